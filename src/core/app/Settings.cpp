@@ -1,0 +1,180 @@
+#include "app/Settings.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace lhc {
+
+namespace {
+
+struct KeyInfo {
+    Key key;
+    const char *section;
+    const char *name;
+    QVariant def;
+};
+
+const QList<KeyInfo> &keyTable()
+{
+    static const QList<KeyInfo> table = {
+        {Key::LOGINDIALOG, "LOGIN", "LOGINDIALOG", false},
+        {Key::DLLX, "LOGIN", "DLLX", 1},
+        {Key::SERVERUNC, "LOGIN", "SERVERUNC", QStringLiteral("\\\\127.0.0.1\\LQX")},
+        {Key::SOFTNAME, "DEFAULT", "SOFTNAME", QStringLiteral("鑫算通")},
+        {Key::TITLE, "DEFAULT", "TITLE", QStringLiteral("销售与技术支持：请联系您的软件供应商")},
+        {Key::LXQQ, "DEFAULT", "LXQQ", QStringLiteral("10000")},
+        {Key::WZ, "DEFAULT", "WZ", QStringLiteral("http://localhost/")},
+        {Key::USERINDEX, "DEFAULT", "USERINDEX", 0},
+        {Key::ENTERSET, "DEFAULT", "ENTERSET", 0},
+        {Key::BTBKYENTERSET, "DEFAULT", "BTBKYENTERSET", 0},
+        {Key::DECLEN, "DEFAULT", "DECLEN", -1},
+        {Key::VIEWCODE, "DEFAULT", "VIEWCODE", true},
+        {Key::DISPLAYTIME, "DEFAULT", "DISPLAYTIME", true},
+        {Key::DISPLAYZE, "DEFAULT", "DISPLAYZE", false},
+        {Key::LOGPX, "DEFAULT", "LOGPX", 0},
+        {Key::DHHS, "DEFAULT", "DHHS", true},
+        {Key::DOWNPL, "DEFAULT", "DOWNPL", true},
+        {Key::FXPGPL, "DEFAULT", "FXPGPL", 42},
+        {Key::FXPGHS, "DEFAULT", "FXPGHS", 10},
+        {Key::FXSORT, "DEFAULT", "FXSORT", QStringLiteral("HM ASC")},
+        {Key::PLAYAUDIO, "DEFAULT", "PLAYAUDIO", true},
+        {Key::JJXSET, "DEFAULT", "JJXSET", true},
+        {Key::KSCOLOR, "DEFAULT", "KSCOLOR", true},
+        {Key::TRBT, "DEFAULT", "TRBT", true},
+        {Key::KJJ, "DEFAULT", "KJJ", QStringLiteral("0,1,2,3,4,5,6,7,8,9,10,11")},
+        {Key::PORT, "DEFAULT", "PORT", 2892},
+        {Key::DISTIME, "DEFAULT", "DISTIME", QStringLiteral("20:25:00")},
+        {Key::AUTOFS, "DEFAULT", "AUTOFS", false},
+        {Key::KEYBOARD, "DEFAULT", "KEYBOARD", true},
+        {Key::DATArefresh, "DEFAULT", "DATArefresh", true},
+        {Key::JSGS, "DEFAULT", "JSGS", 0},
+        {Key::JSF, "DEFAULT", "JSF", 0},
+        {Key::NF, "DEFAULT", "NF", 0},
+        {Key::KJHM, "DEFAULT", "KJHM", QString()},
+        {Key::WEBINDEX, "DEFAULT", "WEBINDEX", -1},
+        {Key::AUTOSUBMIT, "DEFAULT", "AUTOSUBMIT", false},
+        {Key::IPLOOKUP, "DEFAULT", "IPLOOKUP",
+         QStringLiteral("https://api.ipify.org https://ifconfig.me/ip")},
+        {Key::DRAWLISTURL, "DEFAULT", "DRAWLISTURL", QString()},
+    };
+    return table;
+}
+
+const KeyInfo &info(Key key)
+{
+    return keyTable().at(static_cast<int>(key));
+}
+
+QString toText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QStringList:
+        return value.toStringList().join(QLatin1Char(','));
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace
+
+Settings &Settings::instance()
+{
+    static Settings settings;
+    return settings;
+}
+
+void Settings::open(const QString &iniPath)
+{
+    QMutexLocker lock(&m_mutex);
+    m_path = iniPath;
+    m_values.clear();
+    if (!QFileInfo::exists(iniPath))
+        return;
+    QSettings file(iniPath, QSettings::IniFormat);
+    for (const KeyInfo &k : keyTable()) {
+        const QString path = QLatin1String(k.section) + QLatin1Char('/') + QLatin1String(k.name);
+        if (file.contains(path))
+            m_values.insert(static_cast<int>(k.key), toText(file.value(path)));
+    }
+}
+
+QString Settings::filePath() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_path;
+}
+
+QString Settings::raw(Key key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_values.constFind(static_cast<int>(key));
+    return it == m_values.constEnd() ? QString() : *it;
+}
+
+bool Settings::flag(Key key) const
+{
+    bool ok = false;
+    const int v = raw(key).trimmed().toInt(&ok);
+    return ok ? v != 0 : info(key).def.toBool();
+}
+
+int Settings::integer(Key key) const
+{
+    bool ok = false;
+    const int v = raw(key).trimmed().toInt(&ok);
+    return ok ? v : info(key).def.toInt();
+}
+
+QString Settings::text(Key key) const
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto it = m_values.constFind(static_cast<int>(key));
+        if (it != m_values.constEnd())
+            return *it;
+    }
+    return info(key).def.toString();
+}
+
+QTime Settings::time(Key key) const
+{
+    for (const auto *format : {"H:mm:ss", "H:mm"}) {
+        const QTime t = QTime::fromString(raw(key).trimmed(), QLatin1String(format));
+        if (t.isValid())
+            return t;
+    }
+    return QTime::fromString(info(key).def.toString(), QStringLiteral("H:mm:ss"));
+}
+
+void Settings::set(Key key, const QVariant &value)
+{
+    const QString text = toText(value);
+    QMutexLocker lock(&m_mutex);
+    m_values.insert(static_cast<int>(key), text);
+    if (m_path.isEmpty())
+        return;
+    QSettings file(m_path, QSettings::IniFormat);
+    file.setValue(QLatin1String(info(key).section) + QLatin1Char('/') + QLatin1String(info(key).name), text);
+    file.sync();
+}
+
+QString Settings::section(Key key)
+{
+    return QLatin1String(info(key).section);
+}
+
+QString Settings::name(Key key)
+{
+    return QLatin1String(info(key).name);
+}
+
+QVariant Settings::defaultValue(Key key)
+{
+    return info(key).def;
+}
+
+} // namespace lhc

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+namespace lhc {
+
+// Every key of Config.ini. The enumerator names are the INI key names.
+enum class Key {
+    // [LOGIN]
+    LOGINDIALOG, DLLX, SERVERUNC,
+    // [DEFAULT]
+    SOFTNAME, TITLE, LXQQ, WZ, USERINDEX, ENTERSET, BTBKYENTERSET, DECLEN, VIEWCODE,
+    DISPLAYTIME, DISPLAYZE, LOGPX, DHHS, DOWNPL, FXPGPL, FXPGHS, FXSORT, PLAYAUDIO,
+    JJXSET, KSCOLOR, TRBT, KJJ, PORT, DISTIME, AUTOFS, KEYBOARD, DATArefresh, JSGS,
+    JSF, NF, KJHM, WEBINDEX, AUTOSUBMIT,
+    // Keys of this program that the classic file did not have.
+    IPLOOKUP,   // comma-free list of external-address pages, separated by blanks
+    DRAWLISTURL // where the published draw list is fetched from
+};
+
+// The one settings object over Config.ini (UTF-8). Reads fall back to the defaults for
+// missing or unconvertible values; writers update the file and the run-time value together.
+// Safe to use from several threads.
+class Settings {
+public:
+    static Settings &instance();
+
+    // Binds to a file and reads every key; a missing file gives every default.
+    void open(const QString &iniPath);
+    QString filePath() const;
+
+    bool flag(Key key) const;
+    int integer(Key key) const;
+    QString text(Key key) const;
+    QTime time(Key key) const;
+
+    void set(Key key, const QVariant &value); // bool written as 1/0, time as hh:mm:ss
+
+    static QString section(Key key);
+    static QString name(Key key);
+    static QVariant defaultValue(Key key);
+
+private:
+    Settings() = default;
+    QString raw(Key key) const;
+
+    mutable QMutex m_mutex;
+    QString m_path;
+    QHash<int, QString> m_values; // key -> raw text as read or written
+};
+
+} // namespace lhc

@@ -1,0 +1,210 @@
+#include "store/Database.h"
+
+#include <QSqlError>
+#include <QThread>
+#include <QThreadStorage>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace lhc {
+
+namespace {
+
+// A thread's connection; removed from Qt's registry when the thread ends.
+struct ThreadConnection {
+    QString name;
+    int generation = -1;
+    ~ThreadConnection()
+    {
+        if (!name.isEmpty()) {
+            { QSqlDatabase::database(name, false).close(); }
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+};
+
+QThreadStorage<ThreadConnection *> &threadConnections()
+{
+    static QThreadStorage<ThreadConnection *> storage;
+    return storage;
+}
+
+std::atomic<int> g_connectionCounter{0};
+
+} // namespace
+
+Database &Database::instance()
+{
+    static Database db;
+    return db;
+}
+
+bool Database::isPostgresUrl(const QString &target)
+{
+    return target.startsWith(QStringLiteral("postgresql://")) || target.startsWith(QStringLiteral("postgres://"));
+}
+
+bool Database::openConnection(QSqlDatabase &db, QString *error) const
+{
+    if (m_engine == Engine::Postgres) {
+        const QUrl url(m_target);
+        db.setHostName(url.host());
+        if (url.port() > 0)
+            db.setPort(url.port());
+        QString name = url.path();
+        if (name.startsWith(QLatin1Char('/')))
+            name.remove(0, 1);
+        db.setDatabaseName(name.isEmpty() ? QStringLiteral("postgres") : name);
+        if (!url.userName().isEmpty())
+            db.setUserName(url.userName());
+        // A password in the URL is used for this run only; otherwise libpq reads PGPASSWORD or ~/.pgpass.
+        if (!url.password().isEmpty())
+            db.setPassword(url.password());
+        QStringList options{QStringLiteral("connect_timeout=5")};
+        const QUrlQuery query(url);
+        for (const auto &item : query.queryItems(QUrl::FullyDecoded))
+            options << item.first + QLatin1Char('=') + item.second;
+        db.setConnectOptions(options.join(QLatin1Char(';')));
+    } else {
+        db.setDatabaseName(m_target);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    }
+    if (!db.open()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    QSqlQuery q(db);
+    if (m_engine == Engine::Sqlite) {
+        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    } else {
+        q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    }
+    return true;
+}
+
+bool Database::open(const QString &target, QString *error)
+{
+    QMutexLocker locker(&m_lock);
+    m_open = false;
+    m_target = target;
+    m_engine = isPostgresUrl(target) ? Engine::Postgres : Engine::Sqlite;
+    ++m_generation;
+    QSqlDatabase db = connection();
+    if (!db.isOpen()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    m_open = true;
+    return true;
+}
+
+void Database::close()
+{
+    QMutexLocker locker(&m_lock);
+    m_open = false;
+    ++m_generation;
+    if (threadConnections().hasLocalData()) {
+        QSqlDatabase db = QSqlDatabase::database(threadConnections().localData()->name, false);
+        db.close();
+    }
+}
+
+bool Database::isOpen() const
+{
+    return m_open;
+}
+
+Engine Database::engine() const
+{
+    return m_engine;
+}
+
+QString Database::displayTarget() const
+{
+    if (m_engine != Engine::Postgres)
+        return m_target;
+    QUrl url(m_target);
+    url.setPassword(QString());
+    return url.toString();
+}
+
+QSqlDatabase Database::connection()
+{
+    QMutexLocker locker(&m_lock);
+    if (!threadConnections().hasLocalData())
+        threadConnections().setLocalData(new ThreadConnection);
+    ThreadConnection *tc = threadConnections().localData();
+    const int generation = m_generation.load();
+    if (tc->generation == generation && !tc->name.isEmpty()) {
+        QSqlDatabase db = QSqlDatabase::database(tc->name, false);
+        if (db.isOpen())
+            return db;
+    }
+    if (!tc->name.isEmpty()) {
+        { QSqlDatabase::database(tc->name, false).close(); }
+        QSqlDatabase::removeDatabase(tc->name);
+        tc->name.clear();
+    }
+    tc->name = QStringLiteral("lhc-%1").arg(++g_connectionCounter);
+    tc->generation = generation;
+    QSqlDatabase db = QSqlDatabase::addDatabase(
+        m_engine == Engine::Postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), tc->name);
+    QString error;
+    openConnection(db, &error);
+    return db;
+}
+
+QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
+{
+    QMutexLocker locker(&m_lock);
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("数据库未连接：") + db.lastError().text());
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text());
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+    return q;
+}
+
+Transaction::Transaction()
+{
+    Database::instance().lock().lock();
+    m_db = Database::instance().connection();
+    m_started = m_db.transaction();
+}
+
+Transaction::~Transaction()
+{
+    if (m_started && !m_done)
+        m_db.rollback();
+    Database::instance().lock().unlock();
+}
+
+bool Transaction::commit(QString *error)
+{
+    if (!m_started) {
+        if (error)
+            *error = m_db.lastError().text();
+        return false;
+    }
+    m_done = m_db.commit();
+    if (!m_done) {
+        if (error)
+            *error = m_db.lastError().text();
+        m_db.rollback();
+        m_done = true;
+        return false;
+    }
+    return true;
+}
+
+} // namespace lhc

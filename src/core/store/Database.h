@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QRecursiveMutex>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+#include <atomic>
+#include <stdexcept>
+
+namespace lhc {
+
+enum class Engine { Sqlite, Postgres };
+
+// A read that failed: reads let database errors reach their caller.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The data module: owns the connection settings and hands each thread its own connection
+// to the same database. Every operation runs under one recursive data-access lock for its
+// whole duration, so operations from the GUI thread and the network threads never interleave
+// (a transaction included).
+class Database {
+public:
+    static Database &instance();
+
+    // target: a file path (SQLite, created when missing) or a postgresql:// URL.
+    bool open(const QString &target, QString *error = nullptr);
+    void close();
+    bool isOpen() const;
+    Engine engine() const;
+    // The file path, or the URL without its password.
+    QString displayTarget() const;
+
+    // This thread's connection (opened on first use). Hold lock() while using it.
+    QSqlDatabase connection();
+    QRecursiveMutex &lock() { return m_lock; }
+
+    // Runs one statement with bound values; throws DbError on failure.
+    QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+
+    static bool isPostgresUrl(const QString &target);
+
+private:
+    Database() = default;
+    bool openConnection(QSqlDatabase &db, QString *error) const;
+
+    QRecursiveMutex m_lock;
+    QString m_target;
+    Engine m_engine = Engine::Sqlite;
+    std::atomic<int> m_generation{0};
+    bool m_open = false;
+};
+
+// One transaction on this thread's connection, holding the data-access lock until it ends.
+// Rolls back unless commit() succeeded.
+class Transaction {
+public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool commit(QString *error = nullptr);
+
+private:
+    QSqlDatabase m_db;
+    bool m_done = false;
+    bool m_started = false;
+};
+
+} // namespace lhc

@@ -1,0 +1,261 @@
+#include "store/Schema.h"
+
+#include "store/Database.h"
+#include "store/DefaultData.h"
+
+#include <QSqlError>
+
+namespace lhc {
+
+namespace {
+
+QList<ColumnDef> orderColumns()
+{
+    return {{QStringLiteral("ID"), ColumnType::Text},
+            {QStringLiteral("上报单号"), ColumnType::Text},
+            {QStringLiteral("时间"), ColumnType::DateTime},
+            {QStringLiteral("操作员"), ColumnType::Text},
+            {QStringLiteral("级别"), ColumnType::Text},
+            {QStringLiteral("姓名"), ColumnType::Text}};
+}
+
+QList<ColumnDef> numberColumns(const QString &prefix)
+{
+    QList<ColumnDef> cols;
+    for (int i = 1; i <= 49; ++i)
+        cols.append({prefix + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), ColumnType::Double});
+    return cols;
+}
+
+QList<ColumnDef> trendNumberColumns()
+{
+    QList<ColumnDef> cols;
+    for (int i = 1; i <= 49; ++i)
+        cols.append({QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')), ColumnType::Text});
+    return cols;
+}
+
+QList<ColumnDef> textColumns(const QStringList &names)
+{
+    QList<ColumnDef> cols;
+    for (const QString &n : names)
+        cols.append({n, ColumnType::Text});
+    return cols;
+}
+
+const QStringList kZodiac = {QStringLiteral("鼠"), QStringLiteral("牛"), QStringLiteral("虎"), QStringLiteral("兔"),
+                             QStringLiteral("龙"), QStringLiteral("蛇"), QStringLiteral("马"), QStringLiteral("羊"),
+                             QStringLiteral("猴"), QStringLiteral("鸡"), QStringLiteral("狗"), QStringLiteral("猪")};
+
+QString typeSql(ColumnType type, bool postgres)
+{
+    switch (type) {
+    case ColumnType::AutoNumber:
+        return postgres ? QStringLiteral("SERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case ColumnType::Text:
+    case ColumnType::Memo:
+    case ColumnType::DateTime:
+        return QStringLiteral("TEXT NOT NULL DEFAULT ''");
+    case ColumnType::Long:
+        return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+    case ColumnType::Short:
+        return QStringLiteral("SMALLINT NOT NULL DEFAULT 0");
+    case ColumnType::Double:
+        return QStringLiteral("DOUBLE PRECISION NOT NULL DEFAULT 0");
+    case ColumnType::YesNo:
+        return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+    }
+    return {};
+}
+
+} // namespace
+
+const QList<TableDef> &schemaTables()
+{
+    static const QList<TableDef> tables = [] {
+        QList<TableDef> t;
+        const auto order = orderColumns();
+
+        TableDef xzlb{QStringLiteral("xzlb"), {{QStringLiteral("序号"), ColumnType::AutoNumber}}, {}};
+        xzlb.columns += order;
+        xzlb.columns += {{QStringLiteral("类型"), ColumnType::Text},
+                         {QStringLiteral("来源"), ColumnType::Text},
+                         {QStringLiteral("总额"), ColumnType::Double},
+                         {QStringLiteral("摘要"), ColumnType::Memo}};
+        xzlb.indexes = {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_xzlb_id ON xzlb(ID)"),
+                        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_xzlb_name ON xzlb(姓名)")};
+        t << xzlb;
+
+        TableDef sanma{QStringLiteral("SanMa"), order, {}};
+        sanma.columns += {{QStringLiteral("备注"), ColumnType::Text}, {QStringLiteral("是否摊入"), ColumnType::YesNo}};
+        sanma.columns += numberColumns(QStringLiteral("t"));
+        sanma.indexes = {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_sanma_id ON SanMa(ID)"),
+                         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_sanma_name ON SanMa(姓名)")};
+        t << sanma;
+
+        const QList<ColumnDef> settled = {{QStringLiteral("回水点数"), ColumnType::Double},
+                                          {QStringLiteral("应付回水"), ColumnType::Double},
+                                          {QStringLiteral("赔率"), ColumnType::Double},
+                                          {QStringLiteral("应付赔金"), ColumnType::Double},
+                                          {QStringLiteral("是否中奖"), ColumnType::YesNo}};
+        TableDef baote{QStringLiteral("BaoTe"), order, {}};
+        baote.columns += {{QStringLiteral("方法"), ColumnType::Text},
+                          {QStringLiteral("项目"), ColumnType::Text},
+                          {QStringLiteral("号码"), ColumnType::Text},
+                          {QStringLiteral("金额"), ColumnType::Double},
+                          {QStringLiteral("是否摊入"), ColumnType::YesNo}};
+        baote.columns += settled;
+        baote.columns += {{QStringLiteral("是否打和"), ColumnType::YesNo}, {QStringLiteral("输赢"), ColumnType::Double}};
+        baote.indexes = {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_baote_id ON BaoTe(ID)"),
+                         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_baote_name ON BaoTe(姓名)")};
+        t << baote;
+
+        TableDef plm{QStringLiteral("Plm"), order, {}};
+        plm.columns += {{QStringLiteral("方法"), ColumnType::Text},
+                        {QStringLiteral("项目"), ColumnType::Text},
+                        {QStringLiteral("号码"), ColumnType::Text},
+                        {QStringLiteral("金额"), ColumnType::Double}};
+        plm.columns += settled;
+        plm.columns += {{QStringLiteral("输赢"), ColumnType::Double}, {QStringLiteral("中奖类型"), ColumnType::Text}};
+        plm.indexes = {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_plm_id ON Plm(ID)"),
+                       QStringLiteral("CREATE INDEX IF NOT EXISTS ix_plm_name ON Plm(姓名)")};
+        t << plm;
+
+        t << TableDef{QStringLiteral("Ysbsj"),
+                      {{QStringLiteral("上报单号"), ColumnType::Text},
+                       {QStringLiteral("上报时间"), ColumnType::DateTime},
+                       {QStringLiteral("上庄姓名"), ColumnType::Text},
+                       {QStringLiteral("上报明细"), ColumnType::Memo}},
+                      {}};
+
+        t << TableDef{QStringLiteral("khlb"),
+                      {{QStringLiteral("ID"), ColumnType::AutoNumber},
+                       {QStringLiteral("级别"), ColumnType::Text},
+                       {QStringLiteral("姓名"), ColumnType::Text},
+                       {QStringLiteral("排序"), ColumnType::Short},
+                       {QStringLiteral("网络"), ColumnType::YesNo},
+                       {QStringLiteral("IP地址"), ColumnType::Text},
+                       {QStringLiteral("用户名"), ColumnType::Text},
+                       {QStringLiteral("密码"), ColumnType::Text},
+                       {QStringLiteral("额度限制"), ColumnType::YesNo},
+                       {QStringLiteral("额度"), ColumnType::Long}},
+                      {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_khlb_name ON khlb(姓名)")}};
+
+        t << TableDef{QStringLiteral("pl"),
+                      {{QStringLiteral("ID"), ColumnType::AutoNumber},
+                       {QStringLiteral("姓名"), ColumnType::Text},
+                       {QStringLiteral("玩法"), ColumnType::Text},
+                       {QStringLiteral("赔率"), ColumnType::Double},
+                       {QStringLiteral("回水"), ColumnType::Double},
+                       {QStringLiteral("可用"), ColumnType::YesNo}},
+                      {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_pl_name ON pl(姓名, 玩法)")}};
+
+        t << TableDef{QStringLiteral("lszd"),
+                      {{QStringLiteral("ID"), ColumnType::AutoNumber},
+                       {QStringLiteral("级别"), ColumnType::Text},
+                       {QStringLiteral("姓名"), ColumnType::Text},
+                       {QStringLiteral("日期"), ColumnType::DateTime},
+                       {QStringLiteral("期号"), ColumnType::Text},
+                       {QStringLiteral("开奖号码"), ColumnType::Text},
+                       {QStringLiteral("操作摘要"), ColumnType::Text},
+                       {QStringLiteral("金额"), ColumnType::Double}},
+                      {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_lszd_name ON lszd(姓名, 期号)")}};
+
+        t << TableDef{QStringLiteral("users"),
+                      {{QStringLiteral("操作员"), ColumnType::Text}, {QStringLiteral("密码"), ColumnType::Text}},
+                      {}};
+
+        t << TableDef{QStringLiteral("btdh"),
+                      {{QStringLiteral("包特类型"), ColumnType::Text},
+                       {QStringLiteral("打和"), ColumnType::YesNo},
+                       {QStringLiteral("打和码"), ColumnType::Text},
+                       {QStringLiteral("打和码摊入率"), ColumnType::Long},
+                       {QStringLiteral("摊入率"), ColumnType::Long},
+                       {QStringLiteral("平均摊入"), ColumnType::YesNo}},
+                      {}};
+        t << TableDef{QStringLiteral("JJX"),
+                      {{QStringLiteral("号码"), ColumnType::Text}, {QStringLiteral("警戒线"), ColumnType::Long}},
+                      {}};
+        t << TableDef{QStringLiteral("xmdm"),
+                      {{QStringLiteral("名称"), ColumnType::Text}, {QStringLiteral("代码"), ColumnType::Text}},
+                      {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_xmdm_code ON xmdm(代码) WHERE 代码 <> ''")}};
+        t << TableDef{QStringLiteral("StrJgf"),
+                      {{QStringLiteral("格式名称"), ColumnType::Text},
+                       {QStringLiteral("间隔符"), ColumnType::Text},
+                       {QStringLiteral("结束符"), ColumnType::Text},
+                       {QStringLiteral("格式举例"), ColumnType::Text}},
+                      {}};
+        t << TableDef{QStringLiteral("WebSite"),
+                      {{QStringLiteral("ID"), ColumnType::AutoNumber},
+                       {QStringLiteral("DoName"), ColumnType::Text},
+                       {QStringLiteral("SzName"), ColumnType::Text}},
+                      {}};
+
+        const QStringList drawCols = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"),
+                                      QStringLiteral("P4"), QStringLiteral("P5"), QStringLiteral("P6"),
+                                      QStringLiteral("特码")};
+        TableDef kjjl{QStringLiteral("Zst_KJJL"), textColumns({QStringLiteral("期号")}), {}};
+        kjjl.columns += textColumns(drawCols);
+        kjjl.columns += textColumns({QStringLiteral("生肖"), QStringLiteral("单双"), QStringLiteral("大小"),
+                                     QStringLiteral("特头"), QStringLiteral("特尾"), QStringLiteral("合单双"),
+                                     QStringLiteral("合大小"), QStringLiteral("内外围"), QStringLiteral("家兽"),
+                                     QStringLiteral("天地肖"), QStringLiteral("五行")});
+        kjjl.indexes = {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_kjjl ON Zst_KJJL(期号)")};
+        t << kjjl;
+
+        TableDef tm{QStringLiteral("Zst_TMZST"), textColumns({QStringLiteral("期号")}), {}};
+        tm.columns += trendNumberColumns();
+        tm.indexes = {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_tmzst ON Zst_TMZST(期号)")};
+        t << tm;
+        TableDef pm{QStringLiteral("Zst_PMZST"), textColumns({QStringLiteral("期号")}), {}};
+        pm.columns += trendNumberColumns();
+        pm.indexes = {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_pmzst ON Zst_PMZST(期号)")};
+        t << pm;
+
+        TableDef fx{QStringLiteral("Zst_fx"), textColumns({QStringLiteral("期号")}), {}};
+        fx.columns += textColumns(drawCols);
+        fx.columns += textColumns(kZodiac);
+        QStringList pz;
+        for (const QString &z : kZodiac)
+            pz << QStringLiteral("P") + z;
+        fx.columns += textColumns(pz);
+        fx.columns += textColumns(trendGroupColumns());
+        fx.indexes = {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_fx ON Zst_fx(期号)")};
+        t << fx;
+        return t;
+    }();
+    return tables;
+}
+
+QString createTableSql(const TableDef &table, bool postgres)
+{
+    QStringList cols;
+    for (const ColumnDef &c : table.columns)
+        cols << c.name + QLatin1Char(' ') + typeSql(c.type, postgres);
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + table.name + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
+           QLatin1Char(')');
+}
+
+bool createSchema(QString *error)
+{
+    Database &db = Database::instance();
+    const bool postgres = db.engine() == Engine::Postgres;
+    try {
+        Transaction tx;
+        const bool fresh = !db.connection().tables().contains(QStringLiteral("khlb"), Qt::CaseInsensitive);
+        for (const TableDef &t : schemaTables()) {
+            db.exec(createTableSql(t, postgres));
+            for (const QString &ix : t.indexes)
+                db.exec(ix);
+        }
+        if (fresh)
+            insertDefaultRows();
+        return tx.commit(error);
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
+
+} // namespace lhc

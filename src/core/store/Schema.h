@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace lhc {
+
+enum class ColumnType { AutoNumber, Text, Memo, Long, Short, Double, YesNo, DateTime };
+
+struct ColumnDef {
+    QString name;
+    ColumnType type;
+};
+
+struct TableDef {
+    QString name;
+    QList<ColumnDef> columns;
+    QStringList indexes; // CREATE INDEX statements, engine-neutral
+};
+
+// The one schema of the database, for every engine.
+const QList<TableDef> &schemaTables();
+
+// The CREATE TABLE statement of a table for the open engine.
+QString createTableSql(const TableDef &table, bool postgres);
+
+// Creates every missing table and index, and fills the default rows of a new database.
+// Returns false with a message when the database cannot be written.
+bool createSchema(QString *error = nullptr);
+
+} // namespace lhc
