@@ -168,8 +168,13 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw DbError(q.lastError().text());
-    for (const QVariant &p : params)
-        q.addBindValue(p);
+    for (const QVariant &p : params) {
+        // Text columns hold empty text, never NULL.
+        if (p.typeId() == QMetaType::QString && p.toString().isNull())
+            q.addBindValue(QStringLiteral(""));
+        else
+            q.addBindValue(p);
+    }
     if (!q.exec())
         throw DbError(q.lastError().text());
     return q;

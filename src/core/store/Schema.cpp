@@ -1,6 +1,7 @@
 #include "store/Schema.h"
 
 #include "store/Database.h"
+#include "numbers/Groups.h"
 #include "store/DefaultData.h"
 
 #include <QSqlError>
