@@ -166,6 +166,12 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
         throw DbError(QStringLiteral("数据库未连接：") + db.lastError().text());
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    if (params.isEmpty()) {
+        // Statements without values run as they are (PostgreSQL cannot prepare DDL).
+        if (!q.exec(sql))
+            throw DbError(q.lastError().text());
+        return q;
+    }
     if (!q.prepare(sql))
         throw DbError(q.lastError().text());
     for (const QVariant &p : params) {

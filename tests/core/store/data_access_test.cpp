@@ -1,0 +1,135 @@
+#include "TestDatabase.h"
+
+#include "app/Settings.h"
+#include "store/DataAccess.h"
+#include "store/Database.h"
+#include "store/DefaultData.h"
+
+using namespace lhc;
+using lhc::test::DatabaseTest;
+
+class DataAccessTest : public DatabaseTest {};
+
+TEST_P(DataAccessTest, NewDatabaseIsUsableAtOnce)
+{
+    EXPECT_EQ(GetRecordCount(QStringLiteral("JJX"), QStringLiteral("1 = 1")), 49);
+    QStringList clients, dealers;
+    GetKhList(QStringLiteral("玩家"), clients);
+    GetKhList(QStringLiteral("上庄"), dealers);
+    EXPECT_FALSE(clients.isEmpty());
+    EXPECT_FALSE(dealers.isEmpty());
+    EXPECT_EQ(GetFieldValue(QStringLiteral("pl"), QStringLiteral("赔率"), QStringLiteral("姓名 = ? AND 玩法 = ?"),
+                            {kDefaultScheme, QStringLiteral("特码")}),
+              QStringLiteral("42"));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("users"), QStringLiteral("操作员 = ?"), {kAdminOperator}), 0);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("StrJgf"), QStringLiteral("间隔符 = '=' AND 结束符 = ' '")), 1);
+}
+
+TEST_P(DataAccessTest, EmptySanMaGives49ZeroLines)
+{
+    QStringList list;
+    QString summary;
+    GetSmhz(QStringLiteral("吃码"), QString(), list, summary);
+    ASSERT_EQ(list.size(), 49);
+    EXPECT_EQ(list.first(), QStringLiteral("01=0"));
+    EXPECT_EQ(list.last(), QStringLiteral("49=0"));
+    EXPECT_EQ(summary, QStringLiteral("0,0"));
+}
+
+TEST_P(DataAccessTest, ViewsSelectTheirRows)
+{
+    auto insert = [](const QString &level, const QString &name, const QString &note, int spread, double t01, double t02) {
+        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, 备注, 是否摊入, t01, t02) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                          {QStringLiteral("X"), level, name, note, spread, t01, t02}));
+    };
+    insert(QStringLiteral("玩家"), QStringLiteral("甲"), QString(), 0, 10, 0.04);
+    insert(QStringLiteral("玩家"), QStringLiteral("甲"), QStringLiteral("包特摊入"), -1, 5, 0);
+    insert(QStringLiteral("玩家"), QStringLiteral("乙"), QStringLiteral("包特摊入"), 0, 7, 0);
+    insert(QStringLiteral("上庄"), QStringLiteral("庄"), QString(), 0, 30, 0);
+
+    struct Case {
+        const char *view;
+        bool trbt;
+        const char *first;
+        const char *summary;
+    };
+    const Case cases[] = {
+        {"散码", true, "01=10", "1,10"},      // the spread rows never count for one client
+        {"包特选项", false, "01=15", "1,15"}, // spread rows only when counted in
+        {"吃码", true, "01=-8", "1,-8"},      // client 22 less dealer 30, negative counted
+        {"吃码", false, "01=-20", "1,-20"},
+        {"玩家", true, "01=22", "1,22"},
+        {"玩家", false, "01=10", "1,10"},
+        {"上庄", true, "01=30", "1,30"},
+    };
+    for (const Case &c : cases) {
+        QStringList list;
+        QString summary;
+        GetSmhz(QString::fromUtf8(c.view), QStringLiteral("甲"), c.trbt, list, summary);
+        EXPECT_EQ(list.at(0), QString::fromUtf8(c.first)) << c.view << c.trbt;
+        EXPECT_EQ(list.at(1), QStringLiteral("02=0")) << "0.04 rounds to 0 and is not counted";
+        EXPECT_EQ(summary, QString::fromUtf8(c.summary)) << c.view << c.trbt;
+    }
+}
+
+TEST_P(DataAccessTest, MissingRowsGiveEmptyResults)
+{
+    EXPECT_EQ(GetFieldValue(QStringLiteral("khlb"), QStringLiteral("姓名"), QStringLiteral("姓名 = ?"), {QStringLiteral("无")}),
+              QString());
+    const Tkhzl k = GetKhzlByName(QStringLiteral("无此人"));
+    EXPECT_EQ(k.ID, 0);
+    EXPECT_TRUE(k.Name.isEmpty());
+    EXPECT_EQ(GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额")), 0.0);
+    EXPECT_FALSE(ExSql(QStringLiteral("INSERT INTO no_such_table VALUES (1)")));
+    EXPECT_THROW(GetRecordCount(QStringLiteral("no_such_table"), QStringLiteral("1 = 1")), DbError);
+}
+
+TEST_P(DataAccessTest, NamesAreBoundNotSpliced)
+{
+    const QString hostile = QStringLiteral("x\" OR 1=1 --'; DROP TABLE khlb; --");
+    EXPECT_TRUE(ExSql(QStringLiteral("INSERT INTO khlb (级别, 姓名) VALUES (?, ?)"), {QStringLiteral("玩家"), hostile}));
+    EXPECT_EQ(GetKhzlByName(hostile).Name, hostile);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("khlb"), QStringLiteral("姓名 = ?"), {hostile}), 1);
+}
+
+TEST_P(DataAccessTest, UpgradeRenamesGoatPlayTypesOnce)
+{
+    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法) VALUES ('甲', '平特三肖羊')")));
+    UpgradeSchema();
+    UpgradeSchema();
+    EXPECT_EQ(GetRecordCount(QStringLiteral("pl"), QStringLiteral("玩法 = '平特三肖猴' AND 姓名 = '甲'")), 1);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("pl"), QStringLiteral("玩法 LIKE '%羊'")), 0);
+}
+
+TEST_P(DataAccessTest, GetKhListPutsNetworkAccountsLast)
+{
+    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 网络 = -1 WHERE 级别 = '玩家'")));
+    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO khlb (级别, 姓名, 排序) VALUES ('玩家', 'B', 2), ('玩家', 'A', 1)")));
+    QStringList list;
+    GetKhList(QStringLiteral("玩家"), list);
+    ASSERT_GE(list.size(), 3);
+    EXPECT_EQ(list.at(0), QStringLiteral("A"));
+    EXPECT_EQ(list.at(1), QStringLiteral("B"));
+}
+
+TEST_P(DataAccessTest, TransactionRollsBackOnError)
+{
+    {
+        Transaction tx;
+        Database::instance().exec(QStringLiteral("INSERT INTO xzlb (ID, 姓名) VALUES ('G1', '甲')"));
+        // no commit: leaving the scope rolls back
+    }
+    EXPECT_EQ(GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("ID = 'G1'")), 0);
+}
+
+LHC_INSTANTIATE_BACKENDS(DataAccessTest);
+
+TEST(SortLines, ByNumberAndByAmount)
+{
+    QStringList list = {QStringLiteral("03=5"), QStringLiteral("01=5"), QStringLiteral("02=9"), QStringLiteral("04=-1")};
+    SortByAmount(list);
+    EXPECT_EQ(list, (QStringList{QStringLiteral("02=9"), QStringLiteral("01=5"), QStringLiteral("03=5"), QStringLiteral("04=-1")}));
+    SortByNumber(list);
+    EXPECT_EQ(list.first(), QStringLiteral("01=5"));
+    EXPECT_EQ(list.last(), QStringLiteral("04=-1"));
+}
