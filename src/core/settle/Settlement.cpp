@@ -71,8 +71,11 @@ struct RowKey {
 
 void bindAll(QSqlQuery &q, const QVariantList &values)
 {
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values.at(i);
+        // Text columns hold empty text, never NULL.
+        q.bindValue(i, v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QStringLiteral("")) : v);
+    }
 }
 
 void execOrThrow(QSqlQuery &q)
