@@ -135,10 +135,11 @@ void settleTable(const QString &table, bool baote, QHash<QString, PersonSums> &s
                                                "应付赔金 = ?, 输赢 = ?")
                               : QStringLiteral("是否中奖 = ?, 中奖类型 = ?, 回水点数 = ?, 应付回水 = ?, 赔率 = ?, "
                                                "应付赔金 = ?, 输赢 = ?");
-    // The order identifier narrows to one order; the other columns tell its rows apart.
+    // The order identifier narrows to one order; the other columns tell its rows apart. The name is
+    // compared through COALESCE so that the planner looks rows up by the identifier, not by the name.
     QSqlQuery update = prepared(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + set +
-                                QStringLiteral(" WHERE ID = ? AND 姓名 = ? AND 方法 = ? AND 项目 = ? AND 号码 = ? "
-                                               "AND 金额 > ? AND 金额 < ?"));
+                                QStringLiteral(" WHERE ID = ? AND COALESCE(姓名, '') = ? AND 方法 = ? AND 项目 = ? "
+                                               "AND 号码 = ? AND 金额 > ? AND 金额 < ?"));
     QHash<QString, RowOutcome> done;
     for (const RowKey &row : rows) {
         const QString key = row.text();
