@@ -463,6 +463,11 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
     const QString now = dbTimeText(QDateTime::currentDateTime());
     try {
         Transaction tx;
+        // A bill another station wrote since the questions were asked is never doubled.
+        QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名 FROM lszd WHERE 期号 = ?"), {periodKey});
+        while (q.next())
+            if (!existing.contains(q.value(0).toString()))
+                throw DbError(QStringLiteral("帐单已被修改"));
         for (const Write &w : writes) {
             if (w.replace) {
                 Database::instance().exec(QStringLiteral("UPDATE lszd SET 日期 = ?, 开奖号码 = ?, 操作摘要 = ?, 金额 = ? "

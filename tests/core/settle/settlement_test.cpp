@@ -226,6 +226,30 @@ TEST_P(SettlementTest, ReplaceQuestionAnsweredNoKeepsRowsAndAsksForEach)
                                     QStringLiteral("玩家 丙 2016005 01-02-03-04-05-06 特:07 应收 10")}));
 }
 
+TEST_P(SettlementTest, ABillWrittenElsewhereWhileAskingIsNotDoubled)
+{
+    addPerson("玩家", "甲");
+    addPerson("玩家", "丙");
+    addBaote("玩家", "甲", "单双", "双", "02", 10);
+    addBaote("玩家", "丙", "单双", "双", "02", 20);
+    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO lszd (级别, 姓名, 期号, 操作摘要, 金额) VALUES ('玩家', ?, '2016005', '应收', 1)"),
+                      {QStringLiteral("甲")}));
+    const SettleResult r = Settle(drawOf("01,02,03,04,05,06", "07"));
+
+    const PostBillsResult post = PostToBills(r, [](const QString &) {
+        // Another station posts 丙 while the operator is being asked about 甲.
+        ExSql(QStringLiteral("INSERT INTO lszd (级别, 姓名, 期号, 操作摘要, 金额) VALUES ('玩家', ?, '2016005', '应收', 20)"),
+              {QStringLiteral("丙")});
+        return true;
+    });
+    EXPECT_FALSE(post.ok);
+    EXPECT_EQ(post.message, QStringLiteral("部份或全部过帐失败。"));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("lszd"), QStringLiteral("姓名 = ?"), {QStringLiteral("丙")}), 1);
+    EXPECT_EQ(GetFieldSum(QStringLiteral("lszd"), QStringLiteral("金额"), QStringLiteral(" WHERE 姓名 = ?"),
+                          {QStringLiteral("甲")}),
+              1);
+}
+
 TEST_P(SettlementTest, AFailedPostingWritesNothing)
 {
     addPerson("玩家", "甲");
