@@ -200,12 +200,12 @@ bool SavePeriodFile(const QString &path, bool replaceExisting, QString *message)
 bool OpenPeriodFile(const QString &path, QString *message)
 {
     Runtime &rt = runtime();
-    MainDatabase &main = mainDatabase();
     const MainDatabase previous{true, rt.loginType,
                                 rt.loginType == LoginType::Shared ? rt.serverUrl : rt.currentDbPath};
     if (ConnectDb(LoginType::PeriodFile, path, message)) {
-        if (!main.known && previous.type != LoginType::PeriodFile)
-            main = previous;
+        // Going from one period file to another keeps the way back to the main database.
+        if (previous.type != LoginType::PeriodFile)
+            mainDatabase() = previous;
         return true;
     }
     // A file that exists but does not open has closed the connection: take up the previous one again.
@@ -216,14 +216,17 @@ bool OpenPeriodFile(const QString &path, QString *message)
 
 bool RestoreMainData(QString *message)
 {
-    MainDatabase &main = mainDatabase();
-    const MainDatabase target = main.known ? main : MainDatabase{true, LoginType::Local, QString()};
-    if (target.type == LoginType::Local && !QFileInfo::exists(runtime().defaultDbPath))
+    const Runtime &rt = runtime();
+    MainDatabase target{true, LoginType::Local, QString()};
+    if (rt.loginType == LoginType::PeriodFile) {
+        if (mainDatabase().known)
+            target = mainDatabase();
+    } else if (rt.loginType == LoginType::Shared) {
+        target = {true, LoginType::Shared, rt.serverUrl};
+    }
+    if (target.type == LoginType::Local && !QFileInfo::exists(rt.defaultDbPath))
         return setMessage(message, QStringLiteral("数据库文件不存在！"));
-    if (!ConnectDb(target.type, target.path, message))
-        return false;
-    main = MainDatabase{};
-    return true;
+    return ConnectDb(target.type, target.path, message);
 }
 
 QString periodFileTitle(const QString &path)
