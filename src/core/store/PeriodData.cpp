@@ -3,6 +3,7 @@
 #include "app/Connect.h"
 #include "app/Runtime.h"
 #include "store/Database.h"
+#include "store/SanMaTotals.h"
 #include "store/Schema.h"
 
 #include <QDir>
@@ -156,6 +157,8 @@ bool ClearPeriodData(QString *message)
         Transaction tx;
         for (const QString &table : periodTables())
             Database::instance().exec(QStringLiteral("DELETE FROM ") + table);
+        // The per-number totals are zero now; drop their rows too.
+        Database::instance().exec(QStringLiteral("DELETE FROM ") + kSanMaTotalsTable);
         QString error;
         if (!tx.commit(&error))
             return setMessage(message, error);

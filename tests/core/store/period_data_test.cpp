@@ -56,6 +56,10 @@ TEST_P(PeriodDataTest, ClearKeepsMasterDataAndHistoryAndEmptiesTheLog)
     ASSERT_TRUE(ClearPeriodData(&message)) << message.toStdString();
     for (const QString &t : periodTables())
         EXPECT_EQ(count(t), 0) << t.toStdString();
+    QStringList totals;
+    QString summary;
+    GetSmhz(QStringLiteral("吃码"), QString(), true, totals, summary);
+    EXPECT_EQ(summary, QStringLiteral("0,0"));
     for (const QString &t : kept)
         EXPECT_EQ(count(t), before[t]) << t.toStdString();
     EXPECT_EQ(QFile(operationLogPath()).size(), 0);
@@ -75,6 +79,10 @@ TEST_P(PeriodDataTest, SavedFileReopensWithTheDataAndTakesNewBets)
     EXPECT_EQ(Database::instance().engine(), Engine::Sqlite);
     EXPECT_EQ(count(QStringLiteral("xzlb")), 1);
     EXPECT_EQ(GetFieldSum(QStringLiteral("SanMa"), QStringLiteral("t07")), 20);
+    QStringList totals;
+    QString summary;
+    GetSmhz(QStringLiteral("玩家"), QString(), true, totals, summary);
+    EXPECT_EQ(summary, QStringLiteral("1,20")) << "per-number totals of the file";
     EXPECT_EQ(GetRecordCount(QStringLiteral("pl"), QStringLiteral("姓名 = ?"), {kDefaultClient}),
               GetRecordCount(QStringLiteral("pl"), QStringLiteral("姓名 = ?"), {kDefaultScheme}));
     addOrder(kDefaultClient, 1); // written into the period file
