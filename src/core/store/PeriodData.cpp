@@ -203,6 +203,7 @@ bool SavePeriodFile(const QString &path, bool replaceExisting, QString *message)
 bool OpenPeriodFile(const QString &path, QString *message)
 {
     Runtime &rt = runtime();
+    const bool wasOpen = Database::instance().isOpen();
     const MainDatabase previous{true, rt.loginType,
                                 rt.loginType == LoginType::Shared ? rt.serverUrl : rt.currentDbPath};
     if (ConnectDb(LoginType::PeriodFile, path, message)) {
@@ -212,7 +213,7 @@ bool OpenPeriodFile(const QString &path, QString *message)
         return true;
     }
     // A file that exists but does not open has closed the connection: take up the previous one again.
-    if (!Database::instance().isOpen())
+    if (wasOpen && !Database::instance().isOpen())
         ConnectDb(previous.type, previous.path);
     return false;
 }
