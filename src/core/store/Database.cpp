@@ -186,17 +186,38 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
     return q;
 }
 
+namespace {
+// The transaction in progress on this thread: how many Transaction objects share it, whether it
+// began, and whether a joined part ended without committing.
+thread_local int t_depth = 0;
+thread_local bool t_began = false;
+thread_local bool t_partFailed = false;
+} // namespace
+
 Transaction::Transaction()
 {
     Database::instance().lock().lock();
     m_db = Database::instance().connection();
-    m_started = m_db.transaction();
+    m_outer = t_depth == 0;
+    if (m_outer) {
+        m_started = m_db.transaction();
+        t_began = m_started;
+        t_partFailed = false;
+    } else {
+        m_started = t_began;
+    }
+    ++t_depth;
 }
 
 Transaction::~Transaction()
 {
-    if (m_started && !m_done)
+    if (!m_outer) {
+        if (!m_done)
+            t_partFailed = true;
+    } else if (m_started && !m_done) {
         m_db.rollback();
+    }
+    --t_depth;
     Database::instance().lock().unlock();
 }
 
@@ -205,6 +226,19 @@ bool Transaction::commit(QString *error)
     if (!m_started) {
         if (error)
             *error = m_db.lastError().text();
+        return false;
+    }
+    if (!m_outer) {
+        m_done = true;
+        if (t_partFailed && error)
+            *error = QStringLiteral("事务已回滚。");
+        return !t_partFailed;
+    }
+    if (t_partFailed) {
+        m_db.rollback();
+        m_done = true;
+        if (error)
+            *error = QStringLiteral("事务已回滚。");
         return false;
     }
     m_done = m_db.commit();

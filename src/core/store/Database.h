@@ -60,7 +60,9 @@ private:
 };
 
 // One transaction on this thread's connection, holding the data-access lock until it ends.
-// Rolls back unless commit() succeeded.
+// Rolls back unless commit() succeeded. A Transaction opened while another one is active on the
+// same thread joins it: its commit leaves the work to the outer one, and when it ends without a
+// commit the outer one can only roll back (so a posting can run inside a caller's transaction).
 class Transaction {
 public:
     Transaction();
@@ -74,6 +76,7 @@ private:
     QSqlDatabase m_db;
     bool m_done = false;
     bool m_started = false;
+    bool m_outer = true;
 };
 
 } // namespace lhc
