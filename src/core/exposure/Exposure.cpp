@@ -262,11 +262,12 @@ NameLines LoadNameLines(ItemTable table, const QString &name)
 
 NameTotal LoadNameTotal(const QString &name)
 {
+    // SanMaHz: the SanMa totals per level, name, note and spread flag.
     QStringList columns;
     for (int n = 1; n <= 49; ++n)
         columns << QStringLiteral("t") + numberText(n);
     const QString sql = QStringLiteral("SELECT (SELECT SUM(") + columns.join(QLatin1Char('+')) +
-                        QStringLiteral(") FROM SanMa WHERE 姓名 = ? AND COALESCE(备注, '') <> '包特摊入'), "
+                        QStringLiteral(") FROM SanMaHz WHERE 姓名 = ? AND COALESCE(备注, '') <> '包特摊入'), "
                                        "(SELECT SUM(金额) FROM BaoTe WHERE 姓名 = ?), "
                                        "(SELECT SUM(金额) FROM Plm WHERE 姓名 = ?)");
     NameTotal t;

@@ -140,9 +140,10 @@ void GetSmhz(const QString &view, const QString &clientName, bool trbt, QStringL
         throw DbError(QStringLiteral("未知的汇总视图：") + view);
     }
 
+    // SanMaHz: the SanMa totals per level, name, note and spread flag (store/SanMaTotals.h).
     QMutexLocker lock(&Database::instance().lock());
     QSqlQuery q = Database::instance().exec(
-        QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(" FROM SanMa WHERE ") + where, params);
+        QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(" FROM SanMaHz WHERE ") + where, params);
     const bool hasRow = q.next();
     list.clear();
     int count = 0;
