@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "numbers/Groups.h"
 #include "store/DefaultData.h"
+#include "store/SanMaTotals.h"
 
 #include <QSqlError>
 
@@ -249,6 +250,7 @@ bool createSchema(QString *error)
             for (const QString &ix : t.indexes)
                 db.exec(ix);
         }
+        createSanMaTotals(postgres);
         if (fresh)
             insertDefaultRows();
         return tx.commit(error);
