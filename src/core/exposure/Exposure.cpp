@@ -6,6 +6,7 @@
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
+#include "store/SanMaTotals.h"
 
 #include <QMutex>
 
@@ -262,12 +263,12 @@ NameLines LoadNameLines(ItemTable table, const QString &name)
 
 NameTotal LoadNameTotal(const QString &name)
 {
-    // SanMaHz: the SanMa totals per level, name, note and spread flag.
+    // The trigger-kept totals of SanMa: a few rows per name instead of every single-number line.
     QStringList columns;
     for (int n = 1; n <= 49; ++n)
         columns << QStringLiteral("t") + numberText(n);
     const QString sql = QStringLiteral("SELECT (SELECT SUM(") + columns.join(QLatin1Char('+')) +
-                        QStringLiteral(") FROM SanMaHz WHERE 姓名 = ? AND COALESCE(备注, '') <> '包特摊入'), "
+                        QStringLiteral(") FROM ") + kSanMaTotalsTable + QStringLiteral(" WHERE 姓名 = ? AND 包特摊入 = 0), "
                                        "(SELECT SUM(金额) FROM BaoTe WHERE 姓名 = ?), "
                                        "(SELECT SUM(金额) FROM Plm WHERE 姓名 = ?)");
     NameTotal t;

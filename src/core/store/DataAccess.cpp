@@ -110,7 +110,8 @@ void GetSmhz(const QString &view, const QString &clientName, QStringList &list, 
 
 void GetSmhz(const QString &view, const QString &clientName, bool trbt, QStringList &list, QString &summary)
 {
-    const QString excl = QStringLiteral("COALESCE(备注, '') <> '包特摊入'");
+    // The totals table holds one row per level, name and kind of row (see SanMaTotals.h).
+    const QString excl = QStringLiteral("包特摊入 = 0");
     const bool net = view == QStringLiteral("吃码");
     QStringList cols;
     for (int i = 1; i <= 49; ++i) {
@@ -128,7 +129,7 @@ void GetSmhz(const QString &view, const QString &clientName, bool trbt, QStringL
         params << clientName;
     } else if (view == QStringLiteral("包特选项")) {
         where = QStringLiteral("级别 = '玩家' AND (") + excl +
-                QStringLiteral(" OR (备注 = '包特摊入' AND 是否摊入 = -1))");
+                QStringLiteral(" OR (包特摊入 = -1 AND 是否摊入 = -1))");
     } else if (net) {
         where = trbt ? QStringLiteral("1 = 1") : excl;
     } else if (view == QStringLiteral("玩家") || view == QStringLiteral("上庄")) {
@@ -140,10 +141,9 @@ void GetSmhz(const QString &view, const QString &clientName, bool trbt, QStringL
         throw DbError(QStringLiteral("未知的汇总视图：") + view);
     }
 
-    // SanMaHz: the SanMa totals per level, name, note and spread flag (store/SanMaTotals.h).
     QMutexLocker lock(&Database::instance().lock());
     QSqlQuery q = Database::instance().exec(
-        QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(" FROM SanMaHz WHERE ") + where, params);
+        QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(" FROM SanMaSum WHERE ") + where, params);
     const bool hasRow = q.next();
     list.clear();
     int count = 0;

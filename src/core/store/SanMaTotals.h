@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QString>
+
 namespace lhc {
 
-// SanMaHz holds the per-number totals of SanMa per (级别, 姓名, 备注, 是否摊入), kept by triggers
-// on every insert, update and delete of SanMa. It has the columns the views filter on, so the
-// per-number totals read a handful of rows instead of scanning every single-number line.
-//
-// Creates the table, its key and the triggers when the table is missing, and fills it from the
-// SanMa rows already there. Runs inside the schema transaction; throws DbError on failure.
-void installSanMaTotals();
+// SanMaSum keeps the per-number totals of SanMa per (级别, 姓名, spread row, 是否摊入), kept up to
+// date by triggers on every insert, update and delete of SanMa, so that the per-number totals of a
+// view read a few hundred rows instead of scanning every single-number row of the period.
+inline const QString kSanMaTotalsTable = QStringLiteral("SanMaSum");
+
+// Creates the totals table, its triggers, and fills it from SanMa when it was missing.
+void createSanMaTotals(bool postgres);
 
 } // namespace lhc

@@ -250,7 +250,7 @@ bool createSchema(QString *error)
             for (const QString &ix : t.indexes)
                 db.exec(ix);
         }
-        installSanMaTotals();
+        createSanMaTotals(postgres);
         if (fresh)
             insertDefaultRows();
         return tx.commit(error);

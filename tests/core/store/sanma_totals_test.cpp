@@ -16,7 +16,7 @@ namespace {
 
 using Totals = QMap<QString, QList<double>>;
 
-// Per-number sums per (级别, 姓名, 备注, 是否摊入), rows that are all zero left out.
+// Per-number sums per (级别, 姓名, spread row, 是否摊入), rows that are all zero left out.
 Totals totalsOf(const QString &sql)
 {
     Totals totals;
@@ -48,11 +48,13 @@ QString sums()
 
 void expectTotalsMatchSanMa(const char *step)
 {
-    const QString key = QStringLiteral("级别, 姓名, 备注, 是否摊入");
+    const QString spread = QStringLiteral("CASE WHEN 备注 = '包特摊入' THEN -1 ELSE 0 END");
+    const QString key = QStringLiteral("级别, 姓名, ") + spread + QStringLiteral(", 是否摊入");
     const Totals expected =
         totalsOf(QStringLiteral("SELECT ") + key + QLatin1Char(',') + sums() + QStringLiteral(" FROM SanMa GROUP BY ") + key);
-    const Totals kept =
-        totalsOf(QStringLiteral("SELECT ") + key + QLatin1Char(',') + sums() + QStringLiteral(" FROM SanMaHz GROUP BY ") + key);
+    const QString keptKey = QStringLiteral("级别, 姓名, 包特摊入, 是否摊入");
+    const Totals kept = totalsOf(QStringLiteral("SELECT ") + keptKey + QLatin1Char(',') + sums() + QStringLiteral(" FROM ") +
+                                 kSanMaTotalsTable + QStringLiteral(" GROUP BY ") + keptKey);
     ASSERT_EQ(kept.keys(), expected.keys()) << step;
     for (auto it = expected.begin(); it != expected.end(); ++it)
         for (int i = 0; i < 49; ++i)
@@ -108,9 +110,7 @@ TEST_P(SanMaTotalsTest, FailedPostingLeavesNoTotals)
 TEST_P(SanMaTotalsTest, DatabaseWithoutTotalsGetsThemFilledWhenOpened)
 {
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, t05) VALUES ('A', '玩家', '甲', 100)")));
-    ASSERT_TRUE(ExSql(QStringLiteral("DROP TABLE SanMaHz")));
-    if (Database::instance().engine() == Engine::Postgres)
-        ASSERT_TRUE(ExSql(QStringLiteral("DROP FUNCTION sanmahz_sync() CASCADE")));
+    ASSERT_TRUE(ExSql(QStringLiteral("DROP TABLE ") + kSanMaTotalsTable));
     ASSERT_TRUE(createSchema());
     expectTotalsMatchSanMa("reopened");
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, t05) VALUES ('B', '玩家', '甲', 1)")));
