@@ -6,7 +6,6 @@
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
-#include "store/SanMaTotals.h"
 
 #include <QMutex>
 
@@ -263,12 +262,12 @@ NameLines LoadNameLines(ItemTable table, const QString &name)
 
 NameTotal LoadNameTotal(const QString &name)
 {
-    // The trigger-kept totals of SanMa: a few rows per name instead of every single-number line.
+    // SanMaSum: the SanMa totals per level, name and kind of row (store/SanMaTotals.h).
     QStringList columns;
     for (int n = 1; n <= 49; ++n)
         columns << QStringLiteral("t") + numberText(n);
     const QString sql = QStringLiteral("SELECT (SELECT SUM(") + columns.join(QLatin1Char('+')) +
-                        QStringLiteral(") FROM ") + kSanMaTotalsTable + QStringLiteral(" WHERE 姓名 = ? AND 包特摊入 = 0), "
+                        QStringLiteral(") FROM SanMaSum WHERE 姓名 = ? AND 包特摊入 = 0), "
                                        "(SELECT SUM(金额) FROM BaoTe WHERE 姓名 = ?), "
                                        "(SELECT SUM(金额) FROM Plm WHERE 姓名 = ?)");
     NameTotal t;

@@ -48,13 +48,13 @@ QString sums()
 
 void expectTotalsMatchSanMa(const char *step)
 {
-    const QString spread = QStringLiteral("CASE WHEN 备注 = '包特摊入' THEN -1 ELSE 0 END");
+    const QString spread = QStringLiteral("CASE WHEN COALESCE(备注, '') = '包特摊入' THEN -1 ELSE 0 END");
     const QString key = QStringLiteral("级别, 姓名, ") + spread + QStringLiteral(", 是否摊入");
     const Totals expected =
         totalsOf(QStringLiteral("SELECT ") + key + QLatin1Char(',') + sums() + QStringLiteral(" FROM SanMa GROUP BY ") + key);
     const QString keptKey = QStringLiteral("级别, 姓名, 包特摊入, 是否摊入");
-    const Totals kept = totalsOf(QStringLiteral("SELECT ") + keptKey + QLatin1Char(',') + sums() + QStringLiteral(" FROM ") +
-                                 kSanMaTotalsTable + QStringLiteral(" GROUP BY ") + keptKey);
+    const Totals kept = totalsOf(QStringLiteral("SELECT ") + keptKey + QLatin1Char(',') + sums() +
+                                 QStringLiteral(" FROM SanMaSum GROUP BY ") + keptKey);
     ASSERT_EQ(kept.keys(), expected.keys()) << step;
     for (auto it = expected.begin(); it != expected.end(); ++it)
         for (int i = 0; i < 49; ++i)
@@ -110,7 +110,7 @@ TEST_P(SanMaTotalsTest, FailedPostingLeavesNoTotals)
 TEST_P(SanMaTotalsTest, DatabaseWithoutTotalsGetsThemFilledWhenOpened)
 {
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, t05) VALUES ('A', '玩家', '甲', 100)")));
-    ASSERT_TRUE(ExSql(QStringLiteral("DROP TABLE ") + kSanMaTotalsTable));
+    ASSERT_TRUE(ExSql(QStringLiteral("DROP TABLE SanMaSum")));
     ASSERT_TRUE(createSchema());
     expectTotalsMatchSanMa("reopened");
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, t05) VALUES ('B', '玩家', '甲', 1)")));
