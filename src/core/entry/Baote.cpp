@@ -227,7 +227,7 @@ bool RespreadAll(QString *error)
                 params << (i >= 0 ? s.values.at(i) : 0.0);
             }
             params << bet.id;
-            db.exec(sql, params);
+            db.execCached(sql, params);
         }
         return tx.commit(error);
     } catch (const DbError &e) {
