@@ -1,5 +1,7 @@
 #include "admin/OrderHistory.h"
 
+#include "app/Amount.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringConverter>
@@ -88,6 +90,32 @@ bool writeExcel(const GridData &grid, const QString &path, QString *message)
 }
 
 } // namespace
+
+QList<OrderHeader> historyOrders(const QString &level, const QString &name)
+{
+    if (!name.isEmpty() || level.isEmpty())
+        return ListOrders(name);
+    QList<OrderHeader> orders = ListOrders();
+    orders.removeIf([&](const OrderHeader &o) { return o.level != level; });
+    return orders;
+}
+
+GridData orderHistoryGrid(const QList<OrderHeader> &orders, bool showName)
+{
+    GridData grid;
+    grid.titles << QStringLiteral("时间") << QStringLiteral("操作员");
+    if (showName)
+        grid.titles << QStringLiteral("姓名");
+    grid.titles << QStringLiteral("总额") << QStringLiteral("来源") << QStringLiteral("摘要");
+    for (const OrderHeader &o : orders) {
+        QStringList row{o.time, o.operatorName};
+        if (showName)
+            row << o.name;
+        row << formatAmount(o.total) << o.source << o.summary;
+        grid.rows << row;
+    }
+    return grid;
+}
 
 QStringList exportFilters()
 {

@@ -1,16 +1,25 @@
 #pragma once
 
+#include "entry/OrderDeletion.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace lhc {
 
+// The period's orders in entry order: of one name when `name` is given, else of one level when
+// `level` is given, else all. (Withdrawing one is WithdrawOrder of entry/OrderDeletion.h.)
+QList<OrderHeader> historyOrders(const QString &level = {}, const QString &name = {});
+
 // A grid as shown: column titles and cell texts.
 struct GridData {
     QStringList titles;
     QList<QStringList> rows;
 };
+
+// The order grid as the history shows it: 时间, 操作员, 姓名 (unless one name is shown), 总额, 来源, 摘要.
+GridData orderHistoryGrid(const QList<OrderHeader> &orders, bool showName);
 
 // The formats of the export dialog, in the order of its filter.
 enum class ExportFormat { Excel, Text, Csv, Html, Rtf };

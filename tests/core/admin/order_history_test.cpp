@@ -1,4 +1,7 @@
+#include "TestDatabase.h"
+
 #include "admin/OrderHistory.h"
+#include "store/DataAccess.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -88,3 +91,41 @@ TEST(OrderHistoryExport, AnExistingFileIsReplacedOnlyWhenConfirmed)
     EXPECT_TRUE(exportGrid(kGrid, path, ExportFormat::Text, true, &message));
     EXPECT_TRUE(readAll(path).startsWith(QStringLiteral("时间").toUtf8()));
 }
+
+class OrderHistoryTest : public lhc::test::DatabaseTest {};
+
+TEST_P(OrderHistoryTest, ListsByLevelOrNameInEntryOrder)
+{
+    struct Row {
+        const char *id, *level, *name, *source;
+        double total;
+    };
+    const Row rows[] = {{"A", "玩家", "散客", "本机", 10}, {"B", "上庄", "上家", "网络", 4},
+                        {"C", "玩家", "甲", "网络", 2.5}, {"D", "玩家", "散客", "本机", 1}};
+    for (const Row &r : rows)
+        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO xzlb (ID, 时间, 操作员, 级别, 姓名, 来源, 总额, 摘要) "
+                                         "VALUES (?, '2026-12-12 20:00:00', '主机', ?, ?, ?, ?, 'x')"),
+                          {QString::fromUtf8(r.id), QString::fromUtf8(r.level), QString::fromUtf8(r.name),
+                           QString::fromUtf8(r.source), r.total}));
+    auto ids = [](const QList<OrderHeader> &orders) {
+        QString out;
+        for (const OrderHeader &o : orders)
+            out += o.id;
+        return out;
+    };
+    EXPECT_EQ(ids(historyOrders()), QStringLiteral("ABCD"));
+    EXPECT_EQ(ids(historyOrders(QStringLiteral("玩家"))), QStringLiteral("ACD"));
+    EXPECT_EQ(ids(historyOrders(QStringLiteral("上庄"))), QStringLiteral("B"));
+    EXPECT_EQ(ids(historyOrders(QStringLiteral("玩家"), QStringLiteral("散客"))), QStringLiteral("AD"));
+
+    const GridData all = orderHistoryGrid(historyOrders(), true);
+    EXPECT_EQ(all.titles, (QStringList{QStringLiteral("时间"), QStringLiteral("操作员"), QStringLiteral("姓名"),
+                                       QStringLiteral("总额"), QStringLiteral("来源"), QStringLiteral("摘要")}));
+    EXPECT_EQ(all.rows.at(2).at(3), QStringLiteral("2.5"));
+    const GridData one = orderHistoryGrid(historyOrders({}, QStringLiteral("甲")), false);
+    EXPECT_EQ(one.titles.size(), 5) << "the name column is hidden when one name is shown";
+    EXPECT_EQ(one.rows.first(), (QStringList{QStringLiteral("2026-12-12 20:00:00"), QStringLiteral("主机"),
+                                             QStringLiteral("2.5"), QStringLiteral("网络"), QStringLiteral("x")}));
+}
+
+LHC_INSTANTIATE_BACKENDS(OrderHistoryTest);
