@@ -3,6 +3,8 @@
 #include "app/Amount.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
+#include "entry/Posting.h"
+#include "entry/PrepareOrder.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 
@@ -308,6 +310,12 @@ CopyOutcome copyKeepText(const Allocation &allocation, QChar separator)
 QString webReportItems(const ReportText &single)
 {
     return single.text().section(kCrLf, 1);
+}
+
+OrderChannel postingOrderChannel()
+{
+    return {[](TXzRec &order, QString *message) { return PrepareOrder(order, message); },
+            [](const TXzRec &order) { return PostOrder(order); }};
 }
 
 QString reportConfirmQuestion(const QString &dealer)

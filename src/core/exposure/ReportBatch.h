@@ -89,6 +89,8 @@ struct OrderChannel {
     std::function<bool(TXzRec &order, QString *message)> prepare;
     std::function<TXzInfo(const TXzRec &order)> post;
 };
+// PrepareOrder and PostOrder; the posting's own transaction nests in the batch's.
+OrderChannel postingOrderChannel();
 
 // The question asked before a batch is posted.
 QString reportConfirmQuestion(const QString &dealer);

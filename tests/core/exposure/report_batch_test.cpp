@@ -4,6 +4,7 @@
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "exposure/ReportBatch.h"
+#include "exposure/ReportReview.h"
 #include "store/Database.h"
 
 #include <QMap>
@@ -280,3 +281,38 @@ TEST(ReportKinds, ParsesTheKindWords)
 }
 
 LHC_INSTANTIATE_BACKENDS(ReportBatchTest);
+
+class ReportBatchPostingTest : public DatabaseTest {};
+
+TEST_P(ReportBatchPostingTest, AfterABatchTheRemainingDropsAndWithdrawalRestoresIt)
+{
+    addSanMa(QStringLiteral("C1"), QStringLiteral("玩家"), QStringLiteral("甲"), 7, 300);
+    addSanMa(QStringLiteral("C2"), QStringLiteral("玩家"), QStringLiteral("甲"), 12, 150);
+    addBaoTe(QStringLiteral("B1"), QStringLiteral("玩家"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 100);
+    Allocation a;
+    a.show(true);
+    a.WriteCmsb(true, QStringLiteral("07"), AllocMode::Fixed, 100);
+    ASSERT_EQ(LoadSmsj(a.rows()).text(), QStringLiteral("上报散码数据:\r\n07=200 12=150"));
+
+    const ReportBatchOutcome out =
+        postReportBatch(a.rows(), kDealer, ReportKinds{true, true, false, false}, postingOrderChannel());
+    ASSERT_EQ(out.status, ReportBatchOutcome::Posted) << out.message.toStdString();
+    EXPECT_EQ(out.postedOrders, 2);
+    EXPECT_EQ(countRows(QStringLiteral("xzlb"), QStringLiteral("级别 = '上庄' AND 上报单号 = ?"), {out.sbdh}), 2);
+    EXPECT_EQ(countRows(QStringLiteral("BaoTe"), QStringLiteral("级别 = '上庄' AND 上报单号 = ?"), {out.sbdh}), 1);
+
+    a.LoadData();
+    EXPECT_EQ(a.row(QStringLiteral("07"))->reported, 200);
+    EXPECT_EQ(a.row(QStringLiteral("07"))->remaining(), 100);
+    EXPECT_EQ(a.row(QStringLiteral("12"))->remaining(), 0);
+    EXPECT_EQ(a.slider().maximum, 100);
+    EXPECT_TRUE(loadMemoData({}).bundle.isEmpty());
+
+    QString error;
+    ASSERT_TRUE(withdrawReportBatch(out.sbdh, &error)) << error.toStdString();
+    a.LoadData();
+    EXPECT_EQ(a.row(QStringLiteral("07"))->remaining(), 300);
+    EXPECT_EQ(loadMemoData({}).bundle.text(), QStringLiteral("上报包特数据:\r\n二肖鼠牛=100"));
+}
+
+LHC_INSTANTIATE_BACKENDS(ReportBatchPostingTest);
