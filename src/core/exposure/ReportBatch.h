@@ -106,9 +106,18 @@ struct ReportBatchOutcome {
     int postedOrders = 0;
 };
 
-// Builds the orders of a batch from the texts: the single-number order first (also when it has
-// no items), then the bundle-special, any-position and regular orders.
-QList<TXzRec> buildReportOrders(const ReportTexts &texts, const ReportKinds &kinds, const QString &sbdh);
+// The four lists of a report text read back: "07=200"; "二肖|鼠,牛|100"; "五不中|03,04,05,06,07|100"
+// or "总大|50"; "二肖|鼠,牛|30".
+struct ParsedReport {
+    QStringList single;
+    QStringList bundle;
+    QStringList linked;
+    QStringList anyPosition;
+};
+
+// The orders of a batch: the single-number order first (also when it has no items; a group name
+// counts once per number), then one order per bundle-special, any-position and linked-number entry.
+QList<TXzRec> ordersFromParsedReport(const ParsedReport &parsed, const QString &sbdh);
 
 // Posts one report batch to a dealer: the Ysbsj row, the orders and the stamps on the reported
 // client rows, all or nothing.

@@ -269,6 +269,26 @@ TEST_P(ReportBatchTest, NothingToReport)
     EXPECT_EQ(countRows(QStringLiteral("Ysbsj")), 0);
 }
 
+TEST(ReportOrders, SingleNumberTotalCountsAGroupOncePerNumber)
+{
+    ParsedReport parsed;
+    parsed.single << QStringLiteral("07=200") << QStringLiteral("鼠=10") << QStringLiteral("0=5")
+                  << QStringLiteral("12=0.25");
+    parsed.linked << QStringLiteral("总双|100") << QStringLiteral("三中二|02,03,04|300");
+    const QList<TXzRec> orders = ordersFromParsedReport(parsed, QStringLiteral("N"));
+    ASSERT_EQ(orders.size(), 3);
+    EXPECT_EQ(orders[0].XzItem, QStringLiteral("07=200,鼠=10,0=5,12=0.25"));
+    EXPECT_DOUBLE_EQ(orders[0].XzZe, 200 + 4 * 10 + 0.3); // 鼠 has four numbers; 0 adds nothing
+    EXPECT_EQ(orders[0].XzJe, 0);
+    EXPECT_EQ(orders[1].XzType, QStringLiteral("特平|总双"));
+    EXPECT_EQ(orders[1].XzItem, QStringLiteral("总双"));
+    EXPECT_EQ(orders[1].XzZe, 100);
+    EXPECT_EQ(orders[2].XzItem, QStringLiteral("\"02,03,04\""));
+    EXPECT_EQ(orders[2].XzJe, 300);
+    for (const TXzRec &o : orders)
+        EXPECT_EQ(o.Sbdh, QStringLiteral("N"));
+}
+
 TEST(ReportKinds, ParsesTheKindWords)
 {
     ReportKinds k;
