@@ -2,10 +2,12 @@
 #include "Command.h"
 
 #include "exposure/Allocation.h"
+#include "exposure/Exposure.h"
 #include "exposure/GroupStats.h"
 #include "exposure/ReportBatch.h"
 #include "exposure/ReportReview.h"
 #include "app/Amount.h"
+#include "app/Settings.h"
 #include "entry/BetOrder.h"
 #include "store/DataAccess.h"
 #include "store/Refresh.h"
@@ -79,10 +81,11 @@ int runReport(CommandContext &ctx)
     QStringList args = ctx.args;
     const QString keepText = takeOption(args, QStringLiteral("--keep"));
     const bool reportAll = takeFlag(args, QStringLiteral("--report-all"));
+    const bool overAlert = takeFlag(args, QStringLiteral("--over-alert"));
     const QString dealer = takeOption(args, QStringLiteral("--to"));
     const QString kindsText = takeOption(args, QStringLiteral("--kinds"));
     const QString usage =
-        QStringLiteral("usage: report [--keep N | --report-all] [--to DEALER] [--kinds 散码,包特,平码,平特]");
+        QStringLiteral("usage: report [--keep N | --report-all] [--over-alert] [--to DEALER] [--kinds 散码,包特,平码,平特]");
     if (!args.isEmpty() || (reportAll && !keepText.isEmpty()))
         return fail(ctx, usage);
     bool ok = true;
@@ -99,6 +102,14 @@ int runReport(CommandContext &ctx)
         a.applyUniform(false, a.slider().maximum);
     else if (!keepText.isEmpty())
         a.applyUniform(true, keep);
+    if (overAlert) {
+        LoadKeepSummary(kViewKeep, Settings::instance().flag(Key::TRBT));
+        const AlertLineDecision decision = checkOverAlert(OverAlertList());
+        if (decision.needsConfirmation)
+            reportOverAlert(a, OverAlertList());
+        else
+            ctx.out << decision.message << '\n';
+    }
     printAllocation(ctx.out, a);
     printTexts(ctx.out, loadMemoData(a.rows()));
     if (dealer.isEmpty())
@@ -156,7 +167,7 @@ int runGroupStats(CommandContext &ctx)
 
 const bool registered = [] {
     registerCommand({QStringLiteral("report"),
-                     QStringLiteral("report [--keep N | --report-all] [--to DEALER] [--kinds 散码,包特,平码,平特]  "
+                     QStringLiteral("report [--keep N | --report-all] [--over-alert] [--to DEALER] [--kinds 散码,包特,平码,平特]  "
                                     "keep/report allocation, report texts; --to posts the batch"),
                      runReport});
     registerCommand({QStringLiteral("reported"), QStringLiteral("reported                  the posted report batches"),

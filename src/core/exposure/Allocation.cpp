@@ -143,7 +143,7 @@ void Allocation::WriteCmsb(bool keepMode, const QString &numbers, AllocMode mode
         if (mode == AllocMode::Percent)
             target = roundTwoThenEven(static_cast<double>(it->remaining()) * amount / 100.0);
         else if (mode == AllocMode::Listed)
-            target = item.section(QLatin1Char('='), 1).trimmed().toInt();
+            target = roundAwayWhole(item.section(QLatin1Char('='), 1).trimmed().toDouble()); // 150.5 from the keep view
         applyTarget(*it, keepMode, target);
     }
 }

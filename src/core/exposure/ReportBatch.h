@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/BetOrder.h"
+#include "exposure/CopyTexts.h"
 #include "exposure/Allocation.h"
 
 #include <QList>
@@ -70,12 +71,7 @@ ReportTexts loadMemoData(const QList<AllocRow> &rowsInOrder);
 // The separator of copied report items (JSF: 0 comma, 1 blank).
 QChar reportCopySeparator();
 
-// A copy button's result: the clipboard text, or a warning (caption "注意") when there is nothing.
-struct CopyOutcome {
-    bool copied = false;
-    QString clipboard;
-    QString message;
-};
+// The copy buttons (CopyOutcome of the exposure copies); the warning's caption is "注意".
 CopyOutcome copyReportText(const ReportText &text, QChar separator);
 CopyOutcome copyAllReportTexts(const ReportTexts &texts, QChar separator);
 CopyOutcome copyKeepText(const Allocation &allocation, QChar separator);

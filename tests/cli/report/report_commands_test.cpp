@@ -63,6 +63,22 @@ TEST_F(ReportCommandsTest, ReportShowsTheAllocationAndItsTexts)
     EXPECT_FALSE(cli({QStringLiteral("report"), QStringLiteral("--kinds"), QStringLiteral("其它")}).err.isEmpty());
 }
 
+TEST_F(ReportCommandsTest, ReportingTheExcessOverTheAlertLines)
+{
+    if (qEnvironmentVariableIsEmpty("LHC_CLI"))
+        GTEST_SKIP() << "LHC_CLI is not set";
+    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE JJX SET 警戒线 = 100000")));
+    bet(QStringLiteral("A"), QStringLiteral("玩家"), 7, 1150);
+    const QStringList args{QStringLiteral("report"), QStringLiteral("--keep"), QStringLiteral("2000"),
+                           QStringLiteral("--over-alert")};
+    EXPECT_TRUE(cli(args).out.startsWith(QStringLiteral("没有超出警戒线的数据。\n")));
+
+    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE JJX SET 警戒线 = 1000 WHERE 号码 = '07'")));
+    const CliRun r = cli(args);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\t1150\t1000\t150\t0\n"))) << r.out.toStdString();
+}
+
 TEST_F(ReportCommandsTest, PostingABatchToADealer)
 {
     if (qEnvironmentVariableIsEmpty("LHC_CLI"))
