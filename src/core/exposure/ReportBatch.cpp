@@ -3,6 +3,7 @@
 #include "app/Amount.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
+#include "entry/BetParser.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
 #include "store/DataAccess.h"
@@ -324,34 +325,6 @@ QString reportConfirmQuestion(const QString &dealer)
     return QStringLiteral("确定要把该批数据上报给系统内置上庄 ") + dealer + QStringLiteral(" 吗？");
 }
 
-namespace {
-
-// The lists as reading the batch's text back gives them.
-ParsedReport interimParse(const ReportTexts &texts, const ReportKinds &kinds)
-{
-    ParsedReport parsed;
-    auto fields = [](const ReportEntry &e) -> QString {
-        return e.method + QLatin1Char('|') + e.item + QLatin1Char('|') + formatAmount(e.amount);
-    };
-    if (kinds.single)
-        for (const ReportEntry &e : texts.single.entries)
-            parsed.single << e.text;
-    if (kinds.bundle)
-        for (const ReportEntry &e : texts.bundle.entries)
-            parsed.bundle << fields(e);
-    if (kinds.anyPosition)
-        for (const ReportEntry &e : texts.anyPosition.entries)
-            parsed.anyPosition << fields(e);
-    if (kinds.regular)
-        for (const ReportEntry &e : texts.regular.entries)
-            parsed.linked << (kTotals.split(QLatin1Char(',')).contains(e.method)
-                                  ? QString(e.method + QLatin1Char('|') + formatAmount(e.amount))
-                                  : fields(e));
-    return parsed;
-}
-
-} // namespace
-
 QList<TXzRec> ordersFromParsedReport(const ParsedReport &parsed, const QString &sbdh)
 {
     QList<TXzRec> orders;
@@ -412,9 +385,19 @@ ReportBatchOutcome postReportBatch(const QList<AllocRow> &rowsInOrder, const QSt
     }
 
     const QString sbdh = NewGuidStr();
+    ParsedReport parsed;
+    ParseMessage parseMessage;
+    if (!ParseBetText(out.text, parsed.single, parsed.bundle, QLatin1Char(' '), QLatin1Char('='), false, parsed.linked,
+                      parsed.anyPosition, &parseMessage)) {
+        out.status = ReportBatchOutcome::Failed;
+        out.caption = QStringLiteral("提示");
+        out.message = parseMessage.text;
+        return out;
+    }
+
     // The dealer's check may talk to the dealer's station: done before the database is locked.
     QList<TXzRec> accepted;
-    for (TXzRec order : ordersFromParsedReport(interimParse(texts, kinds), sbdh)) {
+    for (TXzRec order : ordersFromParsedReport(parsed, sbdh)) {
         order.KhName = dealer;
         QString message;
         if (channel.prepare(order, &message))

@@ -254,6 +254,18 @@ TEST_P(ReportBatchTest, ARefusedOrderIsLeftOutAndTheBatchGoesOn)
     EXPECT_EQ(countRows(QStringLiteral("Ysbsj")), 1);
 }
 
+TEST_P(ReportBatchTest, ATextThatDoesNotReadBackWritesNothing)
+{
+    addPlm(QStringLiteral("P1"), QStringLiteral("玩家"), QStringLiteral("四中一"), QStringLiteral("01,02,03,04"), 100);
+    FakeChannel fake;
+    const ReportBatchOutcome out = postReportBatch(proposal(), kDealer, ReportKinds::everything(), fake.channel());
+    EXPECT_EQ(out.status, ReportBatchOutcome::Failed);
+    EXPECT_EQ(out.message, QStringLiteral("平码部份 四中一|01,02,03,04|100 有误，请查证！"));
+    EXPECT_TRUE(fake.posted.isEmpty());
+    EXPECT_EQ(countRows(QStringLiteral("Ysbsj")), 0);
+    EXPECT_EQ(countRows(QStringLiteral("Plm"), QStringLiteral("上报单号 = ''")), 1);
+}
+
 TEST_P(ReportBatchTest, NothingToReport)
 {
     FakeChannel fake;
