@@ -3,7 +3,10 @@
 
 #include "app/Runtime.h"
 #include "app/Settings.h"
+#include "entry/Posting.h"
+#include "entry/PrepareOrder.h"
 #include "net/UpstreamClient.h"
+#include "net/UpstreamSender.h"
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
 
@@ -210,6 +213,27 @@ TEST_P(UpstreamTest, OverlongItemIsRefusedBeforeAnythingIsSent)
     EXPECT_EQ(message, QStringLiteral("此单的下注内容超过513个字符，无法在线上报，请分成几单下注。"));
     EXPECT_FALSE(client().isConnected(upstream().ID)) << "not even a connection was made";
     EXPECT_EQ(bookedAtDealer(), 0);
+}
+
+TEST_P(UpstreamTest, PreparedOrderOfANetworkDealerGoesUpstreamFirst)
+{
+    startDealer();
+    installUpstreamSender();
+    TXzRec order = singleNumbers(100, 200);
+    order.KhName = kDefaultDealer;
+    QString message;
+    ASSERT_TRUE(PrepareOrder(order, &message)) << message.toStdString();
+    EXPECT_EQ(order.XzLy, kSourceNetwork);
+    ASSERT_TRUE(PostOrder(order).Success);
+    EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("来源"), QStringLiteral("ID = ?"), {order.XzGuid}),
+              kSourceNetwork);
+    EXPECT_EQ(dealer.value(QStringLiteral("SELECT COUNT(*) FROM xzlb WHERE ID = ?"), {order.XzGuid}).toInt(), 1)
+        << "the dealer booked it under the same identifier";
+
+    TXzRec refused = singleNumbers(1000, 2000);
+    refused.KhName = kDefaultDealer;
+    EXPECT_FALSE(PrepareOrder(refused, &message));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("您此单的总额为：2000"))) << message.toStdString();
 }
 
 LHC_INSTANTIATE_BACKENDS(UpstreamTest);

@@ -3,6 +3,7 @@
 
 #include "admin/Accounts.h"
 #include "app/Runtime.h"
+#include "entry/Posting.h"
 #include "net/NetServer.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
@@ -275,6 +276,23 @@ TEST_P(NetServerTest, StopClosesConnectionsAndTheServerStartsAgain)
     NetServer second(bookHeader);
     EXPECT_FALSE(second.start(port, &error, QHostAddress::LocalHost)) << "the port is in use";
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_P(NetServerTest, AcceptedOrdersAreBookedByThePosting)
+{
+    QStringList logLines;
+    setOrderLogSink([&](const QString &line) { logLines << line; });
+    startServer(PostOrder);
+    auto s = station();
+    EXPECT_EQ(s->order(QStringLiteral("u1"), singleNumbers(10, 20)), QStringLiteral("可用余额：980"));
+    server->stop();
+    setOrderLogSink({});
+    EXPECT_EQ(GetFieldValue(QStringLiteral("SanMa"), QStringLiteral("t02"), QStringLiteral("姓名 = ?"), {QStringLiteral("甲")}),
+              QStringLiteral("10"));
+    EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("操作员"), QStringLiteral("姓名 = ?"), {QStringLiteral("甲")}),
+              runtime().operatorName);
+    ASSERT_EQ(logLines.size(), 1) << "the posting logs the order; the server adds no line of its own";
+    EXPECT_TRUE(logLines[0].contains(QStringLiteral("甲 01,02=10"))) << logLines[0].toStdString();
 }
 
 LHC_INSTANTIATE_BACKENDS(NetServerTest);
