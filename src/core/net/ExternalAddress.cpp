@@ -6,69 +6,66 @@
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QUrl>
 
 namespace lhc {
 
-namespace {
-
-QByteArray fetch(const QString &page, int timeoutMs)
+QString parseAddressAnswer(const QByteArray &answer)
 {
-    const QUrl url(page.trimmed());
-    if (!url.isValid() || url.scheme().isEmpty())
-        return {};
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"));
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply *reply = manager.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer guard; // also bounds a connection that never answers
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, reply, &QNetworkReply::abort);
-    guard.start(timeoutMs + 1000);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->read(4096) : QByteArray();
-    reply->deleteLater();
-    return body;
-}
-
-} // namespace
-
-QString addressFromAnswer(const QByteArray &answer)
-{
-    QString text = QString::fromUtf8(answer);
-    const QString open = QStringLiteral("是：["), close = QStringLiteral("] 来自");
-    const qsizetype start = text.indexOf(open);
+    const QString text = QString::fromUtf8(answer).trimmed();
+    const qsizetype start = text.indexOf(QStringLiteral("是：["));
+    QString candidate = text;
     if (start >= 0) {
-        const qsizetype end = text.indexOf(close, start + open.size());
-        text = end < 0 ? QString() : text.mid(start + open.size(), end - start - open.size());
+        const qsizetype from = start + 3;
+        const qsizetype end = text.indexOf(QStringLiteral("] 来自"), from);
+        if (end < 0)
+            return {};
+        candidate = text.mid(from, end - from).trimmed();
     }
-    text = text.trimmed();
+    // Only a real address is accepted, so an error page never shows up as the address.
     QHostAddress address;
-    return address.setAddress(text) ? text : QString();
+    if (candidate.isEmpty() || !address.setAddress(candidate))
+        return {};
+    return candidate;
 }
 
-ExternalAddress lookupExternalAddress(QStringList pages, int timeoutMs)
+QString LookupExternalAddress(const QStringList &pages, int timeoutMs)
 {
-    if (pages.isEmpty())
-        pages = Settings::instance().text(Key::IPLOOKUP).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    ExternalAddress result;
+    QNetworkAccessManager manager;
     for (const QString &page : pages) {
-        result.address = addressFromAnswer(fetch(page, timeoutMs));
-        if (!result.address.isEmpty())
-            break;
+        const QUrl url(page, QUrl::StrictMode);
+        if (!url.isValid() || url.scheme().isEmpty())
+            continue;
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::UserAgentHeader,
+                          QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"));
+        request.setTransferTimeout(timeoutMs);
+        QNetworkReply *reply = manager.get(request);
+        QEventLoop loop;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+        guard.start(timeoutMs);
+        loop.exec();
+        QString address;
+        if (reply->isFinished() && reply->error() == QNetworkReply::NoError)
+            address = parseAddressAnswer(reply->readAll());
+        reply->abort();
+        reply->deleteLater();
+        if (!address.isEmpty())
+            return address;
     }
-    if (result.address.isEmpty()) {
-        result.paneText = QStringLiteral("无法获取外网IP");
-        result.message = QStringLiteral("无法获取外网IP，请从其它渠道获取。");
-    } else {
-        result.paneText = QStringLiteral("外网IP：") + result.address;
-        result.message = QStringLiteral("您的外网IP是：") + result.address + QStringLiteral("，已复制至剪贴板。");
-    }
-    return result;
+    return {};
+}
+
+QStringList lookupPages()
+{
+    return Settings::instance().text(Key::IPLOOKUP).split(QRegularExpression(QStringLiteral("[\\s,]+")),
+                                                          Qt::SkipEmptyParts);
 }
 
 } // namespace lhc

@@ -1,0 +1,62 @@
+#include "app/OperatorLogin.h"
+
+#include "store/DataAccess.h"
+#include "store/DefaultData.h"
+#include "store/Password.h"
+
+namespace lhc {
+
+namespace {
+
+QString storedHash(const QString &name)
+{
+    return GetFieldValue(QStringLiteral("users"), QStringLiteral("密码"), QStringLiteral("操作员 = ?"), {name})
+        .trimmed();
+}
+
+} // namespace
+
+QStringList selectableOperators()
+{
+    QStringList list;
+    GetFirstColumn(QStringLiteral("SELECT 操作员 FROM users WHERE 操作员 <> ? AND 操作员 <> ? AND 操作员 <> ''"),
+                   list, {kHostOperator, kAdminOperator});
+    return list;
+}
+
+LoginOutcome checkLogin(LoginType type, const QString &chosenOperator, const QString &password,
+                        QString *operatorName)
+{
+    if (verifyPassword(password, storedHash(kAdminOperator))) {
+        if (operatorName)
+            *operatorName = kAdminOperator;
+        return LoginOutcome::Admin;
+    }
+    QString name = kHostOperator;
+    if (type == LoginType::Shared) {
+        name = chosenOperator.trimmed();
+        if (name.isEmpty())
+            return LoginOutcome::NoOperatorChosen;
+    }
+    if (!verifyPassword(password, storedHash(name)))
+        return LoginOutcome::WrongPassword;
+    if (operatorName)
+        *operatorName = name;
+    return LoginOutcome::Operator;
+}
+
+bool hasDefaultPassword(const QString &operatorName)
+{
+    return verifyPassword(kDefaultOperatorPassword, storedHash(operatorName));
+}
+
+bool changeOperatorPassword(const QString &operatorName, const QString &newPassword)
+{
+    if (newPassword.trimmed().isEmpty())
+        return false;
+    if (GetRecordCount(QStringLiteral("users"), QStringLiteral("操作员 = ?"), {operatorName}) == 0)
+        return false;
+    return ExSql(QStringLiteral("UPDATE users SET 密码 = ? WHERE 操作员 = ?"), {hashPassword(newPassword), operatorName});
+}
+
+} // namespace lhc
