@@ -122,6 +122,7 @@ TEST_P(UpstreamTest, OrdersAreAnsweredAsTheDealerDecides)
 
     const QString log = dealer.stop();
     EXPECT_TRUE(log.contains(QStringLiteral("甲 登录成功，IP地址：127.0.0.1"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("甲 01,02=400"))) << "the posting's line of the booked order";
     EXPECT_TRUE(log.contains(QStringLiteral("网络接收服务已关闭。"))) << log.toStdString();
 }
 
