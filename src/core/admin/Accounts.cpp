@@ -1,46 +1,191 @@
 #include "admin/Accounts.h"
 
+#include "entry/BetOrder.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 #include "store/DefaultData.h"
+#include "store/Password.h"
 
 namespace lhc {
 
+namespace {
+
+const QString kReservedWord = QStringLiteral("系统保留字，不允许用\"默认\"做为客户姓名。");
+
+// The tables whose rows carry an account's name in 姓名, after khlb.
+const QStringList kNamedTables = {QStringLiteral("pl"),   QStringLiteral("xzlb"), QStringLiteral("SanMa"),
+                                  QStringLiteral("BaoTe"), QStringLiteral("Plm"),  QStringLiteral("lszd")};
+
+bool setMessage(QString *message, const QString &text)
+{
+    if (message)
+        *message = text;
+    return false;
+}
+
+} // namespace
+
 bool addAccount(const QString &name, const QString &level, QString *message)
 {
-    if (name.isEmpty()) {
-        if (message)
-            *message = QStringLiteral("请输入姓名。");
-        return false;
-    }
-    if (name == kDefaultScheme) {
-        if (message)
-            *message = QStringLiteral("系统保留字，不允许用\"默认\"做为客户姓名。");
-        return false;
-    }
+    if (name.isEmpty())
+        return setMessage(message, QStringLiteral("请输入姓名。"));
+    if (name == kDefaultScheme)
+        return setMessage(message, kReservedWord);
     try {
         Transaction tx;
-        if (GetRecordCount(QStringLiteral("khlb"), QStringLiteral("姓名 = ?"), {name}) > 0) {
-            if (message)
-                *message = QStringLiteral("已存在的姓名。");
-            return false;
-        }
+        if (GetRecordCount(QStringLiteral("khlb"), QStringLiteral("姓名 = ?"), {name}) > 0)
+            return setMessage(message, QStringLiteral("已存在的姓名。"));
         Database &db = Database::instance();
         db.exec(QStringLiteral("INSERT INTO khlb (级别, 姓名, 排序) VALUES (?, ?, 30000)"), {level, name});
         db.exec(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) "
                                "SELECT ?, 玩法, 赔率, 回水, 可用 FROM pl WHERE 姓名 = ? ORDER BY ID"),
                 {name, kDefaultScheme});
         QString error;
-        if (!tx.commit(&error)) {
-            if (message)
-                *message = error;
-            return false;
-        }
+        if (!tx.commit(&error))
+            return setMessage(message, error);
         return true;
     } catch (const DbError &e) {
-        if (message)
-            *message = e.message();
-        return false;
+        return setMessage(message, e.message());
+    }
+}
+
+LevelCaptions levelCaptions(const QString &level)
+{
+    const QString word = level == kLevelDealer ? kLevelDealer : kLevelClient;
+    return {QStringLiteral("增加") + word, QStringLiteral("删除") + word, QStringLiteral("复制到所有") + word,
+            QStringLiteral("请输入") + word + QStringLiteral("姓名：")};
+}
+
+bool renameAccount(const QString &oldName, const QString &newName, QString *message)
+{
+    if (newName.isEmpty())
+        return setMessage(message, QStringLiteral("请输入新的姓名。"));
+    try {
+        Transaction tx;
+        const int id = GetFieldValue(QStringLiteral("khlb"), QStringLiteral("ID"), QStringLiteral("姓名 = ?"), {oldName})
+                           .toInt();
+        if (id <= 0)
+            return setMessage(message, QStringLiteral("索引错误，无法更改姓名。"));
+        if (GetRecordCount(QStringLiteral("khlb"), QStringLiteral("姓名 = ? AND ID <> ?"), {newName, id}) > 0)
+            return setMessage(message, newName + QStringLiteral("已经存在玩家或上庄的列表当中，请换一个姓名。"));
+        if (newName == kDefaultScheme)
+            return setMessage(message, kReservedWord);
+        if (newName == oldName)
+            return true;
+        Database &db = Database::instance();
+        db.exec(QStringLiteral("UPDATE khlb SET 姓名 = ? WHERE ID = ?"), {newName, id});
+        for (const QString &table : kNamedTables)
+            db.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 姓名 = ? WHERE 姓名 = ?"), {newName, oldName});
+        // Report batches name their dealer too; keep them with the renamed dealer.
+        db.exec(QStringLiteral("UPDATE Ysbsj SET 上庄姓名 = ? WHERE 上庄姓名 = ?"), {newName, oldName});
+        QString error;
+        if (!tx.commit(&error))
+            return setMessage(message, error);
+        return true;
+    } catch (const DbError &e) {
+        return setMessage(message, e.message());
+    }
+}
+
+QString deleteQuestion(const QString &name)
+{
+    return QStringLiteral("删除 ") + name + QStringLiteral(" 将导致所有关于他的设置及下注资料都被删除，确定吗？");
+}
+
+bool deleteAccount(const QString &name, QString *message)
+{
+    try {
+        Transaction tx;
+        const QString level = GetFieldValue(QStringLiteral("khlb"), QStringLiteral("级别"), QStringLiteral("姓名 = ?"), {name});
+        if (level.isEmpty())
+            return setMessage(message, QStringLiteral("没有找到 ") + name + QStringLiteral("。"));
+        if (GetRecordCount(QStringLiteral("khlb"), QStringLiteral("级别 = ?"), {level}) <= 1)
+            return setMessage(message, QStringLiteral("请最少保留一个客户。"));
+        Database &db = Database::instance();
+        db.exec(QStringLiteral("DELETE FROM khlb WHERE 姓名 = ?"), {name});
+        for (const QString &table : kNamedTables)
+            db.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 姓名 = ?"), {name});
+        // The dealer's report batches go with its orders.
+        db.exec(QStringLiteral("DELETE FROM Ysbsj WHERE 上庄姓名 = ?"), {name});
+        QString error;
+        if (!tx.commit(&error))
+            return setMessage(message, error);
+        return true;
+    } catch (const DbError &e) {
+        return setMessage(message, e.message());
+    }
+}
+
+int moveAccount(QStringList &names, int index, int delta)
+{
+    const int target = index + delta;
+    if (index < 0 || index >= names.size() || target < 0 || target >= names.size() || delta == 0)
+        return index;
+    names.swapItemsAt(index, target);
+    renumberAccounts(names);
+    return target;
+}
+
+void renumberAccounts(const QStringList &names)
+{
+    Transaction tx;
+    for (int i = 0; i < names.size(); ++i)
+        Database::instance().exec(QStringLiteral("UPDATE khlb SET 排序 = ? WHERE 姓名 = ?"), {i, names.at(i)});
+    QString error;
+    if (!tx.commit(&error))
+        throw DbError(error);
+}
+
+AccountSettings accountSettings(const QString &name)
+{
+    const Tkhzl k = GetKhzlByName(name);
+    AccountSettings s;
+    s.network = k.Network;
+    s.ip = k.IPad;
+    s.userName = k.UserName;
+    s.password = k.password;
+    s.creditLimit = k.EdXz;
+    s.credit = QString::number(k.Ed);
+    return s;
+}
+
+bool saveAccountSettings(const QString &name, const AccountSettings &settings, QString *message)
+{
+    try {
+        Transaction tx;
+        const Tkhzl current = GetKhzlByName(name);
+        if (current.ID <= 0)
+            return setMessage(message, QStringLiteral("没有找到 ") + name + QStringLiteral("。"));
+        Database &db = Database::instance();
+        if (current.Grade == kLevelDealer) {
+            db.exec(QStringLiteral("UPDATE khlb SET 网络 = ?, IP地址 = ?, 用户名 = ?, 密码 = ? WHERE ID = ?"),
+                    {yesNo(settings.network), settings.ip, settings.userName, settings.password, current.ID});
+        } else {
+            const QString user = settings.userName.trimmed();
+            if (!user.isEmpty() &&
+                GetRecordCount(QStringLiteral("khlb"), QStringLiteral("级别 = ? AND 姓名 <> ? AND TRIM(用户名) = ?"),
+                               {kLevelClient, name, user}) > 0)
+                return setMessage(message, QStringLiteral("此用户名已经分配给其它玩家，请重新设定一个用户名。"));
+            const QString creditText = settings.credit.trimmed();
+            bool ok = true;
+            const int credit = creditText.isEmpty() ? 0 : creditText.toInt(&ok);
+            if (!ok)
+                return setMessage(message, QStringLiteral("可用额度必须是整数。"));
+            QString password;
+            if (settings.password == current.password)
+                password = current.password;
+            else if (!settings.password.trimmed().isEmpty())
+                password = hashPassword(settings.password);
+            db.exec(QStringLiteral("UPDATE khlb SET 网络 = ?, 用户名 = ?, 密码 = ?, 额度限制 = ?, 额度 = ? WHERE ID = ?"),
+                    {yesNo(settings.network), settings.userName, password, yesNo(settings.creditLimit), credit,
+                     current.ID});
+        }
+        QString error;
+        if (!tx.commit(&error))
+            return setMessage(message, error);
+        return true;
+    } catch (const DbError &e) {
+        return setMessage(message, e.message());
     }
 }
 

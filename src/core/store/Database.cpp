@@ -186,36 +186,70 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
     return q;
 }
 
+namespace {
+// Open transactions of this thread's connection: an inner Transaction becomes a savepoint,
+// so an operation that writes in its own transaction can also run inside a caller's.
+thread_local int t_transactionDepth = 0;
+
+bool execPlain(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    return q.exec(sql);
+}
+
+QString savepointName(int level)
+{
+    return QStringLiteral("lhc_sp%1").arg(level);
+}
+} // namespace
+
 Transaction::Transaction()
 {
     Database::instance().lock().lock();
     m_db = Database::instance().connection();
-    m_started = m_db.transaction();
+    m_level = t_transactionDepth;
+    if (m_level == 0)
+        m_started = m_db.transaction();
+    else
+        m_started = execPlain(m_db, QStringLiteral("SAVEPOINT ") + savepointName(m_level));
+    if (m_started)
+        ++t_transactionDepth;
 }
 
 Transaction::~Transaction()
 {
     if (m_started && !m_done)
-        m_db.rollback();
+        end(false);
     Database::instance().lock().unlock();
+}
+
+void Transaction::end(bool committed)
+{
+    if (!committed) {
+        if (m_level == 0) {
+            m_db.rollback();
+        } else {
+            execPlain(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepointName(m_level));
+            execPlain(m_db, QStringLiteral("RELEASE SAVEPOINT ") + savepointName(m_level));
+        }
+    }
+    m_done = true;
+    --t_transactionDepth;
 }
 
 bool Transaction::commit(QString *error)
 {
-    if (!m_started) {
+    if (!m_started || m_done) {
         if (error)
             *error = m_db.lastError().text();
         return false;
     }
-    m_done = m_db.commit();
-    if (!m_done) {
-        if (error)
-            *error = m_db.lastError().text();
-        m_db.rollback();
-        m_done = true;
-        return false;
-    }
-    return true;
+    const bool ok = m_level == 0 ? m_db.commit()
+                                 : execPlain(m_db, QStringLiteral("RELEASE SAVEPOINT ") + savepointName(m_level));
+    if (!ok && error)
+        *error = m_db.lastError().text();
+    end(ok);
+    return ok;
 }
 
 } // namespace lhc

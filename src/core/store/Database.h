@@ -60,7 +60,9 @@ private:
 };
 
 // One transaction on this thread's connection, holding the data-access lock until it ends.
-// Rolls back unless commit() succeeded.
+// Rolls back unless commit() succeeded. Opened while another is open on the same thread it
+// is a savepoint inside that one: its commit keeps its work for the outer transaction to
+// commit or roll back, its rollback undoes only its own work.
 class Transaction {
 public:
     Transaction();
@@ -71,9 +73,12 @@ public:
     bool commit(QString *error = nullptr);
 
 private:
+    void end(bool committed);
+
     QSqlDatabase m_db;
     bool m_done = false;
     bool m_started = false;
+    int m_level = 0;
 };
 
 } // namespace lhc

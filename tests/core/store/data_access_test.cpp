@@ -134,25 +134,3 @@ TEST(SortLines, ByNumberAndByAmount)
     EXPECT_EQ(list.last(), QStringLiteral("04=-1"));
 }
 
-TEST_P(DataAccessTest, TotalsFollowEveryChangeOfSanMa)
-{
-    auto view = [](const char *name) -> QString {
-        QStringList list;
-        QString summary;
-        GetSmhz(QString::fromUtf8(name), QStringLiteral("甲"), true, list, summary);
-        return list.at(0) + QLatin1Char(' ') + summary;
-    };
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, t01) VALUES ('A', '玩家', '甲', 10.1)")));
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, 备注, t01) VALUES ('B', '玩家', '甲', '包特摊入', 4)")));
-    EXPECT_EQ(view("散码"), QStringLiteral("01=10.1 1,10.1"));
-    EXPECT_EQ(view("包特选项"), QStringLiteral("01=10.1 1,10.1"));
-    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE SanMa SET 是否摊入 = -1 WHERE ID = 'B'")));
-    EXPECT_EQ(view("包特选项"), QStringLiteral("01=14.1 1,14.1"));
-    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE SanMa SET 姓名 = '乙' WHERE 姓名 = '甲'")));
-    EXPECT_EQ(view("散码"), QStringLiteral("01=0 0,0"));
-    EXPECT_EQ(view("玩家"), QStringLiteral("01=14.1 1,14.1"));
-    ASSERT_TRUE(ExSql(QStringLiteral("DELETE FROM SanMa WHERE ID = 'A'")));
-    EXPECT_EQ(view("玩家"), QStringLiteral("01=4 1,4"));
-    ASSERT_TRUE(ExSql(QStringLiteral("DELETE FROM SanMa")));
-    EXPECT_EQ(view("吃码"), QStringLiteral("01=0 0,0"));
-}

@@ -1,0 +1,158 @@
+#include "admin/Odds.h"
+
+#include "store/DataAccess.h"
+#include "store/Database.h"
+#include "store/DefaultData.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace lhc {
+
+namespace {
+
+bool setMessage(QString *message, const QString &text)
+{
+    if (message)
+        *message = text;
+    return false;
+}
+
+void insertRow(const QString &name, const OddsRow &row)
+{
+    Database::instance().exec(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES (?, ?, ?, ?, ?)"),
+                              {name, row.playType, row.odds, row.rebate, yesNo(row.available)});
+}
+
+// Pairs rows by play type: rows the target has are overwritten, the others appended in source order.
+void copyRows(const QList<OddsRow> &source, const QString &target)
+{
+    QHash<QString, int> ids;
+    for (const OddsRow &r : oddsRows(target))
+        if (!ids.contains(r.playType))
+            ids.insert(r.playType, r.id);
+    for (const OddsRow &r : source) {
+        const auto it = ids.constFind(r.playType);
+        if (it == ids.constEnd())
+            insertRow(target, r);
+        else
+            Database::instance().exec(QStringLiteral("UPDATE pl SET 赔率 = ?, 回水 = ?, 可用 = ? WHERE ID = ?"),
+                                      {r.odds, r.rebate, yesNo(r.available), *it});
+    }
+}
+
+bool commit(Transaction &tx, QString *message)
+{
+    QString error;
+    if (!tx.commit(&error))
+        return setMessage(message, error);
+    return true;
+}
+
+} // namespace
+
+QList<OddsRow> oddsRows(const QString &name)
+{
+    Database &db = Database::instance();
+    QMutexLocker lock(&db.lock());
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ID, 玩法, 赔率, 回水, 可用 FROM pl WHERE 姓名 = ? ORDER BY ID"), {name});
+    QList<OddsRow> rows;
+    while (q.next())
+        rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble(),
+                     q.value(4).toInt() != 0});
+    return rows;
+}
+
+int completeOdds(const QString &name)
+{
+    Transaction tx;
+    QSet<QString> have;
+    for (const OddsRow &r : oddsRows(name))
+        have.insert(r.playType);
+    int added = 0;
+    for (const OddsRow &r : oddsRows(kDefaultScheme)) {
+        if (have.contains(r.playType))
+            continue;
+        insertRow(name, r);
+        have.insert(r.playType);
+        ++added;
+    }
+    QString error;
+    if (!tx.commit(&error))
+        throw DbError(error);
+    return added;
+}
+
+bool saveOdds(const QString &name, const QList<OddsRow> &rows, QString *message)
+{
+    try {
+        Transaction tx;
+        for (const OddsRow &r : rows)
+            Database::instance().exec(
+                QStringLiteral("UPDATE pl SET 赔率 = ?, 回水 = ?, 可用 = ? WHERE ID = ? AND 姓名 = ?"),
+                {r.odds, r.rebate, yesNo(r.available), r.id, name});
+        return commit(tx, message);
+    } catch (const DbError &e) {
+        return setMessage(message, e.message());
+    }
+}
+
+bool setOdds(const QString &name, const QString &playType, double odds, double rebate, QString *message)
+{
+    try {
+        Transaction tx;
+        const QString id = GetFieldValue(QStringLiteral("pl"), QStringLiteral("ID"), QStringLiteral("姓名 = ? AND 玩法 = ?"),
+                                         {name, playType});
+        if (id.isEmpty())
+            return setMessage(message, name + QStringLiteral(" 没有玩法 ") + playType + QStringLiteral("。"));
+        Database::instance().exec(QStringLiteral("UPDATE pl SET 赔率 = ?, 回水 = ? WHERE 姓名 = ? AND 玩法 = ?"),
+                                  {odds, rebate, name, playType});
+        return commit(tx, message);
+    } catch (const DbError &e) {
+        return setMessage(message, e.message());
+    }
+}
+
+bool setAsDefaultScheme(const QString &name, QString *message)
+{
+    if (name == kDefaultScheme)
+        return true;
+    try {
+        Transaction tx;
+        copyRows(oddsRows(name), kDefaultScheme);
+        return commit(tx, message);
+    } catch (const DbError &e) {
+        return setMessage(message, e.message());
+    }
+}
+
+bool copyOddsToLevel(const QString &name, QString *message)
+{
+    try {
+        Transaction tx;
+        const QString level = GetFieldValue(QStringLiteral("khlb"), QStringLiteral("级别"), QStringLiteral("姓名 = ?"), {name});
+        if (level.isEmpty())
+            return setMessage(message, QStringLiteral("没有找到 ") + name + QStringLiteral("。"));
+        QStringList others;
+        GetFirstColumn(QStringLiteral("SELECT 姓名 FROM khlb WHERE 级别 = ? AND 姓名 <> ? ORDER BY ID"), others,
+                       {level, name});
+        const QList<OddsRow> source = oddsRows(name);
+        for (const QString &other : others)
+            copyRows(source, other);
+        return commit(tx, message);
+    } catch (const DbError &e) {
+        return setMessage(message, e.message());
+    }
+}
+
+QString setAsDefaultQuestion(const QString &levelWord)
+{
+    return QStringLiteral("将此方案设为默认后，以后新增加的") + levelWord + QStringLiteral("默认都将设为此赔率，确定吗？");
+}
+
+QString copyToAllQuestion(const QString &levelWord)
+{
+    return QStringLiteral("执行此操作将会把所有") + levelWord + QStringLiteral("的赔率都设为当前的设置，确定吗？");
+}
+
+} // namespace lhc

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace lhc {
+
+// One play-type row of an account's (or the default scheme's) odds.
+struct OddsRow {
+    int id = 0;
+    QString playType; // 玩法
+    double odds = 0;  // 赔率, includes the returned stake
+    double rebate = 0; // 回水, percent
+    bool available = true; // 可用
+};
+
+// The rows of `name` in ID order ("默认" gives the default scheme).
+QList<OddsRow> oddsRows(const QString &name);
+
+// Appends to `name` every play type of the default scheme it lacks, in the default order,
+// with the default values. Returns how many rows were added.
+int completeOdds(const QString &name);
+
+// Writes odds, rebate and the available flag of the given rows (matched by ID, owned by `name`)
+// in one transaction. False with the error's text (caption "数据提交失败") when it fails.
+bool saveOdds(const QString &name, const QList<OddsRow> &rows, QString *message = nullptr);
+
+// Sets one play type of `name`; false with a message when it has no such play type.
+bool setOdds(const QString &name, const QString &playType, double odds, double rebate, QString *message = nullptr);
+
+// Makes the odds of `name` the default scheme: each default row takes the values of the row
+// with the same play type; play types the default lacks are appended to it.
+bool setAsDefaultScheme(const QString &name, QString *message = nullptr);
+
+// Copies the odds of `name` to every other account of its level: each target row takes the
+// values of the row with the same play type; play types the target lacks are appended.
+bool copyOddsToLevel(const QString &name, QString *message = nullptr);
+
+// Questions of the two operations above, for the level word "玩家" or "上庄".
+QString setAsDefaultQuestion(const QString &levelWord);
+QString copyToAllQuestion(const QString &levelWord);
+
+} // namespace lhc

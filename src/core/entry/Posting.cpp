@@ -1,0 +1,293 @@
+#include "entry/Posting.h"
+
+#include "app/Amount.h"
+#include "app/Settings.h"
+#include "entry/Baote.h"
+#include "numbers/Groups.h"
+#include "store/DataAccess.h"
+#include "store/Database.h"
+
+#include <QMutex>
+
+#include <memory>
+
+namespace lhc {
+
+namespace {
+
+const QString kTypeSingle = QStringLiteral("散码");
+const QString kTypeGroup = QStringLiteral("分组");
+const QString kTypeRange = QStringLiteral("特段");
+const QString kTypeBundle = QStringLiteral("包特");
+const QString kTypeAnyPrefix = QStringLiteral("特平");
+const QString kMethodEach = QStringLiteral("每注");
+const QString kMethodEntries = QStringLiteral("异额");
+
+bool isTotalKind(const QString &kind)
+{
+    return kind == QStringLiteral("总大") || kind == QStringLiteral("总小") || kind == QStringLiteral("总单") ||
+           kind == QStringLiteral("总双");
+}
+
+QMutex g_sinkMutex;
+std::shared_ptr<const std::function<void(const QString &)>> g_sink;
+
+void handToLog(const QString &line)
+{
+    std::shared_ptr<const std::function<void(const QString &)>> sink;
+    {
+        QMutexLocker lock(&g_sinkMutex);
+        sink = g_sink;
+    }
+    if (sink && *sink)
+        (*sink)(line);
+}
+
+QString placeholders(qsizetype count)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+// Distinct numbers of a list in order of first appearance, with their occurrence counts.
+struct Occurrences {
+    QList<int> numbers;
+    QList<int> counts;
+    int total = 0;
+};
+
+Occurrences countNumbers(const QString &expanded)
+{
+    Occurrences o;
+    for (const QString &element : SplitList(expanded)) {
+        const int n = numberOf(element);
+        if (n == 0)
+            continue;
+        ++o.total;
+        const qsizetype i = o.numbers.indexOf(n);
+        if (i < 0) {
+            o.numbers << n;
+            o.counts << 1;
+        } else {
+            ++o.counts[i];
+        }
+    }
+    return o;
+}
+
+// The single-number row of a "散码", "分组" or "特段" order.
+NumberSpread singleNumberSpread(const TXzRec &order, QString *error)
+{
+    if (order.XzMethod == kMethodEntries)
+        return SpreadList(order.XzItem, error);
+    if (order.XzType == kTypeRange) {
+        QStringList numbers;
+        for (int n : RangeNumbers(order.XzItem))
+            numbers << numberText(n);
+        return SpreadEven(numbers.join(QLatin1Char(',')), order.XzMethod, order.XzJe);
+    }
+    return SpreadEven(order.XzItem, order.XzMethod, order.XzJe);
+}
+
+} // namespace
+
+QString NumberSpread::amountsText() const
+{
+    QStringList out;
+    for (double a : amounts)
+        out << formatAmount(a);
+    return out.join(QLatin1Char(','));
+}
+
+NumberSpread SpreadEven(const QString &numbers, const QString &method, double amount)
+{
+    const Occurrences o = countNumbers(GroupNumbers(numbers));
+    NumberSpread s;
+    if (o.total == 0)
+        return s;
+    const double share = method == kMethodEach ? amount : RoundAmount(amount / o.total);
+    for (qsizetype i = 0; i < o.numbers.size(); ++i) {
+        s.columns << QStringLiteral("t") + numberText(o.numbers[i]);
+        s.amounts << RoundAmount(share * o.counts[i]);
+    }
+    return s;
+}
+
+NumberSpread SpreadList(const QString &entries, QString *error)
+{
+    NumberSpread s;
+    QList<int> numbers;
+    for (const QString &entry : SplitList(entries)) {
+        if (entry.isEmpty())
+            continue;
+        const QString key = entry.section(QLatin1Char('='), 0, 0);
+        const QString amountText = entry.section(QLatin1Char('='), 1).trimmed();
+        bool ok = false;
+        const double amount = amountText.toDouble(&ok);
+        if (!ok) {
+            if (error)
+                *error = QStringLiteral("无效的金额：") + entry;
+            return {};
+        }
+        for (const QString &element : SplitList(GroupNumbers(key))) {
+            const int n = numberOf(element);
+            if (n == 0)
+                continue;
+            const qsizetype i = numbers.indexOf(n);
+            if (i < 0) {
+                numbers << n;
+                s.columns << QStringLiteral("t") + numberText(n);
+                s.amounts << amount;
+            } else {
+                s.amounts[i] = RoundAmount(s.amounts[i] + amount);
+            }
+        }
+    }
+    return s;
+}
+
+QString OrderSummary(const TXzRec &order)
+{
+    const QString a = formatAmount(order.XzJe);
+    const QString &type = order.XzType;
+    if (type == kTypeSingle || type == kTypeGroup || type == kTypeRange) {
+        if (order.XzMethod == kMethodEntries)
+            return order.XzItem;
+        if (order.XzMethod == kMethodEach)
+            return order.XzItem + QLatin1Char('=') + a;
+        return order.XzItem + QLatin1Char('/') + a;
+    }
+    if (type == kTypeBundle)
+        return QStringLiteral("包特 ") + order.XzMethod + QLatin1Char(' ') + order.XzItem + QLatin1Char('=') + a;
+    const QString kind = GetListItem(type, 2, QLatin1Char('|'));
+    const QString i1 = GetListItem(order.XzItem, 1, QLatin1Char('|'));
+    const QString i2 = GetListItem(order.XzItem, 2, QLatin1Char('|'));
+    if (order.XzMethod == kMethodEach) {
+        if (isTotalKind(kind))
+            return kind + QLatin1Char('=') + a;
+        return kind + QLatin1Char(' ') + i1 + QLatin1Char('|') + i2 + QLatin1Char('=') + a;
+    }
+    return kind + QLatin1Char(' ') + i1 + QLatin1Char('|') + i2 + QLatin1Char('/') + a;
+}
+
+QString OrderLogLine(const TXzRec &order)
+{
+    QString line;
+    if (Settings::instance().flag(Key::DISPLAYTIME))
+        line += QLatin1Char('[') + order.XzTime.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(']');
+    if (Settings::instance().flag(Key::DISPLAYZE))
+        line += QLatin1Char('[') + formatAmount(order.XzZe) + QLatin1Char(']');
+    return line + order.KhName + QLatin1Char(' ') + OrderSummary(order);
+}
+
+void setOrderLogSink(std::function<void(const QString &line)> sink)
+{
+    auto shared = sink ? std::make_shared<const std::function<void(const QString &)>>(std::move(sink)) : nullptr;
+    QMutexLocker lock(&g_sinkMutex);
+    g_sink = std::move(shared);
+}
+
+TXzInfo PostOrder(const TXzRec &order)
+{
+    TXzInfo info;
+    const QString summary = OrderSummary(order);
+    const QString time = dbTimeText(order.XzTime);
+    const QVariantList head = {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.KhName};
+    const QString headColumns = QStringLiteral("ID,上报单号,时间,操作员,级别,姓名");
+    try {
+        Database &db = Database::instance();
+        Transaction tx;
+        db.exec(QStringLiteral("INSERT INTO xzlb (ID,上报单号,时间,操作员,级别,类型,姓名,来源,总额,摘要) "
+                               "VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.XzType, order.KhName,
+                 order.XzLy, order.XzZe, summary});
+
+        const QString &type = order.XzType;
+        if (type == kTypeSingle || type == kTypeGroup || type == kTypeRange) {
+            QString error;
+            const NumberSpread s = singleNumberSpread(order, &error);
+            if (!error.isEmpty())
+                throw DbError(error);
+            if (!s.isEmpty()) {
+                QVariantList params = head;
+                for (double a : s.amounts)
+                    params << a;
+                db.exec(QStringLiteral("INSERT INTO SanMa (") + headColumns + QLatin1Char(',') + s.columnsText() +
+                            QStringLiteral(") VALUES (") + placeholders(params.size()) + QLatin1Char(')'),
+                        params);
+            }
+        } else if (type == kTypeBundle) {
+            const BaoteSpread s = SpreadBaote(order.XzMethod, order.XzItem, order.XzJe);
+            if (s.success) {
+                QVariantList params = head;
+                params << QStringLiteral("包特摊入");
+                QStringList columns;
+                for (qsizetype i = 0; i < s.numbers.size(); ++i) {
+                    columns << QStringLiteral("t") + numberText(s.numbers[i]);
+                    params << s.values[i];
+                }
+                db.exec(QStringLiteral("INSERT INTO SanMa (") + headColumns + QStringLiteral(",备注,") +
+                            columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                            placeholders(params.size()) + QLatin1Char(')'),
+                        params);
+            }
+            QVariantList params = head;
+            params << order.XzMethod << order.XzItem << BaoteNumbers(order.XzMethod, order.XzItem) << order.XzJe;
+            db.exec(QStringLiteral("INSERT INTO BaoTe (") + headColumns +
+                        QStringLiteral(",方法,项目,号码,金额) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                    params);
+        } else if (type.startsWith(kTypeAnyPrefix)) {
+            const QString kind = GetListItem(type, 2, QLatin1Char('|'));
+            const QString sql = QStringLiteral("INSERT INTO Plm (") + headColumns +
+                                QStringLiteral(",方法,项目,号码,金额) VALUES (?,?,?,?,?,?,?,?,?,?)");
+            if (isTotalKind(kind)) {
+                db.exec(sql, head + QVariantList{kind, QString(), QString(), order.XzJe});
+            } else {
+                for (const QString &item : SplitList(order.XzItem))
+                    db.exec(sql, head + QVariantList{kind, item, GroupNumbers(item), order.XzJe});
+            }
+        }
+        QString error;
+        if (!tx.commit(&error)) {
+            info.ErrInfo = error;
+            return info;
+        }
+    } catch (const DbError &e) {
+        info.ErrInfo = e.message();
+        return info;
+    }
+    info.Success = true;
+    // After the commit and outside the lock: a line for an order that was rolled back would lie.
+    handToLog(OrderLogLine(order));
+    return info;
+}
+
+bool DeleteOrder(const QString &id, QString *error)
+{
+    if (id.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("单据编号为空。");
+        return false;
+    }
+    try {
+        Transaction tx;
+        DeleteOrderRows(id);
+        return tx.commit(error);
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
+
+void DeleteOrderRows(const QString &id)
+{
+    // Line rows first, the header last.
+    for (const char *table : {"Plm", "SanMa", "BaoTe", "xzlb"})
+        Database::instance().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE ID = ?"),
+                                  {id});
+}
+
+} // namespace lhc

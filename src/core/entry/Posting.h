@@ -1,0 +1,51 @@
+#pragma once
+
+#include "entry/BetOrder.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace lhc {
+
+// Columns ("t01" …) and amounts of one single-number row, in order of first appearance.
+struct NumberSpread {
+    QStringList columns;
+    QList<double> amounts;
+    bool isEmpty() const { return columns.isEmpty(); }
+    QString columnsText() const { return columns.join(QLatin1Char(',')); }
+    QString amountsText() const;
+};
+
+// Numbers and group names of `numbers` spread by method: "每注" puts the amount on every
+// occurrence, anything else ("平摊") shares it over all occurrences (share rounded first).
+NumberSpread SpreadEven(const QString &numbers, const QString &method, double amount);
+
+// Entries "key=amount" (a key is a number or a group name); numbers named by several entries
+// get the sum. `error` is set and an empty spread returned when an amount is not a number.
+NumberSpread SpreadList(const QString &entries, QString *error = nullptr);
+
+// The summary text stored with an order in 摘要.
+QString OrderSummary(const TXzRec &order);
+
+// The operation-log line of an order (time and total as the DISPLAYTIME / DISPLAYZE settings say).
+QString OrderLogLine(const TXzRec &order);
+
+// Where posting hands its log line after a successful commit. The sink is called on the posting
+// thread without the data-access lock held; it must not block (the desktop program queues the line
+// to its own thread). Pass an empty function to drop the lines.
+void setOrderLogSink(std::function<void(const QString &line)> sink);
+
+// Writes the order: the xzlb header and its SanMa, BaoTe or Plm rows in one transaction.
+// On failure nothing of the order stays and ErrInfo holds the database message.
+TXzInfo PostOrder(const TXzRec &order);
+
+// Removes one order whole (its Plm, SanMa, BaoTe and xzlb rows) in one transaction.
+// False for an empty identifier or a database error; an unknown identifier removes nothing.
+bool DeleteOrder(const QString &id, QString *error = nullptr);
+// The same statements inside the caller's transaction; throws DbError.
+void DeleteOrderRows(const QString &id);
+
+} // namespace lhc

@@ -1,0 +1,425 @@
+#include "exposure/ReportBatch.h"
+
+#include "app/Amount.h"
+#include "app/Runtime.h"
+#include "app/Settings.h"
+#include "store/DataAccess.h"
+#include "store/Database.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QMutexLocker>
+
+namespace lhc {
+
+namespace {
+
+const QString kSeparatorLine = QStringLiteral("------------------------");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kBundlePrefixes = QStringLiteral("一肖二肖三肖四肖五肖六肖一尾二尾三尾四尾五尾特段");
+const QString kTotals = QStringLiteral("总大,总小,总单,总双");
+
+// Client rows not yet reported, per kind. Constant SQL only.
+const QString kOpenBundle =
+    QStringLiteral("级别 = '玩家' AND 是否摊入 = 0 AND COALESCE(上报单号, '') = ''");
+const QString kOpenSpreadBundle =
+    QStringLiteral("级别 = '玩家' AND 是否摊入 = -1 AND COALESCE(上报单号, '') = ''");
+const QString kOpenRegular =
+    QStringLiteral("级别 = '玩家' AND 方法 NOT LIKE '平特%' AND COALESCE(上报单号, '') = ''");
+const QString kOpenAnyPosition =
+    QStringLiteral("级别 = '玩家' AND 方法 LIKE '平特%' AND COALESCE(上报单号, '') = ''");
+
+struct Group {
+    QString method;
+    QString item;
+    double amount;
+};
+
+QList<Group> groupedRows(const QString &table, const QString &condition)
+{
+    QList<Group> groups;
+    Database &db = Database::instance();
+    QMutexLocker lock(&db.lock());
+    QSqlQuery q = db.exec(QStringLiteral("SELECT 方法, 项目, SUM(金额) FROM ") + table + QStringLiteral(" WHERE ") +
+                          condition + QStringLiteral(" GROUP BY 方法, 项目 ORDER BY MIN(时间), 方法, 项目"));
+    while (q.next())
+        groups.append({q.value(0).toString(), q.value(1).toString(), RoundAmount(q.value(2).toDouble())});
+    return groups;
+}
+
+QStringList orderIds(const QString &table, const QString &condition)
+{
+    QStringList ids;
+    GetFirstColumn(QStringLiteral("SELECT DISTINCT ID FROM ") + table + QStringLiteral(" WHERE ") + condition +
+                       QStringLiteral(" ORDER BY ID"),
+                   ids);
+    return ids;
+}
+
+QString withoutCommas(const QString &text)
+{
+    return QString(text).remove(QLatin1Char(','));
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+TXzRec reportOrder(const QString &type, const QString &method, const QString &item, double amount,
+                   const QString &sbdh)
+{
+    TXzRec order;
+    order.XzType = type;
+    order.XzMethod = method;
+    order.XzItem = item;
+    order.XzJe = amount;
+    order.XzZe = amount;
+    order.Sbdh = sbdh;
+    return order;
+}
+
+void stamp(const QString &table, const QString &condition, const QStringList &ids, const QString &sbdh)
+{
+    for (const QString &id : ids)
+        Database::instance().exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 上报单号 = ? WHERE ") +
+                                      condition + QStringLiteral(" AND ID = ?"),
+                                  {sbdh, id});
+}
+
+} // namespace
+
+QString ReportText::heading() const
+{
+    switch (kind) {
+    case ReportKind::Single:
+        return QStringLiteral("上报散码数据:");
+    case ReportKind::Bundle:
+        return QStringLiteral("上报包特数据:");
+    case ReportKind::Regular:
+        return QStringLiteral("上报平码数据:");
+    case ReportKind::AnyPosition:
+        return QStringLiteral("上报特平数据:");
+    }
+    return {};
+}
+
+double ReportText::sum() const
+{
+    double total = 0;
+    for (const ReportEntry &e : entries)
+        total += e.amount;
+    return RoundAmount(total);
+}
+
+QString ReportText::text(QChar separator) const
+{
+    if (entries.isEmpty())
+        return {};
+    QStringList items;
+    for (const ReportEntry &e : entries)
+        items << e.text;
+    return heading() + kCrLf + items.join(separator);
+}
+
+QString ReportText::summary() const
+{
+    if (entries.isEmpty())
+        return {};
+    QString label;
+    switch (kind) {
+    case ReportKind::Single:
+        label = QStringLiteral("散码个数:");
+        break;
+    case ReportKind::Bundle:
+        label = QStringLiteral("包特注数:");
+        break;
+    case ReportKind::Regular:
+        label = QStringLiteral("平码注数:");
+        break;
+    case ReportKind::AnyPosition:
+        label = QStringLiteral("平特注数:");
+        break;
+    }
+    return label + QString::number(entries.size()) + QStringLiteral("   金额:") + formatAmount(sum());
+}
+
+QString ReportTexts::memo() const
+{
+    QStringList parts;
+    for (const ReportText *t : all())
+        if (!t->isEmpty())
+            parts << t->text().trimmed();
+    return parts.join(kCrLf);
+}
+
+bool ReportKinds::includes(ReportKind kind) const
+{
+    switch (kind) {
+    case ReportKind::Single:
+        return single;
+    case ReportKind::Bundle:
+        return bundle;
+    case ReportKind::Regular:
+        return regular;
+    case ReportKind::AnyPosition:
+        return anyPosition;
+    }
+    return false;
+}
+
+bool ReportKinds::parse(const QString &text, ReportKinds *kinds)
+{
+    ReportKinds k{false, false, false, false};
+    for (QString word : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        word = word.trimmed();
+        if (word.endsWith(QStringLiteral("数据")))
+            word.chop(2);
+        if (word == QStringLiteral("散码"))
+            k.single = true;
+        else if (word == QStringLiteral("包特"))
+            k.bundle = true;
+        else if (word == QStringLiteral("平码"))
+            k.regular = true;
+        else if (word == QStringLiteral("平特"))
+            k.anyPosition = true;
+        else
+            return false;
+    }
+    *kinds = k;
+    return true;
+}
+
+ReportText LoadSmsj(const QList<AllocRow> &rowsInOrder)
+{
+    ReportText t{ReportKind::Single, {}, {}};
+    for (const AllocRow &r : rowsInOrder)
+        if (r.report != 0)
+            t.entries.append({r.numberText() + QLatin1Char('=') + QString::number(r.report), QString(), r.numberText(),
+                              static_cast<double>(r.report)});
+    return t;
+}
+
+ReportText LoadBtsj()
+{
+    ReportText t{ReportKind::Bundle, {}, orderIds(QStringLiteral("BaoTe"), kOpenBundle)};
+    for (const Group &g : groupedRows(QStringLiteral("BaoTe"), kOpenBundle)) {
+        const QString method = g.method.trimmed();
+        const QString items = withoutCommas(g.item) + QLatin1Char('=') + formatAmount(g.amount);
+        t.entries.append({kBundlePrefixes.contains(method) ? method + items : items, method, g.item, g.amount});
+    }
+    return t;
+}
+
+ReportText LoadPmsj()
+{
+    ReportText t{ReportKind::Regular, {}, orderIds(QStringLiteral("Plm"), kOpenRegular)};
+    for (const Group &g : groupedRows(QStringLiteral("Plm"), kOpenRegular)) {
+        const QString items = QString(g.item).replace(QLatin1Char(','), QLatin1Char(' '));
+        const QString amount = QLatin1Char('=') + formatAmount(g.amount);
+        const QString text = kTotals.contains(g.method) ? QString(g.method + items + amount)
+                                                        : QString(g.method + QLatin1Char(' ') + items + amount);
+        t.entries.append({text, g.method, g.item, g.amount});
+    }
+    return t;
+}
+
+ReportText LoadPtsj()
+{
+    ReportText t{ReportKind::AnyPosition, {}, orderIds(QStringLiteral("Plm"), kOpenAnyPosition)};
+    for (const Group &g : groupedRows(QStringLiteral("Plm"), kOpenAnyPosition)) {
+        const QString prefix = g.method.right(2);
+        t.entries.append({prefix + withoutCommas(g.item) + QLatin1Char('=') + formatAmount(g.amount), prefix, g.item,
+                          g.amount});
+    }
+    return t;
+}
+
+ReportTexts loadMemoData(const QList<AllocRow> &rowsInOrder)
+{
+    QMutexLocker lock(&Database::instance().lock());
+    ReportTexts texts;
+    texts.single = LoadSmsj(rowsInOrder);
+    texts.bundle = LoadBtsj();
+    texts.regular = LoadPmsj();
+    texts.anyPosition = LoadPtsj();
+    texts.spreadBundleIds = orderIds(QStringLiteral("BaoTe"), kOpenSpreadBundle);
+    return texts;
+}
+
+QChar reportCopySeparator()
+{
+    return Settings::instance().integer(Key::JSF) == 1 ? QLatin1Char(' ') : QLatin1Char(',');
+}
+
+CopyOutcome copyReportText(const ReportText &text, QChar separator)
+{
+    static const QHash<int, QString> names = {{int(ReportKind::Single), QStringLiteral("散码")},
+                                              {int(ReportKind::Bundle), QStringLiteral("包特")},
+                                              {int(ReportKind::Regular), QStringLiteral("平码")},
+                                              {int(ReportKind::AnyPosition), QStringLiteral("平特")}};
+    const QString name = names.value(int(text.kind));
+    CopyOutcome out;
+    if (text.isEmpty()) {
+        out.message = QStringLiteral("没有") + name + QStringLiteral("数据可复制。");
+        return out;
+    }
+    out.copied = true;
+    out.clipboard = text.text(separator) + kCrLf + kSeparatorLine + kCrLf + text.summary();
+    out.message = QStringLiteral("已将") + name + QStringLiteral("数据复制到剪贴板。");
+    return out;
+}
+
+CopyOutcome copyAllReportTexts(const ReportTexts &texts, QChar separator)
+{
+    QStringList bodies;
+    QString summaries;
+    for (const ReportText *t : texts.all()) {
+        if (t->isEmpty())
+            continue;
+        bodies << t->text(separator);
+        summaries += kCrLf + t->summary();
+    }
+    CopyOutcome out;
+    if (bodies.isEmpty()) {
+        out.message = QStringLiteral("没有数据可复制。");
+        return out;
+    }
+    out.copied = true;
+    out.clipboard = QString(bodies.join(kCrLf) + kCrLf + kSeparatorLine + summaries).trimmed();
+    out.message = QStringLiteral("已将所有数据复制到剪贴板。");
+    return out;
+}
+
+CopyOutcome copyKeepText(const Allocation &allocation, QChar separator)
+{
+    const QStringList items = allocation.keepItems();
+    CopyOutcome out;
+    if (items.isEmpty()) {
+        out.message = QStringLiteral("没有吃码数据可复制。");
+        return out;
+    }
+    out.copied = true;
+    out.clipboard = items.join(separator);
+    out.message = QStringLiteral("已将散码数据复制到剪贴板。");
+    return out;
+}
+
+QString webReportItems(const ReportText &single)
+{
+    return single.text().section(kCrLf, 1);
+}
+
+QString reportConfirmQuestion(const QString &dealer)
+{
+    return QStringLiteral("确定要把该批数据上报给系统内置上庄 ") + dealer + QStringLiteral(" 吗？");
+}
+
+QList<TXzRec> buildReportOrders(const ReportTexts &texts, const ReportKinds &kinds, const QString &sbdh)
+{
+    QList<TXzRec> orders;
+
+    QStringList singles;
+    double total = 0;
+    if (kinds.single) {
+        for (const ReportEntry &e : texts.single.entries) {
+            singles << e.text;
+            total += RoundAmount(e.amount);
+        }
+    }
+    TXzRec single = reportOrder(QStringLiteral("散码"), QStringLiteral("异额"), singles.join(QLatin1Char(',')), 0, sbdh);
+    single.XzZe = RoundAmount(total);
+    orders << single;
+
+    if (kinds.bundle)
+        for (const ReportEntry &e : texts.bundle.entries)
+            orders << reportOrder(QStringLiteral("包特"), e.method, e.item, e.amount, sbdh);
+    if (kinds.anyPosition)
+        for (const ReportEntry &e : texts.anyPosition.entries)
+            orders << reportOrder(QStringLiteral("特平|平特") + e.method, QStringLiteral("每注"), quoted(e.item),
+                                  e.amount, sbdh);
+    if (kinds.regular)
+        for (const ReportEntry &e : texts.regular.entries) {
+            const bool totalKind = kTotals.split(QLatin1Char(',')).contains(e.method);
+            orders << reportOrder(QStringLiteral("特平|") + e.method, QStringLiteral("每注"),
+                                  totalKind ? e.method : quoted(e.item), e.amount, sbdh);
+        }
+    return orders;
+}
+
+ReportBatchOutcome postReportBatch(const QList<AllocRow> &rowsInOrder, const QString &dealer,
+                                   const ReportKinds &kinds, const OrderChannel &channel)
+{
+    ReportBatchOutcome out;
+    const ReportTexts texts = loadMemoData(rowsInOrder);
+    if (texts.memo().trimmed().isEmpty())
+        return out;
+
+    QStringList parts;
+    for (const ReportText *t : texts.all())
+        if (kinds.includes(t->kind) && !t->isEmpty())
+            parts << t->text().trimmed();
+    out.text = parts.join(kCrLf);
+    if (out.text.isEmpty()) {
+        out.status = ReportBatchOutcome::NoData;
+        out.caption = QStringLiteral("上报失败");
+        out.message = QStringLiteral("您所选中的上报类型中没有可上报数据，或您没有选中上报数据类型。");
+        return out;
+    }
+
+    const QString sbdh = NewGuidStr();
+    // The dealer's check may talk to the dealer's station: done before the database is locked.
+    QList<TXzRec> accepted;
+    for (TXzRec order : buildReportOrders(texts, kinds, sbdh)) {
+        order.KhName = dealer;
+        QString message;
+        if (channel.prepare(order, &message))
+            accepted << order;
+        else if (!message.isEmpty())
+            out.refusals << message;
+    }
+
+    // Everything the batch writes commits together: a failure leaves no half batch behind.
+    Transaction tx;
+    try {
+        Database::instance().exec(
+            QStringLiteral("INSERT INTO Ysbsj (上报单号, 上报时间, 上庄姓名, 上报明细) VALUES (?, ?, ?, ?)"),
+            {sbdh, dbTimeText(QDateTime::currentDateTime()), dealer, out.text});
+        stamp(QStringLiteral("BaoTe"), kOpenSpreadBundle, texts.spreadBundleIds, sbdh);
+        for (const TXzRec &order : accepted) {
+            const TXzInfo info = channel.post(order);
+            if (!info.Success) {
+                out.status = ReportBatchOutcome::Failed;
+                out.caption = QStringLiteral("下注失败");
+                out.message = info.ErrInfo;
+                return out;
+            }
+            ++out.postedOrders;
+        }
+        if (kinds.bundle && !texts.bundle.isEmpty())
+            stamp(QStringLiteral("BaoTe"), kOpenBundle, texts.bundle.rowIds, sbdh);
+        if (kinds.regular && !texts.regular.isEmpty())
+            stamp(QStringLiteral("Plm"), kOpenRegular, texts.regular.rowIds, sbdh);
+        if (kinds.anyPosition && !texts.anyPosition.isEmpty())
+            stamp(QStringLiteral("Plm"), kOpenAnyPosition, texts.anyPosition.rowIds, sbdh);
+    } catch (const DbError &e) {
+        out.status = ReportBatchOutcome::Failed;
+        out.caption = QStringLiteral("上报失败");
+        out.message = e.message();
+        out.postedOrders = 0;
+        return out;
+    }
+    QString error;
+    if (!tx.commit(&error)) {
+        out.status = ReportBatchOutcome::Failed;
+        out.caption = QStringLiteral("上报失败");
+        out.message = error;
+        out.postedOrders = 0;
+        return out;
+    }
+    out.status = ReportBatchOutcome::Posted;
+    out.sbdh = sbdh;
+    return out;
+}
+
+} // namespace lhc

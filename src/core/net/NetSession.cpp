@@ -1,0 +1,204 @@
+#include "net/NetSession.h"
+
+#include "app/Amount.h"
+#include "app/Runtime.h"
+#include "app/Settings.h"
+#include "store/DataAccess.h"
+#include "store/Database.h"
+#include "store/Password.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace lhc {
+
+namespace {
+
+const QString kClientByUser = QStringLiteral("用户名 = ? AND 级别 = ?");
+const QString kBundleLabel = QStringLiteral("(包特或特平)");
+
+// Rows written before passwords were hashed hold the plain text; both sides are compared trimmed.
+bool passwordMatches(const QString &received, const QString &stored)
+{
+    if (stored.startsWith(QStringLiteral("pbkdf2-")))
+        return verifyPassword(received, stored);
+    return received.trimmed() == stored.trimmed();
+}
+
+QString trimmedNumber(const QVariant &value)
+{
+    return value.isNull() ? QString() : formatAmount(value.toDouble()).trimmed();
+}
+
+struct Permission {
+    bool rowFound = false;
+    bool allowed = true;
+    QString label;
+};
+
+// The 可用 flag of one pl row of the client, when the row exists.
+bool findPermission(const QString &client, const QString &playType, bool *allowed)
+{
+    QMutexLocker lock(&Database::instance().lock());
+    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 可用 FROM pl WHERE 姓名 = ? AND 玩法 = ?"),
+                                            {client, playType});
+    if (!q.next())
+        return false;
+    *allowed = q.value(0).toInt() != 0;
+    return true;
+}
+
+Permission permissionOf(const QString &client, const NetOrder &r)
+{
+    Permission p;
+    auto lookup = [&](const QString &playType, const QString &label) {
+        p.rowFound = findPermission(client, playType, &p.allowed);
+        if (p.rowFound)
+            p.label = label;
+        return p.rowFound;
+    };
+    if (r.XzType == QStringLiteral("包特")) {
+        if (!lookup(r.XzItem, r.XzItem + kBundleLabel))
+            lookup(r.XzMethod, r.XzMethod + kBundleLabel);
+    } else if (r.XzType == QStringLiteral("散码") || r.XzType == QStringLiteral("分组") ||
+               r.XzType == QStringLiteral("特段")) {
+        lookup(QStringLiteral("特码"), QStringLiteral("散码"));
+    } else if (r.XzType.startsWith(QStringLiteral("特平"))) {
+        // The play type is the kind after "特平|", as the odds of any-position bets are kept.
+        const QString kind = r.XzType.section(QLatin1Char('|'), 1, 1);
+        if (!kind.isEmpty())
+            lookup(kind, kind + kBundleLabel);
+    }
+    if (!p.rowFound)
+        p.allowed = true;
+    return p;
+}
+
+int currentCredit(int clientId)
+{
+    return GetFieldValue(QStringLiteral("khlb"), QStringLiteral("额度"), QStringLiteral("ID = ?"), {clientId}).toInt();
+}
+
+QString acceptance(bool limited, double creditAfter)
+{
+    return limited ? QStringLiteral("可用余额：") + formatAmount(creditAfter) : QStringLiteral("可用余额:无限制");
+}
+
+} // namespace
+
+QString serverLogPrefix()
+{
+    if (!Settings::instance().flag(Key::DISPLAYTIME))
+        return {};
+    return QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(']');
+}
+
+NetLogin checkNetLogin(const QString &userName, const QString &password, const QString &peerIp)
+{
+    NetLogin r;
+    const QString prefix = serverLogPrefix();
+    Tkhzl client;
+    if (!userName.trimmed().isEmpty())
+        client = GetKhzl(kClientByUser, {userName, kLevelClient});
+    if (client.ID == 0 || !client.Network) {
+        r.reply = QStringLiteral("Eb");
+        r.logLine = prefix + peerIp + QStringLiteral("登录失败，用户名验证错误");
+        return r;
+    }
+    if (!passwordMatches(password, client.password)) {
+        r.reply = QStringLiteral("Ea");
+        r.logLine = prefix + client.Name + QStringLiteral("登录失败，密码验证错误");
+        return r;
+    }
+    r.accepted = true;
+    r.userName = userName;
+    r.clientName = client.Name;
+    r.reply = client.EdXz ? QStringLiteral("可用余额：") + QString::number(client.Ed) : QStringLiteral("可用额：无限制");
+    {
+        QMutexLocker lock(&Database::instance().lock());
+        QSqlQuery q = Database::instance().exec(
+            QStringLiteral("SELECT 玩法, 赔率, 回水 FROM pl WHERE 姓名 = ? ORDER BY ID"), {client.Name});
+        while (q.next())
+            r.odds << q.value(0).toString().trimmed() + QLatin1Char('|') + trimmedNumber(q.value(1)) +
+                          QLatin1Char('|') + trimmedNumber(q.value(2));
+    }
+    r.logLine = prefix + client.Name + QStringLiteral(" 登录成功，IP地址：") + peerIp;
+    return r;
+}
+
+NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book)
+{
+    NetOrderResult r;
+    // A station books only for the account it logged in as, whatever name the record carries.
+    if (record.userName != netFieldText(loginUser)) {
+        r.reply = kReplyWrongUser;
+        return r;
+    }
+    if (!std::isfinite(record.XzJe) || !std::isfinite(record.XzZe)) {
+        r.reply = kReplyBadAmount;
+        return r;
+    }
+    Transaction tx;
+    const Tkhzl client = GetKhzl(kClientByUser, {loginUser, kLevelClient});
+    if (client.ID == 0 || !client.Network) {
+        r.reply = kReplyWrongUser;
+        return r;
+    }
+    r.clientName = client.Name;
+    const Permission permission = permissionOf(client.Name, record);
+
+    if (GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("姓名 = ? AND ID = ?"), {client.Name, record.XzGuid}) > 0) {
+        // Already booked: the credit was lowered then, so the figure is the one standing now.
+        r.reply = acceptance(client.EdXz, client.Ed);
+        return r;
+    }
+    if (client.EdXz && client.Ed < record.XzZe) {
+        r.reply = QStringLiteral("Ea:") + QString::number(client.Ed);
+        return r;
+    }
+    if (record.XzJe < 0) {
+        r.reply = QStringLiteral("Eb:") + permission.label;
+        return r;
+    }
+    if (!permission.allowed) {
+        r.reply = QStringLiteral("Ec:") + permission.label;
+        return r;
+    }
+    if (client.EdXz) {
+        // Conditional, so that two connections of one client can never spend the same credit.
+        QMutexLocker lock(&Database::instance().lock());
+        QSqlQuery q = Database::instance().exec(
+            QStringLiteral("UPDATE khlb SET 额度 = 额度 - CAST(? AS DOUBLE PRECISION) "
+                           "WHERE ID = ? AND 额度 >= CAST(? AS DOUBLE PRECISION)"),
+            {record.XzZe, client.ID, record.XzZe});
+        if (q.numRowsAffected() != 1) {
+            r.reply = QStringLiteral("Ea:") + QString::number(currentCredit(client.ID));
+            return r;
+        }
+    }
+    TXzRec order;
+    order.XzGuid = record.XzGuid;
+    order.XzType = record.XzType;
+    order.XzMethod = record.XzMethod;
+    order.XzItem = record.XzItem;
+    order.XzJe = record.XzJe;
+    order.XzZe = record.XzZe;
+    order.XzOperator = runtime().operatorName;
+    order.KhGrad = kLevelClient;
+    order.KhName = client.Name;
+    order.XzLy = kSourceNetwork;
+    order.XzTime = QDateTime::currentDateTime();
+    const TXzInfo posted = book(order);
+    QString error;
+    if (!posted.Success || !tx.commit(&error)) {
+        r.reply = kReplyNotBooked;
+        return r;
+    }
+    r.booked = true;
+    r.reply = acceptance(client.EdXz, client.Ed - record.XzZe);
+    return r;
+}
+
+} // namespace lhc

@@ -1,0 +1,298 @@
+#include "net/UpstreamClient.h"
+
+#include "app/Amount.h"
+#include "app/Settings.h"
+#include "net/FrameReader.h"
+#include "net/WireCodec.h"
+#include "store/Database.h"
+
+#include <QEventLoop>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace lhc {
+
+namespace {
+
+constexpr int kConnectTimeoutMs = 3000;
+constexpr int kStepPauseMs = 200;
+
+// Runs a local event loop until one of the socket's signals or the time-out; the window keeps
+// painting, user input waits.
+enum class Woken { Signal, Timeout };
+template <typename... Signals>
+Woken waitOn(QTcpSocket &socket, int ms, Signals... signals)
+{
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bool signalled = false;
+    auto wake = [&] {
+        signalled = true;
+        loop.quit();
+    };
+    (QObject::connect(&socket, signals, &loop, wake), ...);
+    timer.start(ms);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return signalled ? Woken::Signal : Woken::Timeout;
+}
+
+void pause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+FrameReader::Wait waitForBytes(QTcpSocket &socket, int ms)
+{
+    if (socket.bytesAvailable() > 0)
+        return FrameReader::Wait::More;
+    if (socket.state() != QAbstractSocket::ConnectedState)
+        return FrameReader::Wait::Gone;
+    waitOn(socket, ms, &QIODevice::readyRead, &QAbstractSocket::disconnected, &QAbstractSocket::errorOccurred);
+    if (socket.bytesAvailable() > 0)
+        return FrameReader::Wait::More;
+    return socket.state() == QAbstractSocket::ConnectedState ? FrameReader::Wait::Quiet : FrameReader::Wait::Gone;
+}
+
+bool writeAll(QTcpSocket &socket, const QByteArray &bytes, int timeoutMs)
+{
+    if (socket.write(bytes) != bytes.size())
+        return false;
+    while (socket.bytesToWrite() > 0 && socket.state() == QAbstractSocket::ConnectedState)
+        if (waitOn(socket, timeoutMs, &QIODevice::bytesWritten, &QAbstractSocket::disconnected,
+                   &QAbstractSocket::errorOccurred) == Woken::Timeout)
+            return false;
+    return socket.bytesToWrite() == 0;
+}
+
+QString afterColon(const QString &reply)
+{
+    const qsizetype colon = reply.indexOf(QLatin1Char(':'));
+    return colon < 0 ? QString() : reply.mid(colon + 1);
+}
+
+} // namespace
+
+struct UpstreamClient::Link {
+    QTcpSocket socket;
+    FrameReader reader{socket, [this](int ms) { return waitForBytes(socket, ms); }};
+    bool loggedIn = false;
+    bool busy = false;
+};
+
+QString retryFieldsProblem(const RetryRequest &request)
+{
+    if (request.address.trimmed().isEmpty())
+        return QStringLiteral("IP地址不能为空！");
+    if (request.userName.trimmed().isEmpty())
+        return QStringLiteral("用户名不能为空！");
+    if (request.password.isEmpty())
+        return QStringLiteral("密码不能为空！");
+    return {};
+}
+
+QString refusalMessage(const QString &reply, const TXzRec &order, const Tkhzl &dealer)
+{
+    const QString code = reply.left(2);
+    if (code == QStringLiteral("Ea"))
+        return QStringLiteral("您此单的总额为：") + formatAmount(order.XzZe) + QStringLiteral("，但您在 ") + dealer.Name +
+               QStringLiteral(" 的可用余额只有：") + afterColon(reply) + QStringLiteral(" 。  ") + QLatin1Char('\n') +
+               dealer.Name + QStringLiteral(" 已拒绝您的下注，请调整您的下注额。");
+    if (code == QStringLiteral("Eb"))
+        return QStringLiteral("在线上报不允许负数操作！如果您想减注，请联系您的上庄。");
+    if (code == QStringLiteral("Ec"))
+        return dealer.Name + QStringLiteral(" 不允许您对 ") + afterColon(reply) + QStringLiteral(" 下注。");
+    return QStringLiteral("服务端拒绝您的下注，原因未明。");
+}
+
+UpstreamClient &UpstreamClient::instance()
+{
+    static UpstreamClient client;
+    return client;
+}
+
+UpstreamClient::UpstreamClient() = default;
+UpstreamClient::~UpstreamClient() = default;
+
+void UpstreamClient::setRetryPrompt(std::function<bool(RetryRequest &)> prompt)
+{
+    m_retry = std::move(prompt);
+}
+
+void UpstreamClient::setWaitText(std::function<void(const QString &)> show)
+{
+    m_wait = std::move(show);
+}
+
+void UpstreamClient::setStatusText(std::function<void(const QString &)> show)
+{
+    m_status = std::move(show);
+}
+
+void UpstreamClient::setReplyTimeout(int ms)
+{
+    m_replyTimeoutMs = ms;
+}
+
+void UpstreamClient::showWait(const QString &text)
+{
+    if (m_wait)
+        m_wait(text);
+}
+
+void UpstreamClient::showStatus(const Tkhzl &dealer, const QString &reply)
+{
+    if (m_status)
+        m_status(QStringLiteral("客户：") + dealer.Name + QStringLiteral("    ") + reply);
+}
+
+void UpstreamClient::discard(int dealerId)
+{
+    if (auto link = m_links.take(dealerId))
+        link->socket.abort();
+}
+
+bool UpstreamClient::isConnected(int dealerId) const
+{
+    const auto link = m_links.value(dealerId);
+    return link && link->loggedIn && link->socket.state() == QAbstractSocket::ConnectedState;
+}
+
+void UpstreamClient::closeAll()
+{
+    const QList<int> ids = m_links.keys();
+    for (int id : ids)
+        discard(id);
+}
+
+UpstreamClient::Attempt UpstreamClient::attempt(const Tkhzl &dealer, Link &link)
+{
+    showWait(QStringLiteral("正在连接 ") + dealer.Name + QStringLiteral(" 的服务器,请稍候..."));
+    link.socket.connectToHost(dealer.IPad.trimmed(), static_cast<quint16>(Settings::instance().integer(Key::PORT)));
+    if (link.socket.state() != QAbstractSocket::ConnectedState)
+        waitOn(link.socket, kConnectTimeoutMs, &QAbstractSocket::connected, &QAbstractSocket::errorOccurred);
+    if (link.socket.state() != QAbstractSocket::ConnectedState)
+        return Attempt::Unreachable;
+
+    showWait(QStringLiteral("正在进行身份认证..."));
+    pause(kStepPauseMs);
+    if (!writeAll(link.socket, encodeLineBlock({dealer.UserName, dealer.password}), m_replyTimeoutMs))
+        return Attempt::Unreachable;
+    QString reply;
+    if (link.reader.readLine(&reply, m_replyTimeoutMs) != FrameReader::Result::Ok)
+        return Attempt::Unreachable;
+    if (!reply.contains(QStringLiteral("可用")))
+        return Attempt::Refused;
+    showStatus(dealer, reply);
+    QStringList odds;
+    if (link.reader.readLineBlock(&odds, m_replyTimeoutMs) != FrameReader::Result::Ok)
+        return Attempt::Unreachable;
+    if (Settings::instance().flag(Key::DOWNPL)) {
+        showWait(QStringLiteral("正在下载赔率和回水设置..."));
+        pause(kStepPauseMs);
+        applyOdds(dealer, odds);
+    }
+    link.loggedIn = true;
+    return Attempt::LoggedIn;
+}
+
+void UpstreamClient::applyOdds(const Tkhzl &dealer, const QStringList &odds)
+{
+    try {
+        Transaction tx;
+        for (const QString &line : odds) {
+            const QStringList parts = line.split(QLatin1Char('|'));
+            bool oddsOk = false, rebateOk = false;
+            const double rate = parts.value(1).trimmed().toDouble(&oddsOk);
+            const double rebate = parts.value(2).trimmed().toDouble(&rebateOk);
+            // Only rows that exist here change; a line that is not three numbers' worth is skipped.
+            if (parts.size() == 3 && oddsOk && rebateOk)
+                Database::instance().exec(QStringLiteral("UPDATE pl SET 赔率 = ?, 回水 = ? WHERE 玩法 = ? AND 姓名 = ?"),
+                                          {rate, rebate, parts[0].trimmed(), dealer.Name});
+        }
+        tx.commit();
+    } catch (const DbError &) {
+        // The odds stay as they were; the connection itself is fine.
+    }
+}
+
+void UpstreamClient::ConnectDealer(const Tkhzl &given)
+{
+    Tkhzl dealer = given;
+    for (;;) {
+        if (isConnected(dealer.ID))
+            return;
+        discard(dealer.ID);
+        auto link = std::make_shared<Link>();
+        m_links.insert(dealer.ID, link);
+        const Attempt result = attempt(dealer, *link);
+        showWait(QString());
+        if (result == Attempt::LoggedIn)
+            return;
+        discard(dealer.ID);
+
+        RetryRequest request;
+        request.caption = QStringLiteral("连接到 ") + dealer.Name;
+        request.text = result == Attempt::Refused
+                           ? QStringLiteral("    用户名或密码错误，是否重试？")
+                           : QStringLiteral("    无法连接上庄 ") + dealer.Name +
+                                 QStringLiteral(" 的服务器，可能是还没开盘，或者是网络故障，是否重试？");
+        request.address = dealer.IPad;
+        request.userName = dealer.UserName;
+        request.password = dealer.password;
+        request.focusAddress = result != Attempt::Refused;
+        if (!m_retry || !m_retry(request) || !retryFieldsProblem(request).isEmpty())
+            return;
+        ExSql(QStringLiteral("UPDATE khlb SET IP地址 = ?, 用户名 = ?, 密码 = ? WHERE 姓名 = ?"),
+              {request.address.trimmed(), request.userName.trimmed(), request.password, dealer.Name});
+        dealer = GetKhzlByName(dealer.Name);
+    }
+}
+
+bool UpstreamClient::SendOrder(TXzRec &order, const Tkhzl &dealer, QString *message)
+{
+    auto say = [&](const QString &text) {
+        if (message)
+            *message = text;
+        return false;
+    };
+    if (!netItemFits(order.XzItem))
+        return say(QStringLiteral("此单的下注内容超过") + QString::number(kNetItemUnits) +
+                   QStringLiteral("个字符，无法在线上报，请分成几单下注。"));
+    order.XzLy = kSourceNetwork;
+    QString reply;
+    Tkhzl current = dealer;
+    // A connection the dealer's station dropped since the last order shows only when used: then
+    // the order goes once more over a new connection. The dealer books a resent order once.
+    for (int round = 0;; ++round) {
+        ConnectDealer(current);
+        if (!isConnected(current.ID))
+            return say(QString());
+        // The retry dialog may have changed the stored login.
+        const Tkhzl stored = GetKhzl(QStringLiteral("ID = ?"), {current.ID});
+        if (stored.ID != 0)
+            current = stored;
+        const std::shared_ptr<Link> link = m_links.value(current.ID);
+        if (link->busy)
+            return say(QStringLiteral("上一单仍在等待 ") + current.Name + QStringLiteral(" 的回复，请稍候再下注。"));
+        link->busy = true;
+        const bool answered = writeAll(link->socket, encodeNetOrder(current.UserName, order), m_replyTimeoutMs) &&
+                              link->reader.readLine(&reply, m_replyTimeoutMs) == FrameReader::Result::Ok;
+        link->busy = false;
+        if (answered)
+            break;
+        discard(current.ID);
+        if (round == 1)
+            return say(QStringLiteral("与 ") + current.Name + QStringLiteral(" 的服务器连接中断，此单未能上报。"));
+    }
+    if (reply.contains(QStringLiteral("可用余额"))) {
+        showStatus(current, reply);
+        return true;
+    }
+    return say(refusalMessage(reply, order, current));
+}
+
+} // namespace lhc

@@ -1,0 +1,160 @@
+#include "settle/Bills.h"
+
+#include "app/Amount.h"
+#include "entry/BetOrder.h"
+#include "store/DataAccess.h"
+#include "store/Database.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+namespace lhc {
+
+namespace {
+
+// The client reading of a row; the dealer reading is its negation.
+const QString kClientReading =
+    QStringLiteral("CASE WHEN 操作摘要 = '应付' OR 操作摘要 = '收款' THEN 金额 ELSE -金额 END");
+const QString kNoSelection = QStringLiteral("请先选择要操作的玩家或上庄。");
+
+QList<BillRow> readRows(const QString &condition, const QVariantList &params)
+{
+    QMutexLocker lock(&Database::instance().lock());
+    QSqlQuery q = Database::instance().exec(
+        QStringLiteral("SELECT ID, 级别, 姓名, 日期, 期号, 开奖号码, 操作摘要, 金额 FROM lszd") + condition +
+            QStringLiteral(" ORDER BY ID"),
+        params);
+    QList<BillRow> rows;
+    while (q.next())
+        rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                     q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toDouble()});
+    return rows;
+}
+
+double reading(bool client, const QString &level, const QString &name)
+{
+    QString tail = QStringLiteral(" WHERE 级别 = ?");
+    QVariantList params{level};
+    if (!name.isEmpty()) {
+        // A person's balance is read over the rows of the name alone.
+        tail = QStringLiteral(" WHERE 姓名 = ?");
+        params = {name};
+    }
+    const double sum = GetFieldSum(QStringLiteral("lszd"), kClientReading, tail, params);
+    return client ? sum : (sum == 0 ? 0.0 : -sum);
+}
+
+} // namespace
+
+double ClientBalance(const QString &name)
+{
+    return reading(true, kLevelClient, name);
+}
+
+double DealerBalance(const QString &name)
+{
+    return reading(false, kLevelDealer, name);
+}
+
+QString billAmountText(double value)
+{
+    return formatAmount(value);
+}
+
+BillView SideBills(const QString &level)
+{
+    BillView view;
+    view.rows = readRows(QStringLiteral(" WHERE 级别 = ?"), {level});
+    if (level == kLevelClient) {
+        view.label = QStringLiteral("所有玩家在我们这的余额:");
+        view.balance = ClientBalance();
+    } else {
+        view.label = QStringLiteral("我们在所有上庄那的余额:");
+        view.balance = DealerBalance();
+    }
+    return view;
+}
+
+BillView PersonBills(const QString &name, const QString &level)
+{
+    BillView view;
+    view.rows = readRows(QStringLiteral(" WHERE 姓名 = ?"), {name});
+    if (level == kLevelClient) {
+        view.label = name + QStringLiteral(" 在我们这的余额:");
+        view.balance = ClientBalance(name);
+    } else {
+        view.label = QStringLiteral("我们在 ") + name + QStringLiteral(" 那的余额:");
+        view.balance = DealerBalance(name);
+    }
+    return view;
+}
+
+BillView AllBills()
+{
+    BillView view;
+    view.rows = readRows({}, {});
+    view.label = QStringLiteral("我们的总余额:");
+    view.balance = RoundAmount(DealerBalance() - ClientBalance());
+    return view;
+}
+
+PaymentResult RecordPayment(const QString &level, const QString &name, PaymentKind kind, const QString &amountText)
+{
+    PaymentResult result;
+    if (name.isEmpty()) {
+        result.message = kNoSelection;
+        return result;
+    }
+    const QString text = amountText.trimmed();
+    if (text.isEmpty())
+        return result;
+    bool ok = false;
+    const qlonglong amount = text.toLongLong(&ok);
+    if (ok && amount == 0)
+        return result;
+    if (!ok || amount < 0) {
+        result.error = true;
+        result.caption = QStringLiteral("输入错误");
+        result.message = QStringLiteral("请输入一个大于0的整数！");
+        return result;
+    }
+    const QString word = kind == PaymentKind::Receive ? QStringLiteral("收款") : QStringLiteral("付款");
+    result.written = ExSql(QStringLiteral("INSERT INTO lszd (级别, 姓名, 日期, 期号, 开奖号码, 操作摘要, 金额) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                           {level, name, dbTimeText(QDateTime::currentDateTime()), QString(), QString(), word,
+                            static_cast<double>(amount)});
+    result.error = !result.written;
+    result.message = word + (result.written ? QStringLiteral("成功！") : QStringLiteral("失败！"));
+    return result;
+}
+
+QString deleteBillQuestion()
+{
+    return QStringLiteral("确实要删除此记录吗？");
+}
+
+bool DeleteBillRow(int id)
+{
+    return ExSql(QStringLiteral("DELETE FROM lszd WHERE ID = ?"), {id});
+}
+
+QString clearBillsQuestion(const QString &name)
+{
+    return QStringLiteral("确定要清空 ") + name + QStringLiteral(" 的所有帐单吗？");
+}
+
+bool ClearBills(const QString &name, QString *message)
+{
+    if (name.isEmpty()) {
+        if (message)
+            *message = kNoSelection;
+        return false;
+    }
+    const bool ok = ExSql(QStringLiteral("DELETE FROM lszd WHERE 姓名 = ?"), {name});
+    if (message)
+        *message = ok ? QStringLiteral("已成功清空 ") + name + QStringLiteral(" 的所有帐单。")
+                      : QStringLiteral("清空帐单失败！");
+    return ok;
+}
+
+} // namespace lhc

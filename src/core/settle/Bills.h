@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace lhc {
+
+// One row of the history bills (lszd).
+struct BillRow {
+    int id = 0;
+    QString level, name, date, period, drawText, summary;
+    double amount = 0;
+};
+
+// What one view of the ledger shows: its rows in ID order, the balance label and the balance.
+struct BillView {
+    QList<BillRow> rows;
+    QString label;
+    double balance = 0;
+};
+
+// All rows of one side ("玩家" or "上庄"); the balance of all its people.
+BillView SideBills(const QString &level);
+// The rows of one name (of either level); the balance read from the side `level`.
+BillView PersonBills(const QString &name, const QString &level);
+// Every row; the balance is the dealers' balance minus the clients' balance.
+BillView AllBills();
+
+// The balances: a client's bills count "应付" and "收款" positive, "应收" and "付款" negative;
+// a dealer's the other way round. Empty `name` means the whole side.
+double ClientBalance(const QString &name = {});
+double DealerBalance(const QString &name = {});
+
+// Recording a payment. `amountText` as typed: empty or 0 writes nothing and says nothing.
+enum class PaymentKind { Receive, Pay };
+struct PaymentResult {
+    bool written = false;
+    bool error = false;  // shown with a warning icon
+    QString message;     // empty when there is nothing to say
+    QString caption;     // "输入错误" for a bad amount, else empty
+};
+PaymentResult RecordPayment(const QString &level, const QString &name, PaymentKind kind, const QString &amountText);
+
+// The question and the deletion of one row by its ID.
+QString deleteBillQuestion();
+bool DeleteBillRow(int id);
+
+// Deletes every row of the name (both levels). Returns the message to show.
+QString clearBillsQuestion(const QString &name);
+bool ClearBills(const QString &name, QString *message = nullptr);
+
+// The number text of a balance or amount as the ledger shows it.
+QString billAmountText(double value);
+
+} // namespace lhc

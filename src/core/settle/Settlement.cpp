@@ -1,0 +1,501 @@
+#include "settle/Settlement.h"
+
+#include "app/Amount.h"
+#include "app/Settings.h"
+#include "entry/BetOrder.h"
+#include "numbers/Groups.h"
+#include "settle/SettleRules.h"
+#include "store/DataAccess.h"
+#include "store/Database.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace lhc {
+
+namespace {
+
+const QString kClientTotal = QStringLiteral("玩家统计");
+const QString kDealerTotal = QStringLiteral("上庄统计");
+const QString kOwnResult = QStringLiteral("自己输赢");
+
+QString padded(const QString &text, int width)
+{
+    return text.size() >= width ? text : QString(width - text.size(), QLatin1Char('0')) + text;
+}
+
+// The typed text as an integer; false for empty or non-numeric text.
+bool toInteger(const QString &text, int *value)
+{
+    bool ok = false;
+    *value = text.trimmed().toInt(&ok);
+    return ok;
+}
+
+QString notANumber(const QString &text)
+{
+    return QStringLiteral("\"") + text + QStringLiteral("\" 不是有效的数字。");
+}
+
+// Per-person sums over the settled rows of one table.
+struct RowSums {
+    double stake = 0, wonStake = 0, rebate = 0, result = 0;
+    void add(double amount, const RowOutcome &o)
+    {
+        stake += amount;
+        if (o.won)
+            wonStake += amount;
+        rebate += o.rebate;
+        result += o.result;
+    }
+};
+
+struct PersonSums {
+    RowSums baote, plm;
+};
+
+// One distinct settlement input: rows that share it get the same outcome.
+struct RowKey {
+    QString id, name, method, item, numbers;
+    double amount = 0;
+    QString text() const
+    {
+        return id + QChar(1) + name + QChar(1) + method + QChar(1) + item + QChar(1) + numbers + QChar(1) +
+               QString::number(amount, 'g', 17);
+    }
+};
+
+void bindAll(QSqlQuery &q, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values.at(i);
+        // Text columns hold empty text, never NULL.
+        q.bindValue(i, v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QStringLiteral("")) : v);
+    }
+}
+
+void execOrThrow(QSqlQuery &q)
+{
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+}
+
+QSqlQuery prepared(const QString &sql)
+{
+    QSqlQuery q(Database::instance().connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text());
+    return q;
+}
+
+QHash<QString, PersonOdds> readOdds()
+{
+    QHash<QString, PersonOdds> odds;
+    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名, 玩法, 赔率, 回水 FROM pl ORDER BY ID"));
+    while (q.next())
+        odds[q.value(0).toString()].add(q.value(1).toString(), q.value(2), q.value(3));
+    return odds;
+}
+
+// Bundle type -> tie number, for the types that can tie.
+QHash<QString, QString> readTieNumbers()
+{
+    QHash<QString, QString> ties;
+    QSet<QString> seen;
+    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 包特类型, 打和, 打和码 FROM btdh"));
+    while (q.next()) {
+        const QString type = q.value(0).toString();
+        if (seen.contains(type))
+            continue;
+        seen.insert(type);
+        if (q.value(1).toInt() != 0)
+            ties.insert(type, q.value(2).toString().trimmed());
+    }
+    return ties;
+}
+
+// Reads every row of BaoTe or Plm, settles each distinct input once and writes the outcomes
+// back with one prepared statement. Adds each row to its person's sums.
+template <typename SettleFn>
+void settleTable(const QString &table, bool baote, QHash<QString, PersonSums> &sums, SettleFn settle)
+{
+    QList<RowKey> rows;
+    {
+        QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT ID, 姓名, 方法, 项目, 号码, 金额 FROM ") + table);
+        while (q.next())
+            rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                         q.value(4).toString(), q.value(5).toDouble()});
+    }
+    const QString set = baote ? QStringLiteral("是否中奖 = ?, 是否打和 = ?, 回水点数 = ?, 应付回水 = ?, 赔率 = ?, "
+                                               "应付赔金 = ?, 输赢 = ?")
+                              : QStringLiteral("是否中奖 = ?, 中奖类型 = ?, 回水点数 = ?, 应付回水 = ?, 赔率 = ?, "
+                                               "应付赔金 = ?, 输赢 = ?");
+    // The order identifier narrows to one order; the other columns tell its rows apart.
+    QSqlQuery update = prepared(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + set +
+                                QStringLiteral(" WHERE ID = ? AND 姓名 = ? AND 方法 = ? AND 项目 = ? AND 号码 = ? "
+                                               "AND 金额 > ? AND 金额 < ?"));
+    QHash<QString, RowOutcome> done;
+    for (const RowKey &row : rows) {
+        const QString key = row.text();
+        auto it = done.constFind(key);
+        if (it == done.constEnd()) {
+            const RowOutcome o = settle(row);
+            bindAll(update, {yesNo(o.won), baote ? QVariant(yesNo(o.tied)) : QVariant(o.winType), o.rebatePercent,
+                             o.rebate, o.odds, o.payout, o.result, row.id, row.name, row.method, row.item,
+                             row.numbers, row.amount - 1e-7, row.amount + 1e-7});
+            execOrThrow(update);
+            it = done.insert(key, o);
+        }
+        PersonSums &p = sums[row.name];
+        (baote ? p.baote : p.plm).add(row.amount, *it);
+    }
+}
+
+// Single-number totals per person, leaving out the rows spread from bundle-special bets.
+QHash<QString, QList<double>> readSingleNumberTotals()
+{
+    QStringList cols;
+    for (int i = 1; i <= 49; ++i)
+        cols << QStringLiteral("SUM(t%1)").arg(i, 2, 10, QLatin1Char('0'));
+    QHash<QString, QList<double>> totals;
+    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名, ") + cols.join(QLatin1Char(',')) +
+                                            QStringLiteral(" FROM SanMa WHERE COALESCE(备注, '') <> '包特摊入' "
+                                                           "GROUP BY 姓名"));
+    while (q.next()) {
+        QList<double> values;
+        values.reserve(49);
+        for (int i = 1; i <= 49; ++i)
+            values << RoundAmount(q.value(i).toDouble());
+        totals.insert(q.value(0).toString(), values);
+    }
+    return totals;
+}
+
+ResultRow personRow(ResultRow::Kind kind, const QString &name, const DrawNumbers &draw, const PersonOdds &odds,
+                    const QList<double> &single, const PersonSums &sums)
+{
+    ResultRow row;
+    row.kind = kind;
+    row.name = name;
+    auto &v = row.values;
+    double s = 0;
+    for (double value : single)
+        s = RoundAmount(s + value);
+    const int special = draw.special.toInt();
+    const double w = single.size() == 49 && special >= 1 && special <= 49 ? single.at(special - 1) : 0.0;
+    v[SmTotal] = s;
+    v[SmHit] = w;
+    v[SmRebate] = RoundAmount(s * odds.rebate(QStringLiteral("特码")) / 100);
+    v[SmResult] = RoundAmount(s - w * odds.specialOdds() - v[SmRebate]);
+    v[BtTotal] = RoundAmount(sums.baote.stake);
+    v[BtHit] = RoundAmount(sums.baote.wonStake);
+    v[BtRebate] = RoundAmount(sums.baote.rebate);
+    v[BtResult] = RoundAmount(sums.baote.result);
+    v[PmTotal] = RoundAmount(sums.plm.stake);
+    v[PmHit] = RoundAmount(sums.plm.wonStake);
+    v[PmRebate] = RoundAmount(sums.plm.rebate);
+    v[PmResult] = RoundAmount(sums.plm.result);
+    v[AllStake] = RoundAmount(v[SmTotal] + v[BtTotal] + v[PmTotal]);
+    row.unroundedResult = v[SmResult] + v[BtResult] + v[PmResult];
+    v[AllResult] = roundWhole(row.unroundedResult);
+    return row;
+}
+
+ResultRow totalRow(ResultRow::Kind kind, const QString &name, const QList<ResultRow> &rows)
+{
+    ResultRow total;
+    total.kind = kind;
+    total.name = name;
+    for (const ResultRow &r : rows) {
+        for (int f = 0; f < AllResult; ++f)
+            total.values[f] += r.values[f];
+        total.unroundedResult += r.unroundedResult;
+    }
+    for (int f = 0; f < AllResult; ++f)
+        total.values[f] = RoundAmount(total.values[f]);
+    total.values[AllResult] = roundWhole(total.unroundedResult);
+    return total;
+}
+
+ResultRow ownRow(const ResultRow &clients, const ResultRow &dealers)
+{
+    ResultRow own;
+    own.kind = ResultRow::Kind::Own;
+    own.name = kOwnResult;
+    for (int f : {SmResult, BtResult, PmResult})
+        own.values[f] = roundWhole(clients.values[f] - dealers.values[f]);
+    own.unroundedResult = clients.unroundedResult - dealers.unroundedResult;
+    own.values[AllResult] = roundWhole(own.unroundedResult);
+    return own;
+}
+
+QList<DetailRow> details(const QString &table, bool baote, const QString &name)
+{
+    const QString extra = baote ? QStringLiteral("是否打和") : QStringLiteral("中奖类型");
+    QMutexLocker lock(&Database::instance().lock());
+    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 方法, 项目, 金额, 回水点数, 应付回水, 赔率, 应付赔金, "
+                                                           "是否中奖, ") +
+                                                extra + QStringLiteral(", 输赢 FROM ") + table +
+                                                QStringLiteral(" WHERE 姓名 = ?"),
+                                            {name});
+    QList<DetailRow> rows;
+    while (q.next()) {
+        DetailRow r;
+        r.method = q.value(0).toString();
+        r.item = q.value(1).toString();
+        r.amount = q.value(2).toDouble();
+        r.rebatePercent = q.value(3).toDouble();
+        r.rebate = q.value(4).toDouble();
+        r.odds = q.value(5).toDouble();
+        r.payout = q.value(6).toDouble();
+        r.won = q.value(7).toInt() != 0;
+        if (baote)
+            r.tied = q.value(8).toInt() != 0;
+        else
+            r.winType = q.value(8).toString();
+        r.result = q.value(9).toDouble();
+        rows << r;
+    }
+    return rows;
+}
+
+} // namespace
+
+QString DrawNumbers::billText() const
+{
+    return regular.join(QLatin1Char('-')) + QStringLiteral(" 特:") + special;
+}
+
+QString DrawNumbers::kjhmText() const
+{
+    return (QStringList{year, period} + regular + QStringList{special}).join(QLatin1Char(','));
+}
+
+DrawCheck CheckDraw(const QString &year, const QString &period, const QStringList &regular, const QString &special)
+{
+    DrawCheck check;
+    int value = 0;
+    if (!toInteger(year, &value) || value < 0) {
+        check.message = notANumber(year);
+        return check;
+    }
+    if (!toInteger(period, &value) || value < 0) {
+        check.message = notANumber(period);
+        return check;
+    }
+    check.field = 0;
+    if (!toInteger(special, &value)) {
+        check.message = notANumber(special);
+        return check;
+    }
+    if (value < 1 || value > 49) {
+        check.message = QStringLiteral("无效的特码，请重输。");
+        return check;
+    }
+    for (int i = 0; i < 6; ++i) {
+        check.field = i + 1;
+        const QString text = i < regular.size() ? regular.at(i) : QString();
+        if (!toInteger(text, &value)) {
+            check.message = notANumber(text);
+            return check;
+        }
+        // The entry boxes take digits only; a sign typed elsewhere is refused as well.
+        if (value >= 50 || value < 0) {
+            check.message = QStringLiteral("无效的平码%1，请重输。").arg(i + 1);
+            return check;
+        }
+    }
+    check.ok = true;
+    check.field = -1;
+    check.draw.year = year.trimmed();
+    check.draw.period = padded(period.trimmed(), 3);
+    for (int i = 0; i < 6; ++i)
+        check.draw.regular << padded(regular.at(i).trimmed(), 2);
+    check.draw.special = padded(special.trimmed(), 2);
+    return check;
+}
+
+DrawNumbers LastDraw()
+{
+    const QStringList f = Settings::instance().text(Key::KJHM).split(QLatin1Char(','));
+    DrawNumbers d;
+    d.year = f.value(0);
+    d.period = f.value(1);
+    for (int i = 2; i < 8; ++i)
+        d.regular << f.value(i);
+    d.special = f.value(8);
+    return d;
+}
+
+const QStringList &resultFieldNames()
+{
+    static const QStringList names = {
+        QStringLiteral("姓名"),     QStringLiteral("散码总数"), QStringLiteral("已中特码"), QStringLiteral("散码回水"),
+        QStringLiteral("散码输赢"), QStringLiteral("包特总数"), QStringLiteral("已中包特"), QStringLiteral("包特回水"),
+        QStringLiteral("包特输赢"), QStringLiteral("平码总数"), QStringLiteral("已中平码"), QStringLiteral("平码回水"),
+        QStringLiteral("平码输赢"), QStringLiteral("总下注数"), QStringLiteral("总输赢")};
+    return names;
+}
+
+QString ResultRow::level() const
+{
+    if (kind == Kind::Client)
+        return kLevelClient;
+    if (kind == Kind::Dealer)
+        return kLevelDealer;
+    return {};
+}
+
+QString resultCellText(double value)
+{
+    return value == 0 ? QString() : formatAmount(value);
+}
+
+SettleResult Settle(const DrawNumbers &draw)
+{
+    SettleResult result;
+    result.draw = draw;
+    const bool noRebateOnTie = Settings::instance().flag(Key::DHHS);
+    QList<QPair<QString, QString>> people; // name, level in table order
+    QHash<QString, PersonOdds> odds;
+    QHash<QString, QList<double>> single;
+    QHash<QString, PersonSums> sums;
+    try {
+        // Reading and writing in one transaction: an order posted meanwhile is either settled or untouched.
+        Transaction tx;
+        odds = readOdds();
+        const QHash<QString, QString> ties = readTieNumbers();
+        settleTable(QStringLiteral("BaoTe"), true, sums, [&](const RowKey &row) {
+            return SettleBaoteRow(draw, row.method, row.item, row.numbers, row.amount, odds[row.name],
+                                  ties.value(row.method), noRebateOnTie);
+        });
+        settleTable(QStringLiteral("Plm"), false, sums, [&](const RowKey &row) {
+            return SettlePlmRow(draw, row.method, row.item, row.amount, odds[row.name]);
+        });
+        single = readSingleNumberTotals();
+        QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名, 级别 FROM khlb ORDER BY ID"));
+        while (q.next())
+            people.append({q.value(0).toString(), q.value(1).toString()});
+        QString error;
+        if (!tx.commit(&error))
+            throw DbError(error);
+    } catch (const DbError &e) {
+        result.message = QStringLiteral("对奖失败：") + e.message();
+        return result;
+    }
+    Settings::instance().set(Key::KJHM, draw.kjhmText());
+
+    QList<ResultRow> clients, dealers;
+    for (const auto &[name, level] : people) {
+        if (level == kLevelClient)
+            clients << personRow(ResultRow::Kind::Client, name, draw, odds[name], single.value(name), sums[name]);
+        else if (level == kLevelDealer)
+            dealers << personRow(ResultRow::Kind::Dealer, name, draw, odds[name], single.value(name), sums[name]);
+    }
+    const ResultRow clientTotal = totalRow(ResultRow::Kind::ClientTotal, kClientTotal, clients);
+    const ResultRow dealerTotal = totalRow(ResultRow::Kind::DealerTotal, kDealerTotal, dealers);
+    result.rows << clients;
+    if (!clients.isEmpty())
+        result.rows << clientTotal;
+    result.rows << dealers;
+    if (!dealers.isEmpty())
+        result.rows << dealerTotal;
+    result.rows << ownRow(clientTotal, dealerTotal);
+    result.ok = true;
+    return result;
+}
+
+PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &askReplace)
+{
+    PostBillsResult post;
+    if (!result.ok || result.rows.isEmpty()) {
+        post.message = QStringLiteral("请先计算盈亏。");
+        return post;
+    }
+    const QString periodKey = result.draw.periodKey();
+    const QString drawText = result.draw.billText();
+    QSet<QString> existing;
+    try {
+        QMutexLocker lock(&Database::instance().lock());
+        QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名 FROM lszd WHERE 期号 = ?"), {periodKey});
+        while (q.next())
+            existing.insert(q.value(0).toString());
+    } catch (const DbError &) {
+        post.message = QStringLiteral("部份或全部过帐失败。");
+        return post;
+    }
+
+    // The questions are asked before anything is written, so no dialog waits inside the transaction.
+    struct Write {
+        bool replace;
+        QString level, name, summary;
+        double amount;
+    };
+    QList<Write> writes;
+    bool replaceAll = false;
+    for (const ResultRow &row : result.rows) {
+        // Summary rows are told apart by their kind, so a person with a summary row's name still posts.
+        if (!row.isPerson() || row.values[AllResult] == 0)
+            continue;
+        const double total = row.values[AllResult];
+        const bool client = row.kind == ResultRow::Kind::Client;
+        const QString summary = (total < 0) == client ? QStringLiteral("应付") : QStringLiteral("应收");
+        Write w{false, row.level(), row.name, summary, std::abs(total)};
+        if (existing.contains(row.name)) {
+            if (!replaceAll) {
+                const QString question = row.name + QStringLiteral(" 已经存在第 ") + periodKey +
+                                         QStringLiteral(" 期的帐单，替换后将不可恢复，替换吗？");
+                if (!askReplace || !askReplace(question))
+                    continue;
+                replaceAll = true;
+            }
+            w.replace = true;
+        }
+        writes << w;
+    }
+
+    const QString now = dbTimeText(QDateTime::currentDateTime());
+    try {
+        Transaction tx;
+        for (const Write &w : writes) {
+            if (w.replace) {
+                Database::instance().exec(QStringLiteral("UPDATE lszd SET 日期 = ?, 开奖号码 = ?, 操作摘要 = ?, 金额 = ? "
+                                                         "WHERE 姓名 = ? AND 期号 = ?"),
+                                          {now, drawText, w.summary, w.amount, w.name, periodKey});
+                ++post.replaced;
+            } else {
+                Database::instance().exec(QStringLiteral("INSERT INTO lszd (级别, 姓名, 日期, 期号, 开奖号码, 操作摘要, 金额) "
+                                                         "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                          {w.level, w.name, now, periodKey, drawText, w.summary, w.amount});
+                ++post.inserted;
+            }
+        }
+        QString error;
+        if (!tx.commit(&error))
+            throw DbError(error);
+    } catch (const DbError &) {
+        post.inserted = post.replaced = 0;
+        post.message = QStringLiteral("部份或全部过帐失败。");
+        return post;
+    }
+    post.ok = true;
+    post.message = QStringLiteral("过帐成功。");
+    return post;
+}
+
+QList<DetailRow> BaoteDetails(const QString &name)
+{
+    return details(QStringLiteral("BaoTe"), true, name);
+}
+
+QList<DetailRow> PlmDetails(const QString &name)
+{
+    return details(QStringLiteral("Plm"), false, name);
+}
+
+} // namespace lhc

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace lhc {
+
+// One draw as the trend tables take it: the period key (year and three-digit period),
+// six regular numbers (0 = not given) and the special number.
+struct TrendDraw {
+    QString key;
+    int regular[6] = {0, 0, 0, 0, 0, 0};
+    int special = 0;
+};
+
+// Year 2015 and period 1 give "2015001".
+QString periodKey(int year, int period);
+
+// The result of checking a typed draw: on failure the message, its icon and the field to focus
+// (0..5 the regular numbers, 6 the special number).
+struct DrawCheck {
+    bool ok = true;
+    QString message;
+    bool warningIcon = false;
+    int field = -1;
+};
+DrawCheck checkDraw(const TrendDraw &draw);
+
+// Adds or replaces one draw in the four trend tables (one transaction). The miss counts come
+// from the previous period (the key minus one); rows of later periods are left as they are.
+bool addDraw(const TrendDraw &draw, QString *message = nullptr);
+// Deletes one period from the four tables, or every period.
+bool deleteDraw(const QString &key, QString *message = nullptr);
+bool clearDraws(QString *message = nullptr);
+
+// Every period key of the draw records, ascending.
+QStringList periodKeys();
+
+// The range of periods a view shows.
+struct TrendRange {
+    enum Kind { All, Last, FromTo, Year } kind = All;
+    int last = 50;     // Last: the N most recent periods counted back from the last key
+    QString from, to;  // FromTo: both included
+    QString year;      // Year: keys beginning with it
+};
+
+// The views of the trend screen, by index.
+QStringList trendViewNames();
+// Index of a view given by its name or its index as text; -1 when unknown.
+int trendViewIndex(const QString &nameOrIndex);
+
+struct TrendTable {
+    QStringList titles;       // column titles as shown
+    QList<QStringList> rows;  // cell texts, sorted by 期号
+};
+
+// The rows of a view over a range. No rows for a Last range with N below 1.
+TrendTable loadTrendView(int view, const TrendRange &range);
+
+struct HitCount {
+    QString item;
+    int count = 0;
+};
+// How often each number (views 0 to 2) or each shown group (other views) came up in the range,
+// most frequent first.
+QList<HitCount> CxCs(int view, const TrendRange &range);
+
+// Parses a published draw list: fixed-width lines, characters 1-7 the period key, then P1..P6 and
+// the special number two digits each ("00" = not given). Blank lines are skipped. Parsing stops at
+// the first line that does not follow the layout, with its message in `error`.
+QList<TrendDraw> parseDrawList(const QString &text, QString *error);
+
+// Applies a draw list in file order; the lines before a faulty line stay applied.
+// Returns the number of draws applied; `message` is set when something failed.
+int importDrawList(const QString &text, QString *message = nullptr);
+
+// Fetches a draw list over HTTP (GET, time-out in milliseconds). False with the error text
+// (caption "更新失败") on an error or an empty answer.
+bool fetchDrawList(const QString &url, QString *text, QString *message, int timeoutMs = 15000);
+
+// The configured address of the published draw list (setting DRAWLISTURL).
+QString drawListUrl();
+
+} // namespace lhc

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace lhc {
+
+// Texts of the period commands.
+inline const QString kClearQuestion = QStringLiteral("确实要清空数据吗？");
+inline const QString kClearWaitText = QStringLiteral("正在清空数据,请稍候...");
+inline const QString kPeriodFileExtension = QStringLiteral("Lqx");
+inline const QString kPeriodFileFilter = QStringLiteral("鑫算通数据文件(*.Lqx)");
+
+// The tables emptied between periods, in the order they are emptied.
+const QStringList &periodTables();
+
+// The operation log file in the data folder.
+QString operationLogPath();
+
+// Empties the period's orders and report batches in one transaction and empties the operation log.
+// Accounts, odds, settings, history bills and draw records stay.
+bool ClearPeriodData(QString *message = nullptr);
+
+// Writes a consistent copy of the open database to `path` as a period file (an SQLite file with
+// the same tables), also while the database is in use. An existing file is replaced only when
+// `replaceExisting` (the operator confirmed it).
+bool SavePeriodFile(const QString &path, bool replaceExisting, QString *message = nullptr);
+
+// Opens a period file in place of the database; the database that was open is remembered for
+// RestoreMainData. When the file cannot be opened the previous database is opened again.
+bool OpenPeriodFile(const QString &path, QString *message = nullptr);
+
+// Returns to the program's own database (the one open before the first period file, else the
+// local one). "数据库文件不存在！" when the local database file is missing: it is not made anew here,
+// since an empty database in its place would hide the loss.
+bool RestoreMainData(QString *message = nullptr);
+
+// The window title while a period file is open.
+QString periodFileTitle(const QString &path);
+
+} // namespace lhc

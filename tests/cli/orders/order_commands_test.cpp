@@ -1,0 +1,93 @@
+#include "TestDatabase.h"
+
+#include "entry/Posting.h"
+#include "entry/PrepareOrder.h"
+#include "store/DefaultData.h"
+
+#include <QProcess>
+
+using namespace lhc;
+using lhc::test::SqliteTest;
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+class OrderCommandsTest : public SqliteTest {
+protected:
+    CliRun run(const QStringList &args) const
+    {
+        QProcess p;
+        p.start(qEnvironmentVariable("LHC_CLI"), QStringList{QStringLiteral("--data-dir"), db->dataDir()} + args);
+        p.waitForFinished(30000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+    static QString post(const QString &name, const QString &type, const QString &item, double amount,
+                        const QString &source = kSourceLocal)
+    {
+        TXzRec o;
+        o.KhName = name;
+        o.XzType = type;
+        o.XzMethod = type == QStringLiteral("散码") ? QStringLiteral("每注") : QStringLiteral("单双");
+        o.XzItem = item;
+        o.XzJe = o.XzZe = amount;
+        EXPECT_TRUE(PrepareOrder(o));
+        o.XzLy = source;
+        EXPECT_TRUE(PostOrder(o).Success);
+        return o.XzGuid;
+    }
+};
+
+TEST_F(OrderCommandsTest, ListUndoAndWithdraw)
+{
+    if (qEnvironmentVariableIsEmpty("LHC_CLI"))
+        GTEST_SKIP() << "LHC_CLI is not set";
+    const QString first = post(kDefaultClient, QStringLiteral("散码"), QStringLiteral("01,02"), 12.5);
+    const QString bundle = post(kDefaultClient, QStringLiteral("包特"), QStringLiteral("单"), 100);
+    const QString online = post(kDefaultDealer, QStringLiteral("散码"), QStringLiteral("03"), 5, kSourceNetwork);
+
+    CliRun r = run({QStringLiteral("orders")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    const QStringList f = lines.first().split(QLatin1Char('\t'));
+    ASSERT_EQ(f.size(), 9);
+    EXPECT_EQ(f[0], QStringLiteral("1"));
+    EXPECT_EQ(f[1].size(), 19); // yyyy-MM-dd HH:mm:ss
+    EXPECT_EQ(f.mid(2), (QStringList{kHostOperator, kLevelClient, QStringLiteral("散码"), kDefaultClient, kSourceLocal,
+                                     QStringLiteral("12.5"), QStringLiteral("01,02=12.5")}));
+
+    r = run({QStringLiteral("orders"), kDefaultDealer});
+    EXPECT_EQ(r.out.count(QLatin1Char('\n')), 1);
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral("\t上庄\t散码\t上家\t网络\t5\t03=5\n"))) << r.out.toStdString();
+
+    r = run({QStringLiteral("undo")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("撤消上一单[散客][100][包特 单双 单=100]\n"));
+
+    r = run({QStringLiteral("delete-order"), online});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.trimmed(), QStringLiteral("不允许撤销在线上庄的单据！"));
+
+    r = run({QStringLiteral("delete-order"), first});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("1\t")));
+
+    r = run({QStringLiteral("delete-order"), first});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(r.err.isEmpty());
+
+    r = run({QStringLiteral("undo")}); // only the network order is left
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(r.err.isEmpty());
+    EXPECT_TRUE(r.out.isEmpty());
+
+    r = run({QStringLiteral("orders"), QStringLiteral("--id")});
+    EXPECT_EQ(r.out.count(QLatin1Char('\n')), 1);
+    EXPECT_TRUE(r.out.endsWith(QLatin1Char('\t') + online + QLatin1Char('\n')));
+}
+
+} // namespace

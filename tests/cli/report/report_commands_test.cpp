@@ -1,0 +1,93 @@
+#include "TestDatabase.h"
+
+#include "store/DataAccess.h"
+
+#include <QProcess>
+
+using namespace lhc;
+
+namespace {
+
+struct CliRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+class ReportCommandsTest : public lhc::test::SqliteTest {
+protected:
+    CliRun cli(const QStringList &args)
+    {
+        QProcess p;
+        p.start(qEnvironmentVariable("LHC_CLI"), QStringList{QStringLiteral("--data-dir"), db->dataDir()} + args);
+        p.waitForFinished(60000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    static void bet(const QString &id, const QString &level, int number, double amount)
+    {
+        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, t%1) VALUES (?, ?, ?, ?)")
+                              .arg(number, 2, 10, QLatin1Char('0')),
+                          {id, level, QStringLiteral("甲"), amount}));
+    }
+};
+
+} // namespace
+
+TEST_F(ReportCommandsTest, ReportShowsTheAllocationAndItsTexts)
+{
+    if (qEnvironmentVariableIsEmpty("LHC_CLI"))
+        GTEST_SKIP() << "LHC_CLI is not set";
+    bet(QStringLiteral("A"), QStringLiteral("玩家"), 7, 300);
+    bet(QStringLiteral("B"), QStringLiteral("玩家"), 12, 150);
+
+    const CliRun r = cli({QStringLiteral("report"), QStringLiteral("--keep"), QStringLiteral("100")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("号码\t下注总额\t预备吃码\t预备上报\t已经上报\n"
+                                    "07虎\t300\t100\t200\t0\n"
+                                    "12鸡\t150\t100\t50\t0\n"
+                                    "吃码信息\t总额:200\t个数:2\t最大:100\t最小:0\n"
+                                    "下注信息\t总额:450\t个数:2\t最大:300\t最小:0\n"
+                                    "上报信息\t总额:250\t个数:2\t最大:200\t最小:0\n"
+                                    "盈利个数:47\t亏损个数:2\t最大赢利:180\t最大亏损:-4020\n"
+                                    "上报散码数据:\n07=200 12=50\n"
+                                    "------------------------\n"
+                                    "散码个数:2   金额:250\n"));
+
+    const CliRun all = cli({QStringLiteral("report"), QStringLiteral("--report-all")});
+    ASSERT_EQ(all.code, 0);
+    EXPECT_TRUE(all.out.contains(QStringLiteral("上报散码数据:\n07=300 12=150\n")));
+
+    const CliRun bad = cli({QStringLiteral("report"), QStringLiteral("--keep"), QStringLiteral("x")});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_FALSE(cli({QStringLiteral("report"), QStringLiteral("--kinds"), QStringLiteral("其它")}).err.isEmpty());
+}
+
+TEST_F(ReportCommandsTest, WithdrawAndGroupStats)
+{
+    if (qEnvironmentVariableIsEmpty("LHC_CLI"))
+        GTEST_SKIP() << "LHC_CLI is not set";
+    const CliRun none = cli({QStringLiteral("withdraw-report"), QStringLiteral("--all")});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_EQ(none.err.trimmed(), QStringLiteral("没有上报的数据。"));
+
+    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO Ysbsj (上报单号, 上报时间, 上庄姓名) VALUES ('AAA', '2026-12-11 20:00:00', '上家')")));
+    bet(QStringLiteral("D"), QStringLiteral("上庄"), 7, 100);
+    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE SanMa SET 上报单号 = 'AAA' WHERE ID = 'D'")));
+    EXPECT_EQ(cli({QStringLiteral("reported")}).out, QStringLiteral("AAA\t2026-12-11 20:00:00\t上家\n"));
+    EXPECT_EQ(cli({QStringLiteral("withdraw-report"), QStringLiteral("BBB")}).err.trimmed(),
+              QStringLiteral("没有这个上报单号：BBB"));
+    const CliRun r = cli({QStringLiteral("withdraw-report"), QStringLiteral("AAA")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("已撤回上报单 AAA。\n"));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("SanMa"), QStringLiteral("1 = 1")), 0);
+
+    bet(QStringLiteral("A"), QStringLiteral("玩家"), 9, 100);
+    const CliRun stats = cli({QStringLiteral("group-stats"), QStringLiteral("--sort")});
+    ASSERT_EQ(stats.code, 0);
+    const QStringList lines = stats.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 155);
+    EXPECT_EQ(lines[0], QStringLiteral("大类\t分组\t金额汇总"));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\t100")));
+    EXPECT_TRUE(stats.out.contains(QStringLiteral("生肖\t鼠\t100\n")));
+}

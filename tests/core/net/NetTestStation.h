@@ -1,0 +1,69 @@
+#pragma once
+
+// A remote station for tests: speaks the protocol over a blocking loopback socket.
+
+#include "net/FrameReader.h"
+#include "net/WireCodec.h"
+
+#include <QTcpSocket>
+
+#include <memory>
+
+namespace lhc::test {
+
+class NetTestStation {
+public:
+    static constexpr int kWaitMs = 5000;
+
+    bool connectTo(quint16 port)
+    {
+        m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        return m_socket.waitForConnected(kWaitMs);
+    }
+    void send(const QByteArray &bytes)
+    {
+        m_socket.write(bytes);
+        m_socket.waitForBytesWritten(kWaitMs);
+    }
+    // The login reply line, and the odds block when the login is accepted.
+    QString login(const QString &user, const QString &password, QStringList *odds = nullptr)
+    {
+        send(encodeLineBlock({user, password}));
+        const QString reply = line();
+        if (reply.contains(QStringLiteral("可用"))) {
+            QStringList lines;
+            m_reader.readLineBlock(&lines, kWaitMs);
+            if (odds)
+                *odds = lines;
+        }
+        return reply;
+    }
+    QString order(const QString &user, const TXzRec &o)
+    {
+        send(encodeNetOrder(user, o));
+        return line();
+    }
+    QString line()
+    {
+        QString text;
+        return m_reader.readLine(&text, kWaitMs) == FrameReader::Result::Ok ? text : QStringLiteral("<none>");
+    }
+    // Whether the server closes the connection (within the bounded wait).
+    bool closedByServer()
+    {
+        QString text;
+        return m_reader.readLine(&text, kWaitMs) == FrameReader::Result::Closed;
+    }
+    QTcpSocket &socket() { return m_socket; }
+
+private:
+    QTcpSocket m_socket;
+    FrameReader m_reader{m_socket, [this](int ms) {
+                             if (m_socket.waitForReadyRead(ms))
+                                 return FrameReader::Wait::More;
+                             return m_socket.state() == QAbstractSocket::ConnectedState ? FrameReader::Wait::Quiet
+                                                                                        : FrameReader::Wait::Gone;
+                         }};
+};
+
+} // namespace lhc::test

@@ -1,0 +1,300 @@
+#include "NetTestStation.h"
+#include "TestDatabase.h"
+
+#include "admin/Accounts.h"
+#include "app/Runtime.h"
+#include "net/NetServer.h"
+#include "store/DataAccess.h"
+#include "store/Database.h"
+#include "store/Password.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <thread>
+
+using namespace lhc;
+using lhc::test::DatabaseTest;
+using lhc::test::NetTestStation;
+
+namespace {
+
+// Books the header row only: what the server must get right is around the booking, not in it.
+TXzInfo bookHeader(const TXzRec &o)
+{
+    Transaction tx;
+    TXzInfo info;
+    info.Success = ExSql(QStringLiteral("INSERT INTO xzlb (ID, 级别, 姓名, 类型, 来源, 总额, 摘要) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                         {o.XzGuid, o.KhGrad, o.KhName, o.XzType, o.XzLy, o.XzZe, o.XzItem}) &&
+                   tx.commit(&info.ErrInfo);
+    return info;
+}
+
+// Writes the header and then fails, as a posting whose second statement breaks.
+TXzInfo bookThenFail(const TXzRec &o)
+{
+    Transaction tx;
+    ExSql(QStringLiteral("INSERT INTO xzlb (ID, 姓名) VALUES (?, ?)"), {o.XzGuid, o.KhName});
+    return TXzInfo{false, QStringLiteral("locked")};
+}
+
+TXzRec netOrder(const QString &type, const QString &method, const QString &item, double je, double ze)
+{
+    TXzRec r;
+    r.XzGuid = NewGuidStr();
+    r.XzType = type;
+    r.XzMethod = method;
+    r.XzItem = item;
+    r.XzJe = je;
+    r.XzZe = ze;
+    return r;
+}
+
+TXzRec singleNumbers(double je, double ze)
+{
+    return netOrder(QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01,02"), je, ze);
+}
+
+} // namespace
+
+class NetServerTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        addClient(QStringLiteral("甲"), QStringLiteral("u1"), QStringLiteral("p1"), true, 1000);
+        addClient(QStringLiteral("乙"), QStringLiteral("u2"), QStringLiteral("p2"), false, 0);
+    }
+    void TearDown() override
+    {
+        server.reset();
+        DatabaseTest::TearDown();
+    }
+
+    static void addClient(const QString &name, const QString &user, const QString &password, bool limited, int credit)
+    {
+        ASSERT_TRUE(addAccount(name, kLevelClient));
+        ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 网络 = -1, 用户名 = ?, 密码 = ?, 额度限制 = ?, 额度 = ? WHERE 姓名 = ?"),
+                          {user, hashPassword(password), yesNo(limited), credit, name}));
+    }
+    void startServer(BookingFn book = bookHeader)
+    {
+        server = std::make_unique<NetServer>(std::move(book));
+        server->setReadTimeout(400);
+        QString error;
+        ASSERT_TRUE(server->start(0, &error, QHostAddress::LocalHost)) << error.toStdString();
+    }
+    // A station of client u1 (or another) that is logged in.
+    std::unique_ptr<NetTestStation> station(const QString &user = QStringLiteral("u1"),
+                                            const QString &password = QStringLiteral("p1"))
+    {
+        auto s = std::make_unique<NetTestStation>();
+        EXPECT_TRUE(s->connectTo(server->port()));
+        EXPECT_TRUE(s->login(user, password).contains(QStringLiteral("可用")));
+        return s;
+    }
+    static int booked(const QString &name)
+    {
+        return GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("姓名 = ?"), {name});
+    }
+    static int credit(const QString &name)
+    {
+        return GetKhzlByName(name).Ed;
+    }
+
+    std::unique_ptr<NetServer> server;
+};
+
+TEST_P(NetServerTest, LoginRefusalsCloseTheConnection)
+{
+    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 网络 = 0 WHERE 姓名 = ?"), {QStringLiteral("乙")}));
+    startServer();
+    struct Case {
+        const char *user;
+        const char *password;
+        const char *reply;
+    };
+    const Case cases[] = {
+        {"nobody", "p1", "Eb"},
+        {"u1", "p2", "Ea"},
+        {"u1", "", "Ea"},
+        {"u2", "p2", "Eb"}, // a client that takes no network orders is no account here
+        {"", "", "Eb"},
+    };
+    for (const Case &c : cases) {
+        NetTestStation s;
+        ASSERT_TRUE(s.connectTo(server->port()));
+        EXPECT_EQ(s.login(QString::fromUtf8(c.user), QString::fromUtf8(c.password)), QString::fromUtf8(c.reply))
+            << c.user;
+        EXPECT_TRUE(s.closedByServer()) << c.user << ": no odds block, the connection is closed";
+    }
+}
+
+TEST_P(NetServerTest, LoginSendsTheCreditAndTheOdds)
+{
+    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 网络 = -1 WHERE 姓名 = ?"), {QStringLiteral("乙")}));
+    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE pl SET 赔率 = 41.5 WHERE 姓名 = ? AND 玩法 = ?"),
+                      {QStringLiteral("甲"), QStringLiteral("特码")}));
+    QStringList logs;
+    startServer();
+    QObject::connect(server.get(), &NetServer::logLine, [&](const QString &l) { logs << l; });
+    NetTestStation limited, unlimited;
+    QStringList odds;
+    ASSERT_TRUE(limited.connectTo(server->port()));
+    EXPECT_EQ(limited.login(QStringLiteral("u1"), QStringLiteral("  p1 "), &odds), QStringLiteral("可用余额：1000"))
+        << "blanks around the password do not count";
+    EXPECT_EQ(odds.size(), GetRecordCount(QStringLiteral("pl"), QStringLiteral("姓名 = ?"), {QStringLiteral("甲")}));
+    EXPECT_EQ(odds.value(0), QStringLiteral("特码|41.5|10"));
+    ASSERT_TRUE(unlimited.connectTo(server->port()));
+    EXPECT_EQ(unlimited.login(QStringLiteral("u2"), QStringLiteral("p2")), QStringLiteral("可用额：无限制"));
+
+    for (int i = 0; i < 50 && logs.size() < 2; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(logs.size(), 2);
+    EXPECT_TRUE(logs[0].endsWith(QStringLiteral("甲 登录成功，IP地址：127.0.0.1"))) << logs[0].toStdString();
+}
+
+TEST_P(NetServerTest, CreditDecidesAndIsLowered)
+{
+    startServer();
+    auto s = station();
+    EXPECT_EQ(s->order(QStringLiteral("u1"), singleNumbers(600, 1200)), QStringLiteral("Ea:1000"));
+    EXPECT_EQ(booked(QStringLiteral("甲")), 0);
+    EXPECT_EQ(s->order(QStringLiteral("u1"), singleNumbers(400, 800)), QStringLiteral("可用余额：200"));
+    EXPECT_EQ(booked(QStringLiteral("甲")), 1);
+    EXPECT_EQ(credit(QStringLiteral("甲")), 200);
+    EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("来源"), QStringLiteral("姓名 = ?"), {QStringLiteral("甲")}),
+              kSourceNetwork);
+
+    auto u2 = station(QStringLiteral("u2"), QStringLiteral("p2"));
+    EXPECT_EQ(u2->order(QStringLiteral("u2"), singleNumbers(1e6, 2e6)), QStringLiteral("可用余额:无限制"));
+}
+
+TEST_P(NetServerTest, ResentOrderIsBookedOnce)
+{
+    startServer();
+    auto s = station();
+    const TXzRec o = singleNumbers(100, 200);
+    EXPECT_EQ(s->order(QStringLiteral("u1"), o), QStringLiteral("可用余额：800"));
+    EXPECT_EQ(s->order(QStringLiteral("u1"), o), QStringLiteral("可用余额：800"));
+    EXPECT_EQ(booked(QStringLiteral("甲")), 1);
+    EXPECT_EQ(credit(QStringLiteral("甲")), 800);
+}
+
+TEST_P(NetServerTest, RefusalsNameThePlayType)
+{
+    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE pl SET 可用 = 0 WHERE 姓名 = ? AND 玩法 IN ('二肖', '平特一肖')"),
+                      {QStringLiteral("甲")}));
+    startServer();
+    auto s = station();
+    auto u2 = station(QStringLiteral("u2"), QStringLiteral("p2"));
+    EXPECT_EQ(s->order(QStringLiteral("u1"), singleNumbers(-50, -100)), QStringLiteral("Eb:散码"));
+    EXPECT_EQ(u2->order(QStringLiteral("u2"), singleNumbers(-50, -100)), QStringLiteral("Eb:散码"));
+    EXPECT_EQ(s->order(QStringLiteral("u1"), netOrder(QStringLiteral("包特"), QStringLiteral("二肖"),
+                                                      QStringLiteral("鼠,牛"), 10, 10)),
+              QStringLiteral("Ec:二肖(包特或特平)"));
+    EXPECT_EQ(s->order(QStringLiteral("u1"), netOrder(QStringLiteral("特平|平特一肖"), QStringLiteral("每注"),
+                                                      QStringLiteral("鼠"), 10, 10)),
+              QStringLiteral("Ec:平特一肖(包特或特平)"));
+    EXPECT_EQ(s->order(QStringLiteral("u1"), netOrder(QStringLiteral("特平|平特二肖"), QStringLiteral("每注"),
+                                                      QStringLiteral("\"鼠,牛\""), 10, 10)),
+              QStringLiteral("可用余额：990"));
+    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE pl SET 可用 = 0 WHERE 姓名 = ? AND 玩法 = '特码'"), {QStringLiteral("甲")}));
+    EXPECT_EQ(s->order(QStringLiteral("u1"), singleNumbers(5, 10)), QStringLiteral("Ec:散码"));
+    EXPECT_EQ(booked(QStringLiteral("甲")), 1);
+    EXPECT_EQ(credit(QStringLiteral("甲")), 990);
+}
+
+TEST_P(NetServerTest, OrdersAreBookedOnlyForTheLoggedInClient)
+{
+    startServer();
+    auto s = station();
+    EXPECT_EQ(s->order(QStringLiteral("u2"), singleNumbers(10, 20)), kReplyWrongUser);
+    EXPECT_EQ(booked(QStringLiteral("乙")), 0);
+    EXPECT_EQ(booked(QStringLiteral("甲")), 0);
+}
+
+TEST_P(NetServerTest, FailedBookingLeavesTheCreditAndIsNotAccepted)
+{
+    startServer(bookThenFail);
+    auto s = station();
+    EXPECT_EQ(s->order(QStringLiteral("u1"), singleNumbers(100, 200)), kReplyNotBooked);
+    EXPECT_EQ(credit(QStringLiteral("甲")), 1000);
+    EXPECT_EQ(booked(QStringLiteral("甲")), 0);
+}
+
+TEST_P(NetServerTest, TwoStationsOfOneClientCannotOverspend)
+{
+    startServer();
+    auto a = station();
+    auto b = station();
+    // Both records are on their way before either reply is read.
+    a->send(encodeNetOrder(QStringLiteral("u1"), singleNumbers(300, 600)));
+    b->send(encodeNetOrder(QStringLiteral("u1"), singleNumbers(300, 600)));
+    const QStringList replies = {a->line(), b->line()};
+    EXPECT_EQ(replies.filter(QStringLiteral("可用余额：400")).size(), 1) << replies.join(u' ').toStdString();
+    EXPECT_EQ(replies.filter(QStringLiteral("Ea:")).size(), 1);
+    EXPECT_EQ(credit(QStringLiteral("甲")), 400);
+    EXPECT_EQ(booked(QStringLiteral("甲")), 1);
+}
+
+TEST_P(NetServerTest, MisbehavingPeersDoNotStopTheServer)
+{
+    startServer();
+    NetTestStation garbage, truncated, silent, leaving;
+    ASSERT_TRUE(garbage.connectTo(server->port()));
+    garbage.send(QByteArray(5000, '\xFF'));
+    ASSERT_TRUE(silent.connectTo(server->port()));
+    auto half = station();
+    half->send(encodeNetOrder(QStringLiteral("u1"), singleNumbers(1, 1)).left(600));
+    ASSERT_TRUE(leaving.connectTo(server->port()));
+    leaving.send(encodeLineBlock({QStringLiteral("u1"), QStringLiteral("p1")}));
+    leaving.socket().abort(); // gone before the reply
+
+    EXPECT_TRUE(garbage.closedByServer());
+    EXPECT_TRUE(silent.closedByServer()) << "a peer that never logs in is dropped after the read time-out";
+    EXPECT_TRUE(half->closedByServer()) << "so is one that stops inside a record";
+    auto good = station();
+    EXPECT_EQ(good->order(QStringLiteral("u1"), singleNumbers(10, 20)), QStringLiteral("可用余额：980"));
+    EXPECT_EQ(booked(QStringLiteral("甲")), 1);
+}
+
+TEST_P(NetServerTest, StopClosesConnectionsAndTheServerStartsAgain)
+{
+    startServer();
+    auto s = station();
+    const quint16 port = server->port();
+    server->stop();
+    EXPECT_FALSE(server->isRunning());
+    EXPECT_TRUE(s->closedByServer());
+    QString error;
+    ASSERT_TRUE(server->start(port, &error, QHostAddress::LocalHost)) << error.toStdString();
+    auto again = station();
+    EXPECT_EQ(again->order(QStringLiteral("u1"), singleNumbers(10, 20)), QStringLiteral("可用余额：980"));
+
+    NetServer second(bookHeader);
+    EXPECT_FALSE(second.start(port, &error, QHostAddress::LocalHost)) << "the port is in use";
+    EXPECT_FALSE(error.isEmpty());
+}
+
+LHC_INSTANTIATE_BACKENDS(NetServerTest);
+
+TEST(NetServerAutoStop, StopTimeIsSeenEvenWhenASecondIsSkipped)
+{
+    const QTime at(20, 25, 0);
+    struct Case {
+        QTime previous, now;
+        bool due;
+    };
+    const Case cases[] = {
+        {QTime(20, 24, 59), QTime(20, 25, 0), true},
+        {QTime(20, 24, 59), QTime(20, 25, 1), true},  // the timer skipped 20:25:00
+        {QTime(20, 25, 0), QTime(20, 25, 1), false},  // started at, or just after, the stop time
+        {QTime(20, 30, 0), QTime(20, 30, 1), false},
+        {QTime(23, 59, 59), QTime(0, 0, 0), false},
+        {QTime(20, 24, 0), QTime(20, 24, 59), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NetServer::autoStopDue(c.previous, c.now, at), c.due) << c.now.toString().toStdString();
+    EXPECT_TRUE(NetServer::autoStopDue(QTime(23, 59, 59), QTime(0, 0, 1), QTime(0, 0, 0)));
+}

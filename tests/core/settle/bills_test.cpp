@@ -1,0 +1,121 @@
+#include "SettleFixture.h"
+
+#include "settle/Bills.h"
+
+using namespace lhc;
+
+namespace {
+
+void bill(const char *level, const char *name, const char *summary, double amount)
+{
+    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO lszd (级别, 姓名, 日期, 期号, 开奖号码, 操作摘要, 金额) "
+                                     "VALUES (?, ?, '2016-01-01 00:00:00', '', '', ?, ?)"),
+                      {QString::fromUtf8(level), QString::fromUtf8(name), QString::fromUtf8(summary), amount}));
+}
+
+} // namespace
+
+class BillsTest : public lhc::test::SettleFixture {};
+
+TEST_P(BillsTest, BalancesOfPeopleSidesAndTheWhole)
+{
+    bill("玩家", "甲", "应收", 500);
+    bill("玩家", "甲", "收款", 500);
+    bill("玩家", "乙", "应付", 300);
+    bill("玩家", "乙", "付款", 100);
+    bill("上庄", "庄", "应付", 400);
+    bill("上庄", "庄二", "应收", 50);
+
+    struct Case {
+        const char *name;
+        const char *level;
+        const char *label;
+        double balance;
+        int rows;
+    };
+    const Case cases[] = {
+        {"甲", "玩家", "甲 在我们这的余额:", 0, 2},
+        {"乙", "玩家", "乙 在我们这的余额:", 200, 2},
+        {"庄", "上庄", "我们在 庄 那的余额:", -400, 1},
+        {"庄二", "上庄", "我们在 庄二 那的余额:", 50, 1},
+    };
+    for (const Case &c : cases) {
+        const BillView v = PersonBills(QString::fromUtf8(c.name), QString::fromUtf8(c.level));
+        EXPECT_EQ(v.label, QString::fromUtf8(c.label));
+        EXPECT_DOUBLE_EQ(v.balance, c.balance) << c.name;
+        EXPECT_EQ(v.rows.size(), c.rows) << c.name;
+    }
+
+    const BillView clients = SideBills(QStringLiteral("玩家"));
+    EXPECT_EQ(clients.label, QStringLiteral("所有玩家在我们这的余额:"));
+    EXPECT_DOUBLE_EQ(clients.balance, 200);
+    EXPECT_EQ(clients.rows.size(), 4);
+    const BillView dealers = SideBills(QStringLiteral("上庄"));
+    EXPECT_EQ(dealers.label, QStringLiteral("我们在所有上庄那的余额:"));
+    EXPECT_DOUBLE_EQ(dealers.balance, -350);
+    const BillView all = AllBills();
+    EXPECT_EQ(all.label, QStringLiteral("我们的总余额:"));
+    EXPECT_DOUBLE_EQ(all.balance, -350 - 200); // the dealers' balance minus the clients'
+    EXPECT_EQ(all.rows.size(), 6);
+    EXPECT_EQ(all.rows.first().summary, QStringLiteral("应收")); // ID order
+}
+
+TEST_P(BillsTest, PaymentsNeedAWholePositiveAmount)
+{
+    struct Case {
+        const char *text;
+        bool written;
+        const char *message;
+        const char *caption;
+    };
+    const Case cases[] = {
+        {"abc", false, "请输入一个大于0的整数！", "输入错误"},
+        {"-5", false, "请输入一个大于0的整数！", "输入错误"},
+        {"1.5", false, "请输入一个大于0的整数！", "输入错误"},
+        {"0", false, "", ""}, // nothing, silently
+        {"", false, "", ""},
+        {"120", true, "收款成功！", ""},
+    };
+    for (const Case &c : cases) {
+        const PaymentResult r =
+            RecordPayment(QStringLiteral("玩家"), QStringLiteral("甲"), PaymentKind::Receive, QString::fromUtf8(c.text));
+        EXPECT_EQ(r.written, c.written) << c.text;
+        EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.text;
+        EXPECT_EQ(r.caption, QString::fromUtf8(c.caption)) << c.text;
+    }
+    EXPECT_EQ(GetRecordCount(QStringLiteral("lszd"), QStringLiteral("1 = 1")), 1);
+    EXPECT_EQ(RecordPayment(QStringLiteral("上庄"), QStringLiteral("庄"), PaymentKind::Pay, QStringLiteral("30")).message,
+              QStringLiteral("付款成功！"));
+    EXPECT_EQ(RecordPayment(QStringLiteral("玩家"), QString(), PaymentKind::Pay, QStringLiteral("30")).message,
+              QStringLiteral("请先选择要操作的玩家或上庄。"));
+
+    const BillView v = PersonBills(QStringLiteral("庄"), QStringLiteral("上庄"));
+    ASSERT_EQ(v.rows.size(), 1);
+    EXPECT_EQ(v.rows.at(0).level, QStringLiteral("上庄"));
+    EXPECT_EQ(v.rows.at(0).summary, QStringLiteral("付款"));
+    EXPECT_EQ(v.rows.at(0).period, QString());
+    EXPECT_DOUBLE_EQ(v.balance, 30); // paying a dealer raises what we have there
+    EXPECT_DOUBLE_EQ(PersonBills(QStringLiteral("甲"), QStringLiteral("玩家")).balance, 120);
+}
+
+TEST_P(BillsTest, DeletingOneRowAndClearingAName)
+{
+    bill("玩家", "同名", "应收", 10);
+    bill("上庄", "同名", "应付", 20);
+    bill("玩家", "别人", "应收", 30);
+    const BillView before = AllBills();
+    ASSERT_EQ(before.rows.size(), 3);
+
+    EXPECT_TRUE(DeleteBillRow(before.rows.at(2).id));
+    EXPECT_EQ(AllBills().rows.size(), 2);
+
+    QString message;
+    EXPECT_TRUE(ClearBills(QStringLiteral("同名"), &message)); // both levels go
+    EXPECT_EQ(message, QStringLiteral("已成功清空 同名 的所有帐单。"));
+    EXPECT_TRUE(AllBills().rows.isEmpty());
+    EXPECT_EQ(clearBillsQuestion(QStringLiteral("同名")), QStringLiteral("确定要清空 同名 的所有帐单吗？"));
+    EXPECT_FALSE(ClearBills(QString(), &message));
+    EXPECT_EQ(message, QStringLiteral("请先选择要操作的玩家或上庄。"));
+}
+
+LHC_INSTANTIATE_BACKENDS(BillsTest);
