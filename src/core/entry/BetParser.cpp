@@ -370,7 +370,8 @@ QString SqueezeBlanks(const QString &text)
 }
 
 bool ParseBetText(const QString &text, QStringList &single, QStringList &bundle, QChar entrySep, QChar keySep,
-                  bool negate, QStringList &linked, QStringList &anyPosition, ParseMessage *message)
+                  bool negate, QStringList &linked, QStringList &anyPosition, ParseMessage *message,
+                  bool unmarkedGroupsAreSingles)
 {
     if (message)
         *message = {};
@@ -398,7 +399,8 @@ bool ParseBetText(const QString &text, QStringList &single, QStringList &bundle,
     QStringList bundleTokens;
     for (const QString &token : tokensOf(sections.value(Section::Unmarked), entrySep, entrySep)) {
         int n = 0;
-        if (toInteger(GetListItem(token, 1, keySep), &n))
+        const QString key = GetListItem(token, 1, keySep);
+        if (toInteger(key, &n) || (unmarkedGroupsAreSingles && findGroup(key)))
             singleTokens << token;
         else
             bundleTokens << token;

@@ -48,7 +48,7 @@ ChatOrders BuildChatOrders(const QString &name, const QString &text, const ChatF
     ChatOrders out;
     QStringList single, bundle, linked, anyPosition;
     out.ok = ParseBetText(text, single, bundle, format.terminator, format.separator, format.negate, linked,
-                          anyPosition, &out.message);
+                          anyPosition, &out.message, true);
     if (!out.ok)
         return out;
 

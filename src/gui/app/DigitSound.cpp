@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 
 #include <QHash>
+#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>

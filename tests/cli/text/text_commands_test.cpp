@@ -87,15 +87,12 @@ TEST_F(TextCommands, PostWritesOneOrderOfDifferentAmountsForSingleNumbersAndAGro
               QList<double>({20, 30, 100, 100, 100, 100, 0}));
 }
 
-TEST_F(TextCommands, PostWithoutAHeaderTakesAGroupAsABundleSpecialBet)
+TEST_F(TextCommands, PostWithoutAHeaderKeepsAGroupWithTheSingleNumbers)
 {
     const CliRun r = cli({QStringLiteral("post"), u8("张三"), u8("01=20 02=30 龙=100")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
-    EXPECT_EQ(lines[0], u8("散码\t50\t01=20,02=30"));
-    EXPECT_TRUE(lines[1].startsWith(u8("包特\t100\t"))) << lines[1].toStdString();
-    EXPECT_EQ(orderCount(), 2);
+    EXPECT_EQ(r.out, u8("散码\t450\t01=20,02=30,龙=100\n"));
+    EXPECT_EQ(orderCount(), 1);
 }
 
 TEST_F(TextCommands, PostReadsOtherFormatsNegationAndFiles)

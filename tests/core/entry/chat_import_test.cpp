@@ -52,13 +52,13 @@ TEST(BuildChatOrders, SingleNumbersAndAGroupUnderTheSingleNumberHeaderMakeOneOrd
     expectOrder(c.orders[0], {"散码", "异额", "01=20,02=30,龙=100", 0, 450});
 }
 
-TEST(BuildChatOrders, WithoutAHeaderAGroupIsABundleSpecialBet)
+TEST(BuildChatOrders, WithoutAHeaderAGroupNameStaysWithTheSingleNumbers)
 {
-    const ChatOrders c = BuildChatOrders(u8("张三"), u8("01=20 02=30 龙=100"), ChatFormat{});
+    const ChatOrders c = BuildChatOrders(u8("张三"), u8("01=20 02=30 龙=100 三肖鼠牛虎=50"), ChatFormat{});
     ASSERT_TRUE(c.ok);
     ASSERT_EQ(c.orders.size(), 2);
-    expectOrder(c.orders[0], {"散码", "异额", "01=20,02=30", 0, 50});
-    expectOrder(c.orders[1], {"包特", "一肖", "龙", 100, 100});
+    expectOrder(c.orders[0], {"散码", "异额", "01=20,02=30,龙=100", 0, 450});
+    expectOrder(c.orders[1], {"包特", "三肖", "鼠,牛,虎", 50, 50});
 }
 
 TEST(BuildChatOrders, EveryListBecomesItsOrdersInPostingOrder)
@@ -87,11 +87,11 @@ TEST(BuildChatOrders, NegatedTextReducesStakes)
 {
     ChatFormat format;
     format.negate = true;
-    const ChatOrders c = BuildChatOrders(u8("张三"), u8("01=20 大=5\n上报散码\n龙=10"), format);
+    const ChatOrders c = BuildChatOrders(u8("张三"), u8("01=20 三肖龙虎兔=5\n上报散码\n龙=10"), format);
     ASSERT_TRUE(c.ok);
     ASSERT_EQ(c.orders.size(), 2);
     expectOrder(c.orders[0], {"散码", "异额", "01=-20,龙=-10", 0, -60});
-    expectOrder(c.orders[1], {"包特", "大小", "大", -5, -5});
+    expectOrder(c.orders[1], {"包特", "三肖", "龙,虎,兔", -5, -5});
 }
 
 TEST(BuildChatOrders, OtherSeparatorAndTerminator)

@@ -60,7 +60,7 @@ TEST_P(ChatPosting, ARefusedOrderDoesNotStopTheNextOnes)
         }
         return true;
     });
-    const ChatOrders built = BuildChatOrders(kDefaultDealer, u8("01=20 大=50\n上报平码数据:\n总双=5"), ChatFormat{});
+    const ChatOrders built = BuildChatOrders(kDefaultDealer, u8("01=20 三肖龙虎兔=50\n上报平码数据:\n总双=5"), ChatFormat{});
     ASSERT_TRUE(built.ok);
     const QList<ChatPostResult> results = PostChatOrders(built.orders);
     ASSERT_EQ(results.size(), 3);

@@ -1,0 +1,126 @@
+#include "app/StartUp.h"
+
+#include "app/Connect.h"
+#include "app/LoginDialog.h"
+#include "app/LoginSetDialog.h"
+#include "app/MsgBox.h"
+#include "app/Runtime.h"
+#include "app/Settings.h"
+#include "app/SingleInstance.h"
+#include "main/MainWindow.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFontDatabase>
+
+namespace lhc {
+
+namespace {
+
+void raiseWindow(QWidget *w)
+{
+    if (!w)
+        return;
+    w->showNormal();
+    w->raise();
+    w->activateWindow();
+}
+
+// A CJK font when the system has one, so every Chinese caption shows.
+void chooseFont()
+{
+    for (const QString &family : {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                                  QStringLiteral("Source Han Sans SC"), QStringLiteral("Microsoft YaHei")}) {
+        if (QFontDatabase::hasFamily(family)) {
+            QFont f(family);
+            f.setPointSize(9);
+            QApplication::setFont(f);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+bool chooseDatabaseAndLogIn()
+{
+    Settings &s = Settings::instance();
+    Runtime &rt = runtime();
+    if (s.flag(Key::LOGINDIALOG)) {
+        QString message;
+        const LoginType type = rt.loginType;
+        // The stored address of a shared database has no password; the connection may still
+        // succeed through the server's own authentication (for example a password file).
+        if (ConnectDb(type, type == LoginType::Shared ? rt.serverUrl : QString(), &message)) {
+            LoginDialog login;
+            return login.exec() == QDialog::Accepted;
+        }
+        showError(message);
+        if (type == LoginType::Shared) {
+            // Without a stored password the operator types the full address again.
+            LoginSetDialog set;
+            if (set.exec() != QDialog::Accepted)
+                return false;
+            LoginDialog login;
+            return login.exec() == QDialog::Accepted;
+        }
+        if (askYesNo(QStringLiteral("是否在下次启动时将登录类型转换为本地登录？"), QStringLiteral("提示"), true)) {
+            s.set(Key::DLLX, 1);
+            rt.loginType = LoginType::Local;
+        }
+        return false;
+    }
+    LoginSetDialog set;
+    if (set.exec() != QDialog::Accepted)
+        return false;
+    LoginDialog login;
+    return login.exec() == QDialog::Accepted;
+}
+
+int runDesktop(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("lhc"));
+    parser.addHelpOption();
+    QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("数据目录"), QStringLiteral("DIR"));
+    parser.addOption(dataDir);
+    parser.process(arguments);
+
+    chooseFont();
+    QString error;
+    const QString dir = resolveDataDir(parser.value(dataDir));
+    if (!initDataDir(dir, &error)) {
+        showError(error);
+        return 1;
+    }
+    CleanTmpFiles(runtime().dataDir);
+
+    SingleInstance instance(runtime().dataDir);
+    if (!instance.claim()) {
+        if (instance.runningCopyFound() &&
+            !askYesNo(QStringLiteral("您已经开启了程序,如果联网多台使用，多开将只有一个程序能接收和发送网络数据，确定要再开一个吗？"),
+                      QStringLiteral("提问"), true)) {
+            instance.raiseRunningCopy();
+            return 0;
+        }
+    }
+    QObject::connect(&instance, &SingleInstance::raiseRequested, [] {
+        QWidget *w = mainWindow() && mainWindow()->isVisible() ? mainWindow() : QApplication::activeModalWidget();
+        if (!w) {
+            const auto windows = QApplication::topLevelWidgets();
+            for (QWidget *t : windows)
+                if (t->isVisible() && (t->objectName() == QStringLiteral("Tfrm_Login") ||
+                                       t->objectName() == QStringLiteral("Tfrm_LoginSet")))
+                    w = t;
+        }
+        raiseWindow(w);
+    });
+
+    MainWindow window;
+    if (!chooseDatabaseAndLogIn())
+        return 0;
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace lhc

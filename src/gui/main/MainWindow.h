@@ -1,0 +1,175 @@
+#pragma once
+
+#include "entry/EntryRules.h"
+#include "entry/OrderDeletion.h"
+#include "exposure/Refresh.h"
+#include "numbers/GroupSelection.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+
+namespace lhc {
+
+class GroupPanel;
+class KeepCells;
+class LogPane;
+class NetControl;
+class NumberCells;
+class NumberPad;
+class RiskGrid;
+
+// The operator's working window (Tfrm_Main): names, group panel, bet entry, the current
+// name's bets, the exposure summaries, the risk grid, the log and the status bar.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Reloads the client tab, the summary tab and the risk grid.
+    void DataRefresh();
+    // Adds a line to the operation log; safe from any thread (queued to this window's thread).
+    void AddLog(const QString &text);
+    void MainCaption();
+
+    QString currentName() const;
+    QString currentLevel() const { return m_level; }
+    // Closing asks first; tests and the program's own end may skip the question.
+    void setConfirmClose(bool on) { m_confirmClose = on; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // layout
+    QWidget *buildLeftColumn();
+    QWidget *buildEntryArea();
+    QWidget *buildClientTabs();
+    QWidget *buildSummaryTabs();
+    void buildStatusBar();
+    QPushButton *screenButton(const QString &objectName, const QString &caption);
+
+    // frame
+    void firstShow();
+    void setEntryHints();
+    void pressLevel(const QString &level);
+    void nameSelected();
+    bool handleWindowKey(QKeyEvent *key);
+    void showNotAvailable(const QString &screen);
+    void appendLogLine(const QString &text);
+    void focusQuickInput();
+
+    // entry
+    EntryResult checkedSelectionOrder(EntryButton button);
+    void pressEntry(EntryButton button);
+    void pressAnyPosition();
+    void pressCombined(bool bundle);
+    void amountKey(bool plus);
+    void numberBoxChanged(int n, const QString &before, const QString &after);
+    void quickInputSubmit(bool plus);
+    void updateQuickPreview();
+    enum class Pages { SanMa, BaoTe, PingMa };
+    // Shows an entry's message; true when there was one.
+    bool showEntryMessage(const EntryResult &result);
+    // Posts the orders of an entry; returns how many were posted.
+    int postOrders(const QList<TXzRec> &orders, const QString &failureCaption, bool combined);
+    void afterPosting(int posted, Pages pages);
+    void showPages(Pages pages);
+    void resetSelection();
+
+    // undo and deletions
+    void undo();
+    void clearLines(LineKind kind);
+    void deleteOneLine(bool bundle);
+
+    // figures
+    RefreshRequest refreshRequest() const;
+    void applyRefresh(const RefreshResult &result);
+    void reloadClientTab();
+    void reloadSummaryTab();
+    void relayoutClientCells();
+    void relayoutKeepCells();
+    void fillGrid(QTableWidget *grid, const QList<GridColumn> &columns, const QList<QVariantList> &rows);
+    void copyName(int which);
+    void copyView(CopyKind kind, const QString &viewOrLevel);
+    void showCopyOutcome(const CopyOutcome &outcome);
+
+    // state
+    bool m_shown = false;
+    bool m_confirmClose = true;
+    QString m_level;
+    int m_clientIndex = -1;
+    int m_dealerIndex = -1;
+    KeepSummary m_lastKeep;
+    NumberFigures m_lastNameNumbers;
+
+    // widgets
+    QToolButton *m_levelClient = nullptr;
+    QToolButton *m_levelDealer = nullptr;
+    QListWidget *m_names = nullptr;
+    QLabel *m_nameTotal = nullptr;
+    GroupPanel *m_groups = nullptr;
+    NumberCells *m_cells = nullptr;
+    QLineEdit *m_amount = nullptr;
+    QPushButton *m_btnEach = nullptr;
+    QPushButton *m_btnShare = nullptr;
+    QPushButton *m_btnBundle = nullptr;
+    QGroupBox *m_quickGroup = nullptr;
+    QLineEdit *m_quick = nullptr;
+    QPlainTextEdit *m_quickPreview = nullptr;
+    QTabWidget *m_clientTabs = nullptr;
+    QLabel *m_smTotal = nullptr;
+    QLabel *m_smCount = nullptr;
+    QRadioButton *m_smByAmount = nullptr;
+    QTableWidget *m_btGrid = nullptr;
+    QLabel *m_btTotal = nullptr;
+    QTableWidget *m_pmGrid = nullptr;
+    QLabel *m_pmTotal = nullptr;
+    QTabWidget *m_summaryTabs = nullptr;
+    KeepCells *m_keep = nullptr;
+    QRadioButton *m_viewKeep = nullptr;
+    QRadioButton *m_viewClient = nullptr;
+    QRadioButton *m_viewDealer = nullptr;
+    QCheckBox *m_trbt = nullptr;
+    QLabel *m_keepTotal = nullptr;
+    QLabel *m_keepCount = nullptr;
+    QRadioButton *m_keepByAmount = nullptr;
+    QLabel *m_profit = nullptr;
+    QLabel *m_loss = nullptr;
+    QLabel *m_risk = nullptr;
+    QList<QRadioButton *> m_btLevel;
+    QList<QRadioButton *> m_btMode;
+    QList<QRadioButton *> m_pmLevel;
+    QList<QRadioButton *> m_pmMode;
+    QTableWidget *m_btSummary = nullptr;
+    QLabel *m_btSummaryTotal = nullptr;
+    QTableWidget *m_pmSummary = nullptr;
+    QLabel *m_pmSummaryTotal = nullptr;
+    QLabel *m_copyName = nullptr;
+    RiskGrid *m_riskGrid = nullptr;
+    LogPane *m_log = nullptr;
+    NumberPad *m_pad = nullptr;
+    NetControl *m_net = nullptr;
+    QLabel *m_paneOperator = nullptr;
+    QLabel *m_paneName = nullptr;
+    QLabel *m_paneIp = nullptr;
+};
+
+// The one main window of the process (set while it exists).
+MainWindow *mainWindow();
+
+} // namespace lhc

@@ -1,0 +1,300 @@
+// Bet entry on the main window: selection bets, per-number boxes, the quick-input line, undo
+// and the per-name deletions. The rules themselves live in entry/; this file reads the widgets,
+// shows the messages and posts.
+
+#include "main/MainWindow.h"
+
+#include "app/MsgBox.h"
+#include "app/Settings.h"
+#include "entry/BetParser.h"
+#include "entry/OrderDeletion.h"
+#include "entry/Posting.h"
+#include "main/GroupPanel.h"
+#include "main/NumberCells.h"
+#include "numbers/Groups.h"
+#include "store/Refresh.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace lhc {
+
+namespace {
+
+const QString kPostFailedCaption = QStringLiteral("下注失败");
+
+QMessageBox::Icon iconOf(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::Information;
+}
+
+QStringList selectionList(const QString &commaList)
+{
+    return commaList.isEmpty() ? QStringList() : commaList.split(QLatin1Char(','));
+}
+
+} // namespace
+
+bool MainWindow::showEntryMessage(const EntryResult &result)
+{
+    if (!result.message)
+        return false;
+    MsgBox(result.message->text, result.message->caption, iconOf(result.message->icon));
+    if (result.focus == EntryFocus::AmountBox)
+        m_amount->setFocus();
+    else
+        focusQuickInput();
+    return true;
+}
+
+void MainWindow::resetSelection()
+{
+    m_groups->clearSelection();
+    m_amount->clear();
+    focusQuickInput();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+int MainWindow::postOrders(const QList<TXzRec> &orders, const QString &failureCaption, bool combined)
+{
+    int posted = 0;
+    for (const TXzRec &order : orders) {
+        const SubmitOutcome out = SubmitOrder(order);
+        switch (out.status) {
+        case SubmitOutcome::Posted:
+            ++posted;
+            break;
+        case SubmitOutcome::Refused:
+            // The gate refused (or the operator declined): nothing is posted.
+            if (!out.message.isEmpty())
+                showWarning(out.message);
+            if (!combined)
+                return posted;
+            break;
+        case SubmitOutcome::Failed:
+            if (combined)
+                MsgBox(CombinedFailureText(order, out.message), kPostFailedCaption, QMessageBox::Warning);
+            else
+                MsgBox(out.message, failureCaption, QMessageBox::Warning);
+            break;
+        }
+    }
+    return posted;
+}
+
+void MainWindow::afterPosting(int posted, Pages pages)
+{
+    if (posted > 0) {
+        SendRefresh();
+        DataRefresh();
+    }
+    showPages(pages);
+}
+
+void MainWindow::showPages(Pages pages)
+{
+    const int page = pages == Pages::SanMa ? 0 : pages == Pages::BaoTe ? 1 : 2;
+    const bool clients = m_level == kLevelClient;
+    if (pages == Pages::BaoTe)
+        m_btLevel.at(clients ? 0 : 1)->setChecked(true);
+    if (pages == Pages::PingMa)
+        m_pmLevel.at(clients ? 0 : 1)->setChecked(true);
+    if (m_clientTabs->currentIndex() != page)
+        m_clientTabs->setCurrentIndex(page); // switches the summary page and reloads
+    else if (pages != Pages::SanMa)
+        reloadSummaryTab();
+    if (m_summaryTabs->currentIndex() != page)
+        m_summaryTabs->setCurrentIndex(page);
+}
+
+void MainWindow::pressEntry(EntryButton button)
+{
+    const QString name = currentName();
+    const bool groupMode = m_groups->mode() == SelectionMode::Whole;
+    EntryResult result;
+    if (button == EntryButton::Bundle) {
+        result = BundleOrder(name, selectionList(m_groups->GetSelBtn()), m_amount->text());
+        if (result.message && result.message->caption == kPostFailedCaption) {
+            showEntryMessage(result);
+            m_groups->clearSelection();
+            focusQuickInput();
+            return;
+        }
+    } else {
+        result = SelectionOrder(name, button, groupMode,
+                                selectionList(groupMode ? m_groups->GetSelBtn() : m_groups->GetSelNum()),
+                                m_amount->text());
+    }
+    if (showEntryMessage(result) || result.orders.isEmpty())
+        return;
+    resetSelection();
+    const int posted = postOrders(result.orders, button == EntryButton::Bundle ? QString() : kPostFailedCaption, false);
+    afterPosting(posted, button == EntryButton::Bundle ? Pages::BaoTe : Pages::SanMa);
+}
+
+void MainWindow::pressAnyPosition()
+{
+    const TPingte check = pingteinfo(selectionList(m_groups->GetSelBtn()));
+    if (!check.pt) {
+        showWarning(check.ErrInfo);
+        focusQuickInput();
+        return;
+    }
+    const EntryResult result = AnyPositionOrder(currentName(), selectionList(m_groups->GetSelBtn()), m_amount->text());
+    if (showEntryMessage(result) || result.orders.isEmpty())
+        return;
+    resetSelection();
+    afterPosting(postOrders(result.orders, kPostFailedCaption, false), Pages::PingMa);
+}
+
+void MainWindow::pressCombined(bool bundle)
+{
+    const QStringList groups = selectionList(m_groups->GetSelBtn());
+    const EntryResult result = bundle ? CombinedBundleOrders(currentName(), groups, m_amount->text())
+                                      : CombinedAnyPositionOrders(currentName(), groups, m_amount->text());
+    if (showEntryMessage(result) || result.orders.isEmpty())
+        return;
+    resetSelection();
+    afterPosting(postOrders(result.orders, kPostFailedCaption, true), bundle ? Pages::BaoTe : Pages::PingMa);
+}
+
+void MainWindow::amountKey(bool plus)
+{
+    const EntryButton b = plus ? PlusKeyButton() : EnterKeyButton(m_btnBundle->isEnabled());
+    (b == EntryButton::Each ? m_btnEach : b == EntryButton::Share ? m_btnShare : m_btnBundle)->click();
+}
+
+void MainWindow::numberBoxChanged(int n, const QString &before, const QString &after)
+{
+    QLineEdit *box = m_cells->box(n);
+    const EntryResult result =
+        NumberBoxOrder(currentName(), box->objectName(), before, after, [](const QString &e) { return EvalAmount(e); });
+    if (result.message) {
+        MsgBox(result.message->text, result.message->caption, iconOf(result.message->icon));
+        if (result.restoreText)
+            box->setText(before);
+        return;
+    }
+    if (result.orders.isEmpty())
+        return;
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const SubmitOutcome out = SubmitOrder(result.orders.first());
+    if (out.status == SubmitOutcome::Posted) {
+        SendRefresh();
+        DataRefresh();
+        return;
+    }
+    if (out.status == SubmitOutcome::Failed)
+        MsgBox(out.message, kPostFailedCaption, QMessageBox::Warning);
+    else if (!out.message.isEmpty())
+        showWarning(out.message);
+    box->setText(before);
+}
+
+void MainWindow::updateQuickPreview()
+{
+    m_quickPreview->setPlainText(QuickInputPreview(m_quick->text()));
+}
+
+void MainWindow::quickInputSubmit(bool plus)
+{
+    const EntryResult result = QuickInputOrder(currentName(), m_quick->text(), plus);
+    if (result.message) {
+        MsgBox(result.message->text, result.message->caption, iconOf(result.message->icon));
+        focusQuickInput();
+        return;
+    }
+    if (result.orders.isEmpty())
+        return;
+    m_quick->clear();
+    focusQuickInput();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    afterPosting(postOrders(result.orders, kPostFailedCaption, false), Pages::SanMa);
+}
+
+void MainWindow::undo()
+{
+    const std::optional<OrderHeader> last = LastLocalOrder();
+    if (last) {
+        if (askYesNo(UndoQuestion(*last), QStringLiteral("提问"))) {
+            QString error;
+            if (const std::optional<OrderHeader> undone = UndoLastOrder(&error)) {
+                DataRefresh();
+                SendRefresh();
+                AddLog(UndoLogLine(*undone));
+            } else if (!error.isEmpty()) {
+                showWarning(error);
+            }
+        }
+    }
+    focusQuickInput();
+}
+
+void MainWindow::clearLines(LineKind kind)
+{
+    const QString name = currentName();
+    const bool needsRow = kind != LineKind::SingleNumber;
+    QTableWidget *grid = kind == LineKind::Bundle ? m_btGrid : m_pmGrid;
+    if (name.isEmpty() || (needsRow && grid->rowCount() == 0)) {
+        focusQuickInput();
+        return;
+    }
+    if (askYesNo(ClearQuestion(kind), QStringLiteral("提问"), true)) {
+        QString error;
+        if (ClearOrdersOfKind(name, kind, &error)) {
+            DataRefresh();
+            SendRefresh();
+            AddLog(ClearLogLine(kind, name));
+        } else {
+            showWarning(error);
+        }
+    }
+    focusQuickInput();
+}
+
+void MainWindow::deleteOneLine(bool bundle)
+{
+    QTableWidget *grid = bundle ? m_btGrid : m_pmGrid;
+    const int row = grid->currentRow();
+    if (row < 0) {
+        focusQuickInput();
+        return;
+    }
+    const QString id = grid->item(row, 0)->text();
+    const QString type = grid->item(row, 1)->text();
+    const QString item = grid->item(row, 2)->text();
+    const QString amountText = grid->item(row, 3)->text();
+    const double amount = grid->item(row, 3)->data(Qt::UserRole).toDouble();
+    const QString question = QStringLiteral("类型：") + type + QStringLiteral("\r项目：") + item +
+                             QStringLiteral("\r金额：") + amountText + QStringLiteral("\r\r确定要删除该记录吗？");
+    if (askYesNo(question, QStringLiteral("提问"), true)) {
+        QString error;
+        const bool ok = bundle ? DeleteOrder(id, &error) : DeleteLinkedLine(id, type, item, amount, &error);
+        if (ok) {
+            DataRefresh();
+            SendRefresh();
+            const QString name = currentName();
+            AddLog((bundle ? QStringLiteral("删除包特[") : QStringLiteral("删除特平/平码[")) + name + QLatin1Char(' ') +
+                   type + QLatin1Char(' ') + item + QLatin1Char(' ') + amountText + QLatin1Char(']'));
+        } else {
+            showWarning(error);
+        }
+    }
+    focusQuickInput();
+}
+
+} // namespace lhc

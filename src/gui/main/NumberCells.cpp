@@ -1,0 +1,264 @@
+#include "main/NumberCells.h"
+
+#include "app/DigitSound.h"
+#include "app/Settings.h"
+#include "numbers/CellNavigation.h"
+#include "numbers/Groups.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace lhc {
+
+QColor selectedColour()
+{
+    return QColor(179, 222, 225);
+}
+
+QColor focusedColour()
+{
+    return QColor(221, 247, 187);
+}
+
+namespace {
+
+QColor waveColour(int n)
+{
+    const QString wave = WaveOf(n);
+    if (wave == QStringLiteral("红波"))
+        return QColor(220, 0, 0);
+    if (wave == QStringLiteral("绿波"))
+        return QColor(0, 140, 0);
+    return QColor(0, 0, 220);
+}
+
+QString numberCaption(int n)
+{
+    return numberText(n) + GroupOfNumber(numberText(n), QStringLiteral("生肖"));
+}
+
+} // namespace
+
+NumberCells::NumberCells(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FlowPanelwjsm"));
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(2, 2, 2, 2);
+    m_grid->setHorizontalSpacing(4);
+    m_grid->setVerticalSpacing(1);
+    for (int n = 1; n <= 49; ++n) {
+        auto *cell = new QWidget(this);
+        cell->setObjectName((n == 49 ? QStringLiteral("Panw") : QStringLiteral("panw")) + numberText(n));
+        auto *row = new QHBoxLayout(cell);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(1);
+        auto *button = new QPushButton(numberCaption(n), cell);
+        button->setObjectName(QStringLiteral("RzHmBt") + numberText(n));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setFixedWidth(44);
+        button->setAutoFillBackground(true);
+        QPalette bp = button->palette();
+        bp.setColor(QPalette::ButtonText, waveColour(n));
+        button->setPalette(bp);
+        auto *box = new QLineEdit(cell);
+        box->setObjectName(QStringLiteral("EtSm") + numberText(n));
+        box->setMinimumWidth(50);
+        box->installEventFilter(this);
+        row->addWidget(button);
+        row->addWidget(box, 1);
+        connect(button, &QPushButton::clicked, this, [this, n] { Q_EMIT numberButtonClicked(n); });
+        m_cells << cell;
+        m_boxes << box;
+        m_buttons << button;
+        m_marks << false;
+    }
+    for (int i = 1; i <= 3; ++i) {
+        auto *spacer = new QWidget(this);
+        spacer->setObjectName(QStringLiteral("panelsm") + QString::number(i));
+        m_spacers << spacer;
+    }
+    QList<int> cellSlots;
+    for (int i = 0; i <= kLastFlowIndex; ++i)
+        cellSlots << (isSpacerIndex(i) ? -(i == 12 ? 1 : i == 25 ? 2 : 3) : positionOfFlowIndex(i) + 1);
+    relayout(cellSlots);
+}
+
+bool NumberCells::isMarked(int n) const
+{
+    return m_marks.at(n - 1);
+}
+
+void NumberCells::setMarked(int n, bool on)
+{
+    m_marks[n - 1] = on;
+    m_cells.at(n - 1)->setProperty("tag", on ? 1 : 0);
+    paintCell(n);
+}
+
+void NumberCells::paintCell(int n)
+{
+    QPalette bp = m_buttons.at(n - 1)->palette();
+    bp.setColor(QPalette::Button, m_marks.at(n - 1) ? selectedColour() : palette().color(QPalette::Button));
+    m_buttons.at(n - 1)->setPalette(bp);
+    QLineEdit *b = m_boxes.at(n - 1);
+    QPalette p = b->palette();
+    QColor base = m_marks.at(n - 1) ? selectedColour() : palette().color(QPalette::Base);
+    if (m_editing == n)
+        base = focusedColour();
+    p.setColor(QPalette::Base, base);
+    b->setPalette(p);
+}
+
+QList<int> NumberCells::markedNumbers() const
+{
+    QList<int> out;
+    for (int n = 1; n <= 49; ++n)
+        if (m_marks.at(n - 1))
+            out << n;
+    return out;
+}
+
+void NumberCells::EditSelect(const QString &numbers)
+{
+    QList<bool> want(49, false);
+    for (const QString &item : SplitList(numbers))
+        if (const int n = numberOf(item))
+            want[n - 1] = true;
+    for (int n = 1; n <= 49; ++n)
+        if (m_marks.at(n - 1) != want.at(n - 1))
+            setMarked(n, want.at(n - 1));
+}
+
+void NumberCells::EditSelectAll(bool on)
+{
+    for (int n = 1; n <= 49; ++n)
+        if (m_marks.at(n - 1) != on)
+            setMarked(n, on);
+}
+
+void NumberCells::showFigures(const QList<double> &values)
+{
+    for (int n = 1; n <= 49 && n <= values.size(); ++n) {
+        QLineEdit *b = m_boxes.at(n - 1);
+        const double v = values.at(n - 1);
+        const QString shown = v == 0 ? QString() : QString::number(v, 'g', 15);
+        const QString current = b->text().trimmed();
+        if ((current.isEmpty() ? QStringLiteral("0") : current) == (v == 0 ? QStringLiteral("0") : shown))
+            continue;
+        b->setText(shown);
+    }
+}
+
+void NumberCells::relayout(const QList<int> &cellSlots)
+{
+    m_order.clear();
+    setUpdatesEnabled(false);
+    for (int i = 0; i < cellSlots.size(); ++i) {
+        const int s = cellSlots.at(i);
+        QWidget *w = s > 0 ? m_cells.at(s - 1) : m_spacers.at(-s - 1);
+        if (s > 0)
+            m_order << s;
+        m_grid->addWidget(w, i % kCellRows, i / kCellRows);
+    }
+    setUpdatesEnabled(true);
+}
+
+int NumberCells::focusedNumber() const
+{
+    for (int n = 1; n <= 49; ++n)
+        if (m_boxes.at(n - 1)->hasFocus())
+            return n;
+    return 0;
+}
+
+bool NumberCells::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *b = qobject_cast<QLineEdit *>(watched);
+    const int n = b ? int(m_boxes.indexOf(b)) + 1 : 0;
+    if (n <= 0)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        m_editing = n;
+        m_savedText = b->text().trimmed();
+        paintCell(n);
+        QTimer::singleShot(0, b, [b] { b->end(false); });
+        Q_EMIT boxEntered(n);
+        break;
+    case QEvent::FocusOut: {
+        m_editing = 0;
+        paintCell(n);
+        Q_EMIT boxLeft(n);
+        const QString after = b->text().trimmed();
+        if (after != m_savedText) {
+            const QString before = m_savedText;
+            m_savedText = after;
+            Q_EMIT boxChanged(n, before, after);
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_J && (k->modifiers() & Qt::ControlModifier)) {
+            Q_EMIT keypadToggleRequested();
+            return true;
+        }
+        const int flow = flowIndexOfPosition(int(m_order.indexOf(n)));
+        auto go = [&](CellMove m) {
+            m_boxes.at(m_order.at(positionOfFlowIndex(moveFlowIndex(flow, m))) - 1)->setFocus();
+            return true;
+        };
+        switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            m_boxes.at(n % 49)->setFocus();
+            return true;
+        case Qt::Key_Up:
+            return go(CellMove::Up);
+        case Qt::Key_Down:
+            return go(CellMove::Down);
+        case Qt::Key_Left:
+            if (b->cursorPosition() == 0)
+                return go(CellMove::Left);
+            return false;
+        case Qt::Key_Right:
+            if (b->cursorPosition() == b->text().size())
+                return go(CellMove::Right);
+            return false;
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+            return false;
+        default:
+            break;
+        }
+        const QString text = k->text();
+        if (text.isEmpty() || (k->modifiers() & Qt::ControlModifier))
+            return false;
+        const QChar ch = text.at(0);
+        if (ch.isDigit() || ch == QLatin1Char('.')) {
+            PlayDigit(ch);
+            return false;
+        }
+        if (ch == QLatin1Char('+') || ch == QLatin1Char('-'))
+            return false;
+        return true; // every other character is swallowed
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace lhc

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+
+namespace lhc {
+
+// The 49 cells of the current name's single-number stakes: a number button (RzHmBtNN) and an
+// amount box (EtSmNN) each, in four columns of 13 with three spacers. Marks select numbers.
+class NumberCells : public QWidget {
+    Q_OBJECT
+public:
+    explicit NumberCells(QWidget *parent = nullptr);
+
+    QLineEdit *box(int n) const { return m_boxes.at(n - 1); }
+    QPushButton *button(int n) const { return m_buttons.at(n - 1); }
+
+    bool isMarked(int n) const;
+    void setMarked(int n, bool on);
+    QList<int> markedNumbers() const;
+    // Clears every mark, then marks each number of the comma list.
+    void EditSelect(const QString &numbers);
+    void EditSelectAll(bool on);
+
+    // Shows a figure per number; a box whose text already equals the value is left alone.
+    void showFigures(const QList<double> &values);
+    // Lays the cells out in 52 slots: a number 1..49, or -1, -2, -3 for the spacers.
+    void relayout(const QList<int> &cellSlots);
+
+    // The number whose box has the focus, 0 when none.
+    int focusedNumber() const;
+
+Q_SIGNALS:
+    void numberButtonClicked(int n);
+    // A box lost the focus with a text different from the one it had when it got the focus.
+    void boxChanged(int n, const QString &before, const QString &after);
+    void boxEntered(int n);
+    void boxLeft(int n);
+    void digitTyped(QChar ch);
+    void keypadToggleRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void paintCell(int n);
+
+    QGridLayout *m_grid;
+    QList<QWidget *> m_cells;
+    QList<QWidget *> m_spacers;
+    QList<QLineEdit *> m_boxes;
+    QList<QPushButton *> m_buttons;
+    QList<bool> m_marks;
+    QList<int> m_order; // number at each list position (flow order without spacers)
+    QString m_savedText;
+    int m_editing = 0;
+};
+
+// Colour of selected cells and group buttons, and of a focused entry box.
+QColor selectedColour();
+QColor focusedColour();
+
+} // namespace lhc

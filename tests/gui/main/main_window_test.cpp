@@ -1,0 +1,381 @@
+#include "MainWindowFixture.h"
+
+#include "entry/OrderDeletion.h"
+#include "exposure/Exposure.h"
+#include "main/GroupPanel.h"
+#include "numbers/Groups.h"
+#include "admin/Accounts.h"
+#include "store/DataAccess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+using namespace lhc;
+
+namespace {
+
+class MainWindowTest : public test::DatabaseTest, public test::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        test::DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        open();
+    }
+    void TearDown() override
+    {
+        close();
+        test::DatabaseTest::TearDown();
+    }
+    QList<OrderHeader> orders() const { return ListOrders(); }
+    double figure(int n) const { return LoadNumberFigures(kViewSingle, kDefaultClient, true).value(n); }
+    QPushButton *group(const QString &name) const { return window->findChild<GroupPanel *>()->groupButton(name); }
+    void select(const QStringList &groups)
+    {
+        for (const QString &g : groups)
+            group(g)->click();
+    }
+    void mode(const char *radio) { find<QRadioButton>(QString::fromLatin1(radio))->click(); }
+};
+
+TEST_P(MainWindowTest, OpensOnTheDefaultClientWithTheOperatorInTheStatusBar)
+{
+    EXPECT_EQ(window->currentName(), kDefaultClient);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("RSPopr"))->text(), QStringLiteral("操作员：主机"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("RSPName"))->text(), QStringLiteral("客户：散客"));
+    EXPECT_TRUE(find<QLineEdit>(QStringLiteral("RzEditKjsr"))->hasFocus());
+    EXPECT_GE(window->minimumWidth(), 1016);
+    EXPECT_GE(window->minimumHeight(), 742);
+}
+
+TEST_P(MainWindowTest, NumberBoxPostsTheDifferenceWhenLeft)
+{
+    struct Step {
+        const char *typed;
+        double posted; // 0: nothing
+        double figure;
+    };
+    const Step steps[] = {{"100", 100, 100}, {"100+50", 50, 150}, {"100", -50, 100}, {"", -100, 0}};
+    int expectedOrders = 0;
+    for (const Step &s : steps) {
+        QLineEdit *box = find<QLineEdit>(QStringLiteral("EtSm05"));
+        box->setFocus();
+        box->selectAll();
+        box->clear();
+        test::keyClicks(box, QString::fromLatin1(s.typed));
+        test::keyClick(box, Qt::Key_Return); // moves to EtSm06, which leaves EtSm05
+        QApplication::processEvents();
+        ++expectedOrders;
+        ASSERT_EQ(orders().size(), expectedOrders) << s.typed;
+        EXPECT_DOUBLE_EQ(orders().last().total, s.posted);
+        EXPECT_DOUBLE_EQ(figure(5), s.figure);
+        EXPECT_TRUE(find<QLineEdit>(QStringLiteral("EtSm06"))->hasFocus());
+    }
+    // Leaving a box unchanged posts nothing.
+    find<QLineEdit>(QStringLiteral("EtSm05"))->setFocus();
+    find<QLineEdit>(QStringLiteral("EtSm07"))->setFocus();
+    EXPECT_EQ(orders().size(), expectedOrders);
+}
+
+TEST_P(MainWindowTest, InvalidExpressionInANumberBoxRestoresTheOldValue)
+{
+    type(QStringLiteral("EtSm08"), QStringLiteral("20"));
+    key(QStringLiteral("EtSm08"), Qt::Key_Return);
+    QLineEdit *box = find<QLineEdit>(QStringLiteral("EtSm08"));
+    box->setFocus();
+    box->setText(QStringLiteral("abc"));
+    find<QLineEdit>(QStringLiteral("RzEditKjsr"))->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("是一个非法的表达式，本次下注失败！")));
+    EXPECT_EQ(box->text(), QStringLiteral("20"));
+    EXPECT_EQ(orders().size(), 1);
+}
+
+TEST_P(MainWindowTest, EachAndShareOverGroupsAndNumbersInEveryMode)
+{
+    struct Case {
+        const char *mode;
+        QStringList groups;
+        const char *button;
+        const char *type;
+        QString item;
+        double total;
+    };
+    const Case cases[] = {
+        {"RzRdbZZ", {QStringLiteral("红波"), QStringLiteral("单")}, "xzbtn_mz", "分组", QStringLiteral("红波,单"),
+         10.0 * GetListCount(GroupNumbers(QStringLiteral("红波,单")))},
+        {"RzRdbZZ", {QStringLiteral("鼠")}, "xzbtn_pt", "分组", QStringLiteral("鼠"), 10},
+        {"RzRdbSnm", {QStringLiteral("鼠")}, "xzbtn_mz", "散码", findGroup(QStringLiteral("鼠"))->numbersText(), 40},
+        {"RzRdbTM", {QStringLiteral("鼠"), QStringLiteral("牛"), QStringLiteral("红波")}, "xzbtn_mz", "散码",
+         QStringLiteral("08,45"), 20},
+        {"RzRdbSM", {QStringLiteral("鼠")}, "xzbtn_pt", "散码", GetSmjg(QStringLiteral("鼠")), 10},
+    };
+    for (const Case &c : cases) {
+        mode(c.mode);
+        select(c.groups);
+        type(QStringLiteral("RzEditje"), QStringLiteral("10"));
+        click(QString::fromLatin1(c.button));
+        const OrderHeader last = orders().last();
+        EXPECT_EQ(last.type, QString::fromUtf8(c.type)) << c.mode;
+        EXPECT_TRUE(last.summary.contains(c.item)) << last.summary.toStdString();
+        EXPECT_DOUBLE_EQ(last.total, c.total) << c.mode;
+        // The selection and the amount box are reset after posting.
+        EXPECT_TRUE(window->findChild<GroupPanel *>()->GetSelBtn().isEmpty());
+        EXPECT_TRUE(text(QStringLiteral("RzEditje")).isEmpty());
+    }
+}
+
+TEST_P(MainWindowTest, MissingSelectionOrAmountIsRefused)
+{
+    type(QStringLiteral("RzEditje"), QStringLiteral("10"));
+    click(QStringLiteral("xzbtn_mz"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("请选择下注项目。"));
+    select({QStringLiteral("鼠")});
+    find<QLineEdit>(QStringLiteral("RzEditje"))->clear();
+    click(QStringLiteral("xzbtn_mz"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("请输入下注金额。"));
+    EXPECT_TRUE(orders().isEmpty());
+}
+
+TEST_P(MainWindowTest, BundleIsRefusedOutsideItsRulesAndDisabledOutsideWholeGroups)
+{
+    select({QStringLiteral("鼠"), QStringLiteral("红波")});
+    type(QStringLiteral("RzEditje"), QStringLiteral("10"));
+    click(QStringLiteral("xzbtn_bt"));
+    EXPECT_EQ(captions.last(), QStringLiteral("下注失败"));
+    EXPECT_TRUE(window->findChild<GroupPanel *>()->GetSelBtn().isEmpty()); // selection reset
+    EXPECT_TRUE(orders().isEmpty());
+
+    select({QStringLiteral("鼠"), QStringLiteral("牛")});
+    type(QStringLiteral("RzEditje"), QStringLiteral("100"));
+    click(QStringLiteral("xzbtn_bt"));
+    ASSERT_EQ(orders().size(), 1);
+    EXPECT_EQ(orders().last().type, QStringLiteral("包特"));
+    EXPECT_EQ(find<QTabWidget>(QStringLiteral("RzPageWJ"))->currentIndex(), 1);
+    EXPECT_EQ(find<QTableWidget>(QStringLiteral("DBGridEh2"))->rowCount(), 1);
+
+    mode("RzRdbSnm");
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("xzbtn_bt"))->isEnabled());
+}
+
+TEST_P(MainWindowTest, EnterAndPlusFollowTheEnterSetting)
+{
+    struct Case {
+        int enterSet;
+        int unavailable;
+        const char *mode;
+        Qt::Key key;
+        const char *method;
+    };
+    const Case cases[] = {
+        {0, 0, "RzRdbSnm", Qt::Key_Return, "每注"}, {0, 0, "RzRdbSnm", Qt::Key_Plus, "平摊"},
+        {1, 0, "RzRdbSnm", Qt::Key_Return, "平摊"}, {1, 0, "RzRdbSnm", Qt::Key_Plus, "每注"},
+        {2, 0, "RzRdbSnm", Qt::Key_Return, "每注"}, {2, 1, "RzRdbSnm", Qt::Key_Return, "平摊"},
+        {2, 0, "RzRdbSnm", Qt::Key_Plus, "平摊"},
+    };
+    for (const Case &c : cases) {
+        Settings::instance().set(Key::ENTERSET, c.enterSet);
+        Settings::instance().set(Key::BTBKYENTERSET, c.unavailable);
+        mode(c.mode);
+        find<QPushButton>(QStringLiteral("RzHmBt03"))->click();
+        find<QPushButton>(QStringLiteral("RzHmBt04"))->click();
+        type(QStringLiteral("RzEditje"), QStringLiteral("10"));
+        key(QStringLiteral("RzEditje"), c.key);
+        const double expected = QString::fromUtf8(c.method) == QStringLiteral("平摊") ? 10 : 20;
+        EXPECT_DOUBLE_EQ(orders().last().total, expected) << c.enterSet << " " << c.key;
+    }
+    // ENTERSET 2 in mode 整组 presses 包特.
+    Settings::instance().set(Key::ENTERSET, 2);
+    mode("RzRdbZZ");
+    select({QStringLiteral("鼠")});
+    type(QStringLiteral("RzEditje"), QStringLiteral("10"));
+    key(QStringLiteral("RzEditje"), Qt::Key_Return);
+    EXPECT_EQ(orders().last().type, QStringLiteral("包特"));
+}
+
+TEST_P(MainWindowTest, QuickInputCompactAndListForms)
+{
+    struct Case {
+        const char *typed;
+        Qt::Key key;
+        double total;
+    };
+    const Case cases[] = {{"05100", Qt::Key_Return, 100}, {"05100", Qt::Key_Plus, 100}, {"0512.20", Qt::Key_Return, 40}};
+    int count = 0;
+    for (const Case &c : cases) {
+        type(QStringLiteral("RzEditKjsr"), QString::fromLatin1(c.typed));
+        key(QStringLiteral("RzEditKjsr"), c.key);
+        ASSERT_EQ(orders().size(), ++count) << c.typed;
+        EXPECT_DOUBLE_EQ(orders().last().total, c.total) << c.typed;
+        EXPECT_TRUE(text(QStringLiteral("RzEditKjsr")).isEmpty());
+    }
+    EXPECT_DOUBLE_EQ(figure(5), 100 + 100 + 20);
+    EXPECT_DOUBLE_EQ(figure(12), 20);
+
+    type(QStringLiteral("RzEditKjsr"), QStringLiteral("05"));
+    key(QStringLiteral("RzEditKjsr"), Qt::Key_Return);
+    EXPECT_EQ(lastMessage(), QStringLiteral("请最少输入3位数字，前两位代表快捷代码，后面的位数代表金额。"));
+    EXPECT_EQ(text(QStringLiteral("RzEditKjsr")), QStringLiteral("05")); // keeps its text
+    EXPECT_EQ(orders().size(), count);
+}
+
+TEST_P(MainWindowTest, QuickInputPreviewResolvesCodes)
+{
+    find<QLineEdit>(QStringLiteral("RzEditKjsr"))->setText(QStringLiteral("0512.30"));
+    EXPECT_TRUE(find<QPlainTextEdit>(QStringLiteral("Mmo_HmList"))->toPlainText().startsWith(QStringLiteral("05-12")));
+}
+
+TEST_P(MainWindowTest, UndoOffersTheNewestLocalOrderAndLogsIt)
+{
+    type(QStringLiteral("RzEditKjsr"), QStringLiteral("0750"));
+    key(QStringLiteral("RzEditKjsr"), Qt::Key_Return);
+    type(QStringLiteral("RzEditKjsr"), QStringLiteral("0860"));
+    key(QStringLiteral("RzEditKjsr"), Qt::Key_Return);
+    answer = QMessageBox::No;
+    key(QStringLiteral("RzEditKjsr"), Qt::Key_Escape);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("确定要撤销此操作吗？")));
+    EXPECT_EQ(orders().size(), 2);
+    answer = QMessageBox::Yes;
+    click(QStringLiteral("BtnUndo"));
+    ASSERT_EQ(orders().size(), 1);
+    EXPECT_DOUBLE_EQ(figure(8), 0);
+    EXPECT_TRUE(find<QPlainTextEdit>(QStringLiteral("Memo_Log"))->toPlainText().contains(QStringLiteral("撤消上一单")));
+}
+
+TEST_P(MainWindowTest, ClearingSingleNumbersAsksFirst)
+{
+    type(QStringLiteral("RzEditKjsr"), QStringLiteral("0750"));
+    key(QStringLiteral("RzEditKjsr"), Qt::Key_Return);
+    answer = QMessageBox::No;
+    test::mouseClick(find<QLabel>(QStringLiteral("StaticText4")));
+    EXPECT_DOUBLE_EQ(figure(7), 50);
+    answer = QMessageBox::Yes;
+    test::mouseClick(find<QLabel>(QStringLiteral("StaticText4")));
+    EXPECT_DOUBLE_EQ(figure(7), 0);
+    EXPECT_TRUE(text(QStringLiteral("EtSm07")).isEmpty());
+}
+
+TEST_P(MainWindowTest, FunctionKeysFollowTheZodiacKeys)
+{
+    struct Case {
+        const char *kjj;
+        Qt::Key key;
+        const char *group;
+    };
+    const Case cases[] = {
+        {"0,1,2,3,4,5,6,7,8,9,10,11", Qt::Key_F5, "龙"},
+        {"11,10,9,8,7,6,5,4,3,2,1,0", Qt::Key_F5, "羊"},
+        {"1,2,0,3,4,5,6,7,8,9,10,11", Qt::Key_F1, "牛"},
+        {"1,2,0,3,4,5,6,7,8,9,10,11", Qt::Key_F3, "鼠"},
+    };
+    auto *panel = window->findChild<GroupPanel *>();
+    for (const Case &c : cases) {
+        Settings::instance().set(Key::KJJ, QString::fromLatin1(c.kjj));
+        key(QStringLiteral("RzEditKjsr"), c.key);
+        EXPECT_EQ(panel->GetSelBtn(), QString::fromUtf8(c.group)) << c.kjj;
+        key(QStringLiteral("RzEditKjsr"), c.key); // toggles it off again
+        EXPECT_TRUE(panel->GetSelBtn().isEmpty());
+    }
+}
+
+TEST_P(MainWindowTest, LevelSwitchRemembersTheSelectedName)
+{
+    ASSERT_TRUE(addAccount(QStringLiteral("张三"), kLevelClient));
+    auto *list = find<QListWidget>(QStringLiteral("RzListBox1"));
+    find<QToolButton>(QStringLiteral("SpdBtnSz"))->click();
+    find<QToolButton>(QStringLiteral("SpdBtnWj"))->click();
+    const int row = int(list->findItems(kDefaultClient, Qt::MatchExactly).first() == list->item(0) ? 0 : 1);
+    list->setCurrentRow(row);
+    const QString chosen = window->currentName();
+    find<QToolButton>(QStringLiteral("SpdBtnSz"))->click();
+    EXPECT_EQ(window->currentName(), kDefaultDealer);
+    EXPECT_EQ(window->currentLevel(), kLevelDealer);
+    find<QToolButton>(QStringLiteral("SpdBtnWj"))->click();
+    EXPECT_EQ(window->currentName(), chosen);
+}
+
+TEST_P(MainWindowTest, RiskGridAndKeepSummaryFollowABet)
+{
+    type(QStringLiteral("RzEditKjsr"), QStringLiteral("051000"));
+    key(QStringLiteral("RzEditKjsr"), Qt::Key_Return);
+    EXPECT_EQ(text(QStringLiteral("leSmHz05")), QStringLiteral("1000"));
+    EXPECT_TRUE(text(QStringLiteral("leSmHz06")).isEmpty());
+    EXPECT_EQ(find<QLabel>(QStringLiteral("StYl"))->text(), QStringLiteral("48"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("StKs"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("StFx"))->text(), QStringLiteral("-41100"));
+    auto *grid = find<QTableWidget>(QStringLiteral("DBGridEh1"));
+    // Sorted by number: row 5 is number 05.
+    EXPECT_EQ(grid->item(4, 0)->text(), QStringLiteral("05"));
+    EXPECT_EQ(grid->item(4, 2)->text(), QStringLiteral("-41100"));
+    EXPECT_EQ(grid->item(5, 2)->text(), QStringLiteral("900"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("StxtWjHz"))->text(), kDefaultClient + QStringLiteral("总额：1000"));
+}
+
+TEST_P(MainWindowTest, RiskTitleClickSortsAndRemembersTheOrder)
+{
+    type(QStringLiteral("RzEditKjsr"), QStringLiteral("07300"));
+    key(QStringLiteral("RzEditKjsr"), Qt::Key_Return);
+    auto *grid = find<QTableWidget>(QStringLiteral("DBGridEh1"));
+    Q_EMIT grid->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(Settings::instance().text(Key::FXSORT), QStringLiteral("金额 DESC"));
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("07"));
+    EXPECT_EQ(grid->horizontalHeader()->sortIndicatorSection(), 1);
+    EXPECT_EQ(grid->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    Q_EMIT grid->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(Settings::instance().text(Key::FXSORT), QStringLiteral("金额 ASC"));
+}
+
+TEST_P(MainWindowTest, LogLinesGoFirstOrLastAndIntoTheFile)
+{
+    for (int logpx : {0, 1}) {
+        Settings::instance().set(Key::LOGPX, logpx);
+        window->AddLog(QStringLiteral("一"));
+        window->AddLog(QStringLiteral("二"));
+        QFile f(runtime().dataDir + QStringLiteral("Czjl.Log"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // The newest line is first with LOGPX 0, last otherwise.
+        EXPECT_EQ(logpx == 0 ? lines.first() : lines.last(), QStringLiteral("二"));
+    }
+}
+
+TEST_P(MainWindowTest, ScreensThatComeLaterSayTheyAreNotAvailable)
+{
+    for (const char *name : {"RzBitBtn9", "RzBitBtn17", "xzbtn_dhte", "BtNet"}) {
+        messages.clear();
+        click(QString::fromLatin1(name));
+        EXPECT_FALSE(lastMessage().isEmpty()) << name;
+    }
+}
+
+TEST_P(MainWindowTest, ScreenshotAfterAFewBets)
+{
+    for (const char *line : {"05100", "12250", "0718.30", "3388"})
+    {
+        type(QStringLiteral("RzEditKjsr"), QString::fromLatin1(line));
+        key(QStringLiteral("RzEditKjsr"), Qt::Key_Return);
+    }
+    select({QStringLiteral("鼠"), QStringLiteral("牛")});
+    type(QStringLiteral("RzEditje"), QStringLiteral("50"));
+    click(QStringLiteral("xzbtn_bt"));
+    click(QStringLiteral("RzBitBtn3"));
+    window->findChild<QTabWidget *>(QStringLiteral("RzPageWJ"))->setCurrentIndex(0);
+    const QString path = QDir::currentPath() + QStringLiteral("/main_window_") +
+                         QString::fromStdString(testing::UnitTest::GetInstance()->current_test_info()->name())
+                             .replace(QLatin1Char('/'), QLatin1Char('_')) +
+                         QStringLiteral(".png");
+    ASSERT_TRUE(window->grab().save(path));
+}
+
+LHC_INSTANTIATE_BACKENDS(MainWindowTest);
+
+} // namespace
