@@ -13,6 +13,7 @@
 #include "main/NumberCells.h"
 #include "main/NumberPad.h"
 #include "main/RiskGrid.h"
+#include "net/UpstreamClient.h"
 #include "numbers/GroupCodes.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
@@ -251,6 +252,8 @@ QWidget *MainWindow::buildLeftColumn()
     });
     col->addWidget(refresh);
     m_net = new NetControl(this);
+    connect(m_net, &NetControl::logLine, this, [this](const QString &line) { AddLog(line); });
+    connect(m_net, &NetControl::refreshRequested, this, [this] { DataRefresh(); });
     col->addWidget(m_net->button());
     return w;
 }
@@ -706,7 +709,9 @@ void MainWindow::nameSelected()
     } else {
         m_dealerIndex = m_names->currentRow();
         m_quickGroup->setTitle(QStringLiteral("上庄『") + name + QStringLiteral("』快捷输入"));
-        // Network dealers are connected by the upstream client, which comes with its own screen.
+        const Tkhzl dealer = GetKhzlByName(name);
+        if (dealer.Network && dealer.Grade == kLevelDealer)
+            UpstreamClient::instance().ConnectDealer(dealer);
     }
     if (m_shown)
         reloadClientTab();
