@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "BenchDatabase.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -186,17 +188,9 @@ BENCHMARK_CAPTURE(BM_PostOrder, bundle_special, bundleOrder)->Unit(benchmark::kM
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    initDataDir(dir.path());
-    QString message;
-    if (!ConnectDb(LoginType::Local, QString(), &message)) {
-        fprintf(stderr, "%s\n", qPrintable(message));
+    BenchDatabase db;
+    if (!db.ok())
         return 1;
-    }
     g_dbPath = runtime().currentDbPath;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Database::instance().close();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "BenchDatabase.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace lhc;
@@ -149,19 +151,9 @@ BENCHMARK(BM_Settle)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    initDataDir(dir.path());
-    QString message;
-    // LHC_BENCH_DB_URL: an empty PostgreSQL database to run on instead of a local file.
-    const QString url = qEnvironmentVariable("LHC_BENCH_DB_URL");
-    if (!ConnectDb(url.isEmpty() ? LoginType::Local : LoginType::Shared, url, &message)) {
-        fprintf(stderr, "%s\n", qPrintable(message));
+    BenchDatabase db;
+    if (!db.ok())
         return 1;
-    }
     fillPeriod();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Database::instance().close();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "BenchDatabase.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace lhc;
@@ -68,17 +70,9 @@ BENCHMARK_CAPTURE(BM_GetSmhz, 包特选项, "包特选项")->Unit(benchmark::kMi
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    initDataDir(dir.path());
-    QString message;
-    if (!ConnectDb(LoginType::Local, QString(), &message)) {
-        fprintf(stderr, "%s\n", qPrintable(message));
+    BenchDatabase db;
+    if (!db.ok())
         return 1;
-    }
     fillPeriod();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Database::instance().close();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "BenchDatabase.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace lhc;
@@ -76,20 +78,13 @@ BENCHMARK_CAPTURE(BM_LoadLast50, 波段, 8)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    initDataDir(dir.path());
-    QString message;
-    if (!ConnectDb(LoginType::Local, QString(), &message)) {
-        fprintf(stderr, "%s\n", qPrintable(message));
+    BenchDatabase db;
+    if (!db.ok())
         return 1;
-    }
+    QString message;
     if (importDrawList(history(), &message) != kPeriods) {
         fprintf(stderr, "%s\n", qPrintable(message));
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Database::instance().close();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -26,6 +26,20 @@ struct TXzRec {
     double XzZe = 0;    // total of the order
 };
 
+// An order as a caller builds it; PrepareOrder fills the identity fields.
+inline TXzRec makeOrder(const QString &name, const QString &type, const QString &method, const QString &item,
+                        double amount, double total)
+{
+    TXzRec order;
+    order.KhName = name;
+    order.XzType = type;
+    order.XzMethod = method;
+    order.XzItem = item;
+    order.XzJe = amount;
+    order.XzZe = total;
+    return order;
+}
+
 // The result of posting.
 struct TXzInfo {
     bool Success = false;

@@ -13,14 +13,7 @@ const QStringList kTotals = {QStringLiteral("总大"), QStringLiteral("总小"),
 TXzRec orderFor(const QString &name, const QString &type, const QString &method, const QString &item,
                 double amount)
 {
-    TXzRec order;
-    order.KhName = name;
-    order.XzType = type;
-    order.XzMethod = method;
-    order.XzItem = item;
-    order.XzJe = amount;
-    order.XzZe = amount;
-    return order;
+    return makeOrder(name, type, method, item, amount, amount);
 }
 
 QString quoted(const QString &items)

@@ -28,19 +28,6 @@ EntryResult refuse(const QString &text, EntryFocus focus = EntryFocus::QuickInpu
     return r;
 }
 
-TXzRec newOrder(const QString &name, const QString &type, const QString &method, const QString &item, double amount,
-                double total)
-{
-    TXzRec o;
-    o.KhName = name;
-    o.XzType = type;
-    o.XzMethod = method;
-    o.XzItem = item;
-    o.XzJe = amount;
-    o.XzZe = total;
-    return o;
-}
-
 EntryResult single(const TXzRec &order)
 {
     EntryResult r;
@@ -163,7 +150,7 @@ EntryResult SelectionOrder(const QString &name, EntryButton button, bool groupMo
     }
     const double amount = RoundAmount(ReadAmount(amountText));
     const double total = button == EntryButton::Share ? amount : RoundAmount(amount * static_cast<double>(count));
-    return single(newOrder(name, groupMode ? QStringLiteral("分组") : QStringLiteral("散码"), methodName(button), item,
+    return single(makeOrder(name, groupMode ? QStringLiteral("分组") : QStringLiteral("散码"), methodName(button), item,
                            amount, total));
 }
 
@@ -176,7 +163,7 @@ EntryResult BundleOrder(const QString &name, const QStringList &groups, const QS
     if (auto m = CheckEntryAmount(true, true, amountText, &focus))
         return refuse(m->text, focus);
     const double amount = RoundAmount(ReadAmount(amountText));
-    return single(newOrder(name, QStringLiteral("包特"), check.btlx, check.btxm, amount, amount));
+    return single(makeOrder(name, QStringLiteral("包特"), check.btlx, check.btxm, amount, amount));
 }
 
 TPingte pingteinfo(const QStringList &groups)
@@ -225,7 +212,7 @@ EntryResult AnyPositionOrder(const QString &name, const QStringList &groups, con
         return refuse(m->text, focus);
     const double amount = RoundAmount(ReadAmount(amountText));
     const QString item = QLatin1Char('"') + check.ptxm + QLatin1Char('"');
-    return single(newOrder(name, QStringLiteral("特平|") + check.ptlx, QStringLiteral("每注"), item, amount, amount));
+    return single(makeOrder(name, QStringLiteral("特平|") + check.ptlx, QStringLiteral("每注"), item, amount, amount));
 }
 
 EntryResult CombinedBundleOrders(const QString &name, const QStringList &groups, const QString &amountText)
@@ -250,7 +237,7 @@ EntryResult CombinedBundleOrders(const QString &name, const QStringList &groups,
     EntryResult r;
     const double total = RoundAmount(amount * static_cast<double>(items.size()));
     for (const auto &[type, item] : items)
-        r.orders << newOrder(name, QStringLiteral("包特"), type, item, amount, total);
+        r.orders << makeOrder(name, QStringLiteral("包特"), type, item, amount, total);
     return r;
 }
 
@@ -278,7 +265,7 @@ EntryResult CombinedAnyPositionOrders(const QString &name, const QStringList &gr
     EntryResult r;
     const double total = RoundAmount(amount * static_cast<double>(items.size()));
     for (const auto &[kind, item] : items)
-        r.orders << newOrder(name, QStringLiteral("特平|") + kind, QStringLiteral("每注"), item, amount, total);
+        r.orders << makeOrder(name, QStringLiteral("特平|") + kind, QStringLiteral("每注"), item, amount, total);
     return r;
 }
 
@@ -342,7 +329,7 @@ EntryResult NumberBoxOrder(const QString &name, const QString &number, const QSt
     if (difference == 0)
         return {};
     const int n = numberOf(number.right(2));
-    return single(newOrder(name, QStringLiteral("散码"), QStringLiteral("每注"), numberText(n), difference, difference));
+    return single(makeOrder(name, QStringLiteral("散码"), QStringLiteral("每注"), numberText(n), difference, difference));
 }
 
 QString GroupOfCode(const QString &code)
@@ -429,7 +416,7 @@ EntryResult QuickInputOrder(const QString &name, const QString &text, bool plusK
     }
     const bool share = enterSet == 1 ? !plusKey : plusKey;
     const qint64 total = share ? amount : amount * GetListCount(GroupNumbers(item));
-    return single(newOrder(name, type, share ? QStringLiteral("平摊") : QStringLiteral("每注"), item,
+    return single(makeOrder(name, type, share ? QStringLiteral("平摊") : QStringLiteral("每注"), item,
                            static_cast<double>(amount), static_cast<double>(total)));
 }
 

@@ -73,12 +73,7 @@ QString quoted(const QString &text)
 TXzRec reportOrder(const QString &type, const QString &method, const QString &item, double amount,
                    const QString &sbdh)
 {
-    TXzRec order;
-    order.XzType = type;
-    order.XzMethod = method;
-    order.XzItem = item;
-    order.XzJe = amount;
-    order.XzZe = amount;
+    TXzRec order = makeOrder(QString(), type, method, item, amount, amount);
     order.Sbdh = sbdh;
     return order;
 }

@@ -11,16 +11,10 @@
 namespace lhc::test {
 
 // An order for one account, prepared as an entry screen would.
-inline TXzRec makeOrder(const QString &name, const QString &type, const QString &method, const QString &item,
-                        double amount, double total)
+inline TXzRec preparedOrder(const QString &name, const QString &type, const QString &method, const QString &item,
+                            double amount, double total)
 {
-    TXzRec o;
-    o.KhName = name;
-    o.XzType = type;
-    o.XzMethod = method;
-    o.XzItem = item;
-    o.XzJe = amount;
-    o.XzZe = total;
+    TXzRec o = makeOrder(name, type, method, item, amount, total);
     PrepareOrder(o);
     return o;
 }

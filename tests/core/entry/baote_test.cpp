@@ -8,7 +8,7 @@
 
 using namespace lhc;
 using lhc::test::DatabaseTest;
-using lhc::test::makeOrder;
+using lhc::test::preparedOrder;
 using lhc::test::sanmaColumns;
 
 TEST(CheckBaote, SelectionsAndTheirNames)
@@ -123,8 +123,8 @@ TEST_P(BaoteTest, SharesAreRoundedHalfAwayFromZero)
 TEST_P(BaoteTest, RespreadUsesExactStakeAndClearsDroppedNumbers)
 {
     setRule(QStringLiteral("大小"), true, QStringLiteral("49"), 50, 40, false);
-    const TXzRec o = makeOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("大小"), QStringLiteral("小"), 102.5, 102.5);
-    const TXzRec other = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("49"), 7, 7);
+    const TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("大小"), QStringLiteral("小"), 102.5, 102.5);
+    const TXzRec other = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("49"), 7, 7);
     ASSERT_TRUE(PostOrder(o).Success);
     ASSERT_TRUE(PostOrder(other).Success);
     EXPECT_TRUE(sanmaColumns(o.XzGuid, QStringLiteral("包特摊入")).endsWith(QStringLiteral("t24=4.1,t49=2.1")));

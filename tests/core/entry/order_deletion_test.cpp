@@ -8,14 +8,14 @@
 
 using namespace lhc;
 using lhc::test::DatabaseTest;
-using lhc::test::makeOrder;
+using lhc::test::preparedOrder;
 
 class OrderDeletionTest : public DatabaseTest {
 protected:
     static TXzRec post(const QString &name, const QString &type, const QString &method, const QString &item, double amount,
                        const QString &source = kSourceLocal)
     {
-        TXzRec o = makeOrder(name, type, method, item, amount, amount);
+        TXzRec o = preparedOrder(name, type, method, item, amount, amount);
         o.XzLy = source;
         EXPECT_TRUE(PostOrder(o).Success);
         return o;

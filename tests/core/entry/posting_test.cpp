@@ -15,7 +15,7 @@
 
 using namespace lhc;
 using lhc::test::DatabaseTest;
-using lhc::test::makeOrder;
+using lhc::test::preparedOrder;
 using lhc::test::sanmaColumns;
 
 class PostingTest : public DatabaseTest {
@@ -52,7 +52,7 @@ TEST_P(PostingTest, SingleNumberOrdersWriteHeaderAndOneRow)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.item);
-        const TXzRec o = makeOrder(kDefaultClient, QString::fromUtf8(c.type), QString::fromUtf8(c.method),
+        const TXzRec o = preparedOrder(kDefaultClient, QString::fromUtf8(c.type), QString::fromUtf8(c.method),
                                    QString::fromUtf8(c.item), c.amount, 40);
         ASSERT_TRUE(PostOrder(o).Success);
         EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("摘要"), QStringLiteral("ID = ?"), {o.XzGuid}),
@@ -64,7 +64,7 @@ TEST_P(PostingTest, SingleNumberOrdersWriteHeaderAndOneRow)
 
 TEST_P(PostingTest, HeaderCarriesTheOrder)
 {
-    TXzRec o = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("08"), 12.5, 12.5);
+    TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("08"), 12.5, 12.5);
     o.Sbdh = QStringLiteral("R1");
     ASSERT_TRUE(PostOrder(o).Success);
     QMutexLocker lock(&Database::instance().lock());
@@ -90,7 +90,7 @@ TEST_P(PostingTest, HeaderCarriesTheOrder)
 
 TEST_P(PostingTest, BundleSpecialOrderWritesBaoteAndSpreadRow)
 {
-    const TXzRec o = makeOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 100, 100);
+    const TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 100, 100);
     ASSERT_TRUE(PostOrder(o).Success);
     EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("摘要"), QStringLiteral("ID = ?"), {o.XzGuid}),
               QStringLiteral("包特 二肖 鼠,牛=100"));
@@ -103,7 +103,7 @@ TEST_P(PostingTest, BundleSpecialOrderWritesBaoteAndSpreadRow)
     EXPECT_EQ(sanmaColumns(o.XzGuid, QStringLiteral("包特摊入")),
               QStringLiteral("t08=12.5,t09=12.5,t20=12.5,t21=12.5,t32=12.5,t33=12.5,t44=12.5,t45=12.5"));
 
-    const TXzRec range = makeOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("特段"), QStringLiteral("47-49"), 100, 100);
+    const TXzRec range = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("特段"), QStringLiteral("47-49"), 100, 100);
     ASSERT_TRUE(PostOrder(range).Success);
     EXPECT_EQ(GetFieldValue(QStringLiteral("BaoTe"), QStringLiteral("号码"), QStringLiteral("ID = ?"), {range.XzGuid}),
               QStringLiteral("47,48,49"));
@@ -111,7 +111,7 @@ TEST_P(PostingTest, BundleSpecialOrderWritesBaoteAndSpreadRow)
     EXPECT_EQ(sanmaColumns(range.XzGuid, QStringLiteral("包特摊入")), QStringLiteral("t47=4,t48=4,t49=2"));
 
     // items that cover no number: header and BaoTe row, no spread row
-    const TXzRec none = makeOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("一肖"), QStringLiteral("麒麟"), 100, 100);
+    const TXzRec none = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("一肖"), QStringLiteral("麒麟"), 100, 100);
     ASSERT_TRUE(PostOrder(none).Success);
     EXPECT_EQ(rows("xzlb", none.XzGuid), 1);
     EXPECT_EQ(rows("BaoTe", none.XzGuid), 1);
@@ -120,7 +120,7 @@ TEST_P(PostingTest, BundleSpecialOrderWritesBaoteAndSpreadRow)
 
 TEST_P(PostingTest, AnyPositionOrdersWriteOnePlmRowPerItem)
 {
-    const TXzRec total = makeOrder(kDefaultClient, QStringLiteral("特平|总大"), QStringLiteral("每注"), QString(), 50, 50);
+    const TXzRec total = preparedOrder(kDefaultClient, QStringLiteral("特平|总大"), QStringLiteral("每注"), QString(), 50, 50);
     ASSERT_TRUE(PostOrder(total).Success);
     EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("摘要"), QStringLiteral("ID = ?"), {total.XzGuid}),
               QStringLiteral("总大=50"));
@@ -130,7 +130,7 @@ TEST_P(PostingTest, AnyPositionOrdersWriteOnePlmRowPerItem)
               1);
 
     // a quoted combination stays one item
-    const TXzRec combo = makeOrder(kDefaultClient, QStringLiteral("特平|平特二肖"), QStringLiteral("每注"),
+    const TXzRec combo = preparedOrder(kDefaultClient, QStringLiteral("特平|平特二肖"), QStringLiteral("每注"),
                                    QStringLiteral("\"鼠,牛\""), 20, 20);
     ASSERT_TRUE(PostOrder(combo).Success);
     EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("摘要"), QStringLiteral("ID = ?"), {combo.XzGuid}),
@@ -139,7 +139,7 @@ TEST_P(PostingTest, AnyPositionOrdersWriteOnePlmRowPerItem)
     EXPECT_EQ(GetFieldValue(QStringLiteral("Plm"), QStringLiteral("号码"), QStringLiteral("ID = ?"), {combo.XzGuid}),
               QStringLiteral("09,21,33,45,08,20,32,44"));
 
-    const TXzRec each = makeOrder(kDefaultClient, QStringLiteral("特平|平特一肖"), QStringLiteral("平摊"),
+    const TXzRec each = preparedOrder(kDefaultClient, QStringLiteral("特平|平特一肖"), QStringLiteral("平摊"),
                                   QStringLiteral("鼠,牛,尾1"), 10, 30);
     ASSERT_TRUE(PostOrder(each).Success);
     EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("摘要"), QStringLiteral("ID = ?"), {each.XzGuid}),
@@ -152,7 +152,7 @@ TEST_P(PostingTest, AnyPositionOrdersWriteOnePlmRowPerItem)
 TEST_P(PostingTest, FailedPostingLeavesNothing)
 {
     // a bad amount in a different-amount list
-    const TXzRec bad = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=5,02=x"), 0, 5);
+    const TXzRec bad = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=5,02=x"), 0, 5);
     const TXzInfo badInfo = PostOrder(bad);
     EXPECT_FALSE(badInfo.Success);
     EXPECT_FALSE(badInfo.ErrInfo.isEmpty());
@@ -162,7 +162,7 @@ TEST_P(PostingTest, FailedPostingLeavesNothing)
     ASSERT_TRUE(ExSql(QStringLiteral("DROP TABLE SanMa")));
     QStringList log;
     setOrderLogSink([&log](const QString &line) { log << line; });
-    const TXzRec o = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 10, 10);
+    const TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 10, 10);
     const TXzInfo info = PostOrder(o);
     EXPECT_FALSE(info.Success);
     EXPECT_FALSE(info.ErrInfo.isEmpty());
@@ -172,9 +172,9 @@ TEST_P(PostingTest, FailedPostingLeavesNothing)
 
 TEST_P(PostingTest, DeleteOrderRemovesEveryRowOfTheOrderOnly)
 {
-    const TXzRec bundle = makeOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("单双"), QStringLiteral("单"), 100, 100);
-    const TXzRec any = makeOrder(kDefaultClient, QStringLiteral("特平|平特一肖"), QStringLiteral("每注"), QStringLiteral("鼠"), 10, 10);
-    const TXzRec other = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 10, 10);
+    const TXzRec bundle = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("单双"), QStringLiteral("单"), 100, 100);
+    const TXzRec any = preparedOrder(kDefaultClient, QStringLiteral("特平|平特一肖"), QStringLiteral("每注"), QStringLiteral("鼠"), 10, 10);
+    const TXzRec other = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 10, 10);
     for (const TXzRec &o : {bundle, any, other})
         ASSERT_TRUE(PostOrder(o).Success);
     // settlement would have stored results; a stray Plm line with the bundle's ID goes too
@@ -194,7 +194,7 @@ TEST_P(PostingTest, DeleteOrderRemovesEveryRowOfTheOrderOnly)
 
 TEST_P(PostingTest, DeleteOrderIsAllOrNothing)
 {
-    const TXzRec o = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 10, 10);
+    const TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 10, 10);
     ASSERT_TRUE(PostOrder(o).Success);
     // the last statement fails: the line rows deleted before it come back
     ASSERT_TRUE(ExSql(QStringLiteral("ALTER TABLE xzlb RENAME TO xzlb_old")));
@@ -206,7 +206,7 @@ TEST_P(PostingTest, LogLineFollowsTheDisplaySettings)
 {
     QStringList log;
     setOrderLogSink([&log](const QString &line) { log << line; });
-    TXzRec o = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01,02"), 10, 20);
+    TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01,02"), 10, 20);
     o.XzTime = QDateTime(QDate(2026, 1, 2), QTime(20, 25, 0));
 
     struct Case {
@@ -239,7 +239,7 @@ TEST_P(PostingTest, ThreadsPostSideBySide)
         QMutexLocker lock(&mutex);
         log << line;
     });
-    const TXzRec base = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01,02"), 1, 2);
+    const TXzRec base = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01,02"), 1, 2);
     constexpr int kThreads = 3, kOrders = 15;
     std::vector<std::unique_ptr<QThread>> threads;
     for (int t = 0; t < kThreads; ++t) {

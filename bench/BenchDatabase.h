@@ -1,0 +1,41 @@
+#pragma once
+
+// A throw-away data folder with the program's database open, for the benchmark programs.
+// LHC_BENCH_DB_URL names an empty PostgreSQL database to run on instead of a local file.
+
+#include "app/Connect.h"
+#include "app/Runtime.h"
+#include "store/Database.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+class BenchDatabase {
+public:
+    BenchDatabase()
+    {
+        lhc::initDataDir(m_dir.path());
+        QString message;
+        const QString url = qEnvironmentVariable("LHC_BENCH_DB_URL");
+        m_ok = lhc::ConnectDb(url.isEmpty() ? lhc::LoginType::Local : lhc::LoginType::Shared, url, &message);
+        if (!m_ok)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    }
+    ~BenchDatabase() { lhc::Database::instance().close(); }
+    bool ok() const { return m_ok; }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+};
+
+inline int runBenchmarks(int &argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
