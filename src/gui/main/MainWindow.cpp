@@ -155,6 +155,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_cells, &NumberCells::boxLeft, this, [this] { m_pad->hide(); });
     connect(m_cells, &NumberCells::keypadToggleRequested, m_pad, &NumberPad::toggleKeyboard);
     connect(m_riskGrid, &RiskGrid::sorted, this, &MainWindow::focusQuickInput);
+    connect(m_net, &NetControl::logLine, this, &MainWindow::AddLog);
+    connect(m_net, &NetControl::refreshRequested, this, &MainWindow::DataRefresh);
 
     qApp->installEventFilter(this);
 

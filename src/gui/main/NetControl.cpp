@@ -1,7 +1,11 @@
 #include "main/NetControl.h"
 
 #include "app/MsgBox.h"
+#include "app/Settings.h"
+#include "entry/Posting.h"
 #include "net/ExternalAddress.h"
+#include "net/NetServer.h"
+#include "net/RefreshListener.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,9 +34,19 @@ NetControl::NetControl(QWidget *window)
     m_addressPane->installEventFilter(this);
     connect(m_button, &QPushButton::clicked, this, &NetControl::toggleServer);
     showStopped();
+
+    m_server = std::make_unique<NetServer>([](const TXzRec &order) { return PostOrder(order); });
+    // Log lines and booked orders arrive queued from the connection threads.
+    connect(m_server.get(), &NetServer::logLine, this, &NetControl::logLine);
+    connect(m_server.get(), &NetServer::orderBooked, this, &NetControl::refreshRequested);
+    connect(m_server.get(), &NetServer::stoppedAutomatically, this, &NetControl::showStopped);
 }
 
-NetControl::~NetControl() = default;
+NetControl::~NetControl()
+{
+    if (m_server)
+        m_server->stop();
+}
 
 bool NetControl::eventFilter(QObject *watched, QEvent *event)
 {
@@ -58,13 +72,49 @@ void NetControl::showStopped()
     m_serverPane->setStyleSheet(QString());
 }
 
+void NetControl::showRunning()
+{
+    m_button->setText(QStringLiteral("断开网络接收"));
+    m_button->setStyleSheet(QStringLiteral("color: red"));
+    m_button->setProperty("tag", 1);
+    m_serverPane->setText(QStringLiteral("网络接收：已开启"));
+    m_serverPane->setStyleSheet(QStringLiteral("color: fuchsia"));
+}
+
 void NetControl::toggleServer()
 {
-    showInfo(QStringLiteral("网络接收服务暂不可用，将在后续版本中提供。"));
+    if (m_button->property("tag").toInt() == 1) {
+        if (!askYesNo(QStringLiteral("断开网络接收服务将会导致下庄无法在线下注，确定要断开吗？"), QStringLiteral("提问")))
+            return;
+        m_server->stop();
+        showStopped();
+        showInfo(QStringLiteral("网络接收服务已关闭。"));
+        return;
+    }
+    const Settings &s = Settings::instance();
+    const int port = s.integer(Key::PORT);
+    QString error;
+    m_server->setAutoStopTime(s.time(Key::DISTIME));
+    if (!m_server->start(quint16(port), &error)) {
+        showStopped();
+        MsgBox(error + QStringLiteral("\r通常每个套接字地址(协议/网络地址/端口)只允许使用一次。"),
+               QStringLiteral("服务开启失败"), QMessageBox::Warning);
+        return;
+    }
+    showRunning();
+    showInfo(QStringLiteral("网络接收服务已开启。如果您有使用路由器，请将端口") + QString::number(port) +
+             QStringLiteral("转发至本机内网IP地址。"));
 }
 
 void NetControl::startRefreshListener()
 {
+    if (m_listener)
+        return;
+    m_listener = new RefreshListener(this);
+    connect(m_listener, &RefreshListener::refreshRequested, this, &NetControl::refreshRequested);
+    QString error;
+    if (!m_listener->start(kRefreshPort, &error))
+        showInfo(error + QStringLiteral("\r端口已被另一个程序占用，此程序将无法自动刷新网络数据。"));
 }
 
 void NetControl::lookUpExternalAddress()

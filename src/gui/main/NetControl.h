@@ -2,10 +2,15 @@
 
 #include <QObject>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
 
 namespace lhc {
+
+class NetServer;
+class RefreshListener;
 
 // The network controls of the main window: the receive service button (BtNet) with its
 // status pane (RzStatusPane3), the external-address pane (RzStatusPane5) and the refresh
@@ -33,6 +38,10 @@ protected:
 
 private:
     void showStopped();
+    void showRunning();
+
+    std::unique_ptr<NetServer> m_server;
+    RefreshListener *m_listener = nullptr;
 
     QWidget *m_window;
     QPushButton *m_button;

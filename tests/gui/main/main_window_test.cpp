@@ -1,6 +1,9 @@
 #include "MainWindowFixture.h"
 
 #include "entry/OrderDeletion.h"
+#include "entry/Posting.h"
+#include "entry/PrepareOrder.h"
+#include "net/WireCodec.h"
 #include "exposure/Exposure.h"
 #include "main/GroupPanel.h"
 #include "numbers/Groups.h"
@@ -8,6 +11,8 @@
 #include "store/DataAccess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QUdpSocket>
 #include <QFile>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -350,11 +355,56 @@ TEST_P(MainWindowTest, LogLinesGoFirstOrLastAndIntoTheFile)
 
 TEST_P(MainWindowTest, ScreensThatComeLaterSayTheyAreNotAvailable)
 {
-    for (const char *name : {"RzBitBtn9", "RzBitBtn17", "xzbtn_dhte", "BtNet"}) {
+    for (const char *name : {"RzBitBtn9", "RzBitBtn17", "xzbtn_dhte"}) {
         messages.clear();
         click(QString::fromLatin1(name));
         EXPECT_FALSE(lastMessage().isEmpty()) << name;
     }
+}
+
+TEST_P(MainWindowTest, NetworkReceiveStartsAndStopsFromTheButtonAndTheStatusPane)
+{
+    Settings::instance().set(Key::PORT, 0); // any free port
+    click(QStringLiteral("BtNet"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("RzStatusPane3"))->text(), QStringLiteral("网络接收：已开启"));
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("BtNet"))->text(), QStringLiteral("断开网络接收"));
+    answer = QMessageBox::No;
+    test::mouseClick(find<QLabel>(QStringLiteral("RzStatusPane3")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("RzStatusPane3"))->text(), QStringLiteral("网络接收：已开启"));
+    answer = QMessageBox::Yes;
+    test::mouseClick(find<QLabel>(QStringLiteral("RzStatusPane3")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("RzStatusPane3"))->text(), QStringLiteral("网络接收：已关闭"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("网络接收服务已关闭。"));
+}
+
+TEST_P(MainWindowTest, ExternalAddressFailsGracefullyWithoutNetwork)
+{
+    Settings::instance().set(Key::IPLOOKUP, QStringLiteral("http://127.0.0.1:9/ip"));
+    test::mouseClick(find<QLabel>(QStringLiteral("RzStatusPane5")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("RzStatusPane5"))->text(), QStringLiteral("无法获取外网IP"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("无法获取外网IP，请从其它渠道获取。"));
+}
+
+TEST_P(MainWindowTest, AnotherStationsBetShowsAfterItsRefreshNotice)
+{
+    // The other station posts on the same database and announces it.
+    TXzRec order;
+    order.KhName = kDefaultClient;
+    order.XzType = QStringLiteral("散码");
+    order.XzMethod = QStringLiteral("每注");
+    order.XzItem = QStringLiteral("09");
+    order.XzJe = order.XzZe = 70;
+    ASSERT_TRUE(PrepareOrder(order));
+    ASSERT_TRUE(PostOrder(order).Success);
+    QUdpSocket socket;
+    socket.writeDatagram(encodeRefresh(QStringLiteral("0123456789ABCDEF0123456789ABCDEF")), QHostAddress::LocalHost,
+                         kRefreshPort);
+    QElapsedTimer waited;
+    waited.start();
+    while (text(QStringLiteral("leSmHz09")).isEmpty() && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(text(QStringLiteral("leSmHz09")), QStringLiteral("70"));
+    EXPECT_EQ(text(QStringLiteral("EtSm09")), QStringLiteral("70"));
 }
 
 TEST_P(MainWindowTest, ScreenshotAfterAFewBets)
