@@ -429,3 +429,65 @@ TEST_P(MainWindowTest, ScreenshotAfterAFewBets)
 LHC_INSTANTIATE_BACKENDS(MainWindowTest);
 
 } // namespace
+
+namespace {
+
+class GroupPanelTest : public test::SqliteTest, public test::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        test::SqliteTest::SetUp();
+        open();
+        panel = window->findChild<GroupPanel *>();
+    }
+    void TearDown() override
+    {
+        close();
+        test::SqliteTest::TearDown();
+    }
+    GroupPanel *panel = nullptr;
+};
+
+TEST_F(GroupPanelTest, NumberClickInWholeGroupModeSwitchesToNumbers)
+{
+    panel->groupButton(QStringLiteral("鼠"))->click();
+    find<QPushButton>(QStringLiteral("RzHmBt07"))->click();
+    EXPECT_TRUE(find<QRadioButton>(QStringLiteral("RzRdbSnm"))->isChecked());
+    EXPECT_TRUE(panel->GetSelBtn().isEmpty());
+    EXPECT_EQ(panel->GetSelNum(), QStringLiteral("07"));
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("xzbtn_bt"))->isEnabled());
+}
+
+TEST_F(GroupPanelTest, KillStartsWithEveryNumberAndPickShowsItsTrace)
+{
+    find<QRadioButton>(QStringLiteral("RzRdbSM"))->click();
+    EXPECT_EQ(GetListCount(panel->GetSelNum()), 49);
+    panel->groupButton(QStringLiteral("鼠"))->click();
+    EXPECT_EQ(GetListCount(panel->GetSelNum()), 45);
+
+    find<QRadioButton>(QStringLiteral("RzRdbTM"))->click();
+    EXPECT_TRUE(panel->GetSelNum().isEmpty());
+    for (const char *g : {"头0", "尾0"})
+        panel->groupButton(QString::fromUtf8(g))->click();
+    auto *trace = find<QPlainTextEdit>(QStringLiteral("Memo_TM"));
+    EXPECT_TRUE(trace->isVisible());
+    EXPECT_TRUE(trace->toPlainText().endsWith(QStringLiteral("您挑选的分组组合没有结果,请重新调整挑码方案！")));
+    EXPECT_TRUE(panel->GetSelNum().isEmpty());
+    // A log line brings the log back and the mode to whole groups.
+    window->AddLog(QStringLiteral("x"));
+    EXPECT_TRUE(find<QPlainTextEdit>(QStringLiteral("Memo_Log"))->isVisible());
+    EXPECT_TRUE(find<QRadioButton>(QStringLiteral("RzRdbZZ"))->isChecked());
+}
+
+TEST_F(GroupPanelTest, ClearSelectionKeepsTheModeAndItsStartingMarks)
+{
+    find<QRadioButton>(QStringLiteral("RzRdbSnm"))->click();
+    panel->groupButton(QStringLiteral("红波"))->click();
+    EXPECT_FALSE(panel->GetSelNum().isEmpty());
+    test::mouseClick(find<QLabel>(QStringLiteral("StClearSel")));
+    EXPECT_TRUE(panel->GetSelNum().isEmpty());
+    EXPECT_TRUE(panel->GetSelBtn().isEmpty());
+    EXPECT_TRUE(find<QRadioButton>(QStringLiteral("RzRdbSnm"))->isChecked());
+}
+
+} // namespace
