@@ -407,6 +407,23 @@ TEST_P(MainWindowTest, AnotherStationsBetShowsAfterItsRefreshNotice)
     EXPECT_EQ(text(QStringLiteral("EtSm09")), QStringLiteral("70"));
 }
 
+TEST_P(MainWindowTest, ClearingThePeriodAsksThenEmptiesBetsAndTheLog)
+{
+    type(QStringLiteral("RzEditKjsr"), QStringLiteral("0750"));
+    key(QStringLiteral("RzEditKjsr"), Qt::Key_Return);
+    window->AddLog(QStringLiteral("一行"));
+    answer = QMessageBox::No;
+    click(QStringLiteral("Rb_ClearData"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("确实要清空数据吗？"));
+    EXPECT_EQ(orders().size(), 1);
+    answer = QMessageBox::Yes;
+    click(QStringLiteral("Rb_ClearData"));
+    EXPECT_TRUE(orders().isEmpty());
+    EXPECT_TRUE(text(QStringLiteral("EtSm07")).isEmpty());
+    EXPECT_TRUE(find<QPlainTextEdit>(QStringLiteral("Memo_Log"))->toPlainText().isEmpty());
+    EXPECT_EQ(window->currentName(), kDefaultClient); // accounts stay
+}
+
 TEST_P(MainWindowTest, ScreenshotAfterAFewBets)
 {
     for (const char *line : {"05100", "12250", "0718.30", "3388"})
