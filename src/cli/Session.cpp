@@ -2,6 +2,7 @@
 
 #include "app/Connect.h"
 #include "app/Runtime.h"
+#include "net/UpstreamSender.h"
 #include "store/DataAccess.h"
 
 namespace lhc::cli {
@@ -16,8 +17,11 @@ bool openSession(const QString &dataDir, const QString &dbUrl, bool needsDatabas
         return true;
     const bool ok = dbUrl.isEmpty() ? ConnectDb(LoginType::Local, QString(), message)
                                     : ConnectDb(LoginType::Shared, dbUrl, message);
-    if (ok)
+    if (ok) {
         UpgradeSchema();
+        // Orders for network dealers go to the dealer's station; a failed connection is not retried here.
+        installUpstreamSender();
+    }
     return ok;
 }
 

@@ -10,6 +10,7 @@
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
 #include "store/PeriodData.h"
+#include "store/Refresh.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +31,7 @@ int runClientRename(CommandContext &ctx)
     QString message;
     if (!renameAccount(ctx.args[0], ctx.args[1], &message))
         return fail(ctx, message);
+    SendRefresh();
     ctx.out << GetKhzlByName(ctx.args[1]).Grade << '\t' << ctx.args[1] << '\n';
     return 0;
 }
@@ -42,6 +44,7 @@ int runClientDelete(CommandContext &ctx)
     QString message;
     if (!deleteAccount(ctx.args[0], &message))
         return fail(ctx, message);
+    SendRefresh();
     ctx.out << level << '\t' << ctx.args[0] << '\n';
     return 0;
 }
@@ -110,6 +113,7 @@ int runPeriodClear(CommandContext &ctx)
     QString message;
     if (!ClearPeriodData(&message))
         return fail(ctx, message);
+    SendRefresh();
     for (int i = 0; i < counts.size(); ++i)
         ctx.out << periodTables().at(i) << '\t' << counts.at(i) << '\n';
     return 0;

@@ -2,11 +2,15 @@
 #include "Command.h"
 
 #include "exposure/Allocation.h"
+#include "exposure/Exposure.h"
 #include "exposure/GroupStats.h"
 #include "exposure/ReportBatch.h"
 #include "exposure/ReportReview.h"
 #include "app/Amount.h"
+#include "app/Settings.h"
+#include "entry/BetOrder.h"
 #include "store/DataAccess.h"
+#include "store/Refresh.h"
 
 namespace lhc::cli {
 
@@ -46,14 +50,42 @@ void printTexts(QTextStream &out, const ReportTexts &texts)
             out << t->summary() << '\n';
 }
 
+int postBatch(CommandContext &ctx, Allocation &a, const QString &dealer, const ReportKinds &kinds)
+{
+    const Tkhzl account = GetKhzlByName(dealer);
+    if (account.Name.isEmpty() || account.Grade != kLevelDealer)
+        return fail(ctx, QStringLiteral("没有这个上庄：") + dealer);
+    const ReportBatchOutcome out = postReportBatch(a.rows(), dealer, kinds, postingOrderChannel());
+    for (const QString &refusal : out.refusals)
+        ctx.err << refusal << '\n';
+    switch (out.status) {
+    case ReportBatchOutcome::Nothing:
+        return fail(ctx, QStringLiteral("没有可上报的数据。"));
+    case ReportBatchOutcome::NoData:
+    case ReportBatchOutcome::Failed:
+        return fail(ctx, out.caption + QStringLiteral("：") + out.message);
+    case ReportBatchOutcome::Posted:
+        break;
+    }
+    SendRefresh();
+    ctx.out << "上报单号:" << out.sbdh << "\t上庄:" << dealer << "\t注单:" << out.postedOrders << '\n';
+    // The screen then shows the largest remaining as its slider value.
+    a.LoadData();
+    a.applyUniform(true, a.slider().maximum);
+    ctx.out << "剩余最大:" << a.slider().maximum << '\n';
+    return 0;
+}
+
 int runReport(CommandContext &ctx)
 {
     QStringList args = ctx.args;
     const QString keepText = takeOption(args, QStringLiteral("--keep"));
     const bool reportAll = takeFlag(args, QStringLiteral("--report-all"));
+    const bool overAlert = takeFlag(args, QStringLiteral("--over-alert"));
+    const QString dealer = takeOption(args, QStringLiteral("--to"));
     const QString kindsText = takeOption(args, QStringLiteral("--kinds"));
     const QString usage =
-        QStringLiteral("usage: report [--keep N | --report-all] [--to DEALER] [--kinds 散码,包特,平码,平特]");
+        QStringLiteral("usage: report [--keep N | --report-all] [--over-alert] [--to DEALER] [--kinds 散码,包特,平码,平特]");
     if (!args.isEmpty() || (reportAll && !keepText.isEmpty()))
         return fail(ctx, usage);
     bool ok = true;
@@ -70,9 +102,19 @@ int runReport(CommandContext &ctx)
         a.applyUniform(false, a.slider().maximum);
     else if (!keepText.isEmpty())
         a.applyUniform(true, keep);
+    if (overAlert) {
+        LoadKeepSummary(kViewKeep, Settings::instance().flag(Key::TRBT));
+        const AlertLineDecision decision = checkOverAlert(OverAlertList());
+        if (decision.needsConfirmation)
+            reportOverAlert(a, OverAlertList());
+        else
+            ctx.out << decision.message << '\n';
+    }
     printAllocation(ctx.out, a);
     printTexts(ctx.out, loadMemoData(a.rows()));
-    return 0;
+    if (dealer.isEmpty())
+        return 0;
+    return postBatch(ctx, a, dealer, kinds);
 }
 
 int runReported(CommandContext &ctx)
@@ -104,6 +146,7 @@ int runWithdraw(CommandContext &ctx)
             return fail(ctx, error);
         ctx.out << "已撤回上报单 " << sbdh << "。\n";
     }
+    SendRefresh();
     return 0;
 }
 
@@ -124,7 +167,7 @@ int runGroupStats(CommandContext &ctx)
 
 const bool registered = [] {
     registerCommand({QStringLiteral("report"),
-                     QStringLiteral("report [--keep N | --report-all] [--to DEALER] [--kinds 散码,包特,平码,平特]  "
+                     QStringLiteral("report [--keep N | --report-all] [--over-alert] [--to DEALER] [--kinds 散码,包特,平码,平特]  "
                                     "keep/report allocation, report texts; --to posts the batch"),
                      runReport});
     registerCommand({QStringLiteral("reported"), QStringLiteral("reported                  the posted report batches"),

@@ -9,9 +9,20 @@ namespace lhc {
 // False with the message to show when the name is taken or reserved.
 bool addAccount(const QString &name, const QString &level, QString *message = nullptr);
 
-// Caption of the box that reports a refused add or rename.
+// Texts of the account dialog.
+inline const QString kAccountDialogCaption = QStringLiteral("客户及赔率、回水设置");
 inline const QString kAddFailedCaption = QStringLiteral("添加失败");
 inline const QString kRenameFailedCaption = QStringLiteral("修改失败");
+inline const QString kRenamePrompt = QStringLiteral("请输入新的姓名：");
+inline const QString kSaveDone = QStringLiteral("保存成功！");
+inline const QString kSubmitFailedCaption = QStringLiteral("数据提交失败");
+inline const QString kSettingDone = QStringLiteral("设置完成。");
+inline const QString kWarningCaption = QStringLiteral("警告");
+// Caption of the box asking for a new name.
+inline QString renameCaption(const QString &oldName)
+{
+    return QStringLiteral("修改 ") + oldName + QStringLiteral(" 的姓名");
+}
 
 // Captions of the account dialog that follow its mode ("玩家" or "上庄").
 struct LevelCaptions {

@@ -26,12 +26,22 @@ struct SpreadRule {
 
 using SpreadRules = QHash<QString, SpreadRule>;
 
-SpreadRules loadRules()
+// The whole table, or (for one bet) only the rows that can apply to it.
+SpreadRules loadRules(const QStringList &types = {})
 {
     SpreadRules rules;
+    QString sql = QStringLiteral("SELECT 包特类型, 打和, 打和码, 打和码摊入率, 摊入率, 平均摊入 FROM btdh");
+    QVariantList params;
+    if (!types.isEmpty()) {
+        QStringList marks;
+        for (const QString &t : types) {
+            marks << QStringLiteral("?");
+            params << t;
+        }
+        sql += QStringLiteral(" WHERE 包特类型 IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
     QMutexLocker lock(&Database::instance().lock());
-    QSqlQuery q = Database::instance().exec(
-        QStringLiteral("SELECT 包特类型, 打和, 打和码, 打和码摊入率, 摊入率, 平均摊入 FROM btdh"));
+    QSqlQuery q = Database::instance().exec(sql, params);
     while (q.next()) {
         SpreadRule r;
         r.type = q.value(0).toString();
@@ -184,7 +194,7 @@ QString BaoteNumbers(const QString &type, const QString &items)
 
 BaoteSpread SpreadBaote(const QString &type, const QString &items, double stake)
 {
-    return spreadWith(loadRules(), type, items, stake);
+    return spreadWith(loadRules({type, items, kOtherType}), type, items, stake);
 }
 
 bool RespreadAll(QString *error)
@@ -217,7 +227,7 @@ bool RespreadAll(QString *error)
                 params << (i >= 0 ? s.values.at(i) : 0.0);
             }
             params << bet.id;
-            db.exec(sql, params);
+            db.execCached(sql, params);
         }
         return tx.commit(error);
     } catch (const DbError &e) {

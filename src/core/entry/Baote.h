@@ -35,7 +35,8 @@ QList<int> RangeNumbers(const QString &range);
 QString BaoteNumbers(const QString &type, const QString &items);
 
 // Spreads every stored bundle-special bet again with the current settings (after the spread
-// table changed), in one transaction. Number columns the new spread does not fill are cleared.
+// table changed), in one transaction, from the exact stake. Number columns the new spread does
+// not fill are cleared. Callers then reload their totals and call SendRefresh.
 bool RespreadAll(QString *error = nullptr);
 
 } // namespace lhc

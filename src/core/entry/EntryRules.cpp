@@ -3,6 +3,7 @@
 #include "app/Amount.h"
 #include "app/Settings.h"
 #include "entry/Baote.h"
+#include "entry/BetParser.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
 #include "numbers/Groups.h"
@@ -323,7 +324,7 @@ EntryResult NumberBoxOrder(const QString &name, const QString &number, const QSt
         return {};
     double value = 0;
     if (!typed.isEmpty()) {
-        const QString result = evaluate ? evaluate(typed) : QStringLiteral("Error");
+        const QString result = evaluate ? evaluate(typed) : EvalAmount(typed);
         bool ok = false;
         value = result.toDouble(&ok);
         if (result == QStringLiteral("Error") || !ok) {

@@ -77,10 +77,12 @@ EntryButton PlusKeyButton(int enterSet);
 // Evaluates an amount expression ("100+50"): a number text, or "Error".
 using AmountEvaluator = std::function<QString(const QString &expr)>;
 
-// Leaving a per-number box: the difference between the typed value and the value the box held
-// when it got the focus becomes a "散码"/"每注" order on that number. No order when nothing changed.
+// Leaving a per-number box (number: "08" or the box's name "EtSm08"): the difference between the
+// typed value and the value the box held when it got the focus becomes a "散码"/"每注" order on that
+// number. No order when nothing changed. The typed text is evaluated with EvalAmount unless another
+// evaluator is given.
 EntryResult NumberBoxOrder(const QString &name, const QString &number, const QString &savedText, const QString &text,
-                           const AmountEvaluator &evaluate);
+                           const AmountEvaluator &evaluate = {});
 
 // Quick input: the group name of a short code in xmdm, empty when the code has none.
 QString GroupOfCode(const QString &code);

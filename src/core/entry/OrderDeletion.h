@@ -50,6 +50,7 @@ bool ClearOrdersOfKind(const QString &name, LineKind kind, QString *error = null
 QString ClearQuestion(LineKind kind);
 QString ClearLogLine(LineKind kind, const QString &name);
 
+// One line of the bundle-special grid is its whole order: DeleteOrder (Posting.h) removes it.
 // Removes one any-position/linked-number line of an order (lines of that order with the same kind,
 // item and amount cannot be told apart and go together); the order's header stays.
 bool DeleteLinkedLine(const QString &id, const QString &method, const QString &item, double amount,

@@ -51,6 +51,36 @@ QString placeholders(qsizetype count)
     return marks.join(QLatin1Char(','));
 }
 
+const QString kHeadColumns = QStringLiteral("ID,上报单号,时间,操作员,级别,姓名");
+
+// The single-number row with every number column: one statement text for every order, prepared once.
+QString sanmaInsert(bool spread)
+{
+    static const QString columns = [] {
+        QStringList c;
+        for (int n = 1; n <= 49; ++n)
+            c << QStringLiteral("t") + numberText(n);
+        return c.join(QLatin1Char(','));
+    }();
+    const int count = 6 + (spread ? 1 : 0) + 49;
+    return QStringLiteral("INSERT INTO SanMa (") + kHeadColumns + (spread ? QStringLiteral(",备注,") : QStringLiteral(",")) +
+           columns + QStringLiteral(") VALUES (") + placeholders(count) + QLatin1Char(')');
+}
+
+QVariantList sanmaParams(const QVariantList &head, const QVariantList &note, const QList<double> &values)
+{
+    QVariantList params = head + note;
+    for (double v : values)
+        params << v;
+    return params;
+}
+
+QString lineInsert(const QString &table)
+{
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + kHeadColumns +
+           QStringLiteral(",方法,项目,号码,金额) VALUES (?,?,?,?,?,?,?,?,?,?)");
+}
+
 // Distinct numbers of a list in order of first appearance, with their occurrence counts.
 struct Occurrences {
     QList<int> numbers;
@@ -195,14 +225,13 @@ TXzInfo PostOrder(const TXzRec &order)
     const QString summary = OrderSummary(order);
     const QString time = dbTimeText(order.XzTime);
     const QVariantList head = {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.KhName};
-    const QString headColumns = QStringLiteral("ID,上报单号,时间,操作员,级别,姓名");
     try {
         Database &db = Database::instance();
         Transaction tx;
-        db.exec(QStringLiteral("INSERT INTO xzlb (ID,上报单号,时间,操作员,级别,类型,姓名,来源,总额,摘要) "
-                               "VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.XzType, order.KhName,
-                 order.XzLy, order.XzZe, summary});
+        db.execCached(QStringLiteral("INSERT INTO xzlb (ID,上报单号,时间,操作员,级别,类型,姓名,来源,总额,摘要) "
+                                     "VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                      {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.XzType, order.KhName,
+                       order.XzLy, order.XzZe, summary});
 
         const QString &type = order.XzType;
         if (type == kTypeSingle || type == kTypeGroup || type == kTypeRange) {
@@ -211,42 +240,30 @@ TXzInfo PostOrder(const TXzRec &order)
             if (!error.isEmpty())
                 throw DbError(error);
             if (!s.isEmpty()) {
-                QVariantList params = head;
-                for (double a : s.amounts)
-                    params << a;
-                db.exec(QStringLiteral("INSERT INTO SanMa (") + headColumns + QLatin1Char(',') + s.columnsText() +
-                            QStringLiteral(") VALUES (") + placeholders(params.size()) + QLatin1Char(')'),
-                        params);
+                QList<double> values(49, 0.0);
+                for (qsizetype i = 0; i < s.columns.size(); ++i)
+                    values[numberOf(s.columns[i].mid(1)) - 1] = s.amounts[i];
+                db.execCached(sanmaInsert(false), sanmaParams(head, {}, values));
             }
         } else if (type == kTypeBundle) {
             const BaoteSpread s = SpreadBaote(order.XzMethod, order.XzItem, order.XzJe);
             if (s.success) {
-                QVariantList params = head;
-                params << QStringLiteral("包特摊入");
-                QStringList columns;
-                for (qsizetype i = 0; i < s.numbers.size(); ++i) {
-                    columns << QStringLiteral("t") + numberText(s.numbers[i]);
-                    params << s.values[i];
-                }
-                db.exec(QStringLiteral("INSERT INTO SanMa (") + headColumns + QStringLiteral(",备注,") +
-                            columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
-                            placeholders(params.size()) + QLatin1Char(')'),
-                        params);
+                QList<double> values(49, 0.0);
+                for (qsizetype i = 0; i < s.numbers.size(); ++i)
+                    values[s.numbers[i] - 1] = s.values[i];
+                db.execCached(sanmaInsert(true), sanmaParams(head, {QStringLiteral("包特摊入")}, values));
             }
-            QVariantList params = head;
-            params << order.XzMethod << order.XzItem << BaoteNumbers(order.XzMethod, order.XzItem) << order.XzJe;
-            db.exec(QStringLiteral("INSERT INTO BaoTe (") + headColumns +
-                        QStringLiteral(",方法,项目,号码,金额) VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                    params);
+            db.execCached(lineInsert(QStringLiteral("BaoTe")),
+                          head + QVariantList{order.XzMethod, order.XzItem, BaoteNumbers(order.XzMethod, order.XzItem),
+                                              order.XzJe});
         } else if (type.startsWith(kTypeAnyPrefix)) {
             const QString kind = GetListItem(type, 2, QLatin1Char('|'));
-            const QString sql = QStringLiteral("INSERT INTO Plm (") + headColumns +
-                                QStringLiteral(",方法,项目,号码,金额) VALUES (?,?,?,?,?,?,?,?,?,?)");
+            const QString sql = lineInsert(QStringLiteral("Plm"));
             if (isTotalKind(kind)) {
-                db.exec(sql, head + QVariantList{kind, QString(), QString(), order.XzJe});
+                db.execCached(sql, head + QVariantList{kind, QString(), QString(), order.XzJe});
             } else {
                 for (const QString &item : SplitList(order.XzItem))
-                    db.exec(sql, head + QVariantList{kind, item, GroupNumbers(item), order.XzJe});
+                    db.execCached(sql, head + QVariantList{kind, item, GroupNumbers(item), order.XzJe});
             }
         }
         QString error;
@@ -286,8 +303,9 @@ void DeleteOrderRows(const QString &id)
 {
     // Line rows first, the header last.
     for (const char *table : {"Plm", "SanMa", "BaoTe", "xzlb"})
-        Database::instance().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE ID = ?"),
-                                  {id});
+        Database::instance().execCached(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) +
+                                            QStringLiteral(" WHERE ID = ?"),
+                                        {id});
 }
 
 } // namespace lhc

@@ -94,11 +94,13 @@ void Allocation::load(QStringList clients, QStringList dealers)
 
     m_slider = AllocSlider();
     m_slider.maximum = largest;
-    m_slider.tickSpacing = roundTwoThenEven(largest * 10.0 / 100.0);
+    auto share = [largest](int percent) {
+        return static_cast<int>(roundDecimal(static_cast<double>(largest) * percent / 100.0, 0, Rounding::HalfToEven));
+    };
+    m_slider.tickSpacing = share(10);
     m_slider.captions << QStringLiteral("0");
     for (int k = 10; k <= 90; k += 10)
-        m_slider.captions << QString::number(static_cast<int>(
-            roundDecimal(static_cast<double>(largest) * k / 100.0, 0, Rounding::HalfToEven)));
+        m_slider.captions << QString::number(share(k));
     m_slider.captions << QString::number(largest);
     m_slider.suggested = smallest;
     m_slider.position = std::clamp(smallest, 0, largest);
@@ -143,7 +145,7 @@ void Allocation::WriteCmsb(bool keepMode, const QString &numbers, AllocMode mode
         if (mode == AllocMode::Percent)
             target = roundTwoThenEven(static_cast<double>(it->remaining()) * amount / 100.0);
         else if (mode == AllocMode::Listed)
-            target = item.section(QLatin1Char('='), 1).trimmed().toInt();
+            target = roundAwayWhole(item.section(QLatin1Char('='), 1).trimmed().toDouble()); // 150.5 from the keep view
         applyTarget(*it, keepMode, target);
     }
 }

@@ -3,8 +3,12 @@
 #include "app/Amount.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
+#include "entry/BetParser.h"
+#include "entry/Posting.h"
+#include "entry/PrepareOrder.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
+#include "numbers/Groups.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -310,40 +314,53 @@ QString webReportItems(const ReportText &single)
     return single.text().section(kCrLf, 1);
 }
 
+OrderChannel postingOrderChannel()
+{
+    return {[](TXzRec &order, QString *message) { return PrepareOrder(order, message); },
+            [](const TXzRec &order) { return PostOrder(order); }};
+}
+
 QString reportConfirmQuestion(const QString &dealer)
 {
     return QStringLiteral("确定要把该批数据上报给系统内置上庄 ") + dealer + QStringLiteral(" 吗？");
 }
 
-QList<TXzRec> buildReportOrders(const ReportTexts &texts, const ReportKinds &kinds, const QString &sbdh)
+QList<TXzRec> ordersFromParsedReport(const ParsedReport &parsed, const QString &sbdh)
 {
     QList<TXzRec> orders;
 
-    QStringList singles;
     double total = 0;
-    if (kinds.single) {
-        for (const ReportEntry &e : texts.single.entries) {
-            singles << e.text;
-            total += RoundAmount(e.amount);
-        }
+    for (const QString &entry : parsed.single) {
+        const QString key = entry.section(QLatin1Char('='), 0, 0).trimmed();
+        const double amount = entry.section(QLatin1Char('='), 1).toDouble();
+        bool whole = false;
+        const int number = key.toInt(&whole);
+        if (whole)
+            total += number > 0 ? RoundAmount(amount) : 0;
+        else
+            total += RoundAmount(amount * GetListCount(GroupNumbers(key)));
     }
-    TXzRec single = reportOrder(QStringLiteral("散码"), QStringLiteral("异额"), singles.join(QLatin1Char(',')), 0, sbdh);
+    TXzRec single = reportOrder(QStringLiteral("散码"), QStringLiteral("异额"), parsed.single.join(QLatin1Char(',')),
+                                0, sbdh);
     single.XzZe = RoundAmount(total);
     orders << single;
 
-    if (kinds.bundle)
-        for (const ReportEntry &e : texts.bundle.entries)
-            orders << reportOrder(QStringLiteral("包特"), e.method, e.item, e.amount, sbdh);
-    if (kinds.anyPosition)
-        for (const ReportEntry &e : texts.anyPosition.entries)
-            orders << reportOrder(QStringLiteral("特平|平特") + e.method, QStringLiteral("每注"), quoted(e.item),
-                                  e.amount, sbdh);
-    if (kinds.regular)
-        for (const ReportEntry &e : texts.regular.entries) {
-            const bool totalKind = kTotals.split(QLatin1Char(',')).contains(e.method);
-            orders << reportOrder(QStringLiteral("特平|") + e.method, QStringLiteral("每注"),
-                                  totalKind ? e.method : quoted(e.item), e.amount, sbdh);
-        }
+    auto field = [](const QString &entry, int i) { return entry.section(QLatin1Char('|'), i, i); };
+    for (const QString &e : parsed.bundle)
+        orders << reportOrder(QStringLiteral("包特"), field(e, 0), field(e, 1), RoundAmount(field(e, 2).toDouble()),
+                              sbdh);
+    for (const QString &e : parsed.anyPosition)
+        orders << reportOrder(QStringLiteral("特平|平特") + field(e, 0), QStringLiteral("每注"), quoted(field(e, 1)),
+                              RoundAmount(field(e, 2).toDouble()), sbdh);
+    for (const QString &e : parsed.linked) {
+        const QString kind = field(e, 0);
+        if (kTotals.split(QLatin1Char(',')).contains(kind))
+            orders << reportOrder(QStringLiteral("特平|") + kind, QStringLiteral("每注"), kind,
+                                  RoundAmount(field(e, 1).toDouble()), sbdh);
+        else
+            orders << reportOrder(QStringLiteral("特平|") + kind, QStringLiteral("每注"), quoted(field(e, 1)),
+                                  RoundAmount(field(e, 2).toDouble()), sbdh);
+    }
     return orders;
 }
 
@@ -368,9 +385,19 @@ ReportBatchOutcome postReportBatch(const QList<AllocRow> &rowsInOrder, const QSt
     }
 
     const QString sbdh = NewGuidStr();
+    ParsedReport parsed;
+    ParseMessage parseMessage;
+    if (!ParseBetText(out.text, parsed.single, parsed.bundle, QLatin1Char(' '), QLatin1Char('='), false, parsed.linked,
+                      parsed.anyPosition, &parseMessage)) {
+        out.status = ReportBatchOutcome::Failed;
+        out.caption = QStringLiteral("提示");
+        out.message = parseMessage.text;
+        return out;
+    }
+
     // The dealer's check may talk to the dealer's station: done before the database is locked.
     QList<TXzRec> accepted;
-    for (TXzRec order : buildReportOrders(texts, kinds, sbdh)) {
+    for (TXzRec order : ordersFromParsedReport(parsed, sbdh)) {
         order.KhName = dealer;
         QString message;
         if (channel.prepare(order, &message))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/BetOrder.h"
+#include "exposure/CopyTexts.h"
 #include "exposure/Allocation.h"
 
 #include <QList>
@@ -70,12 +71,7 @@ ReportTexts loadMemoData(const QList<AllocRow> &rowsInOrder);
 // The separator of copied report items (JSF: 0 comma, 1 blank).
 QChar reportCopySeparator();
 
-// A copy button's result: the clipboard text, or a warning (caption "注意") when there is nothing.
-struct CopyOutcome {
-    bool copied = false;
-    QString clipboard;
-    QString message;
-};
+// The copy buttons (CopyOutcome of the exposure copies); the warning's caption is "注意".
 CopyOutcome copyReportText(const ReportText &text, QChar separator);
 CopyOutcome copyAllReportTexts(const ReportTexts &texts, QChar separator);
 CopyOutcome copyKeepText(const Allocation &allocation, QChar separator);
@@ -89,6 +85,8 @@ struct OrderChannel {
     std::function<bool(TXzRec &order, QString *message)> prepare;
     std::function<TXzInfo(const TXzRec &order)> post;
 };
+// PrepareOrder and PostOrder; the posting's own transaction nests in the batch's.
+OrderChannel postingOrderChannel();
 
 // The question asked before a batch is posted.
 QString reportConfirmQuestion(const QString &dealer);
@@ -104,9 +102,18 @@ struct ReportBatchOutcome {
     int postedOrders = 0;
 };
 
-// Builds the orders of a batch from the texts: the single-number order first (also when it has
-// no items), then the bundle-special, any-position and regular orders.
-QList<TXzRec> buildReportOrders(const ReportTexts &texts, const ReportKinds &kinds, const QString &sbdh);
+// The four lists of a report text read back: "07=200"; "二肖|鼠,牛|100"; "五不中|03,04,05,06,07|100"
+// or "总大|50"; "二肖|鼠,牛|30".
+struct ParsedReport {
+    QStringList single;
+    QStringList bundle;
+    QStringList linked;
+    QStringList anyPosition;
+};
+
+// The orders of a batch: the single-number order first (also when it has no items; a group name
+// counts once per number), then one order per bundle-special, any-position and linked-number entry.
+QList<TXzRec> ordersFromParsedReport(const ParsedReport &parsed, const QString &sbdh);
 
 // Posts one report batch to a dealer: the Ysbsj row, the orders and the stamps on the reported
 // client rows, all or nothing.

@@ -6,6 +6,7 @@
 #include "net/WireCodec.h"
 #include "store/Database.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
@@ -111,6 +112,12 @@ QString refusalMessage(const QString &reply, const TXzRec &order, const Tkhzl &d
 UpstreamClient &UpstreamClient::instance()
 {
     static UpstreamClient client;
+    // The sockets go while the application object still exists.
+    static const bool closesWithTheApplication = [] {
+        qAddPostRoutine([] { UpstreamClient::instance().closeAll(); });
+        return true;
+    }();
+    Q_UNUSED(closesWithTheApplication);
     return client;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/BetOrder.h"
+#include "store/Refresh.h" // kRefreshPort
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +13,6 @@ namespace lhc {
 // and the refresh datagram. Pure functions over buffers; sockets live elsewhere.
 
 inline constexpr int kDefaultNetPort = 2892;
-inline constexpr quint16 kRefreshPort = 59237;
 inline constexpr int kNetOrderSize = 1248;
 inline constexpr int kNetTextBytes = 50;      // longest code-page text of a length-prefixed field
 inline constexpr int kNetItemUnits = 513;     // longest XzItem in UTF-16 code units

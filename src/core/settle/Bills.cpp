@@ -12,9 +12,10 @@ namespace lhc {
 
 namespace {
 
-// The client reading of a row; the dealer reading is its negation.
+// The client reading of a row; the dealer reading is its negation. "输" is the older word for "应付"
+// that bills of earlier databases may still hold.
 const QString kClientReading =
-    QStringLiteral("CASE WHEN 操作摘要 = '应付' OR 操作摘要 = '收款' THEN 金额 ELSE -金额 END");
+    QStringLiteral("CASE WHEN 操作摘要 IN ('应付', '收款', '输') THEN 金额 ELSE -金额 END");
 const QString kNoSelection = QStringLiteral("请先选择要操作的玩家或上庄。");
 
 QList<BillRow> readRows(const QString &condition, const QVariantList &params)

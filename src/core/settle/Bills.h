@@ -26,8 +26,8 @@ BillView PersonBills(const QString &name, const QString &level);
 // Every row; the balance is the dealers' balance minus the clients' balance.
 BillView AllBills();
 
-// The balances: a client's bills count "应付" and "收款" positive, "应收" and "付款" negative;
-// a dealer's the other way round. Empty `name` means the whole side.
+// The balances: a client's bills count "应付", "收款" (and the older "输") positive, every other
+// kind negative; a dealer's the other way round. Empty `name` means the whole side.
 double ClientBalance(const QString &name = {});
 double DealerBalance(const QString &name = {});
 

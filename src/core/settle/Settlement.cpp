@@ -135,10 +135,11 @@ void settleTable(const QString &table, bool baote, QHash<QString, PersonSums> &s
                                                "应付赔金 = ?, 输赢 = ?")
                               : QStringLiteral("是否中奖 = ?, 中奖类型 = ?, 回水点数 = ?, 应付回水 = ?, 赔率 = ?, "
                                                "应付赔金 = ?, 输赢 = ?");
-    // The order identifier narrows to one order; the other columns tell its rows apart.
+    // The order identifier narrows to one order; the other columns tell its rows apart. The name is
+    // compared through COALESCE so that the planner looks rows up by the identifier, not by the name.
     QSqlQuery update = prepared(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + set +
-                                QStringLiteral(" WHERE ID = ? AND 姓名 = ? AND 方法 = ? AND 项目 = ? AND 号码 = ? "
-                                               "AND 金额 > ? AND 金额 < ?"));
+                                QStringLiteral(" WHERE ID = ? AND COALESCE(姓名, '') = ? AND 方法 = ? AND 项目 = ? "
+                                               "AND 号码 = ? AND 金额 > ? AND 金额 < ?"));
     QHash<QString, RowOutcome> done;
     for (const RowKey &row : rows) {
         const QString key = row.text();
@@ -462,6 +463,11 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
     const QString now = dbTimeText(QDateTime::currentDateTime());
     try {
         Transaction tx;
+        // A bill another station wrote since the questions were asked is never doubled.
+        QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名 FROM lszd WHERE 期号 = ?"), {periodKey});
+        while (q.next())
+            if (!existing.contains(q.value(0).toString()))
+                throw DbError(QStringLiteral("帐单已被修改"));
         for (const Write &w : writes) {
             if (w.replace) {
                 Database::instance().exec(QStringLiteral("UPDATE lszd SET 日期 = ?, 开奖号码 = ?, 操作摘要 = ?, 金额 = ? "

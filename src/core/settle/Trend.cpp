@@ -450,6 +450,13 @@ QList<HitCount> CxCs(int view, const TrendRange &range)
     return counts;
 }
 
+QString trendHint(int view, const QString &title, const QString &cell)
+{
+    const QString name = view == 0 ? cell : view >= 3 ? title : QString();
+    const GroupRow *group = name.isEmpty() ? nullptr : findGroup(name);
+    return group ? name + QStringLiteral("：") + group->numbersText() : QString();
+}
+
 QList<TrendDraw> parseDrawList(const QString &text, QString *error)
 {
     QList<TrendDraw> draws;

@@ -66,6 +66,10 @@ struct HitCount {
 // most frequent first.
 QList<HitCount> CxCs(int view, const TrendRange &range);
 
+// The hint of a cell: in view 0 the cell's value, in views 3 and up the column's title, followed by
+// "：" and the numbers of the group of that name; empty for other views or names of no group.
+QString trendHint(int view, const QString &title, const QString &cell);
+
 // Parses a published draw list: fixed-width lines, characters 1-7 the period key, then P1..P6 and
 // the special number two digits each ("00" = not given). Blank lines are skipped. Parsing stops at
 // the first line that does not follow the layout, with its message in `error`.

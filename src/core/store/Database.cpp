@@ -1,5 +1,6 @@
 #include "store/Database.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QThread>
 #include <QThreadStorage>
@@ -14,8 +15,10 @@ namespace {
 struct ThreadConnection {
     QString name;
     int generation = -1;
+    QHash<QString, QSqlQuery> statements; // prepared statements of execCached on this connection
     ~ThreadConnection()
     {
+        statements.clear();
         if (!name.isEmpty()) {
             { QSqlDatabase::database(name, false).close(); }
             QSqlDatabase::removeDatabase(name);
@@ -144,6 +147,7 @@ QSqlDatabase Database::connection()
         if (db.isOpen())
             return db;
     }
+    tc->statements.clear();
     if (!tc->name.isEmpty()) {
         { QSqlDatabase::database(tc->name, false).close(); }
         QSqlDatabase::removeDatabase(tc->name);
@@ -184,6 +188,39 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
     if (!q.exec())
         throw DbError(q.lastError().text());
     return q;
+}
+
+void Database::execCached(const QString &sql, const QVariantList &params)
+{
+    QMutexLocker locker(&m_lock);
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("数据库未连接：") + db.lastError().text());
+    QHash<QString, QSqlQuery> &statements = threadConnections().localData()->statements;
+    auto it = statements.find(sql);
+    if (it == statements.end()) {
+        // A few fixed statement texts are expected; anything beyond that starts the cache afresh.
+        if (statements.size() >= 64)
+            statements.clear();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw DbError(q.lastError().text());
+        it = statements.insert(sql, q);
+    }
+    QSqlQuery &q = it.value();
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &p = params.at(i);
+        if (p.typeId() == QMetaType::QString && p.toString().isNull())
+            q.bindValue(i, QStringLiteral(""));
+        else
+            q.bindValue(i, p);
+    }
+    const bool ok = q.exec();
+    const QString error = ok ? QString() : q.lastError().text();
+    q.finish();
+    if (!ok)
+        throw DbError(error);
 }
 
 namespace {

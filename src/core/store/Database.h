@@ -46,6 +46,11 @@ public:
     // Runs one statement with bound values; throws DbError on failure.
     QSqlQuery exec(const QString &sql, const QVariantList &params = {});
 
+    // Runs a statement that returns no rows (INSERT, UPDATE, DELETE) with bound values, keeping its
+    // prepared form on this thread's connection for the next call with the same text; throws DbError.
+    // For the program's fixed statement texts on hot paths (posting).
+    void execCached(const QString &sql, const QVariantList &params);
+
     static bool isPostgresUrl(const QString &target);
 
 private:

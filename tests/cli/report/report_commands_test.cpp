@@ -63,6 +63,44 @@ TEST_F(ReportCommandsTest, ReportShowsTheAllocationAndItsTexts)
     EXPECT_FALSE(cli({QStringLiteral("report"), QStringLiteral("--kinds"), QStringLiteral("其它")}).err.isEmpty());
 }
 
+TEST_F(ReportCommandsTest, ReportingTheExcessOverTheAlertLines)
+{
+    if (qEnvironmentVariableIsEmpty("LHC_CLI"))
+        GTEST_SKIP() << "LHC_CLI is not set";
+    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE JJX SET 警戒线 = 100000")));
+    bet(QStringLiteral("A"), QStringLiteral("玩家"), 7, 1150);
+    const QStringList args{QStringLiteral("report"), QStringLiteral("--keep"), QStringLiteral("2000"),
+                           QStringLiteral("--over-alert")};
+    EXPECT_TRUE(cli(args).out.startsWith(QStringLiteral("没有超出警戒线的数据。\n")));
+
+    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE JJX SET 警戒线 = 1000 WHERE 号码 = '07'")));
+    const CliRun r = cli(args);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\t1150\t1000\t150\t0\n"))) << r.out.toStdString();
+}
+
+TEST_F(ReportCommandsTest, PostingABatchToADealer)
+{
+    if (qEnvironmentVariableIsEmpty("LHC_CLI"))
+        GTEST_SKIP() << "LHC_CLI is not set";
+    bet(QStringLiteral("A"), QStringLiteral("玩家"), 7, 300);
+    const CliRun unknown = cli({QStringLiteral("report"), QStringLiteral("--to"), QStringLiteral("无此人")});
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_EQ(unknown.err.trimmed(), QStringLiteral("没有这个上庄：无此人"));
+
+    const CliRun r = cli({QStringLiteral("report"), QStringLiteral("--keep"), QStringLiteral("100"), QStringLiteral("--to"),
+                          QStringLiteral("上家")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("上报单号:"))) << r.out.toStdString();
+    EXPECT_TRUE(lines[lines.size() - 2].endsWith(QStringLiteral("\t上庄:上家\t注单:1")));
+    EXPECT_EQ(lines.last(), QStringLiteral("剩余最大:100"));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("Ysbsj"), QStringLiteral("上庄姓名 = '上家'")), 1);
+    EXPECT_TRUE(cli({QStringLiteral("report"), QStringLiteral("--keep"), QStringLiteral("100")})
+                    .out.contains(QStringLiteral("\t300\t100\t0\t200\n")));
+}
+
 TEST_F(ReportCommandsTest, WithdrawAndGroupStats)
 {
     if (qEnvironmentVariableIsEmpty("LHC_CLI"))

@@ -132,6 +132,10 @@ TEST_F(EntryRulesTest, NumberBoxPostsTheDifference)
         EXPECT_EQ(describe(r), QString::fromUtf8(c.expected)) << c.saved << " -> " << c.typed;
         EXPECT_EQ(r.restoreText, r.message.has_value());
     }
+    // the program's own evaluator by default
+    EXPECT_EQ(describe(NumberBoxOrder(kDefaultClient, QStringLiteral("08"), QStringLiteral("100"), QStringLiteral("(100+50)*2"))),
+              QStringLiteral("散码 每注 08 200 200"));
+    EXPECT_TRUE(NumberBoxOrder(kDefaultClient, QStringLiteral("08"), QStringLiteral("100"), QStringLiteral("1/0")).message);
 }
 
 TEST_F(EntryRulesTest, SelectionBets)

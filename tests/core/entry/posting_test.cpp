@@ -8,6 +8,10 @@
 #include "store/DefaultData.h"
 
 #include <QMutex>
+#include <QThread>
+
+#include <memory>
+#include <vector>
 
 using namespace lhc;
 using lhc::test::DatabaseTest;
@@ -224,6 +228,35 @@ TEST_P(PostingTest, LogLineFollowsTheDisplaySettings)
     ASSERT_TRUE(PostOrder(o).Success);
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log.first(), QStringLiteral("散客 01,02=10"));
+}
+
+TEST_P(PostingTest, ThreadsPostSideBySide)
+{
+    // the network server posts from one thread per station while the desktop posts too
+    QMutex mutex;
+    QStringList log;
+    setOrderLogSink([&](const QString &line) {
+        QMutexLocker lock(&mutex);
+        log << line;
+    });
+    const TXzRec base = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01,02"), 1, 2);
+    constexpr int kThreads = 3, kOrders = 15;
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back(QThread::create([base] {
+            for (int i = 0; i < kOrders; ++i) {
+                TXzRec o = base;
+                o.XzGuid = NewGuidStr();
+                EXPECT_TRUE(PostOrder(o).Success);
+            }
+        }));
+        threads.back()->start();
+    }
+    for (auto &t : threads)
+        ASSERT_TRUE(t->wait(60000));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")), kThreads * kOrders);
+    EXPECT_EQ(GetFieldSum(QStringLiteral("SanMa"), QStringLiteral("t01 + t02")), 2.0 * kThreads * kOrders);
+    EXPECT_EQ(log.size(), kThreads * kOrders);
 }
 
 LHC_INSTANTIATE_BACKENDS(PostingTest);

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lhc::test {
+namespace lhc::test::rows {
 
 // One SanMa row: `amounts` maps numbers to stakes; `spread` marks a "包特摊入" row and
 // `countedIn` its 是否摊入.
@@ -54,4 +54,4 @@ inline void setAlertLine(int number, int line)
     ASSERT_TRUE(ExSql(QStringLiteral("UPDATE JJX SET 警戒线 = ? WHERE 号码 = ?"), {line, numberText(number)}));
 }
 
-} // namespace lhc::test
+} // namespace lhc::test::rows

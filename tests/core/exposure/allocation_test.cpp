@@ -117,6 +117,8 @@ TEST(Allocation, ListedModeUsesEachItemsAmountAndSkipsUnknownNumbers)
     a.WriteCmsb(false, QStringLiteral("07=150,鼠=10,50=5"), AllocMode::Listed, 999);
     EXPECT_EQ(a.row(QStringLiteral("07"))->report, 150);
     EXPECT_EQ(a.row(QStringLiteral("07"))->keep, 1000);
+    a.WriteCmsb(false, QStringLiteral("07=150.5"), AllocMode::Listed, 0); // an excess over a decimal figure
+    EXPECT_EQ(a.row(QStringLiteral("07"))->report, 151);
     EXPECT_EQ(a.row(QStringLiteral("12"))->keep, 300); // not listed: unchanged
 }
 

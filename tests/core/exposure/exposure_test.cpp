@@ -1,11 +1,14 @@
 #include "ExposureRows.h"
 #include "TestDatabase.h"
 
+#include "app/Runtime.h"
 #include "app/Settings.h"
+#include "entry/Posting.h"
 #include "exposure/Exposure.h"
 
 using namespace lhc;
 using namespace lhc::test;
+using namespace lhc::test::rows;
 
 namespace {
 
@@ -212,6 +215,36 @@ TEST_P(ExposureTest, NamesAreBoundNotSpliced)
     EXPECT_EQ(LoadNameTotal(hostile).total, 10);
     EXPECT_EQ(CopySmStr(QStringLiteral("散码"), hostile).summary, QStringLiteral("散码个数:1   金额:10"));
     EXPECT_TRUE(CopyBtStr(QStringLiteral("单个"), hostile).isEmpty());
+}
+
+TEST_P(ExposureTest, PostedOrdersReachTheFigures)
+{
+    auto post = [](const QString &type, const QString &method, const QString &item, double amount, double total) {
+        TXzRec order;
+        order.XzGuid = NewGuidStr();
+        order.XzOperator = QStringLiteral("主机");
+        order.KhGrad = kClient;
+        order.KhName = QStringLiteral("甲");
+        order.XzType = type;
+        order.XzMethod = method;
+        order.XzItem = item;
+        order.XzLy = QStringLiteral("本机");
+        order.XzTime = QDateTime::currentDateTime();
+        order.XzJe = amount;
+        order.XzZe = total;
+        ASSERT_TRUE(PostOrder(order).Success);
+    };
+    post(QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("05,12"), 100, 200);
+    post(QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 100, 100);
+    post(QStringLiteral("特平|三中二"), QStringLiteral("每注"), QStringLiteral("\"01,02,03\""), 10, 10);
+
+    EXPECT_EQ(LoadNameTotal(QStringLiteral("甲")).text, QStringLiteral("甲总额：310"));
+    EXPECT_EQ(LoadNumberFigures(QStringLiteral("吃码"), QString(), false).summary, QStringLiteral("2,200"));
+    const double spread = GetFieldSum(QStringLiteral("SanMa"), QStringLiteral("t09+t21+t33+t45+t08+t20+t32+t44"),
+                                      QStringLiteral(" WHERE 备注 = '包特摊入'"));
+    EXPECT_EQ(LoadNumberFigures(QStringLiteral("吃码"), QString(), true).total, 200 + spread);
+    EXPECT_EQ(CopyBtStr(QStringLiteral("单个"), QStringLiteral("甲")).text, QStringLiteral("上报包特数据:\r\n 二肖鼠牛=100"));
+    EXPECT_EQ(CopyPmStr(QStringLiteral("单个"), QStringLiteral("甲")).text, QStringLiteral("上报平码数据:\r\n三中二 01 02 03=10"));
 }
 
 LHC_INSTANTIATE_BACKENDS(ExposureTest);

@@ -4,6 +4,7 @@
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "exposure/ReportBatch.h"
+#include "exposure/ReportReview.h"
 #include "store/Database.h"
 
 #include <QMap>
@@ -253,6 +254,18 @@ TEST_P(ReportBatchTest, ARefusedOrderIsLeftOutAndTheBatchGoesOn)
     EXPECT_EQ(countRows(QStringLiteral("Ysbsj")), 1);
 }
 
+TEST_P(ReportBatchTest, ATextThatDoesNotReadBackWritesNothing)
+{
+    addPlm(QStringLiteral("P1"), QStringLiteral("玩家"), QStringLiteral("四中一"), QStringLiteral("01,02,03,04"), 100);
+    FakeChannel fake;
+    const ReportBatchOutcome out = postReportBatch(proposal(), kDealer, ReportKinds::everything(), fake.channel());
+    EXPECT_EQ(out.status, ReportBatchOutcome::Failed);
+    EXPECT_EQ(out.message, QStringLiteral("平码部份 四中一|01,02,03,04|100 有误，请查证！"));
+    EXPECT_TRUE(fake.posted.isEmpty());
+    EXPECT_EQ(countRows(QStringLiteral("Ysbsj")), 0);
+    EXPECT_EQ(countRows(QStringLiteral("Plm"), QStringLiteral("上报单号 = ''")), 1);
+}
+
 TEST_P(ReportBatchTest, NothingToReport)
 {
     FakeChannel fake;
@@ -268,6 +281,26 @@ TEST_P(ReportBatchTest, NothingToReport)
     EXPECT_EQ(countRows(QStringLiteral("Ysbsj")), 0);
 }
 
+TEST(ReportOrders, SingleNumberTotalCountsAGroupOncePerNumber)
+{
+    ParsedReport parsed;
+    parsed.single << QStringLiteral("07=200") << QStringLiteral("鼠=10") << QStringLiteral("0=5")
+                  << QStringLiteral("12=0.25");
+    parsed.linked << QStringLiteral("总双|100") << QStringLiteral("三中二|02,03,04|300");
+    const QList<TXzRec> orders = ordersFromParsedReport(parsed, QStringLiteral("N"));
+    ASSERT_EQ(orders.size(), 3);
+    EXPECT_EQ(orders[0].XzItem, QStringLiteral("07=200,鼠=10,0=5,12=0.25"));
+    EXPECT_DOUBLE_EQ(orders[0].XzZe, 200 + 4 * 10 + 0.3); // 鼠 has four numbers; 0 adds nothing
+    EXPECT_EQ(orders[0].XzJe, 0);
+    EXPECT_EQ(orders[1].XzType, QStringLiteral("特平|总双"));
+    EXPECT_EQ(orders[1].XzItem, QStringLiteral("总双"));
+    EXPECT_EQ(orders[1].XzZe, 100);
+    EXPECT_EQ(orders[2].XzItem, QStringLiteral("\"02,03,04\""));
+    EXPECT_EQ(orders[2].XzJe, 300);
+    for (const TXzRec &o : orders)
+        EXPECT_EQ(o.Sbdh, QStringLiteral("N"));
+}
+
 TEST(ReportKinds, ParsesTheKindWords)
 {
     ReportKinds k;
@@ -280,3 +313,38 @@ TEST(ReportKinds, ParsesTheKindWords)
 }
 
 LHC_INSTANTIATE_BACKENDS(ReportBatchTest);
+
+class ReportBatchPostingTest : public DatabaseTest {};
+
+TEST_P(ReportBatchPostingTest, AfterABatchTheRemainingDropsAndWithdrawalRestoresIt)
+{
+    addSanMa(QStringLiteral("C1"), QStringLiteral("玩家"), QStringLiteral("甲"), 7, 300);
+    addSanMa(QStringLiteral("C2"), QStringLiteral("玩家"), QStringLiteral("甲"), 12, 150);
+    addBaoTe(QStringLiteral("B1"), QStringLiteral("玩家"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 100);
+    Allocation a;
+    a.show(true);
+    a.WriteCmsb(true, QStringLiteral("07"), AllocMode::Fixed, 100);
+    ASSERT_EQ(LoadSmsj(a.rows()).text(), QStringLiteral("上报散码数据:\r\n07=200 12=150"));
+
+    const ReportBatchOutcome out =
+        postReportBatch(a.rows(), kDealer, ReportKinds{true, true, false, false}, postingOrderChannel());
+    ASSERT_EQ(out.status, ReportBatchOutcome::Posted) << out.message.toStdString();
+    EXPECT_EQ(out.postedOrders, 2);
+    EXPECT_EQ(countRows(QStringLiteral("xzlb"), QStringLiteral("级别 = '上庄' AND 上报单号 = ?"), {out.sbdh}), 2);
+    EXPECT_EQ(countRows(QStringLiteral("BaoTe"), QStringLiteral("级别 = '上庄' AND 上报单号 = ?"), {out.sbdh}), 1);
+
+    a.LoadData();
+    EXPECT_EQ(a.row(QStringLiteral("07"))->reported, 200);
+    EXPECT_EQ(a.row(QStringLiteral("07"))->remaining(), 100);
+    EXPECT_EQ(a.row(QStringLiteral("12"))->remaining(), 0);
+    EXPECT_EQ(a.slider().maximum, 100);
+    EXPECT_TRUE(loadMemoData({}).bundle.isEmpty());
+
+    QString error;
+    ASSERT_TRUE(withdrawReportBatch(out.sbdh, &error)) << error.toStdString();
+    a.LoadData();
+    EXPECT_EQ(a.row(QStringLiteral("07"))->remaining(), 300);
+    EXPECT_EQ(loadMemoData({}).bundle.text(), QStringLiteral("上报包特数据:\r\n二肖鼠牛=100"));
+}
+
+LHC_INSTANTIATE_BACKENDS(ReportBatchPostingTest);

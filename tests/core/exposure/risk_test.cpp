@@ -7,6 +7,7 @@
 
 using namespace lhc;
 using namespace lhc::test;
+using namespace lhc::test::rows;
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "admin/Accounts.h"
 #include "app/Runtime.h"
+#include "entry/Posting.h"
 #include "net/NetServer.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
@@ -62,6 +63,8 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         addClient(QStringLiteral("甲"), QStringLiteral("u1"), QStringLiteral("p1"), true, 1000);
         addClient(QStringLiteral("乙"), QStringLiteral("u2"), QStringLiteral("p2"), false, 0);
     }
@@ -275,6 +278,30 @@ TEST_P(NetServerTest, StopClosesConnectionsAndTheServerStartsAgain)
     NetServer second(bookHeader);
     EXPECT_FALSE(second.start(port, &error, QHostAddress::LocalHost)) << "the port is in use";
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_P(NetServerTest, AcceptedOrdersAreBookedByThePosting)
+{
+    QStringList logLines;
+    setOrderLogSink([&](const QString &line) { logLines << line; });
+    startServer(PostOrder);
+    QStringList reloads;
+    QObject owner; // in this thread, like the main window
+    QObject::connect(server.get(), &NetServer::orderBooked, &owner, [&](const QString &name) { reloads << name; });
+    auto s = station();
+    // This thread handles no events while the order is answered: the server never waits for its owner.
+    EXPECT_EQ(s->order(QStringLiteral("u1"), singleNumbers(10, 20)), QStringLiteral("可用余额：980"));
+    EXPECT_TRUE(reloads.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reloads, QStringList{QStringLiteral("甲")}) << "the owner reloads afterwards";
+    server->stop();
+    setOrderLogSink({});
+    EXPECT_EQ(GetFieldValue(QStringLiteral("SanMa"), QStringLiteral("t02"), QStringLiteral("姓名 = ?"), {QStringLiteral("甲")}),
+              QStringLiteral("10"));
+    EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("操作员"), QStringLiteral("姓名 = ?"), {QStringLiteral("甲")}),
+              runtime().operatorName);
+    ASSERT_EQ(logLines.size(), 1) << "the posting logs the order; the server adds no line of its own";
+    EXPECT_TRUE(logLines[0].contains(QStringLiteral("甲 01,02=10"))) << logLines[0].toStdString();
 }
 
 LHC_INSTANTIATE_BACKENDS(NetServerTest);

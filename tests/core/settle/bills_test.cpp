@@ -25,6 +25,8 @@ TEST_P(BillsTest, BalancesOfPeopleSidesAndTheWhole)
     bill("玩家", "乙", "付款", 100);
     bill("上庄", "庄", "应付", 400);
     bill("上庄", "庄二", "应收", 50);
+    bill("玩家", "丙", "输", 70); // the older word for 应付
+    bill("玩家", "丙", "赢", 20);  // any other kind counts negative
 
     struct Case {
         const char *name;
@@ -38,6 +40,7 @@ TEST_P(BillsTest, BalancesOfPeopleSidesAndTheWhole)
         {"乙", "玩家", "乙 在我们这的余额:", 200, 2},
         {"庄", "上庄", "我们在 庄 那的余额:", -400, 1},
         {"庄二", "上庄", "我们在 庄二 那的余额:", 50, 1},
+        {"丙", "玩家", "丙 在我们这的余额:", 50, 2},
     };
     for (const Case &c : cases) {
         const BillView v = PersonBills(QString::fromUtf8(c.name), QString::fromUtf8(c.level));
@@ -48,15 +51,15 @@ TEST_P(BillsTest, BalancesOfPeopleSidesAndTheWhole)
 
     const BillView clients = SideBills(QStringLiteral("玩家"));
     EXPECT_EQ(clients.label, QStringLiteral("所有玩家在我们这的余额:"));
-    EXPECT_DOUBLE_EQ(clients.balance, 200);
-    EXPECT_EQ(clients.rows.size(), 4);
+    EXPECT_DOUBLE_EQ(clients.balance, 250);
+    EXPECT_EQ(clients.rows.size(), 6);
     const BillView dealers = SideBills(QStringLiteral("上庄"));
     EXPECT_EQ(dealers.label, QStringLiteral("我们在所有上庄那的余额:"));
     EXPECT_DOUBLE_EQ(dealers.balance, -350);
     const BillView all = AllBills();
     EXPECT_EQ(all.label, QStringLiteral("我们的总余额:"));
-    EXPECT_DOUBLE_EQ(all.balance, -350 - 200); // the dealers' balance minus the clients'
-    EXPECT_EQ(all.rows.size(), 6);
+    EXPECT_DOUBLE_EQ(all.balance, -350 - 250); // the dealers' balance minus the clients'
+    EXPECT_EQ(all.rows.size(), 8);
     EXPECT_EQ(all.rows.first().summary, QStringLiteral("应收")); // ID order
 }
 

@@ -1,9 +1,12 @@
 #include "SettleFixture.h"
 
 #include "app/Amount.h"
+#include "app/Runtime.h"
 #include "app/Settings.h"
+#include "entry/Posting.h"
 #include "settle/Settlement.h"
 #include "settle/SettlementExport.h"
+#include "store/DefaultData.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -71,7 +74,22 @@ QStringList bills()
 
 } // namespace
 
-class SettlementTest : public lhc::test::SettleFixture {};
+class SettlementTest : public lhc::test::SettleFixture {
+protected:
+    // A client with the odds these orders need, at the values of the default scheme.
+    static bool addClientWithOdds(const QString &name)
+    {
+        return ExSql(QStringLiteral("INSERT INTO khlb (级别, 姓名) VALUES ('玩家', ?)"), {name}) &&
+               ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES (?, ?, ?, ?, -1)"),
+                     {name, QStringLiteral("特码"), 42.0, 10.0}) &&
+               ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES (?, ?, ?, ?, -1)"),
+                     {name, QStringLiteral("二肖"), 5.7, 0.0}) &&
+               ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES (?, ?, ?, ?, -1)"),
+                     {name, QStringLiteral("三中二中二"), 20.0, 10.0}) &&
+               ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES (?, ?, ?, ?, -1)"),
+                     {name, QStringLiteral("三中二中三"), 100.0, 10.0});
+    }
+};
 
 TEST_P(SettlementTest, WritesEveryRowsResultAndReplacesThemOnTheNextDraw)
 {
@@ -102,6 +120,43 @@ TEST_P(SettlementTest, WritesEveryRowsResultAndReplacesThemOnTheNextDraw)
     EXPECT_EQ(details.at(0).winType, QString());
     EXPECT_EQ(details.at(1).winType, QStringLiteral("二中特中二"));
     EXPECT_DOUBLE_EQ(details.at(1).result, -301);
+}
+
+TEST_P(SettlementTest, OrdersPostedByTheEntryScreensSettleWithTheDefaultOdds)
+{
+    auto post = [](const char *type, const char *method, const char *item, double amount) {
+        TXzRec order;
+        order.XzGuid = NewGuidStr();
+        order.XzOperator = kHostOperator;
+        order.KhGrad = kLevelClient;
+        order.KhName = kDefaultClient;
+        order.XzType = QString::fromUtf8(type);
+        order.XzMethod = QString::fromUtf8(method);
+        order.XzItem = QString::fromUtf8(item);
+        order.XzLy = kSourceLocal;
+        order.XzTime = QDateTime::currentDateTime();
+        order.XzJe = amount;
+        order.XzZe = amount;
+        const TXzInfo info = PostOrder(order);
+        ASSERT_TRUE(info.Success) << info.ErrInfo.toStdString();
+    };
+    ASSERT_TRUE(addClientWithOdds(kDefaultClient));
+    post("散码", "每注", "07,08", 10);
+    post("包特", "二肖", "鼠,牛", 100);
+    post("特平|三中二", "每注", "\"01,02,03\",\"01,02,10\"", 10);
+
+    const SettleResult r = Settle(drawOf("01,02,03,04,05,06", "07"));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const ResultRow *row = r.rows.isEmpty() ? nullptr : &r.rows.first();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->name, kDefaultClient);
+    // 特码 42 with 10% rebate: 20 - 10 x 42 - 2; the spread of the bundle bet is no single-number stake.
+    EXPECT_DOUBLE_EQ(row->values[SmTotal], 20);
+    EXPECT_DOUBLE_EQ(row->values[SmResult], -402);
+    EXPECT_DOUBLE_EQ(row->values[BtResult], 100);
+    // 三中二: 10 - 10 x 100 - 1 for all three, 10 - 10 x 20 - 1 for two.
+    EXPECT_DOUBLE_EQ(row->values[PmResult], -991 - 191);
+    EXPECT_DOUBLE_EQ(row->values[AllResult], -402 + 100 - 1182);
 }
 
 TEST_P(SettlementTest, TieNumberComesFromTheBundleSettings)
@@ -224,6 +279,30 @@ TEST_P(SettlementTest, ReplaceQuestionAnsweredNoKeepsRowsAndAsksForEach)
     EXPECT_EQ(bills(), (QStringList{QStringLiteral("玩家 甲 2016005 01-02-03-04-05-06 特:07 应付 250"),
                                     QStringLiteral("玩家 庄 2016005 01-02-03-04-05-06 特:07 应付 40"),
                                     QStringLiteral("玩家 丙 2016005 01-02-03-04-05-06 特:07 应收 10")}));
+}
+
+TEST_P(SettlementTest, ABillWrittenElsewhereWhileAskingIsNotDoubled)
+{
+    addPerson("玩家", "甲");
+    addPerson("玩家", "丙");
+    addBaote("玩家", "甲", "单双", "双", "02", 10);
+    addBaote("玩家", "丙", "单双", "双", "02", 20);
+    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO lszd (级别, 姓名, 期号, 操作摘要, 金额) VALUES ('玩家', ?, '2016005', '应收', 1)"),
+                      {QStringLiteral("甲")}));
+    const SettleResult r = Settle(drawOf("01,02,03,04,05,06", "07"));
+
+    const PostBillsResult post = PostToBills(r, [](const QString &) {
+        // Another station posts 丙 while the operator is being asked about 甲.
+        ExSql(QStringLiteral("INSERT INTO lszd (级别, 姓名, 期号, 操作摘要, 金额) VALUES ('玩家', ?, '2016005', '应收', 20)"),
+              {QStringLiteral("丙")});
+        return true;
+    });
+    EXPECT_FALSE(post.ok);
+    EXPECT_EQ(post.message, QStringLiteral("部份或全部过帐失败。"));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("lszd"), QStringLiteral("姓名 = ?"), {QStringLiteral("丙")}), 1);
+    EXPECT_EQ(GetFieldSum(QStringLiteral("lszd"), QStringLiteral("金额"), QStringLiteral(" WHERE 姓名 = ?"),
+                          {QStringLiteral("甲")}),
+              1);
 }
 
 TEST_P(SettlementTest, AFailedPostingWritesNothing)

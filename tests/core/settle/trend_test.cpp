@@ -283,6 +283,14 @@ TEST_P(TrendTest, ImportAppliesFixedWidthLinesUntilAFaultyOne)
 
 LHC_INSTANTIATE_BACKENDS(TrendTest);
 
+TEST(TrendHint, NamesTheGroupsNumbers)
+{
+    EXPECT_EQ(trendHint(0, QStringLiteral("生肖"), QStringLiteral("鼠")), QStringLiteral("鼠：09,21,33,45"));
+    EXPECT_EQ(trendHint(6, QStringLiteral("头4"), QStringLiteral("3")), QStringLiteral("头4：40,41,42,43,44,45,46,47,48,49"));
+    EXPECT_EQ(trendHint(0, QStringLiteral("P1"), QStringLiteral("07")), QString());
+    EXPECT_EQ(trendHint(1, QStringLiteral("07"), QStringLiteral("2")), QString());
+}
+
 TEST(TrendFetch, FailsGracefullyWithoutAServer)
 {
     QTcpServer probe; // a port nobody listens on

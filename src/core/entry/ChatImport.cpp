@@ -1,0 +1,79 @@
+#include "entry/ChatImport.h"
+
+#include "numbers/Groups.h"
+#include "store/DataAccess.h"
+
+namespace lhc {
+
+namespace {
+
+const QStringList kTotals = {QStringLiteral("总大"), QStringLiteral("总小"), QStringLiteral("总单"),
+                             QStringLiteral("总双")};
+
+TXzRec orderFor(const QString &name, const QString &type, const QString &method, const QString &item,
+                double amount)
+{
+    TXzRec order;
+    order.KhName = name;
+    order.XzType = type;
+    order.XzMethod = method;
+    order.XzItem = item;
+    order.XzJe = amount;
+    order.XzZe = amount;
+    return order;
+}
+
+QString quoted(const QString &items)
+{
+    return QLatin1Char('"') + items + QLatin1Char('"');
+}
+
+} // namespace
+
+double SingleNumberTotal(const QStringList &entries)
+{
+    double total = 0;
+    for (const QString &entry : entries) {
+        const qsizetype eq = entry.indexOf(u'=');
+        const QString key = entry.left(eq);
+        const double amount = entry.mid(eq + 1).toDouble();
+        const int count = numberOf(key) > 0 ? 1 : GetListCount(GroupNumbers(key));
+        total += RoundAmount(amount * count);
+    }
+    return RoundAmount(total);
+}
+
+ChatOrders BuildChatOrders(const QString &name, const QString &text, const ChatFormat &format)
+{
+    ChatOrders out;
+    QStringList single, bundle, linked, anyPosition;
+    out.ok = ParseBetText(text, single, bundle, format.terminator, format.separator, format.negate, linked,
+                          anyPosition, &out.message, true);
+    if (!out.ok)
+        return out;
+
+    if (!single.isEmpty()) {
+        TXzRec order = orderFor(name, QStringLiteral("散码"), QStringLiteral("异额"), single.join(u','), 0);
+        order.XzZe = SingleNumberTotal(single);
+        out.orders << order;
+    }
+    for (const QString &entry : std::as_const(bundle)) {
+        const QStringList parts = entry.split(u'|');
+        out.orders << orderFor(name, QStringLiteral("包特"), parts[0], parts[1], RoundAmount(parts[2].toDouble()));
+    }
+    for (const QString &entry : std::as_const(anyPosition)) {
+        const QStringList parts = entry.split(u'|');
+        out.orders << orderFor(name, QStringLiteral("特平|平特") + parts[0], QStringLiteral("每注"),
+                               quoted(parts[1]), RoundAmount(parts[2].toDouble()));
+    }
+    for (const QString &entry : std::as_const(linked)) {
+        const QStringList parts = entry.split(u'|');
+        const QString &kind = parts[0];
+        const bool total = kTotals.contains(kind);
+        out.orders << orderFor(name, QStringLiteral("特平|") + kind, QStringLiteral("每注"),
+                               total ? kind : quoted(parts[1]), RoundAmount(parts.last().toDouble()));
+    }
+    return out;
+}
+
+} // namespace lhc

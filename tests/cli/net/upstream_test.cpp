@@ -1,0 +1,260 @@
+#include "DealerStation.h"
+#include "TestDatabase.h"
+
+#include "app/Runtime.h"
+#include "app/Settings.h"
+#include "entry/Posting.h"
+#include "entry/PrepareOrder.h"
+#include "net/UpstreamClient.h"
+#include "net/UpstreamSender.h"
+#include "store/DataAccess.h"
+#include "store/DefaultData.h"
+
+using namespace lhc;
+using lhc::test::DatabaseTest;
+using lhc::test::DealerStation;
+
+namespace {
+
+TXzRec singleNumbers(double je, double ze)
+{
+    TXzRec r;
+    r.XzGuid = NewGuidStr();
+    r.XzType = QStringLiteral("散码");
+    r.XzMethod = QStringLiteral("每注");
+    r.XzItem = QStringLiteral("01,02");
+    r.XzJe = je;
+    r.XzZe = ze;
+    return r;
+}
+
+} // namespace
+
+// This station (the test process) reports to its dealer "上家", whose station is a child process.
+class UpstreamTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ASSERT_EQ(dealer.cli({QStringLiteral("client"), QStringLiteral("add"), QStringLiteral("甲")}), 0);
+        ASSERT_EQ(dealer.cli({QStringLiteral("client"), QStringLiteral("set"), QStringLiteral("甲"), QStringLiteral("--network"),
+                              QStringLiteral("on"), QStringLiteral("--user"), QStringLiteral("u1"), QStringLiteral("--password"),
+                              QStringLiteral("p1"), QStringLiteral("--credit"), QStringLiteral("1000")}),
+                  0);
+        ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 网络 = -1, IP地址 = '127.0.0.1', 用户名 = 'u1', 密码 = 'p1' "
+                                         "WHERE 姓名 = ?"),
+                          {kDefaultDealer}));
+        client().closeAll();
+        client().setReplyTimeout(10000);
+        client().setRetryPrompt([this](RetryRequest &r) {
+            prompts << r;
+            return retryAnswer ? retryAnswer(r) : false;
+        });
+        client().setStatusText([this](const QString &t) { status = t; });
+    }
+    void TearDown() override
+    {
+        client().closeAll();
+        client().setRetryPrompt({});
+        client().setStatusText({});
+        dealer.stop();
+        DatabaseTest::TearDown();
+    }
+    static UpstreamClient &client() { return UpstreamClient::instance(); }
+    static Tkhzl upstream() { return GetKhzlByName(kDefaultDealer); }
+    void startDealer(quint16 port = 0)
+    {
+        const quint16 bound = dealer.start(port);
+        ASSERT_NE(bound, 0) << dealer.stop().toStdString();
+        Settings::instance().set(Key::PORT, bound);
+    }
+    int bookedAtDealer()
+    {
+        return dealer.value(QStringLiteral("SELECT COUNT(*) FROM xzlb WHERE 姓名 = '甲'")).toInt();
+    }
+    bool send(TXzRec order, QString *message = nullptr)
+    {
+        QString text;
+        const bool ok = client().SendOrder(order, upstream(), &text);
+        if (message)
+            *message = text;
+        return ok;
+    }
+
+    DealerStation dealer;
+    QList<RetryRequest> prompts;
+    std::function<bool(RetryRequest &)> retryAnswer;
+    QString status;
+};
+
+TEST_P(UpstreamTest, OrdersAreAnsweredAsTheDealerDecides)
+{
+    ASSERT_TRUE(dealer.sql(QStringLiteral("UPDATE pl SET 可用 = 0 WHERE 姓名 = '甲' AND 玩法 = '二肖'")));
+    startDealer();
+    client().ConnectDealer(upstream());
+    ASSERT_TRUE(client().isConnected(upstream().ID));
+    EXPECT_EQ(status, QStringLiteral("客户：上家    可用余额：1000"));
+
+    QString message;
+    EXPECT_FALSE(send(singleNumbers(600, 1200), &message));
+    EXPECT_EQ(message, QStringLiteral("您此单的总额为：1200，但您在 上家 的可用余额只有：1000 。  \n"
+                                      "上家 已拒绝您的下注，请调整您的下注额。"));
+    EXPECT_FALSE(send(singleNumbers(-50, -100), &message));
+    EXPECT_EQ(message, QStringLiteral("在线上报不允许负数操作！如果您想减注，请联系您的上庄。"));
+    TXzRec bundle = singleNumbers(10, 20);
+    bundle.XzType = QStringLiteral("包特");
+    bundle.XzMethod = QStringLiteral("二肖");
+    bundle.XzItem = QStringLiteral("鼠,牛");
+    EXPECT_FALSE(send(bundle, &message));
+    EXPECT_EQ(message, QStringLiteral("上家 不允许您对 二肖(包特或特平) 下注。"));
+    EXPECT_EQ(bookedAtDealer(), 0);
+
+    TXzRec accepted = singleNumbers(400, 800);
+    EXPECT_TRUE(client().SendOrder(accepted, upstream(), &message)) << message.toStdString();
+    EXPECT_EQ(accepted.XzLy, kSourceNetwork);
+    EXPECT_EQ(status, QStringLiteral("客户：上家    可用余额：200"));
+    EXPECT_TRUE(send(accepted)) << "a resent order is accepted again";
+    EXPECT_EQ(bookedAtDealer(), 1) << "and booked once";
+    EXPECT_EQ(dealer.value(QStringLiteral("SELECT 额度 FROM khlb WHERE 姓名 = '甲'")).toInt(), 200);
+    EXPECT_EQ(dealer.value(QStringLiteral("SELECT 来源 FROM xzlb WHERE 姓名 = '甲'")).toString(), kSourceNetwork);
+
+    const QString log = dealer.stop();
+    EXPECT_TRUE(log.contains(QStringLiteral("甲 登录成功，IP地址：127.0.0.1"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("甲 01,02=400"))) << "the posting's line of the booked order";
+    EXPECT_TRUE(log.contains(QStringLiteral("网络接收服务已关闭。"))) << log.toStdString();
+}
+
+TEST_P(UpstreamTest, OddsAreDownloadedWhenDownplIsOn)
+{
+    ASSERT_TRUE(dealer.sql(QStringLiteral("UPDATE pl SET 赔率 = 40.5, 回水 = 9 WHERE 姓名 = '甲' AND 玩法 = '特码'")));
+    startDealer();
+    auto odds = [] {
+        return GetFieldValue(QStringLiteral("pl"), QStringLiteral("赔率"), QStringLiteral("姓名 = ? AND 玩法 = '特码'"),
+                             {kDefaultDealer});
+    };
+    const QString before = odds();
+    Settings::instance().set(Key::DOWNPL, false);
+    client().ConnectDealer(upstream());
+    EXPECT_EQ(odds(), before);
+    EXPECT_TRUE(send(singleNumbers(1, 2))) << "the first order after login is answered";
+
+    client().closeAll();
+    Settings::instance().set(Key::DOWNPL, true);
+    client().ConnectDealer(upstream());
+    EXPECT_EQ(odds(), QStringLiteral("40.5"));
+    EXPECT_EQ(GetFieldValue(QStringLiteral("pl"), QStringLiteral("回水"), QStringLiteral("姓名 = ? AND 玩法 = '特码'"),
+                            {kDefaultDealer}),
+              QStringLiteral("9"));
+}
+
+TEST_P(UpstreamTest, RefusedLoginOffersRetryAndStoresTheCorrection)
+{
+    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 密码 = 'wrong' WHERE 姓名 = ?"), {kDefaultDealer}));
+    startDealer();
+    retryAnswer = [](RetryRequest &r) {
+        r.password = QStringLiteral("p1");
+        return true;
+    };
+    client().ConnectDealer(upstream());
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_EQ(prompts[0].caption, QStringLiteral("连接到 上家"));
+    EXPECT_EQ(prompts[0].text, QStringLiteral("    用户名或密码错误，是否重试？"));
+    EXPECT_FALSE(prompts[0].focusAddress);
+    EXPECT_EQ(prompts[0].password, QStringLiteral("wrong"));
+    EXPECT_TRUE(client().isConnected(upstream().ID)) << "logged in at once with the corrected password";
+    EXPECT_EQ(upstream().password, QStringLiteral("p1"));
+
+    client().closeAll();
+    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 用户名 = 'nobody' WHERE 姓名 = ?"), {kDefaultDealer}));
+    retryAnswer = nullptr;
+    client().ConnectDealer(upstream());
+    ASSERT_EQ(prompts.size(), 2);
+    EXPECT_EQ(prompts[1].text, QStringLiteral("    用户名或密码错误，是否重试？"));
+    EXPECT_FALSE(client().isConnected(upstream().ID)) << "cancelled";
+}
+
+TEST_P(UpstreamTest, UnreachableDealerAsksAgainWithEveryOrder)
+{
+    startDealer();
+    dealer.stop(); // the port is known and closed now
+    QString message;
+    EXPECT_FALSE(send(singleNumbers(1, 2), &message));
+    EXPECT_TRUE(message.isEmpty()) << "cancelling needs no further message";
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_EQ(prompts[0].text,
+              QStringLiteral("    无法连接上庄 上家 的服务器，可能是还没开盘，或者是网络故障，是否重试？"));
+    EXPECT_TRUE(prompts[0].focusAddress);
+    EXPECT_EQ(prompts[0].address, QStringLiteral("127.0.0.1"));
+    EXPECT_FALSE(send(singleNumbers(1, 2)));
+    EXPECT_EQ(prompts.size(), 2);
+}
+
+TEST_P(UpstreamTest, ReconnectsAfterTheDealerRestarts)
+{
+    startDealer();
+    const quint16 port = static_cast<quint16>(Settings::instance().integer(Key::PORT));
+    EXPECT_TRUE(send(singleNumbers(10, 20)));
+    dealer.stop();
+    ASSERT_EQ(dealer.start(port), port);
+    QString message;
+    EXPECT_TRUE(send(singleNumbers(10, 20), &message)) << message.toStdString();
+    EXPECT_TRUE(prompts.isEmpty());
+    EXPECT_EQ(bookedAtDealer(), 2);
+}
+
+TEST_P(UpstreamTest, OverlongItemIsRefusedBeforeAnythingIsSent)
+{
+    startDealer();
+    TXzRec order = singleNumbers(1, 1);
+    order.XzItem = QString(514, QLatin1Char('1'));
+    QString message;
+    EXPECT_FALSE(client().SendOrder(order, upstream(), &message));
+    EXPECT_EQ(message, QStringLiteral("此单的下注内容超过513个字符，无法在线上报，请分成几单下注。"));
+    EXPECT_FALSE(client().isConnected(upstream().ID)) << "not even a connection was made";
+    EXPECT_EQ(bookedAtDealer(), 0);
+}
+
+TEST_P(UpstreamTest, PreparedOrderOfANetworkDealerGoesUpstreamFirst)
+{
+    startDealer();
+    installUpstreamSender();
+    TXzRec order = singleNumbers(100, 200);
+    order.KhName = kDefaultDealer;
+    QString message;
+    ASSERT_TRUE(PrepareOrder(order, &message)) << message.toStdString();
+    EXPECT_EQ(order.XzLy, kSourceNetwork);
+    ASSERT_TRUE(PostOrder(order).Success);
+    EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("来源"), QStringLiteral("ID = ?"), {order.XzGuid}),
+              kSourceNetwork);
+    EXPECT_EQ(dealer.value(QStringLiteral("SELECT COUNT(*) FROM xzlb WHERE ID = ?"), {order.XzGuid}).toInt(), 1)
+        << "the dealer booked it under the same identifier";
+
+    TXzRec refused = singleNumbers(1000, 2000);
+    refused.KhName = kDefaultDealer;
+    EXPECT_FALSE(PrepareOrder(refused, &message));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("您此单的总额为：2000"))) << message.toStdString();
+}
+
+LHC_INSTANTIATE_BACKENDS(UpstreamTest);
+
+TEST(RetryFields, EachFieldIsRequired)
+{
+    struct Case {
+        const char *address, *user, *password, *problem;
+    };
+    const Case cases[] = {
+        {" ", "u", "p", "IP地址不能为空！"},
+        {"1.2.3.4", " ", "p", "用户名不能为空！"},
+        {"1.2.3.4", "u", "", "密码不能为空！"},
+        {"1.2.3.4", "u", " ", ""}, // a blank password is a password
+    };
+    for (const Case &c : cases) {
+        RetryRequest r;
+        r.address = QString::fromUtf8(c.address);
+        r.userName = QString::fromUtf8(c.user);
+        r.password = QString::fromUtf8(c.password);
+        EXPECT_EQ(retryFieldsProblem(r), QString::fromUtf8(c.problem)) << c.problem;
+    }
+}
