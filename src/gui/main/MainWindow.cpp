@@ -12,7 +12,10 @@
 #include "main/NetControl.h"
 #include "main/NumberCells.h"
 #include "main/NumberPad.h"
+#include "main/RetryDialog.h"
 #include "main/RiskGrid.h"
+#include "net/UpstreamClient.h"
+#include "net/UpstreamSender.h"
 #include "numbers/GroupCodes.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
@@ -172,6 +175,24 @@ MainWindow::MainWindow(QWidget *parent)
                     self->AddLog(line);
             }, Qt::QueuedConnection);
     });
+    installUpstreamSender();
+    UpstreamClient &upstream = UpstreamClient::instance();
+    upstream.setRetryPrompt([self](RetryRequest &request) {
+        RetryDialog dialog(request, self);
+        return dialog.exec() == QDialog::Accepted;
+    });
+    upstream.setWaitText([self](const QString &text) {
+        if (!self)
+            return;
+        if (text.isEmpty())
+            self->statusBar()->clearMessage();
+        else
+            self->statusBar()->showMessage(text);
+    });
+    upstream.setStatusText([self](const QString &text) {
+        if (self)
+            self->m_paneName->setText(text);
+    });
     setNetworkClientConfirm([](const TXzRec &) {
         return askYesNo(QStringLiteral("对网络玩家下注将会造成您的数据与对方的数据不符，继续吗？"), QStringLiteral("提示"));
     });
@@ -181,6 +202,9 @@ MainWindow::~MainWindow()
 {
     setOrderLogSink({});
     setNetworkClientConfirm({});
+    UpstreamClient::instance().setRetryPrompt({});
+    UpstreamClient::instance().setWaitText({});
+    UpstreamClient::instance().setStatusText({});
     qApp->removeEventFilter(this);
     if (g_main == this)
         g_main = nullptr;
@@ -799,7 +823,9 @@ void MainWindow::nameSelected()
     } else {
         m_dealerIndex = m_names->currentRow();
         m_quickGroup->setTitle(QStringLiteral("上庄『") + name + QStringLiteral("』快捷输入"));
-        // Network dealers are connected by the upstream client, which comes with its own screen.
+        const Tkhzl dealer = GetKhzlByName(name);
+        if (dealer.Network && dealer.Grade == kLevelDealer)
+            UpstreamClient::instance().ConnectDealer(dealer);
     }
     if (m_shown)
         reloadClientTab();
