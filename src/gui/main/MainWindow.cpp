@@ -130,7 +130,7 @@ MainWindow::MainWindow(QWidget *parent)
     middle->addWidget(m_groups);
     middle->addWidget(buildEntryArea());
     middle->addWidget(buildClientTabs(), 1);
-    row->addLayout(middle, 10);
+    row->addLayout(middle, 11);
 
     auto *right = new QVBoxLayout;
     right->setSpacing(3);
@@ -221,7 +221,7 @@ QPushButton *MainWindow::screenButton(const QString &objectName, const QString &
 QWidget *MainWindow::buildLeftColumn()
 {
     auto *w = new QWidget;
-    w->setFixedWidth(112);
+    w->setFixedWidth(104);
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(2);

@@ -69,7 +69,7 @@ NumberCells::NumberCells(QWidget *parent)
         button->setPalette(bp);
         auto *box = new QLineEdit(cell);
         box->setObjectName(QStringLiteral("EtSm") + numberText(n));
-        box->setMinimumWidth(50);
+        box->setMinimumWidth(40);
         box->installEventFilter(this);
         row->addWidget(button);
         row->addWidget(box, 1);

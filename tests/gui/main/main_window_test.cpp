@@ -172,6 +172,36 @@ TEST_P(MainWindowTest, BundleIsRefusedOutsideItsRulesAndDisabledOutsideWholeGrou
     EXPECT_FALSE(find<QPushButton>(QStringLiteral("xzbtn_bt"))->isEnabled());
 }
 
+TEST_P(MainWindowTest, AnyPositionAndCombinedBundleOrders)
+{
+    select({QStringLiteral("鼠"), QStringLiteral("牛"), QStringLiteral("虎"), QStringLiteral("兔"), QStringLiteral("龙"),
+            QStringLiteral("蛇"), QStringLiteral("马")});
+    type(QStringLiteral("RzEditje"), QStringLiteral("10"));
+    click(QStringLiteral("xzbtn_pte"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("最多只支持平特六肖！"));
+    EXPECT_FALSE(window->findChild<GroupPanel *>()->GetSelBtn().isEmpty()); // the selection stays
+    window->findChild<GroupPanel *>()->fzButtonClear();
+
+    select({QStringLiteral("鼠"), QStringLiteral("牛")});
+    type(QStringLiteral("RzEditje"), QStringLiteral("100"));
+    click(QStringLiteral("xzbtn_hbt"));
+    const QList<OrderHeader> all = orders();
+    ASSERT_EQ(all.size(), 2);
+    for (const OrderHeader &o : all) {
+        EXPECT_EQ(o.type, QStringLiteral("包特"));
+        EXPECT_DOUBLE_EQ(o.total, 200);
+    }
+    EXPECT_EQ(find<QTableWidget>(QStringLiteral("DBGridEh2"))->rowCount(), 2);
+
+    select({QStringLiteral("鼠"), QStringLiteral("牛")});
+    type(QStringLiteral("RzEditje"), QStringLiteral("30"));
+    click(QStringLiteral("xzbtn_pte"));
+    ASSERT_EQ(orders().size(), 3);
+    EXPECT_TRUE(orders().last().type.startsWith(QStringLiteral("特平")));
+    EXPECT_EQ(find<QTabWidget>(QStringLiteral("RzPageWJ"))->currentIndex(), 2);
+    EXPECT_EQ(find<QTableWidget>(QStringLiteral("DBGridEh3"))->rowCount(), 1);
+}
+
 TEST_P(MainWindowTest, EnterAndPlusFollowTheEnterSetting)
 {
     struct Case {
@@ -436,7 +466,8 @@ TEST_P(MainWindowTest, ScreenshotAfterAFewBets)
     click(QStringLiteral("xzbtn_bt"));
     click(QStringLiteral("RzBitBtn3"));
     window->findChild<QTabWidget *>(QStringLiteral("RzPageWJ"))->setCurrentIndex(0);
-    const QString path = QDir::currentPath() + QStringLiteral("/main_window_") +
+    // Into the build folder, beside the test program.
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/main_window_") +
                          QString::fromStdString(testing::UnitTest::GetInstance()->current_test_info()->name())
                              .replace(QLatin1Char('/'), QLatin1Char('_')) +
                          QStringLiteral(".png");
