@@ -454,6 +454,27 @@ TEST_P(MainWindowTest, ClearingThePeriodAsksThenEmptiesBetsAndTheLog)
     EXPECT_EQ(window->currentName(), kDefaultClient); // accounts stay
 }
 
+TEST_P(MainWindowTest, NumberPadTypesIntoTheBoxAndCtrlJTogglesIt)
+{
+    Settings::instance().set(Key::KEYBOARD, true);
+    QLineEdit *box = find<QLineEdit>(QStringLiteral("EtSm03"));
+    box->setFocus();
+    QApplication::processEvents();
+    auto *pad = find<QWidget>(QStringLiteral("Tfrm_Keyboard"));
+    EXPECT_TRUE(pad->isVisible());
+    find<QPushButton>(QStringLiteral("PadKey_5"))->click();  // "5"
+    find<QPushButton>(QStringLiteral("PadKey_12"))->click(); // "0"
+    EXPECT_EQ(box->text(), QStringLiteral("50"));
+    find<QPushButton>(QStringLiteral("PadKey_14"))->click(); // Enter: next box, which posts
+    EXPECT_DOUBLE_EQ(figure(3), 50);
+
+    QLineEdit *next = find<QLineEdit>(QStringLiteral("EtSm04"));
+    QKeyEvent ctrlJ(QEvent::KeyPress, Qt::Key_J, Qt::ControlModifier, QStringLiteral("\n"));
+    QApplication::sendEvent(next, &ctrlJ);
+    EXPECT_FALSE(Settings::instance().flag(Key::KEYBOARD));
+    EXPECT_FALSE(pad->isVisible());
+}
+
 TEST_P(MainWindowTest, ScreenshotAfterAFewBets)
 {
     for (const char *line : {"05100", "12250", "0718.30", "3388"})
