@@ -152,7 +152,9 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     initDataDir(dir.path());
     QString message;
-    if (!ConnectDb(LoginType::Local, QString(), &message)) {
+    // LHC_BENCH_DB_URL: an empty PostgreSQL database to run on instead of a local file.
+    const QString url = qEnvironmentVariable("LHC_BENCH_DB_URL");
+    if (!ConnectDb(url.isEmpty() ? LoginType::Local : LoginType::Shared, url, &message)) {
         fprintf(stderr, "%s\n", qPrintable(message));
         return 1;
     }

@@ -85,7 +85,10 @@ protected:
             return;
         socket.setReadBufferSize(kSocketBufferBytes);
         serve(socket);
-        socket.abort();
+        // Closing, not aborting, so that a last reply ("Eb", "Ea") still reaches the peer.
+        socket.disconnectFromHost();
+        if (socket.state() != QAbstractSocket::UnconnectedState)
+            socket.waitForDisconnected(500);
     }
 
 private:

@@ -141,6 +141,10 @@ NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, 
         return r;
     }
     Transaction tx;
+    if (!tx.isActive()) {
+        r.reply = kReplyNotBooked;
+        return r;
+    }
     const Tkhzl client = GetKhzl(kClientByUser, {loginUser, kLevelClient});
     if (client.ID == 0 || !client.Network) {
         r.reply = kReplyWrongUser;

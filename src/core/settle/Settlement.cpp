@@ -119,8 +119,79 @@ QHash<QString, QString> readTieNumbers()
     return ties;
 }
 
-// Reads every row of BaoTe or Plm, settles each distinct input once and writes the outcomes
-// back with one prepared statement. Adds each row to its person's sums.
+// Rows written by one statement: few round trips, and a value list the planner still joins by index.
+constexpr int kRowsPerStatement = 100;
+
+// Writes settled rows back, many rows per statement: each statement joins a list of values on the
+// order identifier and the other columns that tell an order's rows apart. The name is compared
+// through COALESCE so that the planner looks rows up by the identifier, not by the name.
+class OutcomeWriter {
+public:
+    OutcomeWriter(const QString &table, bool baote, int rowsPerStatement)
+        : m_table(table), m_baote(baote), m_rowsPerStatement(rowsPerStatement)
+    {
+    }
+
+    void add(const RowKey &row, const RowOutcome &o)
+    {
+        m_values << row.id << row.name << row.method << row.item << row.numbers << row.amount << yesNo(o.won)
+                 << (m_baote ? QVariant(yesNo(o.tied)) : QVariant(o.winType)) << o.rebatePercent << o.rebate
+                 << o.odds << o.payout << o.result;
+        if (++m_rows == m_rowsPerStatement)
+            flush();
+    }
+
+    void flush()
+    {
+        if (m_rows == 0)
+            return;
+        if (m_rows != m_preparedRows) {
+            m_statement = prepared(sql(m_rows));
+            m_preparedRows = m_rows;
+        }
+        bindAll(m_statement, m_values);
+        execOrThrow(m_statement);
+        m_values.clear();
+        m_rows = 0;
+    }
+
+private:
+    QString sql(int rows) const
+    {
+        // The first row names the types; the others follow them.
+        const QString typed = QStringLiteral("(CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), "
+                                             "CAST(? AS TEXT), CAST(? AS DOUBLE PRECISION), CAST(? AS INTEGER), ") +
+                              (m_baote ? QStringLiteral("CAST(? AS INTEGER), ") : QStringLiteral("CAST(? AS TEXT), ")) +
+                              QStringLiteral("CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), "
+                                             "CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), "
+                                             "CAST(? AS DOUBLE PRECISION))");
+        const QString plain = QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        QStringList values{typed};
+        for (int i = 1; i < rows; ++i)
+            values << plain;
+        const QString t = m_table + QLatin1Char('.');
+        return QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET 是否中奖 = v.column7, ") +
+               (m_baote ? QStringLiteral("是否打和") : QStringLiteral("中奖类型")) +
+               QStringLiteral(" = v.column8, 回水点数 = v.column9, 应付回水 = v.column10, 赔率 = v.column11, "
+                              "应付赔金 = v.column12, 输赢 = v.column13 FROM (VALUES ") +
+               values.join(QLatin1Char(',')) + QStringLiteral(") AS v WHERE ") + t +
+               QStringLiteral("ID = v.column1 AND COALESCE(") + t + QStringLiteral("姓名, '') = v.column2 AND ") + t +
+               QStringLiteral("方法 = v.column3 AND ") + t + QStringLiteral("项目 = v.column4 AND ") + t +
+               QStringLiteral("号码 = v.column5 AND ") + t + QStringLiteral("金额 > v.column6 - 0.0000001 AND ") + t +
+               QStringLiteral("金额 < v.column6 + 0.0000001");
+    }
+
+    QString m_table;
+    bool m_baote;
+    int m_rowsPerStatement;
+    QSqlQuery m_statement; // prepared once per list length
+    int m_preparedRows = 0;
+    QVariantList m_values;
+    int m_rows = 0;
+};
+
+// Reads every row of BaoTe or Plm, settles each distinct input once and writes the outcomes back.
+// Adds each row to its person's sums.
 template <typename SettleFn>
 void settleTable(const QString &table, bool baote, QHash<QString, PersonSums> &sums, SettleFn settle)
 {
@@ -131,30 +202,20 @@ void settleTable(const QString &table, bool baote, QHash<QString, PersonSums> &s
             rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                          q.value(4).toString(), q.value(5).toDouble()});
     }
-    const QString set = baote ? QStringLiteral("是否中奖 = ?, 是否打和 = ?, 回水点数 = ?, 应付回水 = ?, 赔率 = ?, "
-                                               "应付赔金 = ?, 输赢 = ?")
-                              : QStringLiteral("是否中奖 = ?, 中奖类型 = ?, 回水点数 = ?, 应付回水 = ?, 赔率 = ?, "
-                                               "应付赔金 = ?, 输赢 = ?");
-    // The order identifier narrows to one order; the other columns tell its rows apart. The name is
-    // compared through COALESCE so that the planner looks rows up by the identifier, not by the name.
-    QSqlQuery update = prepared(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + set +
-                                QStringLiteral(" WHERE ID = ? AND COALESCE(姓名, '') = ? AND 方法 = ? AND 项目 = ? "
-                                               "AND 号码 = ? AND 金额 > ? AND 金额 < ?"));
+    OutcomeWriter writer(table, baote, kRowsPerStatement);
     QHash<QString, RowOutcome> done;
     for (const RowKey &row : rows) {
         const QString key = row.text();
         auto it = done.constFind(key);
         if (it == done.constEnd()) {
             const RowOutcome o = settle(row);
-            bindAll(update, {yesNo(o.won), baote ? QVariant(yesNo(o.tied)) : QVariant(o.winType), o.rebatePercent,
-                             o.rebate, o.odds, o.payout, o.result, row.id, row.name, row.method, row.item,
-                             row.numbers, row.amount - 1e-7, row.amount + 1e-7});
-            execOrThrow(update);
+            writer.add(row, o);
             it = done.insert(key, o);
         }
         PersonSums &p = sums[row.name];
         (baote ? p.baote : p.plm).add(row.amount, *it);
     }
+    writer.flush();
 }
 
 // Single-number totals per person, leaving out the rows spread from bundle-special bets.

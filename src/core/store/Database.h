@@ -76,6 +76,8 @@ public:
     Transaction &operator=(const Transaction &) = delete;
 
     bool commit(QString *error = nullptr);
+    // Whether the transaction (or savepoint) began and has not ended yet.
+    bool isActive() const { return m_started && !m_done; }
 
 private:
     void end(bool committed);

@@ -12,10 +12,8 @@
 #include "main/NetControl.h"
 #include "main/NumberCells.h"
 #include "main/NumberPad.h"
-#include "main/RetryDialog.h"
 #include "main/RiskGrid.h"
 #include "net/UpstreamClient.h"
-#include "net/UpstreamSender.h"
 #include "numbers/GroupCodes.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
@@ -161,8 +159,6 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_cells, &NumberCells::boxLeft, this, [this] { m_pad->hide(); });
     connect(m_cells, &NumberCells::keypadToggleRequested, m_pad, &NumberPad::toggleKeyboard);
     connect(m_riskGrid, &RiskGrid::sorted, this, &MainWindow::focusQuickInput);
-    connect(m_net, &NetControl::logLine, this, &MainWindow::AddLog);
-    connect(m_net, &NetControl::refreshRequested, this, &MainWindow::DataRefresh);
 
     qApp->installEventFilter(this);
 
@@ -174,24 +170,6 @@ MainWindow::MainWindow(QWidget *parent)
                 if (self)
                     self->AddLog(line);
             }, Qt::QueuedConnection);
-    });
-    installUpstreamSender();
-    UpstreamClient &upstream = UpstreamClient::instance();
-    upstream.setRetryPrompt([self](RetryRequest &request) {
-        RetryDialog dialog(request, self);
-        return dialog.exec() == QDialog::Accepted;
-    });
-    upstream.setWaitText([self](const QString &text) {
-        if (!self)
-            return;
-        if (text.isEmpty())
-            self->statusBar()->clearMessage();
-        else
-            self->statusBar()->showMessage(text);
-    });
-    upstream.setStatusText([self](const QString &text) {
-        if (self)
-            self->m_paneName->setText(text);
     });
     setNetworkClientConfirm([](const TXzRec &) {
         return askYesNo(QStringLiteral("对网络玩家下注将会造成您的数据与对方的数据不符，继续吗？"), QStringLiteral("提示"));
@@ -286,6 +264,8 @@ QWidget *MainWindow::buildLeftColumn()
     });
     col->addWidget(refresh);
     m_net = new NetControl(this);
+    connect(m_net, &NetControl::logLine, this, [this](const QString &line) { AddLog(line); });
+    connect(m_net, &NetControl::refreshRequested, this, [this] { DataRefresh(); });
     col->addWidget(m_net->button());
     return w;
 }

@@ -3,6 +3,7 @@
 #include "app/MsgBox.h"
 #include "app/Settings.h"
 #include "entry/Posting.h"
+#include "net/ConErrorDialog.h"
 #include "net/ExternalAddress.h"
 #include "net/NetServer.h"
 #include "net/RefreshListener.h"
@@ -34,19 +35,10 @@ NetControl::NetControl(QWidget *window)
     m_addressPane->installEventFilter(this);
     connect(m_button, &QPushButton::clicked, this, &NetControl::toggleServer);
     showStopped();
-
-    m_server = std::make_unique<NetServer>([](const TXzRec &order) { return PostOrder(order); });
-    // Log lines and booked orders arrive queued from the connection threads.
-    connect(m_server.get(), &NetServer::logLine, this, &NetControl::logLine);
-    connect(m_server.get(), &NetServer::orderBooked, this, &NetControl::refreshRequested);
-    connect(m_server.get(), &NetServer::stoppedAutomatically, this, &NetControl::showStopped);
+    installUpstreamWindows(window);
 }
 
-NetControl::~NetControl()
-{
-    if (m_server)
-        m_server->stop();
-}
+NetControl::~NetControl() = default;
 
 bool NetControl::eventFilter(QObject *watched, QEvent *event)
 {
@@ -83,22 +75,28 @@ void NetControl::showRunning()
 
 void NetControl::toggleServer()
 {
-    if (m_button->property("tag").toInt() == 1) {
-        if (!askYesNo(QStringLiteral("断开网络接收服务将会导致下庄无法在线下注，确定要断开吗？"), QStringLiteral("提问")))
-            return;
-        m_server->stop();
-        showStopped();
-        showInfo(QStringLiteral("网络接收服务已关闭。"));
-        return;
+    if (m_server && m_server->isRunning())
+        stopServer();
+    else
+        startServer();
+}
+
+void NetControl::startServer()
+{
+    if (!m_server) {
+        m_server = std::make_unique<NetServer>(PostOrder);
+        connect(m_server.get(), &NetServer::logLine, this, &NetControl::logLine);
+        // Queued from the connection threads: the posting has released the database by then.
+        connect(m_server.get(), &NetServer::orderBooked, this, [this] { Q_EMIT refreshRequested(); });
+        connect(m_server.get(), &NetServer::stoppedAutomatically, this, &NetControl::showStopped);
     }
-    const Settings &s = Settings::instance();
-    const int port = s.integer(Key::PORT);
+    m_server->setAutoStopTime(Settings::instance().time(Key::DISTIME));
+    const int port = Settings::instance().integer(Key::PORT);
     QString error;
-    m_server->setAutoStopTime(s.time(Key::DISTIME));
-    if (!m_server->start(quint16(port), &error)) {
+    if (!m_server->start(static_cast<quint16>(port), &error)) {
         showStopped();
-        MsgBox(error + QStringLiteral("\r通常每个套接字地址(协议/网络地址/端口)只允许使用一次。"),
-               QStringLiteral("服务开启失败"), QMessageBox::Warning);
+        showWarning(error + QLatin1Char('\n') + QStringLiteral("通常每个套接字地址(协议/网络地址/端口)只允许使用一次。"),
+                    QStringLiteral("服务开启失败"));
         return;
     }
     showRunning();
@@ -106,15 +104,24 @@ void NetControl::toggleServer()
              QStringLiteral("转发至本机内网IP地址。"));
 }
 
+void NetControl::stopServer()
+{
+    if (!askYesNo(QStringLiteral("断开网络接收服务将会导致下庄无法在线下注，确定要断开吗？"), QStringLiteral("提问")))
+        return;
+    m_server->stop();
+    showStopped();
+    showInfo(QStringLiteral("网络接收服务已关闭。"));
+}
+
 void NetControl::startRefreshListener()
 {
     if (m_listener)
         return;
     m_listener = new RefreshListener(this);
-    connect(m_listener, &RefreshListener::refreshRequested, this, &NetControl::refreshRequested);
+    connect(m_listener, &RefreshListener::refreshRequested, this, [this] { Q_EMIT refreshRequested(); });
     QString error;
     if (!m_listener->start(kRefreshPort, &error))
-        showInfo(error + QStringLiteral("\r端口已被另一个程序占用，此程序将无法自动刷新网络数据。"));
+        showInfo(error + QLatin1Char('\n') + QStringLiteral("端口已被另一个程序占用，此程序将无法自动刷新网络数据。"));
 }
 
 void NetControl::lookUpExternalAddress()

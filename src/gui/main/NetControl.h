@@ -39,14 +39,15 @@ protected:
 private:
     void showStopped();
     void showRunning();
-
-    std::unique_ptr<NetServer> m_server;
-    RefreshListener *m_listener = nullptr;
+    void startServer();
+    void stopServer();
 
     QWidget *m_window;
     QPushButton *m_button;
     QLabel *m_serverPane;
     QLabel *m_addressPane;
+    std::unique_ptr<NetServer> m_server;
+    RefreshListener *m_listener = nullptr;
 };
 
 } // namespace lhc

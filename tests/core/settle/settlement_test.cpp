@@ -159,6 +159,25 @@ TEST_P(SettlementTest, OrdersPostedByTheEntryScreensSettleWithTheDefaultOdds)
     EXPECT_DOUBLE_EQ(row->values[AllResult], -402 + 100 - 1182);
 }
 
+TEST_P(SettlementTest, ManyRowsAreWrittenInListsAndEachGetsItsOwnResult)
+{
+    addPerson("玩家", "甲", {{"平码", 2, 0}});
+    {
+        Transaction tx;
+        for (int i = 0; i < 251; ++i) // more than two full lists and a short one
+            Database::instance().exec(QStringLiteral("INSERT INTO Plm (ID, 级别, 姓名, 方法, 项目, 号码, 金额) "
+                                                     "VALUES (?, '玩家', ?, '平码', ?, '', ?)"),
+                                      {QStringLiteral("O%1").arg(i / 2), QStringLiteral("甲"),
+                                       i % 2 ? QStringLiteral("10") : QStringLiteral("01"), 1.0 + i});
+        ASSERT_TRUE(tx.commit());
+    }
+    const SettleResult r = Settle(drawOf("01,02,03,04,05,06", "07"));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    // Won on 01: stake - 2 x stake = -stake; lost on 10: +stake.
+    EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("是否中奖 = -1 AND 中奖类型 = '平码' AND 输赢 = -金额")), 126);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("是否中奖 = 0 AND 中奖类型 = '' AND 输赢 = 金额")), 125);
+}
+
 TEST_P(SettlementTest, TieNumberComesFromTheBundleSettings)
 {
     // The default bundle settings let 单双 tie on 49.
