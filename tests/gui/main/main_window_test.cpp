@@ -475,6 +475,17 @@ TEST_P(MainWindowTest, NumberPadTypesIntoTheBoxAndCtrlJTogglesIt)
     EXPECT_FALSE(pad->isVisible());
 }
 
+TEST_P(MainWindowTest, ClosingAsksFirst)
+{
+    window->setConfirmClose(true);
+    answer = QMessageBox::No;
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(lastMessage(), QStringLiteral("确定要退出程序吗？"));
+    EXPECT_TRUE(window->isVisible());
+    answer = QMessageBox::Yes;
+    EXPECT_TRUE(window->close());
+}
+
 TEST_P(MainWindowTest, ScreenshotAfterAFewBets)
 {
     for (const char *line : {"05100", "12250", "0718.30", "3388"})
