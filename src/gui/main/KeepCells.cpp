@@ -26,7 +26,7 @@ KeepCells::KeepCells(QWidget *parent)
         row->setSpacing(1);
         const QString wave = WaveOf(n);
         auto *caption = new QLabel(numberText(n) + GroupOfNumber(numberText(n), QStringLiteral("生肖")), cell);
-        caption->setFixedWidth(40);
+        caption->setFixedWidth(36);
         QPalette lp = caption->palette();
         lp.setColor(QPalette::WindowText, screenColour(wave == QStringLiteral("红波")   ? TextColour::Red
                                                        : wave == QStringLiteral("绿波") ? TextColour::Green
@@ -37,7 +37,7 @@ KeepCells::KeepCells(QWidget *parent)
         box->setObjectName(QStringLiteral("leSmHz") + numberText(n));
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
-        box->setMinimumWidth(50);
+        box->setMinimumWidth(40);
         row->addWidget(caption);
         row->addWidget(box, 1);
         m_cells << cell;

@@ -17,11 +17,14 @@
 #include "numbers/GroupCodes.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
+#include "store/PeriodData.h"
+#include "store/Refresh.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -125,7 +128,7 @@ MainWindow::MainWindow(QWidget *parent)
     middle->addWidget(m_groups);
     middle->addWidget(buildEntryArea());
     middle->addWidget(buildClientTabs(), 1);
-    row->addLayout(middle, 10);
+    row->addLayout(middle, 11);
 
     auto *right = new QVBoxLayout;
     right->setSpacing(3);
@@ -177,6 +180,9 @@ MainWindow::~MainWindow()
 {
     setOrderLogSink({});
     setNetworkClientConfirm({});
+    UpstreamClient::instance().setRetryPrompt({});
+    UpstreamClient::instance().setWaitText({});
+    UpstreamClient::instance().setStatusText({});
     qApp->removeEventFilter(this);
     if (g_main == this)
         g_main = nullptr;
@@ -193,7 +199,7 @@ QPushButton *MainWindow::screenButton(const QString &objectName, const QString &
 QWidget *MainWindow::buildLeftColumn()
 {
     auto *w = new QWidget;
-    w->setFixedWidth(112);
+    w->setFixedWidth(104);
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(2);
@@ -237,7 +243,7 @@ QWidget *MainWindow::buildLeftColumn()
     const ScreenDef screens[] = {
         {"RzBitBtn9", "系统设置"},    {"RzBitBtn10", "玩家上庄设置"}, {"RzBitBtn14", "历史帐单"},
         {"RzBitBtn15", "操作记录"},   {"RzBitBtn16", "客户清单"},     {"RzBitBtn17", "吃码上报"},
-        {"RzBitBtn18", "对奖/分析"},  {"Rb_ClearData", "数据清空"},   {"RzBitBtn20", "导入导出"},
+        {"RzBitBtn18", "对奖/分析"},
     };
     for (const ScreenDef &s : screens) {
         const QString caption = QString::fromUtf8(s.caption);
@@ -245,6 +251,12 @@ QWidget *MainWindow::buildLeftColumn()
         connect(b, &QPushButton::clicked, this, [this, caption] { showNotAvailable(caption); });
         col->addWidget(b);
     }
+    QPushButton *clear = screenButton(QStringLiteral("Rb_ClearData"), QStringLiteral("数据清空"));
+    connect(clear, &QPushButton::clicked, this, &MainWindow::clearPeriod);
+    col->addWidget(clear);
+    QPushButton *period = screenButton(QStringLiteral("RzBitBtn20"), QStringLiteral("导入导出"));
+    connect(period, &QPushButton::clicked, this, &MainWindow::periodMenu);
+    col->addWidget(period);
     QPushButton *refresh = screenButton(QStringLiteral("RzBitBtn3"), QStringLiteral("刷新数据"));
     connect(refresh, &QPushButton::clicked, this, [this] {
         DataRefresh();
@@ -619,12 +631,17 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::firstShow()
 {
+    m_shown = true;
+    m_net->startRefreshListener();
+    runShowSteps();
+    MainCaption();
+}
+
+void MainWindow::runShowSteps()
+{
     UpgradeSchema();
     setEntryHints();
     runtime().stationId = NewGuidStr();
-    m_net->startRefreshListener();
-    MainCaption();
-    m_shown = true;
     m_paneOperator->setText(QStringLiteral("操作员：") + runtime().operatorName);
     m_groups->ViewCode(Settings::instance().flag(Key::VIEWCODE), groupShortCodes());
     m_trbt->setChecked(Settings::instance().flag(Key::TRBT));
@@ -634,6 +651,83 @@ void MainWindow::firstShow()
     DataRefresh();
     m_paneIp->setText(QStringLiteral("IP： ") + LocalIP());
     focusQuickInput();
+}
+
+void MainWindow::clearPeriod()
+{
+    if (!askYesNo(kClearQuestion, QStringLiteral("提问"), true)) {
+        focusQuickInput();
+        return;
+    }
+    statusBar()->showMessage(kClearWaitText);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QString message;
+    const bool ok = ClearPeriodData(&message);
+    QApplication::restoreOverrideCursor();
+    statusBar()->clearMessage();
+    if (!ok)
+        showWarning(message);
+    DataRefresh();
+    m_log->clear();
+    SendRefresh();
+    focusQuickInput();
+}
+
+void MainWindow::periodMenu()
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("PopupMenuDr"));
+    QAction *save = menu.addAction(QStringLiteral("保存本期数据"));
+    save->setObjectName(QStringLiteral("N1"));
+    QAction *open = menu.addAction(QStringLiteral("载入保存过的数据"));
+    open->setObjectName(QStringLiteral("N2"));
+    QAction *restore = menu.addAction(QStringLiteral("恢复系统主数据"));
+    restore->setObjectName(QStringLiteral("N3"));
+    connect(save, &QAction::triggered, this, &MainWindow::savePeriod);
+    connect(open, &QAction::triggered, this, &MainWindow::openPeriod);
+    connect(restore, &QAction::triggered, this, &MainWindow::restoreMainData);
+    menu.exec(QCursor::pos());
+    focusQuickInput();
+}
+
+void MainWindow::savePeriod()
+{
+    QFileDialog dialog(this, QStringLiteral("保存本期数据"), runtime().dataDir, kPeriodFileFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(kPeriodFileExtension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    // The dialog has asked before replacing an existing file.
+    QString message;
+    if (!SavePeriodFile(dialog.selectedFiles().first(), true, &message))
+        showWarning(message.isEmpty() ? QStringLiteral("保存数据失败。") : message);
+}
+
+void MainWindow::openPeriod()
+{
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("载入保存过的数据"), runtime().dataDir, kPeriodFileFilter);
+    if (path.isEmpty())
+        return;
+    QString message;
+    if (!OpenPeriodFile(path, &message)) {
+        showError(message);
+        return;
+    }
+    runShowSteps();
+    setWindowTitle(periodFileTitle(path));
+}
+
+void MainWindow::restoreMainData()
+{
+    QString message;
+    if (!RestoreMainData(&message)) {
+        showError(message);
+        return;
+    }
+    MainCaption();
+    runShowSteps();
 }
 
 void MainWindow::setEntryHints()

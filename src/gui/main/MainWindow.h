@@ -65,6 +65,14 @@ private:
 
     // frame
     void firstShow();
+    // The show steps, again after another database was opened.
+    void runShowSteps();
+    // The period commands: empty the period, save, open a saved period, return to the own data.
+    void clearPeriod();
+    void periodMenu();
+    void savePeriod();
+    void openPeriod();
+    void restoreMainData();
     void setEntryHints();
     void pressLevel(const QString &level);
     void nameSelected();

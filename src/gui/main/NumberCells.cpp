@@ -69,7 +69,7 @@ NumberCells::NumberCells(QWidget *parent)
         button->setPalette(bp);
         auto *box = new QLineEdit(cell);
         box->setObjectName(QStringLiteral("EtSm") + numberText(n));
-        box->setMinimumWidth(50);
+        box->setMinimumWidth(40);
         box->installEventFilter(this);
         row->addWidget(button);
         row->addWidget(box, 1);
@@ -178,6 +178,19 @@ int NumberCells::focusedNumber() const
     return 0;
 }
 
+void NumberCells::leaveBox(int n)
+{
+    m_editing = 0;
+    paintCell(n);
+    Q_EMIT boxLeft(n);
+    const QString after = m_boxes.at(n - 1)->text().trimmed();
+    if (after != m_savedText) {
+        const QString before = m_savedText;
+        m_savedText = after;
+        Q_EMIT boxChanged(n, before, after);
+    }
+}
+
 bool NumberCells::eventFilter(QObject *watched, QEvent *event)
 {
     auto *b = qobject_cast<QLineEdit *>(watched);
@@ -186,24 +199,21 @@ bool NumberCells::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
+        if (m_editing == n)
+            break; // back from another window (the number pad): still the same edit
+        if (m_editing != 0)
+            leaveBox(m_editing); // left while another window was active
         m_editing = n;
         m_savedText = b->text().trimmed();
         paintCell(n);
         QTimer::singleShot(0, b, [b] { b->end(false); });
         Q_EMIT boxEntered(n);
         break;
-    case QEvent::FocusOut: {
-        m_editing = 0;
-        paintCell(n);
-        Q_EMIT boxLeft(n);
-        const QString after = b->text().trimmed();
-        if (after != m_savedText) {
-            const QString before = m_savedText;
-            m_savedText = after;
-            Q_EMIT boxChanged(n, before, after);
-        }
+    case QEvent::FocusOut:
+        // Another window taking the activation (the number pad, another program) is not leaving the box.
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason && m_editing == n)
+            leaveBox(n);
         break;
-    }
     case QEvent::KeyPress: {
         auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() == Qt::Key_J && (k->modifiers() & Qt::ControlModifier)) {
@@ -211,15 +221,19 @@ bool NumberCells::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         const int flow = flowIndexOfPosition(int(m_order.indexOf(n)));
-        auto go = [&](CellMove m) {
-            m_boxes.at(m_order.at(positionOfFlowIndex(moveFlowIndex(flow, m))) - 1)->setFocus();
+        auto moveTo = [this, n](QLineEdit *to) {
+            if (m_editing == n)
+                leaveBox(n);
+            to->setFocus();
             return true;
+        };
+        auto go = [&](CellMove m) {
+            return moveTo(m_boxes.at(m_order.at(positionOfFlowIndex(moveFlowIndex(flow, m))) - 1));
         };
         switch (k->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            m_boxes.at(n % 49)->setFocus();
-            return true;
+            return moveTo(m_boxes.at(n % 49));
         case Qt::Key_Up:
             return go(CellMove::Up);
         case Qt::Key_Down:

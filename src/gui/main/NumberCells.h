@@ -49,6 +49,8 @@ protected:
 
 private:
     void paintCell(int n);
+    // The box is left: a changed text is reported once.
+    void leaveBox(int n);
 
     QGridLayout *m_grid;
     QList<QWidget *> m_cells;

@@ -102,11 +102,12 @@ public:
         find<QPushButton>(name)->click();
         QApplication::processEvents();
     }
-    // Types into a line edit that has the focus, key by key.
+    // Types into an emptied line edit that has the focus, key by key.
     void type(const QString &name, const QString &text)
     {
         QLineEdit *e = find<QLineEdit>(name);
         e->setFocus();
+        e->clear();
         QApplication::processEvents();
         keyClicks(e, text);
     }

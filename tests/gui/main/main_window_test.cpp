@@ -1,6 +1,9 @@
 #include "MainWindowFixture.h"
 
 #include "entry/OrderDeletion.h"
+#include "entry/Posting.h"
+#include "entry/PrepareOrder.h"
+#include "net/WireCodec.h"
 #include "exposure/Exposure.h"
 #include "main/GroupPanel.h"
 #include "numbers/Groups.h"
@@ -8,6 +11,8 @@
 #include "store/DataAccess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QUdpSocket>
 #include <QFile>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -165,6 +170,36 @@ TEST_P(MainWindowTest, BundleIsRefusedOutsideItsRulesAndDisabledOutsideWholeGrou
 
     mode("RzRdbSnm");
     EXPECT_FALSE(find<QPushButton>(QStringLiteral("xzbtn_bt"))->isEnabled());
+}
+
+TEST_P(MainWindowTest, AnyPositionAndCombinedBundleOrders)
+{
+    select({QStringLiteral("鼠"), QStringLiteral("牛"), QStringLiteral("虎"), QStringLiteral("兔"), QStringLiteral("龙"),
+            QStringLiteral("蛇"), QStringLiteral("马")});
+    type(QStringLiteral("RzEditje"), QStringLiteral("10"));
+    click(QStringLiteral("xzbtn_pte"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("最多只支持平特六肖！"));
+    EXPECT_FALSE(window->findChild<GroupPanel *>()->GetSelBtn().isEmpty()); // the selection stays
+    window->findChild<GroupPanel *>()->fzButtonClear();
+
+    select({QStringLiteral("鼠"), QStringLiteral("牛")});
+    type(QStringLiteral("RzEditje"), QStringLiteral("100"));
+    click(QStringLiteral("xzbtn_hbt"));
+    const QList<OrderHeader> all = orders();
+    ASSERT_EQ(all.size(), 2);
+    for (const OrderHeader &o : all) {
+        EXPECT_EQ(o.type, QStringLiteral("包特"));
+        EXPECT_DOUBLE_EQ(o.total, 200);
+    }
+    EXPECT_EQ(find<QTableWidget>(QStringLiteral("DBGridEh2"))->rowCount(), 2);
+
+    select({QStringLiteral("鼠"), QStringLiteral("牛")});
+    type(QStringLiteral("RzEditje"), QStringLiteral("30"));
+    click(QStringLiteral("xzbtn_pte"));
+    ASSERT_EQ(orders().size(), 3);
+    EXPECT_TRUE(orders().last().type.startsWith(QStringLiteral("特平")));
+    EXPECT_EQ(find<QTabWidget>(QStringLiteral("RzPageWJ"))->currentIndex(), 2);
+    EXPECT_EQ(find<QTableWidget>(QStringLiteral("DBGridEh3"))->rowCount(), 1);
 }
 
 TEST_P(MainWindowTest, EnterAndPlusFollowTheEnterSetting)
@@ -350,11 +385,105 @@ TEST_P(MainWindowTest, LogLinesGoFirstOrLastAndIntoTheFile)
 
 TEST_P(MainWindowTest, ScreensThatComeLaterSayTheyAreNotAvailable)
 {
-    for (const char *name : {"RzBitBtn9", "RzBitBtn17", "xzbtn_dhte", "BtNet"}) {
+    for (const char *name : {"RzBitBtn9", "RzBitBtn17", "xzbtn_dhte"}) {
         messages.clear();
         click(QString::fromLatin1(name));
         EXPECT_FALSE(lastMessage().isEmpty()) << name;
     }
+}
+
+TEST_P(MainWindowTest, NetworkReceiveStartsAndStopsFromTheButtonAndTheStatusPane)
+{
+    Settings::instance().set(Key::PORT, 0); // any free port
+    click(QStringLiteral("BtNet"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("RzStatusPane3"))->text(), QStringLiteral("网络接收：已开启"));
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("BtNet"))->text(), QStringLiteral("断开网络接收"));
+    answer = QMessageBox::No;
+    test::mouseClick(find<QLabel>(QStringLiteral("RzStatusPane3")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("RzStatusPane3"))->text(), QStringLiteral("网络接收：已开启"));
+    answer = QMessageBox::Yes;
+    test::mouseClick(find<QLabel>(QStringLiteral("RzStatusPane3")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("RzStatusPane3"))->text(), QStringLiteral("网络接收：已关闭"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("网络接收服务已关闭。"));
+}
+
+TEST_P(MainWindowTest, ExternalAddressFailsGracefullyWithoutNetwork)
+{
+    Settings::instance().set(Key::IPLOOKUP, QStringLiteral("http://127.0.0.1:9/ip"));
+    test::mouseClick(find<QLabel>(QStringLiteral("RzStatusPane5")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("RzStatusPane5"))->text(), QStringLiteral("无法获取外网IP"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("无法获取外网IP，请从其它渠道获取。"));
+}
+
+TEST_P(MainWindowTest, AnotherStationsBetShowsAfterItsRefreshNotice)
+{
+    // The other station posts on the same database and announces it.
+    TXzRec order;
+    order.KhName = kDefaultClient;
+    order.XzType = QStringLiteral("散码");
+    order.XzMethod = QStringLiteral("每注");
+    order.XzItem = QStringLiteral("09");
+    order.XzJe = order.XzZe = 70;
+    ASSERT_TRUE(PrepareOrder(order));
+    ASSERT_TRUE(PostOrder(order).Success);
+    QUdpSocket socket;
+    socket.writeDatagram(encodeRefresh(QStringLiteral("0123456789ABCDEF0123456789ABCDEF")), QHostAddress::LocalHost,
+                         kRefreshPort);
+    QElapsedTimer waited;
+    waited.start();
+    while (text(QStringLiteral("leSmHz09")).isEmpty() && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(text(QStringLiteral("leSmHz09")), QStringLiteral("70"));
+    EXPECT_EQ(text(QStringLiteral("EtSm09")), QStringLiteral("70"));
+}
+
+TEST_P(MainWindowTest, ClearingThePeriodAsksThenEmptiesBetsAndTheLog)
+{
+    type(QStringLiteral("RzEditKjsr"), QStringLiteral("0750"));
+    key(QStringLiteral("RzEditKjsr"), Qt::Key_Return);
+    window->AddLog(QStringLiteral("一行"));
+    answer = QMessageBox::No;
+    click(QStringLiteral("Rb_ClearData"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("确实要清空数据吗？"));
+    EXPECT_EQ(orders().size(), 1);
+    answer = QMessageBox::Yes;
+    click(QStringLiteral("Rb_ClearData"));
+    EXPECT_TRUE(orders().isEmpty());
+    EXPECT_TRUE(text(QStringLiteral("EtSm07")).isEmpty());
+    EXPECT_TRUE(find<QPlainTextEdit>(QStringLiteral("Memo_Log"))->toPlainText().isEmpty());
+    EXPECT_EQ(window->currentName(), kDefaultClient); // accounts stay
+}
+
+TEST_P(MainWindowTest, NumberPadTypesIntoTheBoxAndCtrlJTogglesIt)
+{
+    Settings::instance().set(Key::KEYBOARD, true);
+    QLineEdit *box = find<QLineEdit>(QStringLiteral("EtSm03"));
+    box->setFocus();
+    QApplication::processEvents();
+    auto *pad = find<QWidget>(QStringLiteral("Tfrm_Keyboard"));
+    EXPECT_TRUE(pad->isVisible());
+    find<QPushButton>(QStringLiteral("PadKey_5"))->click();  // "5"
+    find<QPushButton>(QStringLiteral("PadKey_12"))->click(); // "0"
+    EXPECT_EQ(box->text(), QStringLiteral("50"));
+    find<QPushButton>(QStringLiteral("PadKey_14"))->click(); // Enter: next box, which posts
+    EXPECT_DOUBLE_EQ(figure(3), 50);
+
+    QLineEdit *next = find<QLineEdit>(QStringLiteral("EtSm04"));
+    QKeyEvent ctrlJ(QEvent::KeyPress, Qt::Key_J, Qt::ControlModifier, QStringLiteral("\n"));
+    QApplication::sendEvent(next, &ctrlJ);
+    EXPECT_FALSE(Settings::instance().flag(Key::KEYBOARD));
+    EXPECT_FALSE(pad->isVisible());
+}
+
+TEST_P(MainWindowTest, ClosingAsksFirst)
+{
+    window->setConfirmClose(true);
+    answer = QMessageBox::No;
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(lastMessage(), QStringLiteral("确定要退出程序吗？"));
+    EXPECT_TRUE(window->isVisible());
+    answer = QMessageBox::Yes;
+    EXPECT_TRUE(window->close());
 }
 
 TEST_P(MainWindowTest, ScreenshotAfterAFewBets)
@@ -369,7 +498,8 @@ TEST_P(MainWindowTest, ScreenshotAfterAFewBets)
     click(QStringLiteral("xzbtn_bt"));
     click(QStringLiteral("RzBitBtn3"));
     window->findChild<QTabWidget *>(QStringLiteral("RzPageWJ"))->setCurrentIndex(0);
-    const QString path = QDir::currentPath() + QStringLiteral("/main_window_") +
+    // Into the build folder, beside the test program.
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/main_window_") +
                          QString::fromStdString(testing::UnitTest::GetInstance()->current_test_info()->name())
                              .replace(QLatin1Char('/'), QLatin1Char('_')) +
                          QStringLiteral(".png");
@@ -377,5 +507,67 @@ TEST_P(MainWindowTest, ScreenshotAfterAFewBets)
 }
 
 LHC_INSTANTIATE_BACKENDS(MainWindowTest);
+
+} // namespace
+
+namespace {
+
+class GroupPanelTest : public test::SqliteTest, public test::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        test::SqliteTest::SetUp();
+        open();
+        panel = window->findChild<GroupPanel *>();
+    }
+    void TearDown() override
+    {
+        close();
+        test::SqliteTest::TearDown();
+    }
+    GroupPanel *panel = nullptr;
+};
+
+TEST_F(GroupPanelTest, NumberClickInWholeGroupModeSwitchesToNumbers)
+{
+    panel->groupButton(QStringLiteral("鼠"))->click();
+    find<QPushButton>(QStringLiteral("RzHmBt07"))->click();
+    EXPECT_TRUE(find<QRadioButton>(QStringLiteral("RzRdbSnm"))->isChecked());
+    EXPECT_TRUE(panel->GetSelBtn().isEmpty());
+    EXPECT_EQ(panel->GetSelNum(), QStringLiteral("07"));
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("xzbtn_bt"))->isEnabled());
+}
+
+TEST_F(GroupPanelTest, KillStartsWithEveryNumberAndPickShowsItsTrace)
+{
+    find<QRadioButton>(QStringLiteral("RzRdbSM"))->click();
+    EXPECT_EQ(GetListCount(panel->GetSelNum()), 49);
+    panel->groupButton(QStringLiteral("鼠"))->click();
+    EXPECT_EQ(GetListCount(panel->GetSelNum()), 45);
+
+    find<QRadioButton>(QStringLiteral("RzRdbTM"))->click();
+    EXPECT_TRUE(panel->GetSelNum().isEmpty());
+    for (const char *g : {"头0", "尾0"})
+        panel->groupButton(QString::fromUtf8(g))->click();
+    auto *trace = find<QPlainTextEdit>(QStringLiteral("Memo_TM"));
+    EXPECT_TRUE(trace->isVisible());
+    EXPECT_TRUE(trace->toPlainText().endsWith(QStringLiteral("您挑选的分组组合没有结果,请重新调整挑码方案！")));
+    EXPECT_TRUE(panel->GetSelNum().isEmpty());
+    // A log line brings the log back and the mode to whole groups.
+    window->AddLog(QStringLiteral("x"));
+    EXPECT_TRUE(find<QPlainTextEdit>(QStringLiteral("Memo_Log"))->isVisible());
+    EXPECT_TRUE(find<QRadioButton>(QStringLiteral("RzRdbZZ"))->isChecked());
+}
+
+TEST_F(GroupPanelTest, ClearSelectionKeepsTheModeAndItsStartingMarks)
+{
+    find<QRadioButton>(QStringLiteral("RzRdbSnm"))->click();
+    panel->groupButton(QStringLiteral("红波"))->click();
+    EXPECT_FALSE(panel->GetSelNum().isEmpty());
+    test::mouseClick(find<QLabel>(QStringLiteral("StClearSel")));
+    EXPECT_TRUE(panel->GetSelNum().isEmpty());
+    EXPECT_TRUE(panel->GetSelBtn().isEmpty());
+    EXPECT_TRUE(find<QRadioButton>(QStringLiteral("RzRdbSnm"))->isChecked());
+}
 
 } // namespace

@@ -1,0 +1,105 @@
+// From a keypress that posts an order to the reloaded figures on the main window, over a
+// period of 100,000 orders.
+
+#include "app/Connect.h"
+#include "app/MsgBox.h"
+#include "app/Runtime.h"
+#include "app/Settings.h"
+#include "entry/Posting.h"
+#include "entry/PrepareOrder.h"
+#include "main/MainWindow.h"
+#include "numbers/Groups.h"
+#include "store/DataAccess.h"
+#include "store/Database.h"
+#include "store/DefaultData.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace lhc;
+
+namespace {
+
+constexpr int kOrders = 100000;
+
+void fillPeriod()
+{
+    Transaction tx;
+    for (int i = 0; i < kOrders; ++i) {
+        TXzRec order;
+        order.KhName = kDefaultClient;
+        order.XzType = QStringLiteral("散码");
+        order.XzMethod = QStringLiteral("每注");
+        order.XzItem = numberText(i % 49 + 1);
+        order.XzJe = order.XzZe = 10 + i % 7;
+        if (!PrepareOrder(order) || !PostOrder(order).Success) {
+            std::fprintf(stderr, "posting failed at %d\n", i);
+            std::exit(1);
+        }
+    }
+    QString error;
+    if (!tx.commit(&error)) {
+        std::fprintf(stderr, "commit failed: %s\n", qPrintable(error));
+        std::exit(1);
+    }
+}
+
+void key(QWidget *w, int code, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+void BM_QuickInputToFiguresOnScreen(benchmark::State &state)
+{
+    static std::unique_ptr<MainWindow> window;
+    if (!window) {
+        window = std::make_unique<MainWindow>();
+        window->setConfirmClose(false);
+        window->show();
+        QApplication::processEvents();
+    }
+    auto *quick = window->findChild<QLineEdit *>(QStringLiteral("RzEditKjsr"));
+    auto *keep = window->findChild<QLineEdit *>(QStringLiteral("leSmHz07"));
+    for (auto _ : state) {
+        quick->setText(QStringLiteral("0710"));
+        key(quick, Qt::Key_Return, QStringLiteral("\r")); // posts, then reloads every figure
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(keep->text());
+    }
+    state.SetLabel("Enter in the quick-input line over 100000 orders: post, reload, paint");
+}
+BENCHMARK(BM_QuickInputToFiguresOnScreen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QString message;
+    if (!initDataDir(dir.path(), &message) || !ConnectDb(LoginType::Local, QString(), &message)) {
+        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(message));
+        return 1;
+    }
+    Settings::instance().set(Key::PLAYAUDIO, false);
+    Settings::instance().set(Key::KEYBOARD, false);
+    runtime().operatorName = kHostOperator;
+    setMsgBoxHandler([](const MsgBoxCall &) { return QMessageBox::No; });
+    fillPeriod();
+    std::fprintf(stderr, "period: %d orders\n", GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
