@@ -341,46 +341,25 @@ bool addDraw(const TrendDraw &draw, QString *message)
     const DrawCheck check = checkDraw(draw);
     if (!check.ok)
         return setMessage(message, check.message);
-    try {
-        Transaction tx;
+    return runTransaction([&] {
         applyDraw(draw);
-        QString error;
-        if (!tx.commit(&error))
-            return setMessage(message, error);
-        return true;
-    } catch (const DbError &e) {
-        return setMessage(message, e.message());
-    }
+    }, message);
 }
 
 bool deleteDraw(const QString &key, QString *message)
 {
-    try {
-        Transaction tx;
+    return runTransaction([&] {
         for (const QString &table : kTrendTables)
             Database::instance().exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 期号 = ?"), {key});
-        QString error;
-        if (!tx.commit(&error))
-            return setMessage(message, error);
-        return true;
-    } catch (const DbError &e) {
-        return setMessage(message, e.message());
-    }
+    }, message);
 }
 
 bool clearDraws(QString *message)
 {
-    try {
-        Transaction tx;
+    return runTransaction([&] {
         for (const QString &table : kTrendTables)
             Database::instance().exec(QStringLiteral("DELETE FROM ") + table);
-        QString error;
-        if (!tx.commit(&error))
-            return setMessage(message, error);
-        return true;
-    } catch (const DbError &e) {
-        return setMessage(message, e.message());
-    }
+    }, message);
 }
 
 QStringList periodKeys()

@@ -289,4 +289,17 @@ bool Transaction::commit(QString *error)
     return ok;
 }
 
+bool runTransaction(const std::function<void()> &work, QString *message)
+{
+    try {
+        Transaction tx;
+        work();
+        return tx.commit(message);
+    } catch (const DbError &e) {
+        if (message)
+            *message = e.message();
+        return false;
+    }
+}
+
 } // namespace lhc

@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 
 namespace lhc {
@@ -87,5 +88,9 @@ private:
     bool m_started = false;
     int m_level = 0;
 };
+
+// Runs `work` in one transaction. False, with the database's error text in `message`, when the
+// work throws DbError or the commit fails; nothing of the work stays then.
+bool runTransaction(const std::function<void()> &work, QString *message = nullptr);
 
 } // namespace lhc
