@@ -635,8 +635,10 @@ void MainWindow::buildStatusBar()
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (m_fontScaler)
+    if (m_fontScaler) {
         m_fontScaler->resized(event->size());
+        m_keep->shrinkCaptions();
+    }
 }
 
 void MainWindow::showEvent(QShowEvent *event)

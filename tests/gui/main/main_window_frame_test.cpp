@@ -133,6 +133,10 @@ TEST_F(MainWindowFrameTest, FontsFollowTheWindowSizeWithTheSetting)
     // The quick input's own larger font and the inherited font both grow by half.
     EXPECT_NEAR(quickInputPoints(), quick * 1.5, 0.01);
     EXPECT_NEAR(buttonPoints(), button * 1.5, 0.01);
+    // The keep summary's number captions stay a point smaller than their boxes.
+    const qreal keepBox = find<QLineEdit>(QStringLiteral("leSmHz01"))->font().pointSizeF();
+    EXPECT_NEAR(keepBox, button * 1.5, 0.01);
+    EXPECT_NEAR(find<QWidget>(QStringLiteral("PSmHz01"))->findChild<QLabel *>()->font().pointSizeF(), keepBox - 1, 0.01);
     EXPECT_EQ(clippedCaptions().join(QStringLiteral(", ")).toStdString(), "");
 
     window->resize(1016, 742);
