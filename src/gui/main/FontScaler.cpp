@@ -32,8 +32,8 @@ FontScaler::FontScaler(QWidget *window, const QSize &designed)
 void FontScaler::resized(const QSize &size)
 {
     const qreal f = fontScaleFactor(size, m_designed);
-    // Back to exactly 1 at the designed size, so the window then looks as designed.
-    if (qAbs(f - m_factor) < kStep && !(f == kMinFactor && m_factor != kMinFactor))
+    // The limits are always reached exactly, so the designed size looks as designed.
+    if (f == m_factor || (qAbs(f - m_factor) < kStep && f != kMinFactor && f != kMaxFactor))
         return;
     apply(f);
 }
