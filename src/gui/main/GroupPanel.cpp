@@ -16,6 +16,8 @@ namespace lhc {
 namespace {
 
 constexpr int kButtonsPerRow = 12;
+// The second page's three-character captions need wider buttons.
+constexpr int kWideButtonsPerRow = 8;
 
 // A group button that can show its short code small and purple in its top-left corner.
 class GroupButton : public QPushButton {
@@ -54,8 +56,8 @@ GroupPanel::GroupPanel(NumberCells *cells, QWidget *parent)
     setObjectName(QStringLiteral("GroupPanel"));
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("RzPageFz"));
-    m_tabs->addTab(makePage(groupPanelFirstPage(), QStringLiteral("FlowPanelfz1"), -1), QStringLiteral("分组"));
-    m_tabs->addTab(makePage(groupPanelSecondPage(), QStringLiteral("FlowPanelfz2"), groupPanelSpacerIndex()),
+    m_tabs->addTab(makePage(groupPanelFirstPage(), QStringLiteral("FlowPanelfz1"), -1, kButtonsPerRow), QStringLiteral("分组"));
+    m_tabs->addTab(makePage(groupPanelSecondPage(), QStringLiteral("FlowPanelfz2"), groupPanelSpacerIndex(), kWideButtonsPerRow),
                    QStringLiteral("更多"));
 
     struct ModeDef {
@@ -96,7 +98,7 @@ GroupPanel::GroupPanel(NumberCells *cells, QWidget *parent)
     connect(m_cells, &NumberCells::numberButtonClicked, this, &GroupPanel::clickNumber);
 }
 
-QWidget *GroupPanel::makePage(const QStringList &names, const QString &objectName, int spacerAt)
+QWidget *GroupPanel::makePage(const QStringList &names, const QString &objectName, int spacerAt, int perRow)
 {
     auto *page = new QWidget;
     page->setObjectName(objectName);
@@ -107,7 +109,7 @@ QWidget *GroupPanel::makePage(const QStringList &names, const QString &objectNam
     for (int i = 0; i < names.size(); ++i) {
         if (i == spacerAt) {
             // The spacer starts a new row.
-            slot = (slot + kButtonsPerRow - 1) / kButtonsPerRow * kButtonsPerRow;
+            slot = (slot + perRow - 1) / perRow * perRow;
         }
         const QString name = names.at(i);
         auto *b = new GroupButton(name, page);
@@ -120,7 +122,7 @@ QWidget *GroupPanel::makePage(const QStringList &names, const QString &objectNam
         b->setProperty("tag", 0);
         connect(b, &QPushButton::clicked, this, [this, name] { clickGroup(name); });
         m_buttons.insert(name, b);
-        grid->addWidget(b, slot / kButtonsPerRow, slot % kButtonsPerRow);
+        grid->addWidget(b, slot / perRow, slot % perRow);
         ++slot;
     }
     return page;

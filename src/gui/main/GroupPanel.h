@@ -44,7 +44,7 @@ Q_SIGNALS:
 
 private:
     void paintButton(QPushButton *b);
-    QWidget *makePage(const QStringList &names, const QString &objectName, int spacerAt);
+    QWidget *makePage(const QStringList &names, const QString &objectName, int spacerAt, int perRow);
     void applyModeChange();
 
     NumberCells *m_cells;

@@ -42,6 +42,7 @@ KeepCells::KeepCells(QWidget *parent)
         row->addWidget(box, 1);
         m_cells << cell;
         m_boxes << box;
+        m_captions << caption;
     }
     for (int i = 1; i <= 3; ++i) {
         auto *spacer = new QWidget(this);
@@ -72,6 +73,18 @@ void KeepCells::colour(const QList<TextColour> &colours)
         QPalette p = b->palette();
         p.setColor(QPalette::Text, screenColour(colours.at(n - 1), palette()));
         b->setPalette(p);
+    }
+}
+
+void KeepCells::shrinkCaptions()
+{
+    for (int i = 0; i < m_captions.size(); ++i) {
+        QFont f = m_boxes.at(i)->font();
+        if (f.pointSizeF() <= 1)
+            continue;
+        f.setPointSizeF(f.pointSizeF() - 1);
+        if (m_captions.at(i)->font() != f)
+            m_captions.at(i)->setFont(f);
     }
 }
 

@@ -22,12 +22,15 @@ public:
     void showSummary(const KeepSummary &summary);
     void colour(const QList<TextColour> &colours);
     void relayout(const QList<int> &cellSlots);
+    // Each number's caption one point smaller than its box (when fonts follow the window).
+    void shrinkCaptions();
 
 private:
     QGridLayout *m_grid;
     QList<QWidget *> m_cells;
     QList<QWidget *> m_spacers;
     QList<QLineEdit *> m_boxes;
+    QList<QLabel *> m_captions;
 };
 
 } // namespace lhc

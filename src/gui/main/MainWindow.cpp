@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
+#include "main/FontScaler.h"
 #include "main/GroupPanel.h"
 #include "main/KeepCells.h"
 #include "main/LogPane.h"
@@ -36,6 +37,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -143,6 +145,11 @@ MainWindow::MainWindow(QWidget *parent)
     buildStatusBar();
 
     m_pad = new NumberPad(this);
+    if (Settings::instance().flag(Key::AUTOFS)) {
+        m_fontScaler = std::make_unique<FontScaler>(this, QSize(1016, 742));
+        // The risk grid keeps its small font so that all 49 rows stay readable in one column.
+        m_fontScaler->keep(m_riskGrid);
+    }
     m_log->load(runtime().dataDir + QStringLiteral("Czjl.Log"));
 
     connect(m_groups, &GroupPanel::modeChanged, this,
@@ -308,7 +315,8 @@ QWidget *MainWindow::buildEntryArea()
     col->addLayout(amountRow);
 
     auto *dialogRow = new QHBoxLayout;
-    dialogRow->setSpacing(2);
+    // Six long captions share the middle column's width at the smallest window size.
+    dialogRow->setSpacing(1);
     const std::pair<const char *, const char *> dialogs[] = {
         {"xzbtn_dhte", "多号同额(*)"}, {"xzbtn_dhye", "多号异额(/)"}, {"xzbtn_ds", "特段(D)"},
         {"xzbtn_qq", "接收QQ数据Q"},   {"xzbtn_pm", "平码/平特"},
@@ -325,6 +333,8 @@ QWidget *MainWindow::buildEntryArea()
     QPushButton *undoButton = screenButton(QStringLiteral("BtnUndo"), QStringLiteral("撤消(Esc)"));
     connect(undoButton, &QPushButton::clicked, this, &MainWindow::undo);
     dialogRow->addWidget(undoButton);
+    for (int i = 0; i < dialogRow->count(); ++i)
+        dialogRow->itemAt(i)->widget()->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 1px; }"));
     col->addLayout(dialogRow);
 
     m_quickGroup = new QGroupBox;
@@ -620,6 +630,15 @@ void MainWindow::buildStatusBar()
                            QStringLiteral("本软件系娱乐软件，只能用于娱乐或技术探讨，不得用于赌博或其它非法用途，否则后果自负！"), bar);
     notice->setEnabled(false);
     bar->addWidget(notice, 1);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_fontScaler) {
+        m_fontScaler->resized(event->size());
+        m_keep->shrinkCaptions();
+    }
 }
 
 void MainWindow::showEvent(QShowEvent *event)

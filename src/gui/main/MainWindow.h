@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -22,6 +24,7 @@ class QToolButton;
 
 namespace lhc {
 
+class FontScaler;
 class GroupPanel;
 class KeepCells;
 class LogPane;
@@ -52,6 +55,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -172,6 +176,8 @@ private:
     LogPane *m_log = nullptr;
     NumberPad *m_pad = nullptr;
     NetControl *m_net = nullptr;
+    // Set when fonts follow the window's size (read once at start-up).
+    std::unique_ptr<FontScaler> m_fontScaler;
     QLabel *m_paneOperator = nullptr;
     QLabel *m_paneName = nullptr;
     QLabel *m_paneIp = nullptr;
