@@ -64,14 +64,12 @@ TestDatabase::TestDatabase(Backend backend) : m_backend(backend), m_dir(std::mak
     if (backend == Backend::Sqlite) {
         m_ok = ConnectDb(LoginType::Local, QString(), &m_error);
     } else {
-        const QString admin = qEnvironmentVariable("LHC_TEST_PG_URL");
-        m_dbName = QStringLiteral("lhc_test_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
-        if (!adminExec(admin, QStringLiteral("CREATE DATABASE ") + m_dbName, &m_error))
+        m_pg = std::make_unique<EmptyPostgresDatabase>();
+        if (!m_pg->ok()) {
+            m_error = m_pg->error();
             return;
-        QUrl url(admin);
-        url.setPath(QLatin1Char('/') + m_dbName);
-        m_url = url.toString();
-        m_ok = ConnectDb(LoginType::Shared, m_url, &m_error);
+        }
+        m_ok = ConnectDb(LoginType::Shared, m_pg->url(), &m_error);
     }
     if (m_ok)
         UpgradeSchema();
@@ -80,8 +78,29 @@ TestDatabase::TestDatabase(Backend backend) : m_backend(backend), m_dir(std::mak
 TestDatabase::~TestDatabase()
 {
     Database::instance().close();
-    if (!m_dbName.isEmpty())
-        adminExec(qEnvironmentVariable("LHC_TEST_PG_URL"), QStringLiteral("DROP DATABASE IF EXISTS ") + m_dbName + QStringLiteral(" WITH (FORCE)"), nullptr);
+}
+
+EmptyPostgresDatabase::EmptyPostgresDatabase()
+{
+    const QString admin = qEnvironmentVariable("LHC_TEST_PG_URL");
+    m_dbName = QStringLiteral("lhc_test_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+    if (!adminExec(admin, QStringLiteral("CREATE DATABASE ") + m_dbName, &m_error)) {
+        m_dbName.clear();
+        return;
+    }
+    QUrl url(admin);
+    url.setPath(QLatin1Char('/') + m_dbName);
+    m_url = url.toString();
+    m_ok = true;
+}
+
+EmptyPostgresDatabase::~EmptyPostgresDatabase()
+{
+    if (m_dbName.isEmpty())
+        return;
+    Database::instance().close();
+    adminExec(qEnvironmentVariable("LHC_TEST_PG_URL"),
+              QStringLiteral("DROP DATABASE IF EXISTS ") + m_dbName + QStringLiteral(" WITH (FORCE)"), nullptr);
 }
 
 QString TestDatabase::dataDir() const

@@ -14,6 +14,26 @@ enum class Backend { Sqlite, Postgres };
 
 std::string backendName(const testing::TestParamInfo<Backend> &info);
 
+// A new PostgreSQL database without tables on the LHC_TEST_PG_URL server (an admin URL), dropped
+// again at the end.
+class EmptyPostgresDatabase {
+public:
+    EmptyPostgresDatabase();
+    ~EmptyPostgresDatabase();
+    EmptyPostgresDatabase(const EmptyPostgresDatabase &) = delete;
+    EmptyPostgresDatabase &operator=(const EmptyPostgresDatabase &) = delete;
+
+    bool ok() const { return m_ok; }
+    QString error() const { return m_error; }
+    QString url() const { return m_url; }
+
+private:
+    QString m_url;
+    QString m_dbName;
+    bool m_ok = false;
+    QString m_error;
+};
+
 // A fresh data folder and a fresh database with the default rows, opened as the program's
 // database. PostgreSQL comes from LHC_TEST_PG_URL (an admin URL; a new database is made per test).
 class TestDatabase {
@@ -24,14 +44,13 @@ public:
     bool ok() const { return m_ok; }
     QString error() const { return m_error; }
     QString dataDir() const;
-    QString url() const { return m_url; } // PostgreSQL URL of the test database, empty for SQLite
+    QString url() const { return m_pg ? m_pg->url() : QString(); } // PostgreSQL URL, empty for SQLite
     Backend backend() const { return m_backend; }
 
 private:
     Backend m_backend;
     std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_url;
-    QString m_dbName;
+    std::unique_ptr<EmptyPostgresDatabase> m_pg;
     bool m_ok = false;
     QString m_error;
 };

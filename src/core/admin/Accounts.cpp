@@ -165,7 +165,7 @@ bool saveAccountSettings(const QString &name, const AccountSettings &settings, Q
             if (!user.isEmpty() &&
                 GetRecordCount(QStringLiteral("khlb"), QStringLiteral("级别 = ? AND 姓名 <> ? AND TRIM(用户名) = ?"),
                                {kLevelClient, name, user}) > 0)
-                return setMessage(message, QStringLiteral("此用户名已经分配给其它玩家，请重新设定一个用户名。"));
+                return setMessage(message, kUserNameTaken);
             const QString creditText = settings.credit.trimmed();
             bool ok = true;
             const int credit = creditText.isEmpty() ? 0 : creditText.toInt(&ok);

@@ -18,6 +18,7 @@ inline const QString kSaveDone = QStringLiteral("保存成功！");
 inline const QString kSubmitFailedCaption = QStringLiteral("数据提交失败");
 inline const QString kSettingDone = QStringLiteral("设置完成。");
 inline const QString kWarningCaption = QStringLiteral("警告");
+inline const QString kUserNameTaken = QStringLiteral("此用户名已经分配给其它玩家，请重新设定一个用户名。");
 // Caption of the box asking for a new name.
 inline QString renameCaption(const QString &oldName)
 {

@@ -113,6 +113,25 @@ bool setOdds(const QString &name, const QString &playType, double odds, double r
     }
 }
 
+bool setPlayTypesAvailable(const QString &name, const QStringList &playTypes, bool available, QString *message)
+{
+    return runTransaction(
+        [&] {
+            Database &db = Database::instance();
+            if (playTypes == QStringList{QStringLiteral("全部")}) {
+                db.exec(QStringLiteral("UPDATE pl SET 可用 = ? WHERE 姓名 = ?"), {yesNo(available), name});
+                return;
+            }
+            for (const QString &playType : playTypes) {
+                QSqlQuery q = db.exec(QStringLiteral("UPDATE pl SET 可用 = ? WHERE 姓名 = ? AND 玩法 = ?"),
+                                      {yesNo(available), name, playType});
+                if (q.numRowsAffected() == 0)
+                    throw DbError(name + QStringLiteral(" 没有玩法 ") + playType + QStringLiteral("。"));
+            }
+        },
+        message);
+}
+
 bool setAsDefaultScheme(const QString &name, QString *message)
 {
     if (name == kDefaultScheme)

@@ -28,6 +28,11 @@ bool saveOdds(const QString &name, const QList<OddsRow> &rows, QString *message 
 // Sets one play type of `name`; false with a message when it has no such play type.
 bool setOdds(const QString &name, const QString &playType, double odds, double rebate, QString *message = nullptr);
 
+// Opens or closes play types to the network orders of `name` (可用); "全部" means every play type.
+// False with a message when it has no such play type.
+bool setPlayTypesAvailable(const QString &name, const QStringList &playTypes, bool available,
+                           QString *message = nullptr);
+
 // Makes the odds of `name` the default scheme: each default row takes the values of the row
 // with the same play type; play types the default lacks are appended to it.
 bool setAsDefaultScheme(const QString &name, QString *message = nullptr);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringConverter>
 #include <QTextStream>
 
@@ -20,8 +21,25 @@ bool setMessage(QString *message, const QString &text)
     return false;
 }
 
-QString csvCell(const QString &cell)
+bool plainNumber(const QString &cell)
 {
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    return number.match(cell).hasMatch();
+}
+
+// A cell a spreadsheet program would read as a formula is written as text: a leading apostrophe,
+// the usual mark of a text cell. Plain numbers such as -5 stay numbers.
+QString formulaGuarded(const QString &cell)
+{
+    static const QString starts = QStringLiteral("=+-@\t\r");
+    if (cell.isEmpty() || !starts.contains(cell.front()) || plainNumber(cell))
+        return cell;
+    return QLatin1Char('\'') + cell;
+}
+
+QString csvCell(const QString &text)
+{
+    const QString cell = formulaGuarded(text);
     if (!cell.contains(QLatin1Char(',')) && !cell.contains(QLatin1Char('"')) && !cell.contains(QLatin1Char('\n')) &&
         !cell.contains(QLatin1Char('\r')))
         return cell;
@@ -193,7 +211,9 @@ bool exportGrid(const GridData &grid, const QString &path, ExportFormat format, 
         out << "</table></body></html>\n";
         break;
     case ExportFormat::Rtf:
-        out << "{\\rtf1\\ansi\\deff0\n" << rtfRow(grid.titles, true);
+        // A font table with a Chinese font, so word processors show the CJK text.
+        out << "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\n"
+            << rtfRow(grid.titles, true);
         for (const QStringList &row : grid.rows)
             out << rtfRow(row, false);
         out << "}\n";

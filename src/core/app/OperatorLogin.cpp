@@ -19,7 +19,11 @@ QString storedHash(const QString &name)
 QStringList selectableOperators()
 {
     QStringList list;
-    GetFirstColumn(QStringLiteral("SELECT 操作员 FROM users WHERE 操作员 <> ? AND 操作员 <> ? AND 操作员 <> ''"),
+    // Stations of a shared database all log in this way, so the host is one of them.
+    if (GetRecordCount(QStringLiteral("users"), QStringLiteral("操作员 = ?"), {kHostOperator}) > 0)
+        list << kHostOperator;
+    GetFirstColumn(QStringLiteral("SELECT 操作员 FROM users WHERE 操作员 <> ? AND 操作员 <> ? AND 操作员 <> '' "
+                                  "ORDER BY 操作员"),
                    list, {kHostOperator, kAdminOperator});
     return list;
 }
@@ -48,15 +52,6 @@ LoginOutcome checkLogin(LoginType type, const QString &chosenOperator, const QSt
 bool hasDefaultPassword(const QString &operatorName)
 {
     return verifyPassword(kDefaultOperatorPassword, storedHash(operatorName));
-}
-
-bool changeOperatorPassword(const QString &operatorName, const QString &newPassword)
-{
-    if (newPassword.trimmed().isEmpty())
-        return false;
-    if (GetRecordCount(QStringLiteral("users"), QStringLiteral("操作员 = ?"), {operatorName}) == 0)
-        return false;
-    return ExSql(QStringLiteral("UPDATE users SET 密码 = ? WHERE 操作员 = ?"), {hashPassword(newPassword), operatorName});
 }
 
 } // namespace lhc

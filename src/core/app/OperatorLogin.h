@@ -7,7 +7,8 @@
 
 namespace lhc {
 
-// Operators a share station can pick: every users row but the host, the administrator and empty names.
+// Operators a station of the shared database can pick: the host first, then every other users row
+// but the administrator and empty names, by name.
 QStringList selectableOperators();
 
 enum class LoginOutcome { Admin, Operator, NoOperatorChosen, WrongPassword };
@@ -20,9 +21,5 @@ LoginOutcome checkLogin(LoginType type, const QString &chosenOperator, const QSt
 
 // Whether an operator still has the password every new database starts with.
 bool hasDefaultPassword(const QString &operatorName);
-
-// Replaces an operator's password (stored as a salted slow hash); false when the text is empty
-// or the operator is unknown.
-bool changeOperatorPassword(const QString &operatorName, const QString &newPassword);
 
 } // namespace lhc

@@ -37,13 +37,20 @@ bool initDataDir(const QString &dir, QString *error)
     rt.dataDir = QDir::cleanPath(d.absolutePath()) + QLatin1Char('/');
     rt.defaultDbPath = rt.dataDir + QStringLiteral("lhc.db");
     rt.versionText = versionText();
+    ReadConfig();
+    const Settings &s = Settings::instance();
+    rt.loginType = s.integer(Key::DLLX) == 2 ? LoginType::Shared : LoginType::Local;
+    rt.serverUrl = s.text(Key::SERVERUNC);
+    return true;
+}
+
+void ReadConfig()
+{
+    Runtime &rt = runtime();
     Settings &s = Settings::instance();
     s.open(rt.dataDir + QStringLiteral("Config.ini"));
     rt.productName = s.text(Key::SOFTNAME);
     rt.contactText = s.text(Key::TITLE);
-    rt.loginType = s.integer(Key::DLLX) == 2 ? LoginType::Shared : LoginType::Local;
-    rt.serverUrl = s.text(Key::SERVERUNC);
-    return true;
 }
 
 QString NewGuidStr()

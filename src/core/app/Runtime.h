@@ -28,6 +28,10 @@ Runtime &runtime();
 // opens Config.ini there and reads the start-up settings into the run-time values.
 bool initDataDir(const QString &dir, QString *error = nullptr);
 
+// Reads Config.ini again (after another program or screen wrote it) into the settings and the
+// run-time values that follow them: product name and contact text. The login type stays.
+void ReadConfig();
+
 // The data folder chosen by --data-dir, else LHC_DATA_DIR, else the platform's app-data folder.
 QString resolveDataDir(const QString &commandLineValue);
 

@@ -12,50 +12,59 @@ struct KeyInfo {
     const char *section;
     const char *name;
     QVariant def;
+    KeyRule rule;
 };
+
+constexpr KeyRule kFlag{KeyKind::Flag};
+constexpr KeyRule kText{KeyKind::Text};
+constexpr KeyRule range(int min, int max)
+{
+    return {KeyKind::Integer, min, max};
+}
+constexpr int kIntMax = 2147483647;
 
 const QList<KeyInfo> &keyTable()
 {
     static const QList<KeyInfo> table = {
-        {Key::LOGINDIALOG, "LOGIN", "LOGINDIALOG", false},
-        {Key::DLLX, "LOGIN", "DLLX", 1},
-        {Key::SERVERUNC, "LOGIN", "SERVERUNC", QStringLiteral("\\\\127.0.0.1\\LQX")},
-        {Key::SOFTNAME, "DEFAULT", "SOFTNAME", QStringLiteral("鑫算通")},
-        {Key::TITLE, "DEFAULT", "TITLE", QStringLiteral("销售与技术支持：请联系您的软件供应商")},
-        {Key::LXQQ, "DEFAULT", "LXQQ", QStringLiteral("10000")},
-        {Key::WZ, "DEFAULT", "WZ", QStringLiteral("http://localhost/")},
-        {Key::USERINDEX, "DEFAULT", "USERINDEX", 0},
-        {Key::ENTERSET, "DEFAULT", "ENTERSET", 0},
-        {Key::BTBKYENTERSET, "DEFAULT", "BTBKYENTERSET", 0},
-        {Key::DECLEN, "DEFAULT", "DECLEN", -1},
-        {Key::VIEWCODE, "DEFAULT", "VIEWCODE", true},
-        {Key::DISPLAYTIME, "DEFAULT", "DISPLAYTIME", true},
-        {Key::DISPLAYZE, "DEFAULT", "DISPLAYZE", false},
-        {Key::LOGPX, "DEFAULT", "LOGPX", 0},
-        {Key::DHHS, "DEFAULT", "DHHS", true},
-        {Key::DOWNPL, "DEFAULT", "DOWNPL", true},
-        {Key::FXPGPL, "DEFAULT", "FXPGPL", 42},
-        {Key::FXPGHS, "DEFAULT", "FXPGHS", 10},
-        {Key::FXSORT, "DEFAULT", "FXSORT", QStringLiteral("HM ASC")},
-        {Key::PLAYAUDIO, "DEFAULT", "PLAYAUDIO", true},
-        {Key::JJXSET, "DEFAULT", "JJXSET", true},
-        {Key::KSCOLOR, "DEFAULT", "KSCOLOR", true},
-        {Key::TRBT, "DEFAULT", "TRBT", true},
-        {Key::KJJ, "DEFAULT", "KJJ", QStringLiteral("0,1,2,3,4,5,6,7,8,9,10,11")},
-        {Key::PORT, "DEFAULT", "PORT", 2892},
-        {Key::DISTIME, "DEFAULT", "DISTIME", QStringLiteral("20:25:00")},
-        {Key::AUTOFS, "DEFAULT", "AUTOFS", false},
-        {Key::KEYBOARD, "DEFAULT", "KEYBOARD", true},
-        {Key::DATArefresh, "DEFAULT", "DATArefresh", true},
-        {Key::JSGS, "DEFAULT", "JSGS", 0},
-        {Key::JSF, "DEFAULT", "JSF", 0},
-        {Key::NF, "DEFAULT", "NF", 0},
-        {Key::KJHM, "DEFAULT", "KJHM", QString()},
-        {Key::WEBINDEX, "DEFAULT", "WEBINDEX", -1},
-        {Key::AUTOSUBMIT, "DEFAULT", "AUTOSUBMIT", false},
+        {Key::LOGINDIALOG, "LOGIN", "LOGINDIALOG", false, kFlag},
+        {Key::DLLX, "LOGIN", "DLLX", 1, range(1, 2)},
+        {Key::SERVERUNC, "LOGIN", "SERVERUNC", QStringLiteral("\\\\127.0.0.1\\LQX"), kText},
+        {Key::SOFTNAME, "DEFAULT", "SOFTNAME", QStringLiteral("鑫算通"), kText},
+        {Key::TITLE, "DEFAULT", "TITLE", QStringLiteral("销售与技术支持：请联系您的软件供应商"), kText},
+        {Key::LXQQ, "DEFAULT", "LXQQ", QStringLiteral("10000"), kText},
+        {Key::WZ, "DEFAULT", "WZ", QStringLiteral("http://localhost/"), kText},
+        {Key::USERINDEX, "DEFAULT", "USERINDEX", 0, range(-1, kIntMax)},
+        {Key::ENTERSET, "DEFAULT", "ENTERSET", 0, range(0, 2)},
+        {Key::BTBKYENTERSET, "DEFAULT", "BTBKYENTERSET", 0, range(0, 1)},
+        {Key::DECLEN, "DEFAULT", "DECLEN", -1, range(-1, 0)},
+        {Key::VIEWCODE, "DEFAULT", "VIEWCODE", true, kFlag},
+        {Key::DISPLAYTIME, "DEFAULT", "DISPLAYTIME", true, kFlag},
+        {Key::DISPLAYZE, "DEFAULT", "DISPLAYZE", false, kFlag},
+        {Key::LOGPX, "DEFAULT", "LOGPX", 0, range(0, 1)},
+        {Key::DHHS, "DEFAULT", "DHHS", true, kFlag},
+        {Key::DOWNPL, "DEFAULT", "DOWNPL", true, kFlag},
+        {Key::FXPGPL, "DEFAULT", "FXPGPL", 42, range(0, 100000)},
+        {Key::FXPGHS, "DEFAULT", "FXPGHS", 10, range(0, 100)},
+        {Key::FXSORT, "DEFAULT", "FXSORT", QStringLiteral("HM ASC"), {KeyKind::RiskSort}},
+        {Key::PLAYAUDIO, "DEFAULT", "PLAYAUDIO", true, kFlag},
+        {Key::JJXSET, "DEFAULT", "JJXSET", true, kFlag},
+        {Key::KSCOLOR, "DEFAULT", "KSCOLOR", true, kFlag},
+        {Key::TRBT, "DEFAULT", "TRBT", true, kFlag},
+        {Key::KJJ, "DEFAULT", "KJJ", QStringLiteral("0,1,2,3,4,5,6,7,8,9,10,11"), {KeyKind::SignKeys}},
+        {Key::PORT, "DEFAULT", "PORT", 2892, range(1, 65535)},
+        {Key::DISTIME, "DEFAULT", "DISTIME", QStringLiteral("20:25:00"), {KeyKind::Time}},
+        {Key::AUTOFS, "DEFAULT", "AUTOFS", false, kFlag},
+        {Key::KEYBOARD, "DEFAULT", "KEYBOARD", true, kFlag},
+        {Key::DATArefresh, "DEFAULT", "DATArefresh", true, kFlag},
+        {Key::JSGS, "DEFAULT", "JSGS", 0, range(0, kIntMax)},
+        {Key::JSF, "DEFAULT", "JSF", 0, range(0, 1)},
+        {Key::NF, "DEFAULT", "NF", 0, range(0, kIntMax)},
+        {Key::KJHM, "DEFAULT", "KJHM", QString(), kText},
+        {Key::WEBINDEX, "DEFAULT", "WEBINDEX", -1, range(-1, kIntMax)},
+        {Key::AUTOSUBMIT, "DEFAULT", "AUTOSUBMIT", false, kFlag},
         {Key::IPLOOKUP, "DEFAULT", "IPLOOKUP",
-         QStringLiteral("https://api.ipify.org https://ifconfig.me/ip")},
-        {Key::DRAWLISTURL, "DEFAULT", "DRAWLISTURL", QString()},
+         QStringLiteral("https://api.ipify.org https://ifconfig.me/ip"), kText},
+        {Key::DRAWLISTURL, "DEFAULT", "DRAWLISTURL", QString(), kText},
     };
     return table;
 }
@@ -79,7 +88,63 @@ QString toText(const QVariant &value)
     }
 }
 
+bool refuse(QString *message, const QString &text)
+{
+    if (message)
+        *message = text;
+    return false;
+}
+
+bool validSignKeys(const QString &value, QString *stored)
+{
+    const QStringList parts = value.split(QLatin1Char(','));
+    if (parts.size() != 12)
+        return false;
+    QList<int> seen;
+    for (const QString &p : parts) {
+        bool ok = false;
+        const int n = p.trimmed().toInt(&ok);
+        if (!ok || n < 0 || n > 11 || seen.contains(n))
+            return false;
+        seen << n;
+    }
+    QStringList out;
+    for (int n : seen)
+        out << QString::number(n);
+    *stored = out.join(QLatin1Char(','));
+    return true;
+}
+
+bool validRiskSort(const QString &value, QString *stored)
+{
+    const QStringList words = value.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    static const QStringList columns = {QStringLiteral("HM"), QStringLiteral("金额"), QStringLiteral("风险")};
+    if (words.isEmpty() || words.size() > 2 || !columns.contains(words[0]))
+        return false;
+    const QString direction = words.size() > 1 ? words[1].toUpper() : QStringLiteral("ASC");
+    if (direction != QStringLiteral("ASC") && direction != QStringLiteral("DESC"))
+        return false;
+    *stored = words[0] + QLatin1Char(' ') + direction;
+    return true;
+}
+
 } // namespace
+
+std::optional<bool> parseFlagText(const QString &text)
+{
+    static const QStringList on = {QStringLiteral("true"), QStringLiteral("yes"), QStringLiteral("on")};
+    static const QStringList off = {QStringLiteral("false"), QStringLiteral("no"), QStringLiteral("off")};
+    const QString v = text.trimmed().toLower();
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    if (ok)
+        return n != 0;
+    if (on.contains(v))
+        return true;
+    if (off.contains(v))
+        return false;
+    return std::nullopt;
+}
 
 Settings &Settings::instance()
 {
@@ -175,6 +240,86 @@ QString Settings::name(Key key)
 QVariant Settings::defaultValue(Key key)
 {
     return info(key).def;
+}
+
+QList<Key> Settings::allKeys()
+{
+    QList<Key> keys;
+    for (const KeyInfo &k : keyTable())
+        keys << k.key;
+    return keys;
+}
+
+KeyRule Settings::rule(Key key)
+{
+    return info(key).rule;
+}
+
+std::optional<Key> Settings::keyFromName(const QString &name)
+{
+    for (const KeyInfo &k : keyTable())
+        if (name.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0)
+            return k.key;
+    return std::nullopt;
+}
+
+bool Settings::validate(Key key, const QString &value, QString *stored, QString *message)
+{
+    const KeyRule r = rule(key);
+    const QString keyName = name(key);
+    QString out;
+    switch (r.kind) {
+    case KeyKind::Flag: {
+        const std::optional<bool> on = parseFlagText(value);
+        if (!on)
+            return refuse(message, keyName + QStringLiteral(" 的值必须是 1 或 0。"));
+        out = *on ? QStringLiteral("1") : QStringLiteral("0");
+        break;
+    }
+    case KeyKind::Integer: {
+        bool ok = false;
+        const qlonglong n = value.trimmed().toLongLong(&ok);
+        if (!ok || n < r.min || n > r.max)
+            return refuse(message, keyName + QStringLiteral(" 的值必须是 %1 到 %2 之间的整数。").arg(r.min).arg(r.max));
+        out = QString::number(n);
+        break;
+    }
+    case KeyKind::Text:
+        if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+            return refuse(message, keyName + QStringLiteral(" 的值不能分行。"));
+        out = value.trimmed();
+        break;
+    case KeyKind::Time: {
+        QTime t;
+        for (const auto *format : {"H:m:s", "H:m"})
+            if (!t.isValid())
+                t = QTime::fromString(value.trimmed(), QLatin1String(format));
+        if (!t.isValid())
+            return refuse(message, keyName + QStringLiteral(" 的值必须是时间，例如 20:25:00。"));
+        out = t.toString(QStringLiteral("HH:mm:ss"));
+        break;
+    }
+    case KeyKind::SignKeys:
+        if (!validSignKeys(value, &out))
+            return refuse(message, keyName + QStringLiteral(" 的值必须是 0 到 11 之间互不相同的十二个整数，用逗号分隔。"));
+        break;
+    case KeyKind::RiskSort:
+        if (!validRiskSort(value, &out))
+            return refuse(message, keyName + QStringLiteral(" 的值必须是 HM、金额 或 风险，后接 ASC 或 DESC。"));
+        break;
+    }
+    if (stored)
+        *stored = out;
+    return true;
+}
+
+bool Settings::setChecked(Key key, const QString &value, QString *message)
+{
+    QString stored;
+    if (!validate(key, value, &stored, message))
+        return false;
+    set(key, stored);
+    return true;
 }
 
 } // namespace lhc

@@ -6,6 +6,8 @@
 #include <QTime>
 #include <QVariant>
 
+#include <optional>
+
 namespace lhc {
 
 // Every key of Config.ini. The enumerator names are the INI key names.
@@ -21,6 +23,18 @@ enum class Key {
     IPLOOKUP,   // comma-free list of external-address pages, separated by blanks
     DRAWLISTURL // where the published draw list is fetched from
 };
+
+// What values a key takes. Integers carry their range; SignKeys is the comma list of twelve
+// different zodiac positions 0-11 (KJJ); RiskSort is "HM|金额|风险 ASC|DESC" (FXSORT).
+enum class KeyKind { Flag, Integer, Text, Time, SignKeys, RiskSort };
+struct KeyRule {
+    KeyKind kind = KeyKind::Text;
+    int min = 0;
+    int max = 0;
+};
+
+// A typed yes/no: "1"/"0" (any other integer is yes), "true"/"false", "yes"/"no", "on"/"off".
+std::optional<bool> parseFlagText(const QString &text);
 
 // The one settings object over Config.ini (UTF-8). Reads fall back to the defaults for
 // missing or unconvertible values; writers update the file and the run-time value together.
@@ -43,6 +57,16 @@ public:
     static QString section(Key key);
     static QString name(Key key);
     static QVariant defaultValue(Key key);
+
+    // The key table: every key, its rule, and lookup by INI name (any case).
+    static QList<Key> allKeys();
+    static KeyRule rule(Key key);
+    static std::optional<Key> keyFromName(const QString &name);
+    // Checks a typed value against the key's rule. On success `stored` gets the text the file
+    // keeps (flags "1"/"0", times hh:mm:ss, numbers without blanks); else `message` says why.
+    static bool validate(Key key, const QString &value, QString *stored, QString *message = nullptr);
+    // validate() and then set(); nothing is written when the value is refused.
+    bool setChecked(Key key, const QString &value, QString *message = nullptr);
 
 private:
     Settings() = default;

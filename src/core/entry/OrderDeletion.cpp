@@ -115,12 +115,25 @@ bool WithdrawOrder(const QString &id, QString *message)
             *message = QStringLiteral("没有找到要撤销的单据：") + id;
         return false;
     }
-    if (order->level == kLevelDealer && order->source == kSourceNetwork) {
+    if (const QString refusal = WithdrawRefusal(*order); !refusal.isEmpty()) {
         if (message)
-            *message = QStringLiteral("不允许撤销在线上庄的单据！");
+            *message = refusal;
         return false;
     }
     return DeleteOrder(id, message);
+}
+
+QString WithdrawRefusal(const OrderHeader &order)
+{
+    if (order.level == kLevelDealer && order.source == kSourceNetwork)
+        return QStringLiteral("不允许撤销在线上庄的单据！");
+    return {};
+}
+
+QString WithdrawLogLine(const OrderHeader &order)
+{
+    return QStringLiteral("撤销单据[") + order.name + QStringLiteral("][") + formatAmount(order.total) +
+           QStringLiteral("][") + order.summary + QLatin1Char(']');
 }
 
 QString WithdrawQuestion(const OrderHeader &order)

@@ -37,7 +37,11 @@ QString UndoLogLine(const OrderHeader &order);
 // Withdrawing one order from the order history: orders reported online to a network dealer
 // stay; any other order is removed whole.
 bool WithdrawOrder(const QString &id, QString *message);
+// Why an order cannot be withdrawn ("不允许撤销在线上庄的单据！"), asked before the question;
+// empty when it can.
+QString WithdrawRefusal(const OrderHeader &order);
 QString WithdrawQuestion(const OrderHeader &order);
+QString WithdrawLogLine(const OrderHeader &order);
 
 // The stored lines of one name, by kind, as the entry screen clears them.
 enum class LineKind {

@@ -73,6 +73,23 @@ const QList<DefaultOdds> &defaultOddsScheme()
     return scheme;
 }
 
+const QStringList &defaultSpreadTypes()
+{
+    static const QStringList types = [] {
+        QStringList t;
+        for (int k = 1; k <= 6; ++k)
+            t << ChineseDigit(k) + QStringLiteral("肖");
+        for (int k = 1; k <= 5; ++k)
+            t << ChineseDigit(k) + QStringLiteral("尾");
+        for (const CategoryRow &c : categoryTable())
+            if (c.mostItems > 0 && c.name != QStringLiteral("生肖") && c.name != QStringLiteral("尾数"))
+                t << c.name;
+        t << QStringLiteral("特段") << QStringLiteral("其它");
+        return t;
+    }();
+    return types;
+}
+
 void insertDefaultRows()
 {
     Database &db = Database::instance();
@@ -88,16 +105,7 @@ void insertDefaultRows()
                                   QStringLiteral("合数大小"), QStringLiteral("内外围"), QStringLiteral("家禽野兽"),
                                   QStringLiteral("阴阳肖"), QStringLiteral("前后肖"), QStringLiteral("六肖"),
                                   QStringLiteral("五尾"), QStringLiteral("特段")};
-    QStringList bundleTypes;
-    for (int k = 1; k <= 6; ++k)
-        bundleTypes << ChineseDigit(k) + QStringLiteral("肖");
-    for (int k = 1; k <= 5; ++k)
-        bundleTypes << ChineseDigit(k) + QStringLiteral("尾");
-    for (const CategoryRow &c : categoryTable())
-        if (c.mostItems > 0 && c.name != QStringLiteral("生肖") && c.name != QStringLiteral("尾数"))
-            bundleTypes << c.name;
-    bundleTypes << QStringLiteral("特段") << QStringLiteral("其它");
-    for (const QString &type : bundleTypes) {
+    for (const QString &type : defaultSpreadTypes()) {
         const bool tie = tieTypes.contains(type);
         db.exec(QStringLiteral("INSERT INTO btdh (包特类型, 打和, 打和码, 打和码摊入率, 摊入率, 平均摊入) "
                                "VALUES (?, ?, ?, ?, ?, ?)"),

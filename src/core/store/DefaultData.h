@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace lhc {
 
@@ -20,6 +21,9 @@ inline const QString kDefaultScheme = QStringLiteral("默认");
 inline const QString kHostOperator = QStringLiteral("主机");
 inline const QString kAdminOperator = QStringLiteral("Admin");
 inline const QString kDefaultOperatorPassword = QStringLiteral("9263");
+
+// The bundle types of the spread table (btdh) of a new database, in row order; "其它" last.
+const QStringList &defaultSpreadTypes();
 
 // Fills the rows a new database needs to be usable at once. Runs inside the caller's transaction.
 void insertDefaultRows();

@@ -2,10 +2,12 @@
 
 #include "app/Connect.h"
 #include "app/Runtime.h"
+#include "store/DataAccess.h"
 #include "store/Database.h"
 #include "store/SanMaTotals.h"
 #include "store/Schema.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -151,8 +153,34 @@ QString operationLogPath()
     return runtime().dataDir + QStringLiteral("Czjl.Log");
 }
 
-bool ClearPeriodData(QString *message)
+QString ArchiveFileName(const QDateTime &time)
 {
+    const QString stem = runtime().dataDir + QStringLiteral("清空前备份-") + time.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = stem + QLatin1Char('.') + kPeriodFileExtension;
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = stem + QStringLiteral("-%1.").arg(n) + kPeriodFileExtension;
+    return path;
+}
+
+bool ClearPeriodData(QString *message, QString *archivePath)
+{
+    if (archivePath)
+        archivePath->clear();
+    try {
+        int rows = 0;
+        for (const QString &table : periodTables())
+            rows += GetRecordCount(table, QStringLiteral("1 = 1"));
+        if (rows > 0) {
+            const QString archive = ArchiveFileName(QDateTime::currentDateTime());
+            QString error;
+            if (!SavePeriodFile(archive, false, &error))
+                return setMessage(message, QStringLiteral("清空前保存本期数据失败，数据没有清空：") + error);
+            if (archivePath)
+                *archivePath = archive;
+        }
+    } catch (const DbError &e) {
+        return setMessage(message, e.message());
+    }
     try {
         Transaction tx;
         for (const QString &table : periodTables())

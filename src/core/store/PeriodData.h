@@ -18,8 +18,15 @@ const QStringList &periodTables();
 QString operationLogPath();
 
 // Empties the period's orders and report batches in one transaction and empties the operation log.
-// Accounts, odds, settings, history bills and draw records stay.
-bool ClearPeriodData(QString *message = nullptr);
+// Accounts, odds, settings, history bills and draw records stay. A period that holds anything is
+// first saved as a period file in the data folder (ArchiveFileName), so a mistaken clear can be
+// undone by opening it; `archivePath` gets its path (empty when there was nothing to keep). When
+// that file cannot be written nothing is cleared.
+bool ClearPeriodData(QString *message = nullptr, QString *archivePath = nullptr);
+
+// A new period file name in the data folder for the archive before a clear, from the time:
+// "清空前备份-20260301-203000.Lqx" (with "-2", "-3", … when that name is taken).
+QString ArchiveFileName(const class QDateTime &time);
 
 // Writes a consistent copy of the open database to `path` as a period file (an SQLite file with
 // the same tables), also while the database is in use. An existing file is replaced only when

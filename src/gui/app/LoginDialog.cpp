@@ -121,24 +121,35 @@ void LoginDialog::accept()
     case LoginOutcome::Admin:
         break;
     case LoginOutcome::Operator:
+        if (!passwordChangeDone(name)) {
+            m_password->clear();
+            m_password->setFocus();
+            return;
+        }
         if (runtime().loginType == LoginType::Shared)
             Settings::instance().set(Key::USERINDEX, m_operators->currentIndex());
-        offerPasswordChange(name);
         break;
     }
     runtime().operatorName = name;
     QDialog::accept();
 }
 
-void LoginDialog::offerPasswordChange(const QString &operatorName)
+bool LoginDialog::passwordChangeDone(const QString &operatorName)
 {
-    if (operatorName != kHostOperator || !hasDefaultPassword(operatorName))
-        return;
-    if (!askYesNo(QStringLiteral("主机仍在使用默认密码 ") + kDefaultOperatorPassword +
-                  QStringLiteral("，为安全起见，建议立即修改。\r\r现在修改密码吗？")))
-        return;
+    if (!hasDefaultPassword(operatorName))
+        return true;
+    if (operatorName == kHostOperator) {
+        // The host is offered the change; a new operator has to make it before working.
+        if (askYesNo(QStringLiteral("主机仍在使用默认密码 ") + kDefaultOperatorPassword +
+                     QStringLiteral("，为安全起见，建议立即修改。\r\r现在修改密码吗？"))) {
+            PasswordChangeDialog dialog(operatorName, this);
+            dialog.exec();
+        }
+        return true;
+    }
+    showInfo(operatorName + QStringLiteral(" 仍在使用默认密码，请先设定自己的登录密码。"));
     PasswordChangeDialog dialog(operatorName, this);
-    dialog.exec();
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace lhc

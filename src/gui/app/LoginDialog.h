@@ -19,7 +19,9 @@ public:
 
 private:
     void accept() override;
-    void offerPasswordChange(const QString &operatorName);
+    // An operator still using the default password changes it here; false when a new operator
+    // declined (the login does not complete).
+    bool passwordChangeDone(const QString &operatorName);
 
     QLabel *m_operatorLabel;
     QComboBox *m_operators;

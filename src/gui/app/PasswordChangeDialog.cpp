@@ -1,7 +1,7 @@
 #include "app/PasswordChangeDialog.h"
 
+#include "admin/Operators.h"
 #include "app/MsgBox.h"
-#include "app/OperatorLogin.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -34,19 +34,13 @@ PasswordChangeDialog::PasswordChangeDialog(const QString &operatorName, QWidget 
 
 void PasswordChangeDialog::accept()
 {
-    if (m_first->text().trimmed().isEmpty()) {
-        showWarning(QStringLiteral("新密码不能为空。"));
+    QString message;
+    if (!setOperatorPassword(OperatorAccess::OwnOnly, m_operator, m_operator, m_first->text(), m_second->text(),
+                             &message)) {
+        showWarning(message);
         return;
     }
-    if (m_first->text().trimmed() != m_second->text().trimmed()) {
-        showWarning(QStringLiteral("两次输入的密码不一致。"));
-        return;
-    }
-    if (!changeOperatorPassword(m_operator, m_first->text())) {
-        showWarning(QStringLiteral("密码修改失败。"));
-        return;
-    }
-    showInfo(QStringLiteral("密码已修改。"));
+    showInfo(kPasswordChanged);
     QDialog::accept();
 }
 

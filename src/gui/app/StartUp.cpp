@@ -4,6 +4,7 @@
 #include "app/LoginDialog.h"
 #include "app/LoginSetDialog.h"
 #include "app/MsgBox.h"
+#include "app/QtTranslations.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "app/SingleInstance.h"
@@ -87,6 +88,7 @@ int runDesktop(const QStringList &arguments)
     parser.process(arguments);
 
     chooseFont();
+    installQtTranslations();
     QString error;
     const QString dir = resolveDataDir(parser.value(dataDir));
     if (!initDataDir(dir, &error)) {

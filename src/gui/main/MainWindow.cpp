@@ -10,6 +10,7 @@
 #include "main/GroupPanel.h"
 #include "main/KeepCells.h"
 #include "main/LogPane.h"
+#include "main/NameIcons.h"
 #include "main/NetControl.h"
 #include "main/NumberCells.h"
 #include "main/NumberPad.h"
@@ -25,6 +26,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,7 +36,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -89,18 +90,6 @@ protected:
             onClick(e->globalPosition().toPoint());
     }
 };
-
-QIcon nameIcon(int which)
-{
-    QPixmap pm(14, 14);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(which == 3 ? QColor(0, 150, 0) : which == 2 ? QColor(200, 0, 0) : QColor(0, 90, 200));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(2, 2, 10, 10);
-    return QIcon(pm);
-}
 
 } // namespace
 
@@ -246,16 +235,24 @@ QWidget *MainWindow::buildLeftColumn()
     struct ScreenDef {
         const char *name;
         const char *caption;
+        void (MainWindow::*open)();
     };
     const ScreenDef screens[] = {
-        {"RzBitBtn9", "系统设置"},    {"RzBitBtn10", "玩家上庄设置"}, {"RzBitBtn14", "历史帐单"},
-        {"RzBitBtn15", "操作记录"},   {"RzBitBtn16", "客户清单"},     {"RzBitBtn17", "吃码上报"},
-        {"RzBitBtn18", "对奖/分析"},
+        {"RzBitBtn9", "系统设置", &MainWindow::openSystemSettings},
+        {"RzBitBtn10", "玩家上庄设置", &MainWindow::openAccounts},
+        {"RzBitBtn14", "历史帐单", nullptr},
+        {"RzBitBtn15", "操作记录", &MainWindow::openOrderHistory},
+        {"RzBitBtn16", "客户清单", nullptr},
+        {"RzBitBtn17", "吃码上报", nullptr},
+        {"RzBitBtn18", "对奖/分析", nullptr},
     };
     for (const ScreenDef &s : screens) {
         const QString caption = QString::fromUtf8(s.caption);
         QPushButton *b = screenButton(QString::fromLatin1(s.name), caption);
-        connect(b, &QPushButton::clicked, this, [this, caption] { showNotAvailable(caption); });
+        if (s.open)
+            connect(b, &QPushButton::clicked, this, s.open);
+        else
+            connect(b, &QPushButton::clicked, this, [this, caption] { showNotAvailable(caption); });
         col->addWidget(b);
     }
     QPushButton *clear = screenButton(QStringLiteral("Rb_ClearData"), QStringLiteral("数据清空"));
@@ -681,12 +678,19 @@ void MainWindow::clearPeriod()
     statusBar()->showMessage(kClearWaitText);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QString message;
-    const bool ok = ClearPeriodData(&message);
+    QString message, archive;
+    const bool ok = ClearPeriodData(&message, &archive);
     QApplication::restoreOverrideCursor();
     statusBar()->clearMessage();
-    if (!ok)
+    if (!ok) {
         showWarning(message);
+        focusQuickInput();
+        return;
+    }
+    if (!archive.isEmpty())
+        statusBar()->showMessage(QStringLiteral("清空前的数据已保存为 ") + QDir::toNativeSeparators(archive) +
+                                     QStringLiteral("，可用“载入保存过的数据”打开。"),
+                                 30000);
     DataRefresh();
     m_log->clear();
     SendRefresh();
@@ -802,7 +806,7 @@ void MainWindow::pressLevel(const QString &level)
     m_names->setPalette(p);
     for (const QString &name : names) {
         const Tkhzl k = GetKhzlByName(name);
-        auto *item = new QListWidgetItem(nameIcon(k.Network ? 3 : k.Grade != kLevelClient ? 2 : 1), name);
+        auto *item = new QListWidgetItem(nameIconOf(k), name);
         m_names->addItem(item);
     }
     const int remembered = clients ? m_clientIndex : m_dealerIndex;

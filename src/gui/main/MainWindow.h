@@ -78,6 +78,11 @@ private:
     void openPeriod();
     void restoreMainData();
     void setEntryHints();
+    // The administration screens, and what the window does after the settings dialog's "确定".
+    void openSystemSettings();
+    void openAccounts();
+    void openOrderHistory();
+    void applySettings();
     void pressLevel(const QString &level);
     void nameSelected();
     bool handleWindowKey(QKeyEvent *key);

@@ -137,4 +137,28 @@ TEST_P(OddsTest, CopyToAllReachesTheSameLevelOnly)
               QStringLiteral("执行此操作将会把所有上庄的赔率都设为当前的设置，确定吗？"));
 }
 
+TEST_P(OddsTest, PlayTypesAreOpenedAndClosedForNetworkOrders)
+{
+    completeOdds(kDefaultClient);
+    QString message;
+    ASSERT_TRUE(setPlayTypesAvailable(kDefaultClient, {QStringLiteral("特码"), QStringLiteral("平码")}, false, &message))
+        << message.toStdString();
+    int closed = 0;
+    for (const OddsRow &r : oddsRows(kDefaultClient))
+        closed += r.available ? 0 : 1;
+    EXPECT_EQ(closed, 2);
+    EXPECT_FALSE(setPlayTypesAvailable(kDefaultClient, {QStringLiteral("特码"), QStringLiteral("无此玩法")}, true, &message));
+    EXPECT_EQ(message, kDefaultClient + QStringLiteral(" 没有玩法 无此玩法。"));
+    closed = 0;
+    for (const OddsRow &r : oddsRows(kDefaultClient))
+        closed += r.available ? 0 : 1;
+    EXPECT_EQ(closed, 2) << "nothing written when one is unknown";
+    ASSERT_TRUE(setPlayTypesAvailable(kDefaultClient, {QStringLiteral("全部")}, false));
+    for (const OddsRow &r : oddsRows(kDefaultDealer))
+        EXPECT_TRUE(r.available) << "other names untouched";
+    ASSERT_TRUE(setPlayTypesAvailable(kDefaultClient, {QStringLiteral("全部")}, true));
+    for (const OddsRow &r : oddsRows(kDefaultClient))
+        EXPECT_TRUE(r.available) << r.playType.toStdString();
+}
+
 LHC_INSTANTIATE_BACKENDS(OddsTest);

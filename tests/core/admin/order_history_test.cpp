@@ -68,11 +68,41 @@ TEST(OrderHistoryExport, WritesEachFormat)
     const QString rtf = dir.filePath(QStringLiteral("r.rtf"));
     ASSERT_TRUE(exportGrid(kGrid, rtf, ExportFormat::Rtf, false, &message));
     EXPECT_TRUE(readAll(rtf).startsWith("{\\rtf1"));
+    EXPECT_TRUE(readAll(rtf).contains("{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}")) << "a CJK font for word processors";
     EXPECT_TRUE(readAll(rtf).contains("\\u26102?")) << "时 as a unicode escape";
 
     const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
     ASSERT_TRUE(exportGrid(kGrid, xlsx, ExportFormat::Excel, false, &message)) << message.toStdString();
     EXPECT_TRUE(readAll(xlsx).startsWith("PK")) << "a zip container";
+}
+
+TEST(OrderHistoryExport, CsvCellsThatReadAsFormulasAreWrittenAsText)
+{
+    struct Case {
+        const char *cell;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"=1+2", "'=1+2"},
+        {"+86 139", "'+86 139"},
+        {"-2+3+cmd|' /C calc'!A0", "'-2+3+cmd|' /C calc'!A0"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"=HYPERLINK(\"x\",\"y\")", "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\""},
+        {"-5", "-5"},       // a plain number stays a number
+        {"-12.5", "-12.5"},
+        {"a=b", "a=b"},     // only the first character counts
+        {"", ""},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QStringLiteral("g.csv"));
+        const GridData grid{{QStringLiteral("摘要")}, {{QString::fromUtf8(c.cell)}}};
+        QString message;
+        ASSERT_TRUE(exportGrid(grid, path, ExportFormat::Csv, true, &message)) << message.toStdString();
+        const QList<QByteArray> lines = readAll(path).split('\n');
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.at(1).trimmed(), QByteArray(c.written)) << c.cell;
+    }
 }
 
 TEST(OrderHistoryExport, AnExistingFileIsReplacedOnlyWhenConfirmed)

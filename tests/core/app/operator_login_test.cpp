@@ -1,3 +1,4 @@
+#include "admin/Operators.h"
 #include "app/OperatorLogin.h"
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
@@ -28,7 +29,8 @@ TEST_P(OperatorLoginTest, ShareLoginNeedsAnOperatorUnlessTheAdminPasswordIsTyped
     addOperator(QStringLiteral("张三"), QStringLiteral("abc"));
     addOperator(kAdminOperator, QStringLiteral("root!"));
     addOperator(QString(), QStringLiteral("x"));
-    EXPECT_EQ(selectableOperators(), QStringList{QStringLiteral("张三")});
+    // Every station of a shared database logs in with a name, so the host is listed first.
+    EXPECT_EQ(selectableOperators(), (QStringList{kHostOperator, QStringLiteral("张三")}));
 
     QString who;
     EXPECT_EQ(checkLogin(LoginType::Shared, QString(), QStringLiteral("abc"), &who), LoginOutcome::NoOperatorChosen);
@@ -40,12 +42,23 @@ TEST_P(OperatorLoginTest, ShareLoginNeedsAnOperatorUnlessTheAdminPasswordIsTyped
     EXPECT_EQ(who, QStringLiteral("张三"));
 }
 
+TEST_P(OperatorLoginTest, ANewDatabaseListsItsHostForASharedLogin)
+{
+    EXPECT_EQ(selectableOperators(), QStringList{kHostOperator});
+    QString who;
+    EXPECT_EQ(checkLogin(LoginType::Shared, kHostOperator, kDefaultOperatorPassword, &who), LoginOutcome::Operator);
+    EXPECT_EQ(who, kHostOperator);
+}
+
 TEST_P(OperatorLoginTest, DefaultPasswordCanBeChangedAndIsNeverStoredInClear)
 {
     EXPECT_TRUE(hasDefaultPassword(kHostOperator));
-    EXPECT_FALSE(changeOperatorPassword(kHostOperator, QStringLiteral("  ")));
-    EXPECT_FALSE(changeOperatorPassword(QStringLiteral("无此人"), QStringLiteral("x")));
-    ASSERT_TRUE(changeOperatorPassword(kHostOperator, QStringLiteral("s3cret")));
+    const auto change = [](const QString &name, const QString &password) {
+        return setOperatorPassword(OperatorAccess::OwnOnly, name, name, password, password);
+    };
+    EXPECT_FALSE(change(kHostOperator, QStringLiteral("  ")));
+    EXPECT_FALSE(change(QStringLiteral("无此人"), QStringLiteral("x")));
+    ASSERT_TRUE(change(kHostOperator, QStringLiteral("s3cret")));
     EXPECT_FALSE(hasDefaultPassword(kHostOperator));
     const QString stored = GetFieldValue(QStringLiteral("users"), QStringLiteral("密码"), QStringLiteral("操作员 = ?"),
                                          {kHostOperator});

@@ -72,3 +72,59 @@ TEST(Runtime, CleanTmpFilesDeletesOnlyLowerCaseTmp)
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("c.tmpx"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("lhc.db"))));
 }
+
+TEST(Settings, EveryKeyChecksTypedValues)
+{
+    struct Case {
+        Key key;
+        const char *typed;
+        const char *stored; // nullptr: refused
+    };
+    const Case cases[] = {
+        {Key::DECLEN, "0", "0"},          {Key::DECLEN, "-1", "-1"},       {Key::DECLEN, "-2", nullptr},
+        {Key::DECLEN, "1", nullptr},      {Key::DECLEN, "abc", nullptr},   {Key::PORT, " 2892 ", "2892"},
+        {Key::PORT, "0", nullptr},        {Key::PORT, "65536", nullptr},   {Key::ENTERSET, "2", "2"},
+        {Key::ENTERSET, "3", nullptr},    {Key::BTBKYENTERSET, "2", nullptr}, {Key::LOGPX, "1", "1"},
+        {Key::FXPGPL, "41", "41"},        {Key::FXPGPL, "4.5", nullptr},   {Key::FXPGPL, "", nullptr},
+        {Key::FXPGHS, "101", nullptr},    {Key::JSF, "1", "1"},            {Key::DLLX, "3", nullptr},
+        {Key::TRBT, "0", "0"},            {Key::TRBT, "yes", "1"},         {Key::TRBT, "OFF", "0"},
+        {Key::JJXSET, "5", "1"},          {Key::KSCOLOR, "maybe", nullptr}, {Key::DISTIME, "21:5", "21:05:00"},
+        {Key::DISTIME, "9:30:15", "09:30:15"}, {Key::DISTIME, "25:00", nullptr},
+        {Key::KJJ, "1, 0,2,3,4,5,6,7,8,9,10,11", "1,0,2,3,4,5,6,7,8,9,10,11"},
+        {Key::KJJ, "0,0,2,3,4,5,6,7,8,9,10,11", nullptr}, // F1 and F2 both 鼠
+        {Key::KJJ, "0,1,2", nullptr},     {Key::KJJ, "0,1,2,3,4,5,6,7,8,9,10,12", nullptr},
+        {Key::FXSORT, "风险 desc", "风险 DESC"}, {Key::FXSORT, "HM", "HM ASC"}, {Key::FXSORT, "ID ASC", nullptr},
+        {Key::SOFTNAME, "  我的软件 ", "我的软件"}, {Key::TITLE, "两行\n标题", nullptr}, {Key::WZ, "", ""},
+    };
+    for (const Case &c : cases) {
+        QString stored, message;
+        const bool ok = Settings::validate(c.key, QString::fromUtf8(c.typed), &stored, &message);
+        const std::string what = Settings::name(c.key).toStdString() + "=" + c.typed;
+        if (c.stored) {
+            EXPECT_TRUE(ok) << what << " " << message.toStdString();
+            EXPECT_EQ(stored, QString::fromUtf8(c.stored)) << what;
+        } else {
+            EXPECT_FALSE(ok) << what;
+            EXPECT_TRUE(message.startsWith(Settings::name(c.key))) << what << " " << message.toStdString();
+        }
+    }
+}
+
+TEST(Settings, KeysAreFoundByNameAndRefusedValuesAreNotWritten)
+{
+    EXPECT_EQ(Settings::keyFromName(QStringLiteral("declen")), Key::DECLEN);
+    EXPECT_EQ(Settings::keyFromName(QStringLiteral("DATArefresh")), Key::DATArefresh);
+    EXPECT_FALSE(Settings::keyFromName(QStringLiteral("NOSUCHKEY")).has_value());
+    EXPECT_EQ(Settings::allKeys().size(), static_cast<qsizetype>(Key::DRAWLISTURL) + 1);
+
+    QTemporaryDir dir;
+    Settings &s = Settings::instance();
+    s.open(dir.filePath(QStringLiteral("Config.ini")));
+    QString message;
+    EXPECT_FALSE(s.setChecked(Key::DECLEN, QStringLiteral("3"), &message));
+    EXPECT_EQ(s.integer(Key::DECLEN), -1);
+    EXPECT_FALSE(QFile::exists(s.filePath()));
+    EXPECT_TRUE(s.setChecked(Key::DECLEN, QStringLiteral("0"), &message));
+    s.open(s.filePath());
+    EXPECT_EQ(s.integer(Key::DECLEN), 0);
+}

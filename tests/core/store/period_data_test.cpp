@@ -6,7 +6,9 @@
 #include "store/DefaultData.h"
 #include "store/PeriodData.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace lhc;
@@ -63,6 +65,33 @@ TEST_P(PeriodDataTest, ClearKeepsMasterDataAndHistoryAndEmptiesTheLog)
     for (const QString &t : kept)
         EXPECT_EQ(count(t), before[t]) << t.toStdString();
     EXPECT_EQ(QFile(operationLogPath()).size(), 0);
+}
+
+TEST_P(PeriodDataTest, ClearFirstArchivesThePeriodSoItCanBeOpenedAgain)
+{
+    QString message, archive;
+    ASSERT_TRUE(ClearPeriodData(&message, &archive)) << message.toStdString();
+    EXPECT_TRUE(archive.isEmpty()) << "an empty period leaves no file";
+
+    addOrder(kDefaultClient, 20);
+    ASSERT_TRUE(ClearPeriodData(&message, &archive)) << message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("xzlb")), 0);
+    const QFileInfo file(archive);
+    EXPECT_EQ(file.absolutePath() + QLatin1Char('/'), runtime().dataDir);
+    EXPECT_TRUE(file.fileName().startsWith(QStringLiteral("清空前备份-")));
+    EXPECT_EQ(file.suffix(), kPeriodFileExtension);
+
+    ASSERT_TRUE(OpenPeriodFile(archive, &message)) << message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("xzlb")), 1);
+    EXPECT_EQ(GetFieldSum(QStringLiteral("SanMa"), QStringLiteral("t07")), 20);
+    ASSERT_TRUE(RestoreMainData(&message)) << message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("xzlb")), 0);
+
+    // Two clears in the same second keep both files.
+    const QDateTime at = QDateTime::fromString(QStringLiteral("2026-03-01T20:30:00"), Qt::ISODate);
+    const QString first = ArchiveFileName(at);
+    QFile(first).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(ArchiveFileName(at).endsWith(QStringLiteral("清空前备份-20260301-203000-2.Lqx")));
 }
 
 TEST_P(PeriodDataTest, SavedFileReopensWithTheDataAndTakesNewBets)

@@ -1,3 +1,4 @@
+#include "admin/Operators.h"
 #include "app/Connect.h"
 #include "app/LoginDialog.h"
 #include "app/LoginSetDialog.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QUrl>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace lhc;
 
@@ -92,8 +94,10 @@ TEST_P(LoginTest, ShareLoginPicksAnOperatorOrTakesTheAdministratorPassword)
         LoginDialog dialog;
         auto *list = child<QComboBox>(&dialog, "ComboBox1");
         EXPECT_FALSE(list->isHidden());
-        ASSERT_EQ(list->count(), 1);
-        EXPECT_EQ(list->itemText(0), QStringLiteral("小王"));
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->itemText(0), kHostOperator) << "a shared database's stations log in by name, the host too";
+        EXPECT_EQ(list->itemText(1), QStringLiteral("小王"));
+        list->setCurrentIndex(1);
         child<QLineEdit>(&dialog, "Edit2")->setText(QStringLiteral("w1"));
         child<QPushButton>(&dialog, "BitBtn1")->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -111,6 +115,48 @@ TEST_P(LoginTest, ShareLoginPicksAnOperatorOrTakesTheAdministratorPassword)
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(runtime().operatorName, kAdminOperator);
     }
+    runtime().loginType = LoginType::Local;
+}
+
+TEST_P(LoginTest, ANewOperatorSetsAPasswordBeforeWorking)
+{
+    ASSERT_TRUE(addOperator(QStringLiteral("小李"), kDefaultOperatorPassword));
+    runtime().loginType = LoginType::Shared;
+    Messages messages;
+    LoginDialog dialog;
+    auto *list = child<QComboBox>(&dialog, "ComboBox1");
+    list->setCurrentIndex(list->findText(QStringLiteral("小李")));
+    // The password dialog comes up modally: declined first, then filled in.
+    bool fill = false;
+    std::function<void()> answer;
+    answer = [&] {
+        auto *change = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!change || change->objectName() != QStringLiteral("Tfrm_ChangePassword")) {
+            QTimer::singleShot(10, answer);
+            return;
+        }
+        if (!fill) {
+            change->reject();
+            return;
+        }
+        change->findChild<QLineEdit *>(QStringLiteral("EdNewPassword"))->setText(QStringLiteral("li-2"));
+        change->findChild<QLineEdit *>(QStringLiteral("EdNewPassword2"))->setText(QStringLiteral("li-2"));
+        QMetaObject::invokeMethod(change, "accept");
+    };
+    QTimer::singleShot(0, answer);
+    child<QLineEdit>(&dialog, "Edit2")->setText(kDefaultOperatorPassword);
+    child<QPushButton>(&dialog, "BitBtn1")->click();
+    EXPECT_TRUE(messages.texts.first().contains(QStringLiteral("默认密码")));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(runtime().operatorName.isEmpty());
+
+    fill = true;
+    QTimer::singleShot(0, answer);
+    child<QLineEdit>(&dialog, "Edit2")->setText(kDefaultOperatorPassword);
+    child<QPushButton>(&dialog, "BitBtn1")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(runtime().operatorName, QStringLiteral("小李"));
+    EXPECT_EQ(checkLogin(LoginType::Shared, QStringLiteral("小李"), QStringLiteral("li-2"), nullptr), LoginOutcome::Operator);
     runtime().loginType = LoginType::Local;
 }
 

@@ -1,4 +1,5 @@
 #include "app/MsgBox.h"
+#include "app/QtTranslations.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "app/StartUp.h"
@@ -6,11 +7,15 @@
 #include "store/DefaultData.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +60,66 @@ TEST(StartUp, ANewDataFolderAsksForTheLoginTypeThenLogsInAsTheHost)
     EXPECT_TRUE(Database::instance().isOpen());
     // The remembered local login skips the login-type dialog next time.
     EXPECT_TRUE(Settings::instance().flag(Key::LOGINDIALOG));
+}
+
+} // namespace
+
+namespace {
+
+// A new station on a new shared database: the share option with the address, then the host
+// from the operator list with the default password.
+void driveSharedLogin(const QString &url, QStringList *seen, QStringList *listed)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    const QString key = modal ? modal->objectName() + QStringLiteral("@") + QString::number(quintptr(modal)) : QString();
+    if (modal && !seen->contains(key)) {
+        seen->append(key);
+        if (modal->objectName() == QStringLiteral("Tfrm_LoginSet")) {
+            modal->findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->click();
+            modal->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(url);
+            modal->findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
+        } else if (modal->objectName() == QStringLiteral("Tfrm_Login")) {
+            auto *list = modal->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+            for (int i = 0; i < list->count(); ++i)
+                listed->append(list->itemText(i));
+            list->setCurrentIndex(list->findText(kHostOperator));
+            modal->findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(kDefaultOperatorPassword);
+            modal->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        }
+    }
+    if (seen->size() < 2)
+        QTimer::singleShot(20, [url, seen, listed] { driveSharedLogin(url, seen, listed); });
+}
+
+TEST(StartUp, ANewSharedPostgresDatabaseLogsInAsTheHostThroughBothDialogs)
+{
+    if (!test::postgresAvailable())
+        GTEST_SKIP() << "LHC_TEST_PG_URL is not set";
+    test::EmptyPostgresDatabase pg;
+    ASSERT_TRUE(pg.ok()) << pg.error().toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(initDataDir(dir.path()));
+    runtime().operatorName.clear();
+    setMsgBoxHandler([](const MsgBoxCall &) { return QMessageBox::No; });
+    QStringList seen, listed;
+    QTimer::singleShot(20, [&] { driveSharedLogin(pg.url(), &seen, &listed); });
+    EXPECT_TRUE(chooseDatabaseAndLogIn());
+    setMsgBoxHandler({});
+    EXPECT_EQ(listed, QStringList{kHostOperator});
+    EXPECT_EQ(runtime().operatorName, kHostOperator);
+    EXPECT_EQ(runtime().loginType, LoginType::Shared);
+    EXPECT_EQ(Database::instance().engine(), Engine::Postgres);
+    Database::instance().close();
+}
+
+TEST(StartUp, StandardDialogsSpeakChinese)
+{
+    EXPECT_EQ(standardDialogLocale(QLocale::c()).name(), QStringLiteral("zh_CN")) << "no locale set";
+    EXPECT_EQ(standardDialogLocale(QLocale(QLocale::German, QLocale::Germany)).name(), QStringLiteral("de_DE"));
+    ASSERT_TRUE(installQtTranslations(QLocale(QLocale::Chinese, QLocale::China)));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("是(&Y)"));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("?"), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(box.button(QMessageBox::Yes)->text().contains(QStringLiteral("是")));
 }
 
 } // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/Settings.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace lhc {
+
+// The Config.ini side of the settings dialog.
+
+// The twelve zodiac positions the hot keys F1 … F12 select, as the dialog shows them: an entry
+// of KJJ that is missing or not a position 0-11 shows its own key's position (F1 鼠, F2 牛, …).
+QList<int> signKeyPositions();
+// The F-key index (0 for F1) of the later box of the first pair choosing the same sign; -1 when
+// all twelve differ.
+int repeatedSignKey(const QList<int> &positions);
+// The KJJ text of twelve positions.
+QString signKeysText(const QList<int> &positions);
+
+inline const QString kRepeatedSignKeys = QStringLiteral("F1-F12快捷键设置中不允许重复值！");
+
+// Writes several keys at once: every value is checked first (Settings::validate) and nothing is
+// written when one is refused; then `refusedKey` names that key and `message` says why.
+bool writeSettings(const QList<QPair<Key, QString>> &values, Key *refusedKey = nullptr, QString *message = nullptr);
+
+} // namespace lhc

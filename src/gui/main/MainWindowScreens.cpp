@@ -1,0 +1,76 @@
+// The main window's buttons that open the administration screens.
+#include "main/MainWindow.h"
+
+#include "admin/Tfrm_Czjl.h"
+#include "admin/Tfrm_SysSet.h"
+#include "admin/Tfrm_Wjset.h"
+#include "app/MsgBox.h"
+#include "app/Runtime.h"
+#include "app/Settings.h"
+#include "entry/Baote.h"
+#include "main/GroupPanel.h"
+#include "numbers/GroupCodes.h"
+#include "store/Refresh.h"
+
+#include <QApplication>
+#include <QStatusBar>
+
+namespace lhc {
+
+void MainWindow::openSystemSettings()
+{
+    bool confirmed = false;
+    {
+        Tfrm_SysSet dialog(this);
+        confirmed = dialog.exec() == QDialog::Accepted;
+    }
+    if (confirmed)
+        applySettings();
+    focusQuickInput();
+}
+
+void MainWindow::applySettings()
+{
+    statusBar()->showMessage(QStringLiteral("正在应用系统设置,请稍候..."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QString message;
+    const bool respread = RespreadAll(&message);
+    setEntryHints();
+    m_groups->ViewCode(Settings::instance().flag(Key::VIEWCODE), groupShortCodes());
+    if (runtime().loginType != LoginType::PeriodFile)
+        MainCaption();
+    DataRefresh();
+    QApplication::restoreOverrideCursor();
+    statusBar()->clearMessage();
+    if (!respread)
+        showError(message);
+    focusQuickInput();
+    SendRefresh();
+}
+
+void MainWindow::openAccounts()
+{
+    {
+        Tfrm_Wjset dialog(this);
+        dialog.showLevelAndName(m_level, currentName());
+        dialog.exec();
+    }
+    pressLevel(m_level);
+    focusQuickInput();
+}
+
+void MainWindow::openOrderHistory()
+{
+    {
+        Tfrm_Czjl dialog(this);
+        connect(&dialog, &Tfrm_Czjl::orderWithdrawn, this, [this](const QString &line) {
+            AddLog(line);
+            DataRefresh();
+        });
+        dialog.exec();
+    }
+    focusQuickInput();
+}
+
+} // namespace lhc
