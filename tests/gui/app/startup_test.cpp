@@ -29,6 +29,9 @@ void driveDialogs(QStringList *seen)
     QWidget *modal = QApplication::activeModalWidget();
     if (modal && !seen->contains(modal->objectName() + QStringLiteral("@") + QString::number(quintptr(modal)))) {
         seen->append(modal->objectName() + QStringLiteral("@") + QString::number(quintptr(modal)));
+        // Pictures of both dialogs for the operator's guide, into the build folder.
+        modal->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/startup_") + modal->objectName() +
+                           QStringLiteral(".png"));
         if (modal->objectName() == QStringLiteral("Tfrm_LoginSet")) {
             modal->findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
         } else if (modal->objectName() == QStringLiteral("Tfrm_Login")) {
