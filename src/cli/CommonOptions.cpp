@@ -12,6 +12,8 @@ const QList<Option> &commonOptions()
         {{QStringLiteral("db")}, QStringLiteral("URL"),
          QStringLiteral("共享的 PostgreSQL 数据库：postgresql://用户@主机:端口/库名。密码不要写进地址（进程列表里看得见），"
                         "由环境变量 PGPASSWORD 或 ~/.pgpass 提供")},
+        {{QStringLiteral("period")}, QStringLiteral("文件"),
+         QStringLiteral("在保存过的本期数据文件（.Lqx）上工作，而不是在数据库上")},
         {{QStringLiteral("json")}, {}, QStringLiteral("以 JSON 输出数据（默认：制表符分隔，第一行是标题）")},
         {{QStringLiteral("q"), QStringLiteral("quiet")}, {}, QStringLiteral("不显示状态和进度（错误照常显示）")},
         {{QStringLiteral("y"), QStringLiteral("yes")}, {}, QStringLiteral("会删除数据的命令不再询问，直接执行")},
@@ -25,6 +27,7 @@ Globals readGlobals(const QCommandLineParser &parser)
     Globals g;
     g.dataDir = parser.value(QStringLiteral("data-dir"));
     g.db = parser.value(QStringLiteral("db"));
+    g.period = parser.value(QStringLiteral("period"));
     g.json = parser.isSet(QStringLiteral("json"));
     g.quiet = parser.isSet(QStringLiteral("quiet"));
     g.yes = parser.isSet(QStringLiteral("yes"));
@@ -37,6 +40,8 @@ Globals mergeGlobals(Globals before, const Invocation &inv)
         before.dataDir = inv.value(QStringLiteral("data-dir"));
     if (inv.isSet(QStringLiteral("db")))
         before.db = inv.value(QStringLiteral("db"));
+    if (inv.isSet(QStringLiteral("period")))
+        before.period = inv.value(QStringLiteral("period"));
     before.json = before.json || inv.isSet(QStringLiteral("json"));
     before.quiet = before.quiet || inv.isSet(QStringLiteral("quiet"));
     before.yes = before.yes || inv.isSet(QStringLiteral("yes"));

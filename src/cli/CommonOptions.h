@@ -12,6 +12,7 @@ const QList<Option> &commonOptions();
 struct Globals {
     QString dataDir;
     QString db;
+    QString period; // a saved period file to work on instead of the database
     bool json = false;
     bool quiet = false;
     bool yes = false;

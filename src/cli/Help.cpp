@@ -77,7 +77,8 @@ const QString kDatabaseText = QStringLiteral(
     "数据库：\n"
     "  默认打开数据文件夹里的 lhc.db（SQLite）。--db 连接共享的 PostgreSQL 数据库，\n"
     "  其密码由环境变量 PGPASSWORD 或 ~/.pgpass（每行 主机:端口:库名:用户:密码，权限 0600）提供。\n"
-    "  密码一类的机密不写在命令行上：用 --password-file 文件（- 为标准输入）或在终端上输入。\n");
+    "  密码一类的机密不写在命令行上：用 --password-file 文件（- 为标准输入）或在终端上输入。\n"
+    "  --period 文件 在保存过的本期数据文件上工作（如数据清空前自动保存的“清空前备份-….Lqx”）。\n");
 
 } // namespace
 

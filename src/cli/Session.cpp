@@ -4,6 +4,9 @@
 #include "app/Runtime.h"
 #include "net/UpstreamSender.h"
 #include "store/DataAccess.h"
+#include "store/PeriodData.h"
+
+#include <QFileInfo>
 
 #include <QUrl>
 
@@ -20,8 +23,17 @@ bool openSession(const Globals &globals, bool needsDatabase, Invocation &inv, QS
     if (!QUrl(globals.db).password().isEmpty())
         inv.warn(QStringLiteral("注意：数据库密码写在 --db 地址里，其它用户可以在进程列表中看到；"
                                 "请改用环境变量 PGPASSWORD 或 ~/.pgpass。"));
-    const bool ok = globals.db.isEmpty() ? ConnectDb(LoginType::Local, QString(), message)
-                                         : ConnectDb(LoginType::Shared, globals.db, message);
+    if (!globals.period.isEmpty() && !globals.db.isEmpty()) {
+        *message = QStringLiteral("--db 和 --period 只能用一个。");
+        return false;
+    }
+    bool ok = false;
+    if (!globals.period.isEmpty())
+        ok = OpenPeriodFile(QFileInfo(globals.period).absoluteFilePath(), message);
+    else if (globals.db.isEmpty())
+        ok = ConnectDb(LoginType::Local, QString(), message);
+    else
+        ok = ConnectDb(LoginType::Shared, globals.db, message);
     if (ok) {
         UpgradeSchema();
         // Orders for network dealers go to the dealer's station; a failed connection is not retried here.

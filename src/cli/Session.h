@@ -4,7 +4,8 @@
 
 namespace lhc::cli {
 
-// Sets up the data folder and, when needed, opens the database (the local one, or --db URL).
+// Sets up the data folder and, when needed, opens the database: the local one, the --db URL or
+// the --period file.
 bool openSession(const Globals &globals, bool needsDatabase, Invocation &inv, QString *message);
 
 } // namespace lhc::cli

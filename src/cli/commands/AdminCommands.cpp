@@ -100,10 +100,12 @@ int runPeriodClear(Invocation &inv)
     QList<int> counts;
     for (const QString &table : periodTables())
         counts << GetRecordCount(table, QStringLiteral("1 = 1"));
-    QString message;
-    if (!ClearPeriodData(&message))
+    QString message, archive;
+    if (!ClearPeriodData(&message, &archive))
         return inv.fail(message);
     SendRefresh();
+    if (!archive.isEmpty())
+        inv.status(QStringLiteral("清空前的数据已保存为 ") + archive + QStringLiteral("（可用 --period 打开）"));
     inv.out().table(QStringLiteral("清空"), {QStringLiteral("表"), QStringLiteral("删除行数")});
     for (int i = 0; i < counts.size(); ++i)
         inv.out().row({periodTables().at(i), counts.at(i)});
@@ -322,7 +324,8 @@ const bool registered = [] {
         .name = QStringLiteral("period open"),
         .task = Task::Period,
         .summary = QStringLiteral("查看一个本期数据文件：账户数、注单数和双方下注总额"),
-        .details = QStringLiteral("每个命令都重新打开主数据库；这个命令只读出文件里的数字。"),
+        .details = QStringLiteral("只读出文件里的数字。要在这个文件上继续工作（录入、查看、结算），"
+                                  "在命令前加通用选项 --period 文件，例如：lhc-cli --period 2026001.Lqx orders"),
         .args = {{QStringLiteral("文件"), QStringLiteral("保存过的本期数据文件")}},
         .run = runPeriodOpen,
         .needsDatabase = false,
