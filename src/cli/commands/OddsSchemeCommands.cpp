@@ -20,6 +20,15 @@ void oddsTable(Invocation &inv, const QString &name, const QStringList &onlyPlay
             inv.out().row({name, r.playType, r.odds, r.rebate, yesNoCell(r.available)});
 }
 
+// The account named first, with every play type of the default scheme.
+bool accountWithOdds(Invocation &inv, Tkhzl *account, int *exitCode)
+{
+    if (!findAccount(inv, inv.arg(0), account, exitCode))
+        return false;
+    completeOdds(account->Name);
+    return true;
+}
+
 int runClientOrder(Invocation &inv)
 {
     Tkhzl account;
@@ -49,9 +58,8 @@ int runDefaultOdds(Invocation &inv)
 {
     Tkhzl account;
     int rc = kExitOk;
-    if (!findAccount(inv, inv.arg(0), &account, &rc))
+    if (!accountWithOdds(inv, &account, &rc))
         return rc;
-    completeOdds(account.Name);
     QString message;
     if (!setAsDefaultScheme(account.Name, &message))
         return inv.failAbout(account.Name, message);
@@ -63,9 +71,8 @@ int runCopyOdds(Invocation &inv)
 {
     Tkhzl account;
     int rc = kExitOk;
-    if (!findAccount(inv, inv.arg(0), &account, &rc))
+    if (!accountWithOdds(inv, &account, &rc))
         return rc;
-    completeOdds(account.Name);
     QString message;
     if (!copyOddsToLevel(account.Name, &message))
         return inv.failAbout(account.Name, message);
@@ -83,9 +90,8 @@ int setAvailable(Invocation &inv, bool available)
 {
     Tkhzl account;
     int rc = kExitOk;
-    if (!findAccount(inv, inv.arg(0), &account, &rc))
+    if (!accountWithOdds(inv, &account, &rc))
         return rc;
-    completeOdds(account.Name);
     const QStringList playTypes = inv.args().mid(1);
     QString message;
     if (!setPlayTypesAvailable(account.Name, playTypes, available, &message))

@@ -1,5 +1,6 @@
 #include "admin/Accounts.h"
 
+#include "app/Refusal.h"
 #include "entry/BetOrder.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
@@ -16,25 +17,19 @@ const QString kReservedWord = QStringLiteral("系统保留字，不允许用\"�
 const QStringList kNamedTables = {QStringLiteral("pl"),   QStringLiteral("xzlb"), QStringLiteral("SanMa"),
                                   QStringLiteral("BaoTe"), QStringLiteral("Plm"),  QStringLiteral("lszd")};
 
-bool setMessage(QString *message, const QString &text)
-{
-    if (message)
-        *message = text;
-    return false;
-}
 
 } // namespace
 
 bool addAccount(const QString &name, const QString &level, QString *message)
 {
     if (name.isEmpty())
-        return setMessage(message, QStringLiteral("请输入姓名。"));
+        return refuse(message, QStringLiteral("请输入姓名。"));
     if (name == kDefaultScheme)
-        return setMessage(message, kReservedWord);
+        return refuse(message, kReservedWord);
     try {
         Transaction tx;
         if (GetRecordCount(QStringLiteral("khlb"), QStringLiteral("姓名 = ?"), {name}) > 0)
-            return setMessage(message, QStringLiteral("已存在的姓名。"));
+            return refuse(message, QStringLiteral("已存在的姓名。"));
         Database &db = Database::instance();
         db.exec(QStringLiteral("INSERT INTO khlb (级别, 姓名, 排序) VALUES (?, ?, 30000)"), {level, name});
         db.exec(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) "
@@ -42,10 +37,10 @@ bool addAccount(const QString &name, const QString &level, QString *message)
                 {name, kDefaultScheme});
         QString error;
         if (!tx.commit(&error))
-            return setMessage(message, error);
+            return refuse(message, error);
         return true;
     } catch (const DbError &e) {
-        return setMessage(message, e.message());
+        return refuse(message, e.message());
     }
 }
 
@@ -59,17 +54,17 @@ LevelCaptions levelCaptions(const QString &level)
 bool renameAccount(const QString &oldName, const QString &newName, QString *message)
 {
     if (newName.isEmpty())
-        return setMessage(message, QStringLiteral("请输入新的姓名。"));
+        return refuse(message, QStringLiteral("请输入新的姓名。"));
     try {
         Transaction tx;
         const int id = GetFieldValue(QStringLiteral("khlb"), QStringLiteral("ID"), QStringLiteral("姓名 = ?"), {oldName})
                            .toInt();
         if (id <= 0)
-            return setMessage(message, QStringLiteral("索引错误，无法更改姓名。"));
+            return refuse(message, QStringLiteral("索引错误，无法更改姓名。"));
         if (GetRecordCount(QStringLiteral("khlb"), QStringLiteral("姓名 = ? AND ID <> ?"), {newName, id}) > 0)
-            return setMessage(message, newName + QStringLiteral("已经存在玩家或上庄的列表当中，请换一个姓名。"));
+            return refuse(message, newName + QStringLiteral("已经存在玩家或上庄的列表当中，请换一个姓名。"));
         if (newName == kDefaultScheme)
-            return setMessage(message, kReservedWord);
+            return refuse(message, kReservedWord);
         if (newName == oldName)
             return true;
         Database &db = Database::instance();
@@ -80,10 +75,10 @@ bool renameAccount(const QString &oldName, const QString &newName, QString *mess
         db.exec(QStringLiteral("UPDATE Ysbsj SET 上庄姓名 = ? WHERE 上庄姓名 = ?"), {newName, oldName});
         QString error;
         if (!tx.commit(&error))
-            return setMessage(message, error);
+            return refuse(message, error);
         return true;
     } catch (const DbError &e) {
-        return setMessage(message, e.message());
+        return refuse(message, e.message());
     }
 }
 
@@ -98,9 +93,9 @@ bool deleteAccount(const QString &name, QString *message)
         Transaction tx;
         const QString level = GetFieldValue(QStringLiteral("khlb"), QStringLiteral("级别"), QStringLiteral("姓名 = ?"), {name});
         if (level.isEmpty())
-            return setMessage(message, QStringLiteral("没有找到 ") + name + QStringLiteral("。"));
+            return refuse(message, QStringLiteral("没有找到 ") + name + QStringLiteral("。"));
         if (GetRecordCount(QStringLiteral("khlb"), QStringLiteral("级别 = ?"), {level}) <= 1)
-            return setMessage(message, QStringLiteral("请最少保留一个客户。"));
+            return refuse(message, QStringLiteral("请最少保留一个客户。"));
         Database &db = Database::instance();
         db.exec(QStringLiteral("DELETE FROM khlb WHERE 姓名 = ?"), {name});
         for (const QString &table : kNamedTables)
@@ -109,10 +104,10 @@ bool deleteAccount(const QString &name, QString *message)
         db.exec(QStringLiteral("DELETE FROM Ysbsj WHERE 上庄姓名 = ?"), {name});
         QString error;
         if (!tx.commit(&error))
-            return setMessage(message, error);
+            return refuse(message, error);
         return true;
     } catch (const DbError &e) {
-        return setMessage(message, e.message());
+        return refuse(message, e.message());
     }
 }
 
@@ -155,7 +150,7 @@ bool saveAccountSettings(const QString &name, const AccountSettings &settings, Q
         Transaction tx;
         const Tkhzl current = GetKhzlByName(name);
         if (current.ID <= 0)
-            return setMessage(message, QStringLiteral("没有找到 ") + name + QStringLiteral("。"));
+            return refuse(message, QStringLiteral("没有找到 ") + name + QStringLiteral("。"));
         Database &db = Database::instance();
         if (current.Grade == kLevelDealer) {
             db.exec(QStringLiteral("UPDATE khlb SET 网络 = ?, IP地址 = ?, 用户名 = ?, 密码 = ? WHERE ID = ?"),
@@ -165,12 +160,12 @@ bool saveAccountSettings(const QString &name, const AccountSettings &settings, Q
             if (!user.isEmpty() &&
                 GetRecordCount(QStringLiteral("khlb"), QStringLiteral("级别 = ? AND 姓名 <> ? AND TRIM(用户名) = ?"),
                                {kLevelClient, name, user}) > 0)
-                return setMessage(message, kUserNameTaken);
+                return refuse(message, kUserNameTaken);
             const QString creditText = settings.credit.trimmed();
             bool ok = true;
             const int credit = creditText.isEmpty() ? 0 : creditText.toInt(&ok);
             if (!ok)
-                return setMessage(message, QStringLiteral("可用额度必须是整数。"));
+                return refuse(message, QStringLiteral("可用额度必须是整数。"));
             QString password;
             if (settings.password == current.password)
                 password = current.password;
@@ -182,10 +177,10 @@ bool saveAccountSettings(const QString &name, const AccountSettings &settings, Q
         }
         QString error;
         if (!tx.commit(&error))
-            return setMessage(message, error);
+            return refuse(message, error);
         return true;
     } catch (const DbError &e) {
-        return setMessage(message, e.message());
+        return refuse(message, e.message());
     }
 }
 

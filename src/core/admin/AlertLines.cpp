@@ -1,6 +1,7 @@
 #include "admin/AlertLines.h"
 
 #include "app/Amount.h"
+#include "app/Refusal.h"
 #include "exposure/Exposure.h"
 #include "numbers/Groups.h"
 #include "store/Database.h"
@@ -37,9 +38,7 @@ bool saveAlertLines(const QList<QPair<int, QString>> &lines, int *refusedNumber,
         if (number < 1 || number > 49 || (!t.isEmpty() && !wholeAmount(t))) {
             if (refusedNumber)
                 *refusedNumber = number;
-            if (message)
-                *message = QStringLiteral("警戒线必须是不超过七位的整数：") + numberText(number);
-            return false;
+            return refuse(message, QStringLiteral("警戒线必须是不超过七位的整数：") + numberText(number));
         }
     }
     Database &db = Database::instance();

@@ -1,5 +1,6 @@
 #include "admin/Odds.h"
 
+#include "app/Refusal.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 #include "store/DefaultData.h"
@@ -11,12 +12,6 @@ namespace lhc {
 
 namespace {
 
-bool setMessage(QString *message, const QString &text)
-{
-    if (message)
-        *message = text;
-    return false;
-}
 
 void insertRow(const QString &name, const OddsRow &row)
 {
@@ -45,7 +40,7 @@ bool commit(Transaction &tx, QString *message)
 {
     QString error;
     if (!tx.commit(&error))
-        return setMessage(message, error);
+        return refuse(message, error);
     return true;
 }
 
@@ -93,7 +88,7 @@ bool saveOdds(const QString &name, const QList<OddsRow> &rows, QString *message)
                 {r.odds, r.rebate, yesNo(r.available), r.id, name});
         return commit(tx, message);
     } catch (const DbError &e) {
-        return setMessage(message, e.message());
+        return refuse(message, e.message());
     }
 }
 
@@ -104,12 +99,12 @@ bool setOdds(const QString &name, const QString &playType, double odds, double r
         const QString id = GetFieldValue(QStringLiteral("pl"), QStringLiteral("ID"), QStringLiteral("姓名 = ? AND 玩法 = ?"),
                                          {name, playType});
         if (id.isEmpty())
-            return setMessage(message, name + QStringLiteral(" 没有玩法 ") + playType + QStringLiteral("。"));
+            return refuse(message, name + QStringLiteral(" 没有玩法 ") + playType + QStringLiteral("。"));
         Database::instance().exec(QStringLiteral("UPDATE pl SET 赔率 = ?, 回水 = ? WHERE 姓名 = ? AND 玩法 = ?"),
                                   {odds, rebate, name, playType});
         return commit(tx, message);
     } catch (const DbError &e) {
-        return setMessage(message, e.message());
+        return refuse(message, e.message());
     }
 }
 
@@ -141,7 +136,7 @@ bool setAsDefaultScheme(const QString &name, QString *message)
         copyRows(oddsRows(name), kDefaultScheme);
         return commit(tx, message);
     } catch (const DbError &e) {
-        return setMessage(message, e.message());
+        return refuse(message, e.message());
     }
 }
 
@@ -151,7 +146,7 @@ bool copyOddsToLevel(const QString &name, QString *message)
         Transaction tx;
         const QString level = GetFieldValue(QStringLiteral("khlb"), QStringLiteral("级别"), QStringLiteral("姓名 = ?"), {name});
         if (level.isEmpty())
-            return setMessage(message, QStringLiteral("没有找到 ") + name + QStringLiteral("。"));
+            return refuse(message, QStringLiteral("没有找到 ") + name + QStringLiteral("。"));
         QStringList others;
         GetFirstColumn(QStringLiteral("SELECT 姓名 FROM khlb WHERE 级别 = ? AND 姓名 <> ? ORDER BY ID"), others,
                        {level, name});
@@ -160,7 +155,7 @@ bool copyOddsToLevel(const QString &name, QString *message)
             copyRows(source, other);
         return commit(tx, message);
     } catch (const DbError &e) {
-        return setMessage(message, e.message());
+        return refuse(message, e.message());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "admin/Operators.h"
 
+#include "app/Refusal.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 #include "store/DefaultData.h"
@@ -9,12 +10,6 @@ namespace lhc {
 
 namespace {
 
-bool refuse(QString *message, const QString &text)
-{
-    if (message)
-        *message = text;
-    return false;
-}
 
 QString storedHash(const QString &name)
 {

@@ -1,6 +1,7 @@
 #include "admin/OrderHistory.h"
 
 #include "app/Amount.h"
+#include "app/Refusal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,12 +15,6 @@ namespace lhc {
 
 namespace {
 
-bool setMessage(QString *message, const QString &text)
-{
-    if (message)
-        *message = text;
-    return false;
-}
 
 bool plainNumber(const QString &cell)
 {
@@ -91,7 +86,7 @@ bool writeExcel(const GridData &grid, const QString &path, QString *message)
 {
     lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
     if (!book)
-        return setMessage(message, QStringLiteral("无法创建文件：") + path);
+        return refuse(message, QStringLiteral("无法创建文件：") + path);
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
     auto put = [&](int row, const QStringList &cells) {
         for (int c = 0; c < cells.size(); ++c)
@@ -103,7 +98,7 @@ bool writeExcel(const GridData &grid, const QString &path, QString *message)
         put(r + 1, grid.rows.at(r));
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR)
-        return setMessage(message, QString::fromUtf8(lxw_strerror(error)));
+        return refuse(message, QString::fromUtf8(lxw_strerror(error)));
     return true;
 }
 
@@ -168,15 +163,15 @@ QString exportFileName(const QString &name, ExportFormat format)
 bool exportGrid(const GridData &grid, const QString &path, ExportFormat format, bool replaceExisting, QString *message)
 {
     if (path.isEmpty())
-        return setMessage(message, QStringLiteral("请输入文件名。"));
+        return refuse(message, QStringLiteral("请输入文件名。"));
     if (QFileInfo::exists(path) && !replaceExisting)
-        return setMessage(message, kExportOverwriteQuestion);
+        return refuse(message, kExportOverwriteQuestion);
     if (format == ExportFormat::Excel)
         return writeExcel(grid, path, message);
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return setMessage(message, file.errorString());
+        return refuse(message, file.errorString());
     QTextStream out(&file);
     out.setEncoding(QStringConverter::Utf8);
     switch (format) {
@@ -223,7 +218,7 @@ bool exportGrid(const GridData &grid, const QString &path, ExportFormat format, 
     }
     out.flush();
     if (file.error() != QFileDevice::NoError)
-        return setMessage(message, file.errorString());
+        return refuse(message, file.errorString());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "admin/ShortCodes.h"
 
+#include "app/Refusal.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 
@@ -23,13 +24,11 @@ QStringList numbered(const char *prefix, int from, int to)
     return out;
 }
 
-bool refuse(int *refusedIndex, int index, QString *message, const QString &text)
+bool refuseAt(int *refusedIndex, int index, QString *message, const QString &text)
 {
     if (refusedIndex)
         *refusedIndex = index;
-    if (message)
-        *message = text;
-    return false;
+    return refuse(message, text);
 }
 
 } // namespace
@@ -72,9 +71,9 @@ bool saveShortCodes(const QList<QPair<QString, QString>> &codes, int *refusedInd
             continue;
         for (const QChar c : code)
             if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return refuse(refusedIndex, i, message, QStringLiteral("代码只能由数字组成。"));
+                return refuseAt(refusedIndex, i, message, QStringLiteral("代码只能由数字组成。"));
         if (given.contains(code))
-            return refuse(refusedIndex, i, message, kRepeatedCode);
+            return refuseAt(refusedIndex, i, message, kRepeatedCode);
         given.insert(code, i);
     }
     Database &db = Database::instance();
@@ -102,7 +101,7 @@ bool saveShortCodes(const QList<QPair<QString, QString>> &codes, int *refusedInd
         },
         &error);
     if (!ok)
-        return refuse(refusedIndex, refused, message, error);
+        return refuseAt(refusedIndex, refused, message, error);
     return true;
 }
 

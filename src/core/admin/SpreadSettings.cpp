@@ -1,5 +1,6 @@
 #include "admin/SpreadSettings.h"
 
+#include "app/Refusal.h"
 #include "app/Settings.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
@@ -14,12 +15,6 @@ namespace {
 
 constexpr int kMostRate = 1000000;
 
-bool refuse(QString *message, const QString &text)
-{
-    if (message)
-        *message = text;
-    return false;
-}
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 
+#include "app/Refusal.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
@@ -88,12 +90,6 @@ QString toText(const QVariant &value)
     }
 }
 
-bool refuse(QString *message, const QString &text)
-{
-    if (message)
-        *message = text;
-    return false;
-}
 
 bool validSignKeys(const QString &value, QString *stored)
 {

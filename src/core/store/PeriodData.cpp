@@ -1,6 +1,7 @@
 #include "store/PeriodData.h"
 
 #include "app/Connect.h"
+#include "app/Refusal.h"
 #include "app/Runtime.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
@@ -23,12 +24,6 @@ namespace lhc {
 
 namespace {
 
-bool setMessage(QString *message, const QString &text)
-{
-    if (message)
-        *message = text;
-    return false;
-}
 
 // Where RestoreMainData returns to: the database open before the first period file.
 struct MainDatabase {
@@ -48,7 +43,7 @@ bool sqliteBackup(const QString &target, QString *message)
     QSqlDatabase con = Database::instance().connection();
     const QVariant handle = con.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return setMessage(message, QStringLiteral("无法读取当前的数据库。"));
+        return refuse(message, QStringLiteral("无法读取当前的数据库。"));
     sqlite3 *source = *static_cast<sqlite3 *const *>(handle.constData());
     sqlite3 *dest = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -70,7 +65,7 @@ bool sqliteBackup(const QString &target, QString *message)
         sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_close(dest);
     if (rc != SQLITE_OK)
-        return setMessage(message, error);
+        return refuse(message, error);
     return true;
 }
 
@@ -124,7 +119,7 @@ bool copyTablesToSqlite(const QString &target, QString *message)
             ok = true;
         } catch (const DbError &e) {
             out.rollback();
-            setMessage(message, e.message());
+            refuse(message, e.message());
         }
         out.close();
     }
@@ -174,12 +169,12 @@ bool ClearPeriodData(QString *message, QString *archivePath)
             const QString archive = ArchiveFileName(QDateTime::currentDateTime());
             QString error;
             if (!SavePeriodFile(archive, false, &error))
-                return setMessage(message, QStringLiteral("清空前保存本期数据失败，数据没有清空：") + error);
+                return refuse(message, QStringLiteral("清空前保存本期数据失败，数据没有清空：") + error);
             if (archivePath)
                 *archivePath = archive;
         }
     } catch (const DbError &e) {
-        return setMessage(message, e.message());
+        return refuse(message, e.message());
     }
     try {
         Transaction tx;
@@ -189,27 +184,27 @@ bool ClearPeriodData(QString *message, QString *archivePath)
         Database::instance().exec(QStringLiteral("DELETE FROM ") + kSanMaTotalsTable);
         QString error;
         if (!tx.commit(&error))
-            return setMessage(message, error);
+            return refuse(message, error);
     } catch (const DbError &e) {
-        return setMessage(message, e.message());
+        return refuse(message, e.message());
     }
     QFile log(operationLogPath());
     if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return setMessage(message, log.errorString());
+        return refuse(message, log.errorString());
     return true;
 }
 
 bool SavePeriodFile(const QString &path, bool replaceExisting, QString *message)
 {
     if (path.isEmpty())
-        return setMessage(message, QStringLiteral("请输入文件名。"));
+        return refuse(message, QStringLiteral("请输入文件名。"));
     Database &db = Database::instance();
     if (!db.isOpen())
-        return setMessage(message, QStringLiteral("数据库未连接。"));
+        return refuse(message, QStringLiteral("数据库未连接。"));
     if (QFileInfo::exists(path) && !replaceExisting)
-        return setMessage(message, QStringLiteral("文件已存在：") + path);
+        return refuse(message, QStringLiteral("文件已存在：") + path);
     if (db.engine() == Engine::Sqlite && samePath(path, runtime().currentDbPath))
-        return setMessage(message, QStringLiteral("不能保存到正在使用的数据库文件。"));
+        return refuse(message, QStringLiteral("不能保存到正在使用的数据库文件。"));
 
     // Written beside the target first, so a failure never leaves half a file under its name.
     const QString part = path + QStringLiteral(".part");
@@ -220,9 +215,9 @@ bool SavePeriodFile(const QString &path, bool replaceExisting, QString *message)
         ok = db.engine() == Engine::Sqlite ? sqliteBackup(part, message) : copyTablesToSqlite(part, message);
     }
     if (ok && QFileInfo::exists(path) && !QFile::remove(path))
-        ok = setMessage(message, QStringLiteral("无法替换文件：") + path);
+        ok = refuse(message, QStringLiteral("无法替换文件：") + path);
     if (ok && !QFile::rename(part, path))
-        ok = setMessage(message, QStringLiteral("无法写入文件：") + path);
+        ok = refuse(message, QStringLiteral("无法写入文件：") + path);
     if (!ok)
         QFile::remove(part);
     return ok;
@@ -257,7 +252,7 @@ bool RestoreMainData(QString *message)
         target = {true, LoginType::Shared, rt.serverUrl};
     }
     if (target.type == LoginType::Local && !QFileInfo::exists(rt.defaultDbPath))
-        return setMessage(message, QStringLiteral("数据库文件不存在！"));
+        return refuse(message, QStringLiteral("数据库文件不存在！"));
     return ConnectDb(target.type, target.path, message);
 }
 

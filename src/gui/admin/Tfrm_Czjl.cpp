@@ -1,14 +1,14 @@
 #include "admin/Tfrm_Czjl.h"
 
 #include "app/Amount.h"
+#include "app/Controls.h"
 #include "app/MsgBox.h"
 #include "entry/BetOrder.h"
-#include "main/NameIcons.h"
+#include "main/NameList.h"
 #include "store/DataAccess.h"
 #include "store/Refresh.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -27,13 +27,6 @@ namespace {
 
 enum Column { ColTime, ColOperator, ColLevel, ColName, ColTotal, ColSource, ColSummary, ColId };
 
-QPushButton *button(const QString &objectName, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(objectName);
-    return b;
-}
-
 } // namespace
 
 Tfrm_Czjl::Tfrm_Czjl(QWidget *parent)
@@ -43,22 +36,11 @@ Tfrm_Czjl::Tfrm_Czjl(QWidget *parent)
     setWindowTitle(QStringLiteral("历史操作记录"));
     resize(980, 600);
 
-    m_client = new QToolButton(this);
-    m_client->setObjectName(QStringLiteral("SpdBtnWj"));
-    m_client->setText(kLevelClient);
-    m_dealer = new QToolButton(this);
-    m_dealer->setObjectName(QStringLiteral("SpdBtnSz"));
-    m_dealer->setText(kLevelDealer);
-    auto *modes = new QButtonGroup(this);
-    auto *modeRow = new QHBoxLayout;
-    for (QToolButton *b : {m_client, m_dealer}) {
-        b->setCheckable(true);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        modes->addButton(b);
-        modeRow->addWidget(b);
-        connect(b, &QToolButton::clicked, this, &Tfrm_Czjl::switchMode);
-    }
-    m_client->setChecked(true);
+    const LevelButtons levels = makeLevelButtons(this);
+    m_client = levels.client;
+    m_dealer = levels.dealer;
+    connect(m_client, &QToolButton::clicked, this, &Tfrm_Czjl::switchMode);
+    connect(m_dealer, &QToolButton::clicked, this, &Tfrm_Czjl::switchMode);
     m_names = new QListWidget(this);
     m_names->setObjectName(QStringLiteral("RzListBox1"));
     connect(m_names, &QListWidget::itemClicked, this,
@@ -67,15 +49,15 @@ Tfrm_Czjl::Tfrm_Czjl(QWidget *parent)
         if (row >= 0)
             showOrders(QString(), m_names->item(row)->text());
     });
-    auto *all = button(QStringLiteral("BtAll"), QStringLiteral("显示全部"), this);
+    auto *all = namedButton(QStringLiteral("BtAll"), QStringLiteral("显示全部"), this);
     connect(all, &QPushButton::clicked, this, &Tfrm_Czjl::showAll);
     auto *left = new QVBoxLayout;
-    left->addLayout(modeRow);
+    left->addLayout(levels.row);
     left->addWidget(m_names, 1);
     left->addWidget(all);
 
-    auto *withdrawButton = button(QStringLiteral("RzBitBtn2"), QStringLiteral("撤销此单"), this);
-    auto *exportButton = button(QStringLiteral("RzBitBtn1"), QStringLiteral("导出/保存为"), this);
+    auto *withdrawButton = namedButton(QStringLiteral("RzBitBtn2"), QStringLiteral("撤销此单"), this);
+    auto *exportButton = namedButton(QStringLiteral("RzBitBtn1"), QStringLiteral("导出/保存为"), this);
     connect(withdrawButton, &QPushButton::clicked, this, &Tfrm_Czjl::withdraw);
     connect(exportButton, &QPushButton::clicked, this, &Tfrm_Czjl::exportClicked);
     auto *buttons = new QHBoxLayout;
@@ -120,13 +102,9 @@ Tfrm_Czjl::Tfrm_Czjl(QWidget *parent)
 void Tfrm_Czjl::switchMode()
 {
     const QString level = m_client->isChecked() ? kLevelClient : kLevelDealer;
-    QStringList names;
-    GetKhList(level, names);
     {
         const QSignalBlocker block(m_names);
-        m_names->clear();
-        for (const QString &name : names)
-            m_names->addItem(new QListWidgetItem(nameIconOf(GetKhzlByName(name)), name));
+        fillNameList(m_names, level);
     }
     showOrders(level, QString());
 }

@@ -4,6 +4,7 @@
 #include "admin/SpreadSettings.h"
 #include "admin/SystemSettings.h"
 #include "admin/Tfrm_KjCodeSet.h"
+#include "app/Controls.h"
 #include "app/InputBox.h"
 #include "app/MsgBox.h"
 #include "app/Runtime.h"
@@ -49,19 +50,9 @@ public:
 
 QPushButton *button(const QString &objectName, const QString &caption, QWidget *parent)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(objectName);
+    QPushButton *b = namedButton(objectName, caption, parent);
     b->setAutoDefault(false); // Enter belongs to the boxes of each page
     return b;
-}
-
-QLineEdit *lineEdit(const QString &objectName, QWidget *parent, bool masked = false)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(objectName);
-    if (masked)
-        e->setEchoMode(QLineEdit::Password);
-    return e;
 }
 
 // A titled group of options, one checked; the ids are the positions.
@@ -148,8 +139,8 @@ QWidget *Tfrm_SysSet::buildGeneralPage()
 
     auto *risk = new QGroupBox(QStringLiteral("风险评估计算参数"), page);
     auto *riskForm = new QGridLayout(risk);
-    m_riskOdds = lineEdit(QStringLiteral("LeFxpgPL"), risk);
-    m_riskRebate = lineEdit(QStringLiteral("LeFxpgHs"), risk);
+    m_riskOdds = namedLineEdit(QStringLiteral("LeFxpgPL"), risk);
+    m_riskRebate = namedLineEdit(QStringLiteral("LeFxpgHs"), risk);
     for (QLineEdit *e : {m_riskOdds, m_riskRebate}) {
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), e));
         e->setFixedWidth(60);
@@ -293,7 +284,7 @@ QWidget *Tfrm_SysSet::buildAlertPage()
         auto *label = new QLabel(numberText(n) + GroupOfNumber(numberText(n), QStringLiteral("生肖")), page);
         label->setObjectName(QStringLiteral("Lb") + numberText(n));
         label->setStyleSheet(QStringLiteral("color: %1").arg(waveColour(n).name()));
-        auto *box = lineEdit(QStringLiteral("Et") + numberText(n), page);
+        auto *box = namedLineEdit(QStringLiteral("Et") + numberText(n), page);
         box->setMaxLength(7);
         box->setValidator(digits);
         box->setFixedWidth(70);
@@ -304,7 +295,7 @@ QWidget *Tfrm_SysSet::buildAlertPage()
         grid->addWidget(box, row, col * 2 + 1);
         m_alertBoxes << box;
     }
-    m_alertAll = lineEdit(QStringLiteral("EtTy"), page);
+    m_alertAll = namedLineEdit(QStringLiteral("EtTy"), page);
     m_alertAll->setValidator(digits);
     m_alertAll->setMaxLength(7);
     m_alertAll->setFixedWidth(70);
@@ -330,7 +321,7 @@ QWidget *Tfrm_SysSet::buildAlertPage()
 QWidget *Tfrm_SysSet::buildOperatorPage()
 {
     auto *page = new QWidget;
-    m_identity = lineEdit(QStringLiteral("LeZj"), page, true);
+    m_identity = namedLineEdit(QStringLiteral("LeZj"), page, true);
     auto *identityOk = button(QStringLiteral("RzButton5"), QStringLiteral("确定"), page);
     connect(identityOk, &QPushButton::clicked, this, &Tfrm_SysSet::checkIdentity);
     connect(m_identity, &QLineEdit::returnPressed, identityOk, &QPushButton::click);
@@ -349,8 +340,8 @@ QWidget *Tfrm_SysSet::buildOperatorPage()
     m_deleteOperator->setToolTip(QStringLiteral("删除操作员"));
     connect(m_addOperator, &QPushButton::clicked, this, &Tfrm_SysSet::addOperatorClicked);
     connect(m_deleteOperator, &QPushButton::clicked, this, &Tfrm_SysSet::deleteOperatorClicked);
-    m_newPassword = lineEdit(QStringLiteral("LeNew1"), m_passwordGroup, true);
-    m_newPassword2 = lineEdit(QStringLiteral("LeNew2"), m_passwordGroup, true);
+    m_newPassword = namedLineEdit(QStringLiteral("LeNew1"), m_passwordGroup, true);
+    m_newPassword2 = namedLineEdit(QStringLiteral("LeNew2"), m_passwordGroup, true);
     auto *change = button(QStringLiteral("RzButton4"), QStringLiteral("确定"), m_passwordGroup);
     connect(change, &QPushButton::clicked, this, &Tfrm_SysSet::changePassword);
     connect(m_newPassword, &QLineEdit::returnPressed, m_newPassword2, qOverload<>(&QWidget::setFocus));
@@ -387,7 +378,7 @@ QWidget *Tfrm_SysSet::buildNamePage()
                              {Key::WZ, "leWz", "网址："},
                              {Key::TITLE, "LeTitle", "标题附加信息设置："}};
     for (const TextDef &t : texts) {
-        QLineEdit *e = lineEdit(QString::fromLatin1(t.name), page);
+        QLineEdit *e = namedLineEdit(QString::fromLatin1(t.name), page);
         m_texts.insert(t.key, e);
         form->addRow(QString::fromUtf8(t.caption), e);
     }

@@ -2,13 +2,13 @@
 
 #include "admin/Accounts.h"
 #include "app/Amount.h"
+#include "app/Controls.h"
 #include "app/InputBox.h"
 #include "app/MsgBox.h"
 #include "entry/BetOrder.h"
-#include "main/NameIcons.h"
+#include "main/NameList.h"
 #include "store/DataAccess.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDoubleValidator>
 #include <QFormLayout>
@@ -46,29 +46,6 @@ public:
     }
 };
 
-QPushButton *button(const QString &objectName, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(objectName);
-    return b;
-}
-
-QLineEdit *lineEdit(const QString &objectName, QWidget *parent, bool masked = false)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(objectName);
-    if (masked)
-        e->setEchoMode(QLineEdit::Password);
-    return e;
-}
-
-QCheckBox *checkBox(const QString &objectName, const QString &caption, QWidget *parent)
-{
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(objectName);
-    return c;
-}
-
 const QString kOddsNote = QStringLiteral(
     "赔率倍数：下注时全额收取下注金额，中奖时支付“下注金额 × 赔率倍数”，所以赔率倍数包含退回的本金。"
     "例如“100赔80”应填 1.8，而不是 0.8。\n\n"
@@ -84,22 +61,11 @@ Tfrm_Wjset::Tfrm_Wjset(QWidget *parent)
     resize(860, 560);
 
     // Left: mode, names, their order and the name buttons.
-    m_client = new QToolButton(this);
-    m_client->setObjectName(QStringLiteral("SpdBtnWj"));
-    m_client->setText(kLevelClient);
-    m_dealer = new QToolButton(this);
-    m_dealer->setObjectName(QStringLiteral("SpdBtnSz"));
-    m_dealer->setText(kLevelDealer);
-    auto *modes = new QButtonGroup(this);
-    auto *modeRow = new QHBoxLayout;
-    for (QToolButton *b : {m_client, m_dealer}) {
-        b->setCheckable(true);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        modes->addButton(b);
-        modeRow->addWidget(b);
-        connect(b, &QToolButton::clicked, this, &Tfrm_Wjset::switchMode);
-    }
-    m_client->setChecked(true);
+    const LevelButtons levels = makeLevelButtons(this);
+    m_client = levels.client;
+    m_dealer = levels.dealer;
+    connect(m_client, &QToolButton::clicked, this, &Tfrm_Wjset::switchMode);
+    connect(m_dealer, &QToolButton::clicked, this, &Tfrm_Wjset::switchMode);
 
     m_names = new QListWidget(this);
     m_names->setObjectName(QStringLiteral("RzListBox1"));
@@ -107,9 +73,9 @@ Tfrm_Wjset::Tfrm_Wjset(QWidget *parent)
         if (row >= 0)
             nameSelected();
     });
-    auto *up = button(QStringLiteral("RzBitBtn2"), QStringLiteral("↑"), this);
+    auto *up = namedButton(QStringLiteral("RzBitBtn2"), QStringLiteral("↑"), this);
     up->setToolTip(QStringLiteral("上移"));
-    auto *down = button(QStringLiteral("RzBitBtn3"), QStringLiteral("↓"), this);
+    auto *down = namedButton(QStringLiteral("RzBitBtn3"), QStringLiteral("↓"), this);
     down->setToolTip(QStringLiteral("下移"));
     for (QPushButton *b : {up, down})
         b->setFixedWidth(28);
@@ -124,22 +90,22 @@ Tfrm_Wjset::Tfrm_Wjset(QWidget *parent)
     listRow->addWidget(m_names, 1);
     listRow->addLayout(arrows);
 
-    m_add = button(QStringLiteral("btAdd"), QString(), this);
-    auto *rename = button(QStringLiteral("BtEdit"), QStringLiteral("修改名称"), this);
-    m_delete = button(QStringLiteral("btDel"), QString(), this);
+    m_add = namedButton(QStringLiteral("btAdd"), QString(), this);
+    auto *rename = namedButton(QStringLiteral("BtEdit"), QStringLiteral("修改名称"), this);
+    m_delete = namedButton(QStringLiteral("btDel"), QString(), this);
     connect(m_add, &QPushButton::clicked, this, &Tfrm_Wjset::addName);
     connect(rename, &QPushButton::clicked, this, &Tfrm_Wjset::renameName);
     connect(m_delete, &QPushButton::clicked, this, &Tfrm_Wjset::deleteName);
     auto *left = new QVBoxLayout;
-    left->addLayout(modeRow);
+    left->addLayout(levels.row);
     left->addLayout(listRow, 1);
     left->addWidget(m_add);
     left->addWidget(rename);
     left->addWidget(m_delete);
 
     // Middle: the scheme buttons and the odds grid.
-    auto *setDefault = button(QStringLiteral("btDefault"), QStringLiteral("将此方案设为默认"), this);
-    m_copy = button(QStringLiteral("btCopy"), QString(), this);
+    auto *setDefault = namedButton(QStringLiteral("btDefault"), QStringLiteral("将此方案设为默认"), this);
+    m_copy = namedButton(QStringLiteral("btCopy"), QString(), this);
     connect(setDefault, &QPushButton::clicked, this, &Tfrm_Wjset::setAsDefault);
     connect(m_copy, &QPushButton::clicked, this, &Tfrm_Wjset::copyToAll);
     auto *schemeRow = new QHBoxLayout;
@@ -174,11 +140,11 @@ Tfrm_Wjset::Tfrm_Wjset(QWidget *parent)
 
     m_clientBox = new QGroupBox(QStringLiteral("玩家验证信息设置"), this);
     m_clientBox->setObjectName(QStringLiteral("GpWj"));
-    m_clientNet = checkBox(QStringLiteral("chkWjNet"), QStringLiteral("接收该玩家的网络数据"), m_clientBox);
-    m_clientUser = lineEdit(QStringLiteral("leWjUserName"), m_clientBox);
-    m_clientPassword = lineEdit(QStringLiteral("leWjpassword"), m_clientBox, true);
-    m_clientLimit = checkBox(QStringLiteral("chkWjXz"), QStringLiteral("限制其下注金额"), m_clientBox);
-    m_clientCredit = lineEdit(QStringLiteral("leWjKyed"), m_clientBox);
+    m_clientNet = namedCheckBox(QStringLiteral("chkWjNet"), QStringLiteral("接收该玩家的网络数据"), m_clientBox);
+    m_clientUser = namedLineEdit(QStringLiteral("leWjUserName"), m_clientBox);
+    m_clientPassword = namedLineEdit(QStringLiteral("leWjpassword"), m_clientBox, true);
+    m_clientLimit = namedCheckBox(QStringLiteral("chkWjXz"), QStringLiteral("限制其下注金额"), m_clientBox);
+    m_clientCredit = namedLineEdit(QStringLiteral("leWjKyed"), m_clientBox);
     m_clientCredit->setValidator(new QIntValidator(0, 2147483647, m_clientCredit));
     auto *cf = new QFormLayout(m_clientBox);
     cf->addRow(m_clientNet);
@@ -188,10 +154,10 @@ Tfrm_Wjset::Tfrm_Wjset(QWidget *parent)
     cf->addRow(QStringLiteral("可用额度："), m_clientCredit);
     m_dealerBox = new QGroupBox(QStringLiteral("上庄验证信息设置"), this);
     m_dealerBox->setObjectName(QStringLiteral("GpSz"));
-    m_dealerNet = checkBox(QStringLiteral("chkSzNet"), QStringLiteral("开启在线上报"), m_dealerBox);
-    m_dealerIp = lineEdit(QStringLiteral("leSzIP"), m_dealerBox);
-    m_dealerUser = lineEdit(QStringLiteral("leSzUserName"), m_dealerBox);
-    m_dealerPassword = lineEdit(QStringLiteral("leSzPassword"), m_dealerBox, true);
+    m_dealerNet = namedCheckBox(QStringLiteral("chkSzNet"), QStringLiteral("开启在线上报"), m_dealerBox);
+    m_dealerIp = namedLineEdit(QStringLiteral("leSzIP"), m_dealerBox);
+    m_dealerUser = namedLineEdit(QStringLiteral("leSzUserName"), m_dealerBox);
+    m_dealerPassword = namedLineEdit(QStringLiteral("leSzPassword"), m_dealerBox, true);
     auto *df = new QFormLayout(m_dealerBox);
     df->addRow(m_dealerNet);
     df->addRow(QStringLiteral("IP地址："), m_dealerIp);
@@ -203,8 +169,8 @@ Tfrm_Wjset::Tfrm_Wjset(QWidget *parent)
     for (QCheckBox *c : {m_clientNet, m_clientLimit, m_dealerNet})
         connect(c, &QCheckBox::clicked, this, &Tfrm_Wjset::applyEnabling);
 
-    auto *saveButton = button(QStringLiteral("btSave"), QStringLiteral("保存"), this);
-    auto *exitButton = button(QStringLiteral("btExit"), QStringLiteral("退出"), this);
+    auto *saveButton = namedButton(QStringLiteral("btSave"), QStringLiteral("保存"), this);
+    auto *exitButton = namedButton(QStringLiteral("btExit"), QStringLiteral("退出"), this);
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
     auto *right = new QVBoxLayout;
@@ -244,13 +210,9 @@ void Tfrm_Wjset::showLevelAndName(const QString &level, const QString &name)
 
 void Tfrm_Wjset::reloadList(int select)
 {
-    QStringList names;
-    GetKhList(level(), names);
     {
         const QSignalBlocker block(m_names);
-        m_names->clear();
-        for (const QString &name : names)
-            m_names->addItem(new QListWidgetItem(nameIconOf(GetKhzlByName(name)), name));
+        fillNameList(m_names, level());
         m_names->setCurrentRow(qBound(0, select, int(m_names->count()) - 1));
     }
     nameSelected();
@@ -446,28 +408,22 @@ bool Tfrm_Wjset::save()
 
 void Tfrm_Wjset::setAsDefault()
 {
-    if (MsgBox(setAsDefaultQuestion(level()), kWarningCaption, QMessageBox::Question,
-               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return;
-    if (!save())
-        return;
-    QString message;
-    if (!setAsDefaultScheme(selectedName(), &message)) {
-        MsgBox(message, kSubmitFailedCaption, QMessageBox::Warning);
-        return;
-    }
-    showInfo(kSettingDone);
+    saveAndApply(setAsDefaultQuestion(level()), setAsDefaultScheme);
 }
 
 void Tfrm_Wjset::copyToAll()
 {
-    if (MsgBox(copyToAllQuestion(level()), kWarningCaption, QMessageBox::Question,
-               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    saveAndApply(copyToAllQuestion(level()), copyOddsToLevel);
+}
+
+void Tfrm_Wjset::saveAndApply(const QString &question, bool (*apply)(const QString &, QString *))
+{
+    if (MsgBox(question, kWarningCaption, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     if (!save())
         return;
     QString message;
-    if (!copyOddsToLevel(selectedName(), &message)) {
+    if (!apply(selectedName(), &message)) {
         MsgBox(message, kSubmitFailedCaption, QMessageBox::Warning);
         return;
     }

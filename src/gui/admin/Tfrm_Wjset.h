@@ -36,6 +36,8 @@ private:
     bool save();
     void setAsDefault();
     void copyToAll();
+    // Asks, saves, then applies the scheme operation to the selected name.
+    void saveAndApply(const QString &question, bool (*apply)(const QString &, QString *));
     QList<OddsRow> gridRows(QString *error) const;
     void reloadList(int select);
 

@@ -10,7 +10,7 @@
 #include "main/GroupPanel.h"
 #include "main/KeepCells.h"
 #include "main/LogPane.h"
-#include "main/NameIcons.h"
+#include "main/NameList.h"
 #include "main/NetControl.h"
 #include "main/NumberCells.h"
 #include "main/NumberPad.h"
@@ -23,7 +23,6 @@
 #include "store/Refresh.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -200,25 +199,14 @@ QWidget *MainWindow::buildLeftColumn()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(2);
 
-    auto *levels = new QHBoxLayout;
-    m_levelClient = new QToolButton;
-    m_levelClient->setObjectName(QStringLiteral("SpdBtnWj"));
-    m_levelClient->setText(kLevelClient);
-    m_levelDealer = new QToolButton;
-    m_levelDealer->setObjectName(QStringLiteral("SpdBtnSz"));
-    m_levelDealer->setText(kLevelDealer);
-    auto *levelGroup = new QButtonGroup(w);
-    for (QToolButton *b : {m_levelClient, m_levelDealer}) {
-        b->setCheckable(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        levelGroup->addButton(b);
-        levels->addWidget(b);
-    }
-    m_levelClient->setChecked(true);
+    const LevelButtons levels = makeLevelButtons(w);
+    m_levelClient = levels.client;
+    m_levelDealer = levels.dealer;
+    m_levelClient->setFocusPolicy(Qt::NoFocus);
+    m_levelDealer->setFocusPolicy(Qt::NoFocus);
     connect(m_levelClient, &QToolButton::clicked, this, [this] { pressLevel(kLevelClient); });
     connect(m_levelDealer, &QToolButton::clicked, this, [this] { pressLevel(kLevelDealer); });
-    col->addLayout(levels);
+    col->addLayout(levels.row);
 
     m_names = new QListWidget;
     m_names->setObjectName(QStringLiteral("RzListBox1"));
@@ -797,18 +785,11 @@ void MainWindow::pressLevel(const QString &level)
 {
     const bool clients = level == kLevelClient;
     (clients ? m_levelClient : m_levelDealer)->setChecked(true);
-    QStringList names;
-    GetKhList(level, names);
     const QSignalBlocker block(m_names);
-    m_names->clear();
+    fillNameList(m_names, level);
     QPalette p = m_names->palette();
     p.setColor(QPalette::Text, clients ? palette().color(QPalette::WindowText) : QColor(220, 0, 0));
     m_names->setPalette(p);
-    for (const QString &name : names) {
-        const Tkhzl k = GetKhzlByName(name);
-        auto *item = new QListWidgetItem(nameIconOf(k), name);
-        m_names->addItem(item);
-    }
     const int remembered = clients ? m_clientIndex : m_dealerIndex;
     m_names->setCurrentRow(remembered >= 0 && remembered < m_names->count() ? remembered : m_names->count() - 1);
     m_level = level;

@@ -61,7 +61,7 @@ TEST_F(Conventions, CommandLinesGiveTheirExitCodeAndOutputs)
         // usage errors: exit code 2, the usage on stderr
         {"", 2, nullptr, "缺少命令。"},
         {"bogus", 2, nullptr, "没有这个命令：bogus"},
-        {"client", 2, nullptr, "client 需要子命令：add、delete、list、rename、set"},
+        {"client", 2, nullptr, "client 需要子命令：add、copy-odds、default-odds、delete、disable、enable、list、order、rename、set"},
         {"client list --bogus", 2, nullptr, "用法：lhc-cli client list"},
         {"--bogus client list", 2, nullptr, "bogus"},
         {"client list --level", 2, nullptr, "level"},

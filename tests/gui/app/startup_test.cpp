@@ -86,6 +86,7 @@ void driveSharedLogin(const QString &url, QStringList *seen, QStringList *listed
             for (int i = 0; i < list->count(); ++i)
                 listed->append(list->itemText(i));
             list->setCurrentIndex(list->findText(kHostOperator));
+            modal->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/startup_shared_Tfrm_Login.png"));
             modal->findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(kDefaultOperatorPassword);
             modal->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
         }
