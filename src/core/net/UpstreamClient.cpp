@@ -3,6 +3,7 @@
 #include "app/Amount.h"
 #include "app/Settings.h"
 #include "net/FrameReader.h"
+#include "net/OrderCheck.h"
 #include "net/WireCodec.h"
 #include "store/Database.h"
 
@@ -269,6 +270,12 @@ bool UpstreamClient::SendOrder(TXzRec &order, const Tkhzl &dealer, QString *mess
     if (!netItemFits(order.XzItem))
         return say(QStringLiteral("此单的下注内容超过") + QString::number(kNetItemUnits) +
                    QStringLiteral("个字符，无法在线上报，请分成几单下注。"));
+    // The dealer's station refuses these too; they are not sent.
+    const OrderCheck check = CheckNetworkOrder(order);
+    if (check.verdict == OrderCheck::Verdict::Negative)
+        return say(refusalMessage(QStringLiteral("Eb"), order, dealer));
+    if (check.verdict == OrderCheck::Verdict::Invalid)
+        return say(QStringLiteral("此单无法在线上报：") + check.reason + QStringLiteral("。"));
     order.XzLy = kSourceNetwork;
     QString reply;
     Tkhzl current = dealer;
