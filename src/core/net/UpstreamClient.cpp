@@ -18,6 +18,9 @@ namespace {
 
 constexpr int kConnectTimeoutMs = 3000;
 constexpr int kStepPauseMs = 200;
+// An odds block holds one short line per play type; far more than any dealer has.
+constexpr int kMaxOddsLines = 10000;
+constexpr qsizetype kMaxOddsLineBytes = 1024;
 
 // Runs a local event loop until one of the socket's signals or the time-out; the window keeps
 // painting, user input waits.
@@ -196,7 +199,7 @@ UpstreamClient::Attempt UpstreamClient::attempt(const Tkhzl &dealer, Link &link)
         return Attempt::Refused;
     showStatus(dealer, reply);
     QStringList odds;
-    if (link.reader.readLineBlock(&odds, m_replyTimeoutMs) != FrameReader::Result::Ok)
+    if (link.reader.readLineBlock(&odds, m_replyTimeoutMs, kMaxOddsLines, kMaxOddsLineBytes) != FrameReader::Result::Ok)
         return Attempt::Unreachable;
     if (Settings::instance().flag(Key::DOWNPL)) {
         showWait(QStringLiteral("正在下载赔率和回水设置..."));

@@ -84,7 +84,10 @@ protected:
     void startServer(BookingFn book = bookHeader)
     {
         server = std::make_unique<NetServer>(std::move(book));
-        server->setReadTimeout(400);
+        NetLimits limits;
+        limits.loginTimeoutMs = 400;
+        limits.loginDelayMs = 0; // the wrong passwords of these tests are not guesses
+        server->setLimits(limits);
         QString error;
         ASSERT_TRUE(server->start(0, &error, QHostAddress::LocalHost)) << error.toStdString();
     }
