@@ -67,6 +67,12 @@ const QList<KeyInfo> &keyTable()
         {Key::IPLOOKUP, "DEFAULT", "IPLOOKUP",
          QStringLiteral("https://api.ipify.org https://ifconfig.me/ip"), kText},
         {Key::DRAWLISTURL, "DEFAULT", "DRAWLISTURL", QString(), kText},
+        {Key::NETLOGINTIME, "DEFAULT", "NETLOGINTIME", 30, range(1, 3600)},
+        {Key::NETIDLETIME, "DEFAULT", "NETIDLETIME", 300, range(1, 86400)},
+        {Key::NETMAXCONN, "DEFAULT", "NETMAXCONN", 256, range(1, 100000)},
+        {Key::NETMAXPERIP, "DEFAULT", "NETMAXPERIP", 32, range(1, 100000)},
+        {Key::NETRESERVED, "DEFAULT", "NETRESERVED", 16, range(0, 100000)},
+        {Key::NETLOGINDELAY, "DEFAULT", "NETLOGINDELAY", 1000, range(0, 60000)},
     };
     return table;
 }

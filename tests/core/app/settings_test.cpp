@@ -115,7 +115,11 @@ TEST(Settings, KeysAreFoundByNameAndRefusedValuesAreNotWritten)
     EXPECT_EQ(Settings::keyFromName(QStringLiteral("declen")), Key::DECLEN);
     EXPECT_EQ(Settings::keyFromName(QStringLiteral("DATArefresh")), Key::DATArefresh);
     EXPECT_FALSE(Settings::keyFromName(QStringLiteral("NOSUCHKEY")).has_value());
-    EXPECT_EQ(Settings::allKeys().size(), static_cast<qsizetype>(Key::DRAWLISTURL) + 1);
+    const QList<Key> keys = Settings::allKeys();
+    for (int i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys.at(i), static_cast<Key>(i)) << "the table follows the enum";
+        EXPECT_EQ(Settings::keyFromName(Settings::name(keys.at(i))), keys.at(i));
+    }
 
     QTemporaryDir dir;
     Settings &s = Settings::instance();
