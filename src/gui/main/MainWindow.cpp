@@ -188,6 +188,7 @@ MainWindow::~MainWindow()
     setOrderLogSink({});
     setNetworkClientConfirm({});
     UpstreamClient::instance().setRetryPrompt({});
+    UpstreamClient::instance().setRetryOffer({});
     UpstreamClient::instance().setWaitText({});
     UpstreamClient::instance().setStatusText({});
     qApp->removeEventFilter(this);
@@ -824,7 +825,8 @@ void MainWindow::nameSelected()
         m_quickGroup->setTitle(QStringLiteral("上庄『") + name + QStringLiteral("』快捷输入"));
         const Tkhzl dealer = GetKhzlByName(name);
         if (dealer.Network && dealer.Grade == kLevelDealer)
-            UpstreamClient::instance().ConnectDealer(dealer);
+            // A failed connection offers its retry dialog without taking the keyboard.
+            UpstreamClient::instance().ConnectDealer(dealer, RetryStyle::Offer);
     }
     if (m_shown)
         reloadClientTab();
