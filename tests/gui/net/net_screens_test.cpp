@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 
 using namespace lhc;
@@ -67,6 +68,34 @@ TEST(ConErrorDialog, RetryNeedsEveryFieldAndReturnsTheCorrection)
     dialog.fillRequest(back);
     EXPECT_EQ(back.address, QStringLiteral("192.0.2.9"));
     EXPECT_EQ(back.password, QStringLiteral("new"));
+}
+
+TEST(ConErrorDialog, OpensOnRetryWithLockedFieldsThatAClickOrF2Opens)
+{
+    Messages messages;
+    for (const bool byKey : {false, true}) {
+        Tfrm_ConError dialog(unreachable());
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QApplication::processEvents();
+        auto *address = dialog.findChild<QLineEdit *>(QStringLiteral("LabeledEdit1"));
+        auto *user = dialog.findChild<QLineEdit *>(QStringLiteral("LabeledEdit2"));
+        EXPECT_EQ(QApplication::focusWidget(), dialog.findChild<QPushButton *>(QStringLiteral("BtRetry")));
+        EXPECT_FALSE(dialog.fieldsEditable());
+        // Digits meant for the main window change nothing here.
+        for (const char ch : {'1', '2', '3'})
+            QTest::keyClick(dialog.windowHandle(), ch);
+        EXPECT_EQ(address->text(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(user->text(), QStringLiteral("u1"));
+        EXPECT_TRUE(dialog.isVisible());
+
+        if (byKey)
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_F2);
+        else
+            QTest::mouseClick(user, Qt::LeftButton);
+        EXPECT_TRUE(dialog.fieldsEditable());
+        EXPECT_EQ(QApplication::focusWidget(), byKey ? address : user) << "F2 starts at the first field";
+    }
 }
 
 class NetControlTest : public lhc::test::SqliteTest {};
