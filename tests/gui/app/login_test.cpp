@@ -154,6 +154,21 @@ TEST_P(LoginTest, LoginTypeDialogStoresTheChoiceButNeverThePassword)
     }
 }
 
+TEST_P(LoginTest, SiteLineShowsOnlyWithAConfiguredAddress)
+{
+    runtime().loginType = LoginType::Local;
+    for (const QString &site : {QString(), QStringLiteral("  "), QStringLiteral("https://example.com/lhc")}) {
+        Settings::instance().set(Key::WZ, site);
+        LoginDialog dialog;
+        const bool shown = !site.trimmed().isEmpty();
+        EXPECT_EQ(!child<QLabel>(&dialog, "LbSite")->isHidden(), shown) << site.toStdString();
+        EXPECT_EQ(!child<QLabel>(&dialog, "RzURLLabel1")->isHidden(), shown) << site.toStdString();
+        if (shown)
+            EXPECT_TRUE(child<QLabel>(&dialog, "RzURLLabel1")->text().contains(site));
+    }
+    Settings::instance().set(Key::WZ, QString());
+}
+
 LHC_INSTANTIATE_BACKENDS(LoginTest);
 
 TEST(SingleInstance, ASecondCopyFindsTheFirstAndAsksItToComeForward)
