@@ -1,6 +1,7 @@
 #include "entry/BetParser.h"
 
 #include "entry/Baote.h"
+#include "entry/EntryLimit.h"
 #include "numbers/Groups.h"
 
 #include <QRegularExpression>
@@ -76,7 +77,7 @@ AmountCheck checkAmount(const QString &amount)
     const double v = amount.toDouble(&ok);
     if (digits == 0 || !ok || !std::isfinite(v))
         return AmountCheck::NotNumber;
-    return std::round(std::fabs(v)) > 9999999 ? AmountCheck::TooLarge : AmountCheck::Ok;
+    return std::round(std::fabs(v)) > kEntryLimit ? AmountCheck::TooLarge : AmountCheck::Ok;
 }
 
 class Parser {

@@ -10,6 +10,7 @@
 #include "store/DefaultData.h"
 #include "store/Password.h"
 
+#include "ClippedTexts.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
@@ -165,6 +166,10 @@ TEST_P(LoginTest, SiteLineShowsOnlyWithAConfiguredAddress)
         EXPECT_EQ(!child<QLabel>(&dialog, "RzURLLabel1")->isHidden(), shown) << site.toStdString();
         if (shown)
             EXPECT_TRUE(child<QLabel>(&dialog, "RzURLLabel1")->text().contains(site));
+        dialog.show();
+        QApplication::processEvents();
+        const QStringList clipped = test::clippedTexts(&dialog);
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(", ")).toStdString();
     }
     Settings::instance().set(Key::WZ, QString());
 }

@@ -3,6 +3,7 @@
 #include "main/NetControl.h"
 #include "net/ConErrorDialog.h"
 
+#include "ClippedTexts.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
@@ -96,6 +97,20 @@ TEST(ConErrorDialog, OpensOnRetryWithLockedFieldsThatAClickOrF2Opens)
         EXPECT_TRUE(dialog.fieldsEditable());
         EXPECT_EQ(QApplication::focusWidget(), byKey ? address : user) << "F2 starts at the first field";
     }
+}
+
+TEST(ConErrorDialog, ShowsEveryCaptionAndTheWholeReason)
+{
+    RetryRequest request = unreachable();
+    request.text = QStringLiteral("    无法连接上庄 上家 的服务器 192.168.100.200:2892（对方拒绝连接，可能没有开启网络接收），"
+                                  "可能是还没开盘，或者是网络故障，是否重试？");
+    Tfrm_ConError dialog(request);
+    dialog.show();
+    QApplication::processEvents();
+    const QStringList clipped = test::clippedTexts(&dialog);
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(", ")).toStdString();
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/retry_dialog.png");
+    EXPECT_TRUE(dialog.grab().save(path));
 }
 
 class NetControlTest : public lhc::test::SqliteTest {};
