@@ -3,7 +3,6 @@
 #include "app/Amount.h"
 #include "app/Settings.h"
 #include "entry/Baote.h"
-#include "entry/EntryLimit.h"
 #include "entry/BetParser.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
@@ -64,7 +63,7 @@ std::optional<EntryResult> checkQuickAmount(const QString &text, qint64 *amount)
     const auto v = wholeNumber(text);
     if (!v || *v == 0)
         return refuse(text + QStringLiteral(" 不是一个有效的金额数字。"), EntryFocus::QuickInput, kInputError);
-    if (*v >= kEntryLimit)
+    if (*v >= kMaxLineAmount)
         return refuse(QStringLiteral("金额数值过大，可能是您输错了吧？"), EntryFocus::QuickInput, QStringLiteral("提示"),
                       MsgIcon::Information);
     *amount = *v;
@@ -234,10 +233,11 @@ EntryResult CombinedBundleOrders(const QString &name, const QStringList &groups,
         for (const QString &n : SplitList(names))
             items.append({type, n});
     }
+    // One order per item, each with its own stake as its total: the total of all of them would
+    // be stored, shown and charged once per order.
     EntryResult r;
-    const double total = RoundAmount(amount * static_cast<double>(items.size()));
     for (const auto &[type, item] : items)
-        r.orders << makeOrder(name, QStringLiteral("包特"), type, item, amount, total);
+        r.orders << makeOrder(name, QStringLiteral("包特"), type, item, amount, amount);
     return r;
 }
 
@@ -263,9 +263,8 @@ EntryResult CombinedAnyPositionOrders(const QString &name, const QStringList &gr
             items.append({kind, n});
     }
     EntryResult r;
-    const double total = RoundAmount(amount * static_cast<double>(items.size()));
     for (const auto &[kind, item] : items)
-        r.orders << makeOrder(name, QStringLiteral("特平|") + kind, QStringLiteral("每注"), item, amount, total);
+        r.orders << makeOrder(name, QStringLiteral("特平|") + kind, QStringLiteral("每注"), item, amount, amount);
     return r;
 }
 

@@ -1,7 +1,7 @@
 #include "exposure/FigureRange.h"
 
 #include "app/Settings.h"
-#include "entry/EntryLimit.h"
+#include "entry/BetOrder.h"
 #include "exposure/Risk.h"
 
 #include <cmath>
@@ -24,7 +24,7 @@ QString nines(double largest, int decimals)
 QString widestFigureText(FigureKind kind)
 {
     const int decimals = std::max(0, -Settings::instance().integer(Key::DECLEN));
-    const double limit = double(kEntryLimit);
+    const double limit = kMaxLineAmount;
     switch (kind) {
     case FigureKind::Amount:
         return QLatin1Char('-') + nines(limit, decimals);
