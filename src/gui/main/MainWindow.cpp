@@ -10,6 +10,7 @@
 #include "main/FontScaler.h"
 #include "main/GroupPanel.h"
 #include "main/KeepCells.h"
+#include "main/LinkLabel.h"
 #include "main/LogPane.h"
 #include "main/MainWindowWidths.h"
 #include "main/NetControl.h"
@@ -60,37 +61,6 @@ QLabel *label(const QString &objectName, const QString &text, QWidget *parent)
     l->setObjectName(objectName);
     return l;
 }
-
-// A clickable text that acts like a link.
-class LinkLabel : public QLabel {
-public:
-    LinkLabel(const QString &objectName, const QString &text, QWidget *parent)
-        : QLabel(text, parent)
-    {
-        setObjectName(objectName);
-        setCursor(Qt::PointingHandCursor);
-        QPalette p = palette();
-        p.setColor(QPalette::WindowText, QColor(0, 0, 200));
-        setPalette(p);
-        QFont f = font();
-        f.setUnderline(true);
-        setFont(f);
-    }
-    std::function<void(const QPoint &)> onClick;
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        setContentsMargins(1, 1, 0, 0); // pressed look: one pixel right and down
-        QLabel::mousePressEvent(e);
-    }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        setContentsMargins(0, 0, 0, 0);
-        if (onClick && rect().contains(e->position().toPoint()))
-            onClick(e->globalPosition().toPoint());
-    }
-};
 
 QIcon nameIcon(int which)
 {
@@ -499,6 +469,7 @@ QWidget *MainWindow::buildSummaryTabs()
     }
     kv->addLayout(foot);
     auto *counters = new QHBoxLayout;
+    counters->setSpacing(6);
     counters->addWidget(new QLabel(QStringLiteral("盈利:")));
     m_profit = label(QStringLiteral("StYl"), QString(), keepPage);
     counters->addWidget(m_profit);

@@ -116,6 +116,11 @@ TEST_F(MainWindowFitTest, LargestFiguresShowWholeAtTheSmallestSize)
     const QStringList clipped = clippedInEveryView();
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(", ")).toStdString();
     screenshot(QStringLiteral("largest_figures_1016x742"));
+    // The bundle pages: every column in view without a sideways scroll bar.
+    find<QTabWidget>(QStringLiteral("RzPageWJ"))->setCurrentIndex(1);
+    find<QWidget>(QStringLiteral("RdgBtHzfs"))->findChildren<QRadioButton *>().first()->click();
+    QApplication::processEvents();
+    screenshot(QStringLiteral("largest_bundles_1016x742"));
 }
 
 TEST_F(MainWindowFitTest, LargestFiguresShowWholeWithFontsFollowingTheWindow)
