@@ -84,10 +84,12 @@ void KeepCells::colour(const QList<TextColour> &colours)
 void KeepCells::shrinkCaptions()
 {
     for (int i = 0; i < m_captions.size(); ++i) {
-        QFont f = m_boxes.at(i)->font();
-        if (f.pointSizeF() <= 1)
+        const qreal box = m_boxes.at(i)->font().pointSizeF();
+        if (box <= 1)
             continue;
-        f.setPointSizeF(f.pointSizeF() - 1);
+        // The caption keeps its own face; only the figures are narrowed.
+        QFont f = m_captions.at(i)->font();
+        f.setPointSizeF(box - 1);
         if (m_captions.at(i)->font() != f)
             m_captions.at(i)->setFont(f);
     }

@@ -5,6 +5,7 @@
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
 
+#include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -110,7 +111,10 @@ protected:
 TEST_F(MainWindowFitTest, LargestFiguresShowWholeAtTheSmallestSize)
 {
     openAt(QSize(1016, 742), false);
+    // The longest status a network dealer's login leaves.
+    find<QLabel>(QStringLiteral("RSPName"))->setText(QStringLiteral("客户：上家    可用余额：9999999"));
     EXPECT_EQ(window->size(), QSize(1016, 742)) << "the figures fit without widening the window";
+    EXPECT_LE(window->minimumSizeHint().width(), 1016);
     EXPECT_EQ(text(QStringLiteral("EtSm02")), QStringLiteral("-9999999.9"));
     EXPECT_EQ(text(QStringLiteral("leSmHz02")), QStringLiteral("-9999999.9"));
     const QStringList clipped = clippedInEveryView();
