@@ -12,7 +12,6 @@ public:
     explicit ElidedLabel(const QString &text, QWidget *parent = nullptr);
 
     QSize minimumSizeHint() const override;
-    bool isElided() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

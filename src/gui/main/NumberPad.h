@@ -25,8 +25,6 @@ public:
     // Toggles KEYBOARD (saved at once), showing or hiding the pad.
     void toggleKeyboard();
     void syncTick();
-    // Where the operator moved the pad to, if anywhere.
-    std::optional<QPoint> operatorPosition() const { return m_operatorPos; }
 
 protected:
     void moveEvent(QMoveEvent *event) override;
@@ -39,7 +37,7 @@ private:
     QCheckBox *m_follow;
     bool m_placing = false;
     QPoint m_placed;
-    std::optional<QPoint> m_operatorPos;
+    std::optional<QPoint> m_operatorPos; // where the operator last put the pad
 };
 
 } // namespace lhc
