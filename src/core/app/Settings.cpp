@@ -34,7 +34,7 @@ const QList<KeyInfo> &keyTable()
         {Key::SOFTNAME, "DEFAULT", "SOFTNAME", QStringLiteral("鑫算通"), kText},
         {Key::TITLE, "DEFAULT", "TITLE", QStringLiteral("销售与技术支持：请联系您的软件供应商"), kText},
         {Key::LXQQ, "DEFAULT", "LXQQ", QStringLiteral("10000"), kText},
-        {Key::WZ, "DEFAULT", "WZ", QStringLiteral("http://localhost/"), kText},
+        {Key::WZ, "DEFAULT", "WZ", QString(), kText}, // no seller's site unless one is configured
         {Key::USERINDEX, "DEFAULT", "USERINDEX", 0, range(-1, kIntMax)},
         {Key::ENTERSET, "DEFAULT", "ENTERSET", 0, range(0, 2)},
         {Key::BTBKYENTERSET, "DEFAULT", "BTBKYENTERSET", 0, range(0, 1)},
