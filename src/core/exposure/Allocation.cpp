@@ -247,19 +247,19 @@ AllocRiskSummary Allocation::LoadFxlb() const
     }
     s.smallest = smallest;
     s.largest = largest;
-    sortRisk(s.rows, RiskColumn::Risk, true);
+    sortRisk(s.rows, AllocRiskColumn::Risk, true);
     return s;
 }
 
-void sortRisk(QList<AllocRisk> &rows, RiskColumn column, bool ascending)
+void sortRisk(QList<AllocRisk> &rows, AllocRiskColumn column, bool ascending)
 {
     auto key = [column](const AllocRisk &r) -> qint64 {
-        return column == RiskColumn::Amount ? r.amount : r.risk;
+        return column == AllocRiskColumn::Amount ? r.amount : r.risk;
     };
     std::stable_sort(rows.begin(), rows.end(), [&](const AllocRisk &a, const AllocRisk &b) {
-        if (column != RiskColumn::HM && key(a) != key(b))
+        if (column != AllocRiskColumn::HM && key(a) != key(b))
             return ascending ? key(a) < key(b) : key(a) > key(b);
-        if (column == RiskColumn::HM && !ascending)
+        if (column == AllocRiskColumn::HM && !ascending)
             return a.HM > b.HM;
         return a.HM < b.HM;
     });

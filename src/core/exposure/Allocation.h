@@ -31,7 +31,7 @@ struct AllocRisk {
     int ID = 0;
 };
 
-enum class RiskColumn { HM, Amount, Risk };
+enum class AllocRiskColumn { HM, Amount, Risk };
 
 // The risk list and the profit/loss boxes.
 struct AllocRiskSummary {
@@ -129,7 +129,7 @@ private:
 };
 
 // Sorts a risk list by one column, numbers ascending among equals, and numbers ID 1, 2, ….
-void sortRisk(QList<AllocRisk> &rows, RiskColumn column, bool ascending);
+void sortRisk(QList<AllocRisk> &rows, AllocRiskColumn column, bool ascending);
 
 // One position tried by the maximum-loss search and the largest loss it gave.
 struct MaxLossStep {

@@ -255,7 +255,7 @@ QWidget *MainWindow::buildLeftColumn()
     for (const ScreenDef &s : screens) {
         const QString caption = QString::fromUtf8(s.caption);
         QPushButton *b = screenButton(QString::fromLatin1(s.name), caption);
-        connect(b, &QPushButton::clicked, this, [this, caption] { showNotAvailable(caption); });
+        connect(b, &QPushButton::clicked, this, [this, b, caption] { openScreen(b->objectName(), caption); });
         col->addWidget(b);
     }
     QPushButton *clear = screenButton(QStringLiteral("Rb_ClearData"), QStringLiteral("数据清空"));
@@ -498,7 +498,7 @@ QWidget *MainWindow::buildSummaryTabs()
         foot->addWidget(r);
     }
     auto *stats = new LinkLabel(QStringLiteral("StaticText7"), QStringLiteral("分组统计"), keepPage);
-    stats->onClick = [this](const QPoint &) { showNotAvailable(QStringLiteral("分组统计")); };
+    stats->onClick = [this](const QPoint &) { openGroupStats(); };
     foot->addWidget(stats);
     kv->addLayout(foot);
     auto *counters = new QHBoxLayout;
@@ -651,6 +651,7 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::firstShow()
 {
     m_shown = true;
+    createScreens();
     m_net->startRefreshListener();
     runShowSteps();
     MainCaption();

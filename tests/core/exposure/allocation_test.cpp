@@ -200,7 +200,7 @@ TEST(Allocation, RiskOfTheProposedKeep)
     }
 
     QList<AllocRisk> rows = s.rows;
-    sortRisk(rows, RiskColumn::Amount, false);
+    sortRisk(rows, AllocRiskColumn::Amount, false);
     EXPECT_EQ(rows.first().HM, QStringLiteral("05"));
     EXPECT_EQ(rows[1].HM, QStringLiteral("01")); // equal amounts by number
     EXPECT_EQ(rows[1].ID, 2);
