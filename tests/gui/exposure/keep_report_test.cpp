@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "KeepReportFixture.h"
 #include "TestDatabase.h"
 
@@ -346,6 +347,26 @@ TEST_F(KeepReportTest, ReviewButtonsSayWhenThereIsNothing)
     ASSERT_TRUE(ExSql(QStringLiteral("UPDATE BaoTe SET 上报单号 = 'X'")));
     click("BtnBtxx");
     EXPECT_EQ(messages.last(), QStringLiteral("没有可调整的包特项目。"));
+}
+
+TEST_F(KeepReportTest, ABatchPostedHereIsListedAndWithdrawnByTheCommandLine)
+{
+    type("EtCm", QStringLiteral("100"));
+    click("BtnEnterSb");
+    ASSERT_TRUE(hasReportBatches());
+    const QString sbdh = listReportBatches().first().sbdh;
+    const CliRun listed = runCli(db->dataDir(), {QStringLiteral("reported")});
+    ASSERT_EQ(listed.code, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.contains(sbdh + QStringLiteral("\t"))) << listed.out.toStdString();
+    const CliRun withdrawn = runCli(db->dataDir(), {QStringLiteral("withdraw-report"), sbdh});
+    ASSERT_EQ(withdrawn.code, 0) << withdrawn.err.toStdString();
+
+    screen->hide();
+    screen->show();
+    QApplication::processEvents();
+    EXPECT_EQ(row("07").reported, 0);
+    EXPECT_EQ(slider()->maximum(), 300);
+    EXPECT_EQ(memo(), kOpenMemo);
 }
 
 class KeepReportPostingTest : public DatabaseTest, public KeepReportScreen {
