@@ -1,5 +1,7 @@
 #include "exposure/AllocationGrid.h"
 
+#include "exposure/QuietFill.h"
+
 #include "main/FigureColours.h"
 
 #include <QHeaderView>
@@ -92,7 +94,17 @@ void AllocationGrid::showRows(const QList<AllocRow> &rows)
     const int column = currentColumn();
     m_rows = rows;
     setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
+    fillCells();
+    if (current >= 0 && current < rows.size())
+        setCurrentCell(current, column);
+    m_filling = false;
+    paintRows();
+}
+
+void AllocationGrid::fillCells()
+{
+    const QuietFill quiet(this);
+    for (int r = 0; r < m_rows.size(); ++r)
         for (int c = 0; c < 5; ++c) {
             QTableWidgetItem *it = item(r, c);
             if (!it) {
@@ -108,12 +120,8 @@ void AllocationGrid::showRows(const QList<AllocRow> &rows)
                 }
                 setItem(r, c, it);
             }
-            it->setText(c == 0 ? rows[r].number : QString::number(value(rows[r], c)));
+            it->setText(c == 0 ? m_rows[r].number : QString::number(value(m_rows[r], c)));
         }
-    if (current >= 0 && current < rows.size())
-        setCurrentCell(current, column);
-    m_filling = false;
-    paintRows();
 }
 
 void AllocationGrid::updateRow(const AllocRow &row)
@@ -214,6 +222,7 @@ void AllocationGrid::paintRows()
     const QPalette pal = palette();
     const bool focused = hasFocus() || (state() == QAbstractItemView::EditingState);
     const QScopedValueRollback<bool> filling(m_filling, true); // colours are no edits
+    const QuietFill quiet(this);
     for (int r = 0; r < m_rows.size(); ++r) {
         const TextColour wave = waveColour(m_rows[r].numberText().toInt());
         const bool currentRow = focused && r == this->currentRow();

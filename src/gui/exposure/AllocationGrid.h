@@ -40,6 +40,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void fillCells();
     void cellEdited(QTableWidgetItem *item);
     void moveDown();
     void paintRows();

@@ -1,5 +1,7 @@
 #include "exposure/AllocationRiskList.h"
 
+#include "exposure/QuietFill.h"
+
 #include "main/FigureColours.h"
 
 #include <QHeaderView>
@@ -78,6 +80,7 @@ void AllocationRiskList::paintRows()
 {
     const QPalette pal = palette();
     setRowCount(int(m_rows.size()));
+    const QuietFill quiet(this);
     for (int r = 0; r < m_rows.size(); ++r) {
         const AllocRisk &row = m_rows[r];
         const bool current = row.HM == m_current;
