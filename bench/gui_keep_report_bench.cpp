@@ -19,7 +19,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
+
+#include "BenchDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -209,20 +210,14 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    QString message;
-    if (!initDataDir(dir.path(), &message) || !ConnectDb(LoginType::Local, QString(), &message)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(message));
+    BenchDatabase db;
+    if (!db.ok())
         return 1;
-    }
     Settings::instance().set(Key::PLAYAUDIO, false);
     runtime().operatorName = kHostOperator;
     setMsgBoxHandler([](const MsgBoxCall &) { return QMessageBox::No; });
     fillPeriod();
     std::fprintf(stderr, "period: %d orders, %d report batch\n", GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")),
                  GetRecordCount(QStringLiteral("Ysbsj"), QStringLiteral("1 = 1")));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

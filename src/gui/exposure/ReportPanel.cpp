@@ -1,5 +1,7 @@
 #include "exposure/ReportPanel.h"
 
+#include "exposure/ScreenButton.h"
+
 #include "app/MsgBox.h"
 #include "entry/BetOrder.h"
 #include "store/DataAccess.h"
@@ -20,14 +22,6 @@
 namespace lhc {
 
 namespace {
-
-QPushButton *button(const QString &objectName, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(objectName);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // Network dealers are reached over the wire: a different mark in the dealer box.
 QIcon dealerIcon(bool network)
@@ -73,12 +67,12 @@ ReportPanel::ReportPanel(QWidget *parent)
     };
     int i = 0;
     for (const Copy &c : buttons) {
-        QPushButton *b = button(QString::fromLatin1(c.name), QString::fromUtf8(c.caption), this);
+        QPushButton *b = screenButton(QString::fromLatin1(c.name), QString::fromUtf8(c.caption));
         connect(b, &QPushButton::clicked, this, [this, outcome = c.outcome] { copy(outcome(*this)); });
         copies->addWidget(b, i / 2, i % 2);
         ++i;
     }
-    QPushButton *web = button(QStringLiteral("BtnWysb"), QStringLiteral("上报至网站"), this);
+    QPushButton *web = screenButton(QStringLiteral("BtnWysb"), QStringLiteral("上报至网站"));
     connect(web, &QPushButton::clicked, this,
             [] { showInfo(QStringLiteral("“上报至网站”功能暂未开放，将在后续版本中提供。")); });
     copies->addWidget(web, 3, 0, 1, 2);
@@ -106,11 +100,9 @@ ReportPanel::ReportPanel(QWidget *parent)
     }
     gv->addWidget(kinds);
     auto *actions = new QHBoxLayout;
-    QPushButton *all = button(QStringLiteral("RzBitBtn1"), QStringLiteral("全选"), this);
-    QPushButton *none = button(QStringLiteral("RzBitBtn2"), QStringLiteral("全清"), this);
-    QPushButton *enter = button(QStringLiteral("BtnEnterSb"), QStringLiteral("确定"), this);
-    for (QPushButton *b : {all, none, enter})
-        actions->addWidget(b);
+    QPushButton *all = screenButton(QStringLiteral("RzBitBtn1"), QStringLiteral("全选"), actions);
+    QPushButton *none = screenButton(QStringLiteral("RzBitBtn2"), QStringLiteral("全清"), actions);
+    QPushButton *enter = screenButton(QStringLiteral("BtnEnterSb"), QStringLiteral("确定"), actions);
     connect(all, &QPushButton::clicked, this, [this] {
         for (QCheckBox *b : m_kinds)
             b->setChecked(true);

@@ -1,5 +1,7 @@
 #include "exposure/Tfrm_Btxx.h"
 
+#include "exposure/ScreenButton.h"
+
 #include "app/Amount.h"
 #include "app/MsgBox.h"
 
@@ -41,11 +43,7 @@ Tfrm_Btxx::Tfrm_Btxx(QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     auto button = [&](const char *name, const char *text) {
-        auto *b = new QPushButton(QString::fromUtf8(text));
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
+        return screenButton(QString::fromLatin1(name), QString::fromUtf8(text), buttons);
     };
     connect(button("BtnCh", "全部撤回"), &QPushButton::clicked, this, [this] { setAll(false); });
     connect(button("BtnTr", "全部摊入"), &QPushButton::clicked, this, [this] { setAll(true); });

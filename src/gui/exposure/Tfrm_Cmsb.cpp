@@ -7,6 +7,7 @@
 #include "exposure/Exposure.h"
 #include "exposure/ReportPanel.h"
 #include "exposure/ReportReview.h"
+#include "exposure/ScreenButton.h"
 #include "exposure/Tfrm_Btxx.h"
 #include "exposure/Tfrm_JJx.h"
 #include "exposure/Tfrm_Ysbsj.h"
@@ -139,21 +140,12 @@ QWidget *Tfrm_Cmsb::buildTopBar()
     connect(m_maxLoss, &QLineEdit::textChanged, this, [this] { m_searchTimer.start(); });
     controls->addWidget(m_maxLoss);
     controls->addSpacing(8);
-    auto *keepMenu = new QPushButton(kKeepMode);
-    keepMenu->setObjectName(QStringLiteral("BtnCmMenu"));
-    auto *reportMenu = new QPushButton(kReportMode);
-    reportMenu->setObjectName(QStringLiteral("BtnSbMenu"));
-    buildMenus(keepMenu, reportMenu);
-    auto *reported = new QPushButton(QStringLiteral("已上报数据"));
-    reported->setObjectName(QStringLiteral("BtnYsbsj"));
-    connect(reported, &QPushButton::clicked, this, &Tfrm_Cmsb::openReportedData);
-    auto *options = new QPushButton(QStringLiteral("包特选项"));
-    options->setObjectName(QStringLiteral("BtnBtxx"));
-    connect(options, &QPushButton::clicked, this, &Tfrm_Cmsb::openBundleOptions);
-    for (QPushButton *b : {keepMenu, reportMenu, reported, options}) {
-        b->setAutoDefault(false);
-        controls->addWidget(b);
-    }
+    buildMenus(screenButton(QStringLiteral("BtnCmMenu"), kKeepMode, controls),
+               screenButton(QStringLiteral("BtnSbMenu"), kReportMode, controls));
+    connect(screenButton(QStringLiteral("BtnYsbsj"), QStringLiteral("已上报数据"), controls), &QPushButton::clicked, this,
+            &Tfrm_Cmsb::openReportedData);
+    connect(screenButton(QStringLiteral("BtnBtxx"), QStringLiteral("包特选项"), controls), &QPushButton::clicked, this,
+            &Tfrm_Cmsb::openBundleOptions);
     grid->addLayout(controls, 0, 0);
 
     m_slider = new QSlider(Qt::Horizontal);
@@ -209,9 +201,11 @@ void Tfrm_Cmsb::buildMenus(QPushButton *keepMenu, QPushButton *reportMenu)
     reportMenu->setMenu(report);
 
     for (const auto &[action, keepIt] : {std::pair{keepRange, true}, std::pair{reportRange, false}})
-        connect(action, &QAction::triggered, this, [this, keepIt = keepIt] { applyPickedRange(keepIt); });
+        connect(action, &QAction::triggered, this,
+                [this, keepIt = keepIt] { applyPicked(keepIt, PickKind::Range, m_pickers.range); });
     for (const auto &[action, keepIt] : {std::pair{keepSame, true}, std::pair{reportSame, false}})
-        connect(action, &QAction::triggered, this, [this, keepIt = keepIt] { applyPickedNumbers(keepIt); });
+        connect(action, &QAction::triggered, this,
+                [this, keepIt = keepIt] { applyPicked(keepIt, PickKind::List, m_pickers.sameAmount); });
     for (const auto &[action, keepIt] : {std::pair{keepCustom, true}, std::pair{reportCustom, false}})
         connect(action, &QAction::triggered, this, [this, keepIt = keepIt] { applyCustomPicks(keepIt); });
     m_pickActions = {keepRange, keepSame, keepCustom, reportRange, reportSame, reportCustom};
@@ -440,24 +434,12 @@ void Tfrm_Cmsb::applyEverything(bool keep)
     afterAllocation();
 }
 
-void Tfrm_Cmsb::applyPickedRange(bool keep)
+void Tfrm_Cmsb::applyPicked(bool keep, PickKind kind, const std::function<QString(const QString &)> &picker)
 {
-    if (!m_pickers.range)
+    if (!picker)
         return;
     QString error;
-    if (!applyPick(m_alloc, keep, PickKind::Range, m_pickers.range(keep ? kKeepMode : kReportMode), &error)) {
-        showError(error);
-        return;
-    }
-    afterAllocation();
-}
-
-void Tfrm_Cmsb::applyPickedNumbers(bool keep)
-{
-    if (!m_pickers.sameAmount)
-        return;
-    QString error;
-    if (!applyPick(m_alloc, keep, PickKind::List, m_pickers.sameAmount(keep ? kKeepMode : kReportMode), &error)) {
+    if (!applyPick(m_alloc, keep, kind, picker(keep ? kKeepMode : kReportMode), &error)) {
         showError(error);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exposure/Allocation.h"
+#include "exposure/AllocationPicks.h"
 #include "exposure/KeepReportPickers.h"
 
 #include <QTimer>
@@ -66,8 +67,8 @@ private:
     void rowEdited(const QString &number, int keep, int report, int rememberedKeep, int rememberedReport);
     void searchMaxLoss();
     void applyEverything(bool keep);
-    void applyPickedRange(bool keep);
-    void applyPickedNumbers(bool keep);
+    // A range or a number list from its dialog; a result that is not whole changes nothing.
+    void applyPicked(bool keep, PickKind kind, const std::function<QString(const QString &)> &picker);
     void applyCustomPicks(bool keep);
     void reportOverAlertLine();
     void openReportedData();

@@ -1,5 +1,7 @@
 #include "exposure/Tfrm_Ysbsj.h"
 
+#include "exposure/ScreenButton.h"
+
 #include "app/MsgBox.h"
 #include "store/Refresh.h"
 
@@ -43,11 +45,7 @@ Tfrm_Ysbsj::Tfrm_Ysbsj(QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     auto button = [&](const char *name, const char *text) {
-        auto *b = new QPushButton(QString::fromUtf8(text));
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
+        return screenButton(QString::fromLatin1(name), QString::fromUtf8(text), buttons);
     };
     connect(button("BtnCh", "撤回该单"), &QPushButton::clicked, this, &Tfrm_Ysbsj::withdrawCurrent);
     connect(button("BtnChAll", "撤回全部"), &QPushButton::clicked, this, &Tfrm_Ysbsj::withdrawAll);
