@@ -193,24 +193,16 @@ QWidget *MainWindow::buildLeftColumn()
     struct ScreenDef {
         const char *name;
         const char *caption;
-        void (MainWindow::*open)();
     };
     const ScreenDef screens[] = {
-        {"RzBitBtn9", "系统设置", &MainWindow::openSystemSettings},
-        {"RzBitBtn10", "玩家上庄设置", &MainWindow::openAccounts},
-        {"RzBitBtn14", "历史帐单", nullptr},
-        {"RzBitBtn15", "操作记录", &MainWindow::openOrderHistory},
-        {"RzBitBtn16", "客户清单", nullptr},
-        {"RzBitBtn17", "吃码上报", nullptr},
-        {"RzBitBtn18", "对奖/分析", nullptr},
+        {"RzBitBtn9", "系统设置"},    {"RzBitBtn10", "玩家上庄设置"}, {"RzBitBtn14", "历史帐单"},
+        {"RzBitBtn15", "操作记录"},   {"RzBitBtn16", "客户清单"},     {"RzBitBtn17", "吃码上报"},
+        {"RzBitBtn18", "对奖/分析"},
     };
     for (const ScreenDef &s : screens) {
         const QString caption = QString::fromUtf8(s.caption);
         QPushButton *b = screenButton(QString::fromLatin1(s.name), caption);
-        if (s.open)
-            connect(b, &QPushButton::clicked, this, s.open);
-        else
-            connect(b, &QPushButton::clicked, this, [this, caption] { showNotAvailable(caption); });
+        connect(b, &QPushButton::clicked, this, [this, b, caption] { openScreen(b->objectName(), caption); });
         col->addWidget(b);
     }
     QPushButton *clear = screenButton(QStringLiteral("Rb_ClearData"), QStringLiteral("数据清空"));
@@ -466,7 +458,7 @@ QWidget *MainWindow::buildSummaryTabs()
     counters->addWidget(m_risk);
     counters->addStretch();
     auto *stats = new LinkLabel(QStringLiteral("StaticText7"), QStringLiteral("分组统计"), keepPage);
-    stats->onClick = [this](const QPoint &) { showNotAvailable(QStringLiteral("分组统计")); };
+    stats->onClick = [this](const QPoint &) { openGroupStats(); };
     counters->addWidget(stats);
     kv->addLayout(counters);
     // The copy links have a row of their own: the current name's link grows with the name.
@@ -613,6 +605,7 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::firstShow()
 {
     m_shown = true;
+    createScreens();
     m_net->startRefreshListener();
     runShowSteps();
     MainCaption();

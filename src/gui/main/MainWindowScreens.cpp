@@ -1,4 +1,4 @@
-// The main window's buttons that open the administration screens.
+// The main window's buttons that open other screens.
 #include "main/MainWindow.h"
 
 #include "admin/Tfrm_Czjl.h"
@@ -8,6 +8,8 @@
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "entry/Baote.h"
+#include "exposure/Tfrm_Cmsb.h"
+#include "exposure/Tfrm_FzTj.h"
 #include "main/GroupPanel.h"
 #include "numbers/GroupCodes.h"
 #include "store/Refresh.h"
@@ -16,6 +18,36 @@
 #include <QStatusBar>
 
 namespace lhc {
+
+void MainWindow::createScreens()
+{
+    m_cmsb = new Tfrm_Cmsb(this);
+    connect(m_cmsb, &Tfrm_Cmsb::dataChanged, this, &MainWindow::DataRefresh);
+}
+
+void MainWindow::openScreen(const QString &objectName, const QString &caption)
+{
+    if (objectName == QStringLiteral("RzBitBtn17") && m_cmsb) {
+        m_cmsb->show();
+        m_cmsb->raise();
+        m_cmsb->activateWindow();
+        return;
+    }
+    if (objectName == QStringLiteral("RzBitBtn9"))
+        return openSystemSettings();
+    if (objectName == QStringLiteral("RzBitBtn10"))
+        return openAccounts();
+    if (objectName == QStringLiteral("RzBitBtn15"))
+        return openOrderHistory();
+    showNotAvailable(caption);
+}
+
+void MainWindow::openGroupStats()
+{
+    Tfrm_FzTj screen(this);
+    screen.exec();
+    focusQuickInput();
+}
 
 void MainWindow::openSystemSettings()
 {
