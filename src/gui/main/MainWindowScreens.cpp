@@ -11,6 +11,7 @@
 #include "exposure/Tfrm_Cmsb.h"
 #include "exposure/Tfrm_FzTj.h"
 #include "main/GroupPanel.h"
+#include "main/MainWindowWidths.h"
 #include "numbers/GroupCodes.h"
 #include "store/Refresh.h"
 
@@ -70,6 +71,8 @@ void MainWindow::applySettings()
     const bool respread = RespreadAll(&message);
     setEntryHints();
     m_groups->ViewCode(Settings::instance().flag(Key::VIEWCODE), groupShortCodes());
+    // Decimals, odds and rebate decide how wide the largest figures are.
+    refitMainWindowWidths(this);
     if (runtime().loginType != LoginType::PeriodFile)
         MainCaption();
     DataRefresh();

@@ -96,6 +96,7 @@ TEST_P(SettingsScreenTest, ASpreadChangeMovesTheBundleFigures)
 
 TEST_P(SettingsScreenTest, GeneralOptionsAreCheckedBeforeAnythingIsWritten)
 {
+    const int totalWidth = find<QLabel>(QStringLiteral("LeSmHj"))->minimumWidth();
     drive<Tfrm_SysSet>(QStringLiteral("RzBitBtn9"), [this](Tfrm_SysSet *d) {
         EXPECT_EQ(child<QComboBox>(d, QStringLiteral("CbbF5"))->currentText(), QStringLiteral("龙"));
         EXPECT_FALSE(child<QGroupBox>(d, QStringLiteral("RgBtbky"))->isEnabled());
@@ -126,6 +127,7 @@ TEST_P(SettingsScreenTest, GeneralOptionsAreCheckedBeforeAnythingIsWritten)
     EXPECT_EQ(s.integer(Key::FXPGHS), 0);
     EXPECT_EQ(runtime().productName, QStringLiteral("测试版")) << "Config.ini read again";
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("测试版")));
+    EXPECT_LT(find<QLabel>(QStringLiteral("LeSmHj"))->minimumWidth(), totalWidth) << "measured again without decimals";
 }
 
 TEST_P(SettingsScreenTest, OperatorsAfterTheIdentityCheck)
