@@ -514,7 +514,9 @@ void Tfrm_SysSet::accept()
 
     writeSettings(values);
     QString message;
-    if (!saveSpreadRows(rows, &message) || !saveAlertLines(lines, nullptr, &message)) {
+    // Spreads last: once they are written the dialog closes, and the main window spreads the stored
+    // bundle bets again.
+    if (!saveAlertLines(lines, nullptr, &message) || !saveSpreadRows(rows, &message)) {
         showError(message);
         return;
     }
