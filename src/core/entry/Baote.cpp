@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <cmath>
+
 namespace lhc {
 
 namespace {
@@ -202,32 +204,67 @@ bool RespreadAll(QString *error)
     struct Bet {
         QString id, type, items;
         double stake;
+        QList<double> stored; // the 49 amounts of its SanMa row as they are now
     };
     try {
         Transaction tx;
         Database &db = Database::instance();
         const SpreadRules rules = loadRules();
+        QStringList columns, assignments;
+        for (int n = 1; n <= 49; ++n) {
+            columns << QStringLiteral("s.t") + numberText(n);
+            assignments << QStringLiteral("t") + numberText(n) + QStringLiteral(" = ?");
+        }
         QList<Bet> bets;
         {
-            QSqlQuery q = db.exec(QStringLiteral("SELECT ID, 方法, 项目, 金额 FROM BaoTe"));
-            while (q.next())
-                bets.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble()});
+            QSqlQuery q = db.exec(QStringLiteral("SELECT b.ID, b.方法, b.项目, b.金额, ") + columns.join(QLatin1Char(',')) +
+                                  QStringLiteral(" FROM BaoTe b JOIN SanMa s ON s.ID = b.ID AND s.备注 = '包特摊入'"));
+            while (q.next()) {
+                Bet bet{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble(), {}};
+                for (int n = 1; n <= 49; ++n)
+                    bet.stored << q.value(3 + n).toDouble();
+                bets.append(bet);
+            }
         }
-        QStringList assignments;
-        for (int n = 1; n <= 49; ++n)
-            assignments << QStringLiteral("t") + numberText(n) + QStringLiteral(" = ?");
-        const QString sql = QStringLiteral("UPDATE SanMa SET ") + assignments.join(QLatin1Char(',')) +
-                            QStringLiteral(" WHERE ID = ? AND 备注 = '包特摊入'");
+        // Bets whose new spread is the same (same type, items and stake) are written by one statement,
+        // and rows the new rules leave as they are by none: on a server every statement is a round
+        // trip, and most presses of "确定" change no spread at all.
+        QHash<QList<double>, QStringList> idsBySpread;
+        QList<QList<double>> spreads; // in the order first met, so the writes do not depend on hashing
         for (const Bet &bet : bets) {
             // The exact stake, and every column written: a number the new spread leaves out goes back to 0.
             const BaoteSpread s = spreadWith(rules, bet.type, bet.items, bet.stake);
-            QVariantList params;
+            QList<double> values;
+            bool changed = false;
             for (int n = 1; n <= 49; ++n) {
                 const qsizetype i = s.numbers.indexOf(n);
-                params << (i >= 0 ? s.values.at(i) : 0.0);
+                values << (i >= 0 ? s.values.at(i) : 0.0);
+                changed = changed || std::abs(values.last() - bet.stored.at(n - 1)) > 1e-9;
             }
-            params << bet.id;
-            db.execCached(sql, params);
+            if (!changed)
+                continue;
+            auto it = idsBySpread.find(values);
+            if (it == idsBySpread.end()) {
+                spreads << values;
+                it = idsBySpread.insert(values, {});
+            }
+            it->append(bet.id);
+        }
+        const QString update = QStringLiteral("UPDATE SanMa SET ") + assignments.join(QLatin1Char(',')) +
+                               QStringLiteral(" WHERE 备注 = '包特摊入' AND ID IN (");
+        constexpr qsizetype kIdsPerStatement = 400; // with the 49 amounts, under SQLite's oldest limit of 999
+        for (const QList<double> &values : std::as_const(spreads)) {
+            const QStringList &ids = idsBySpread.value(values);
+            for (qsizetype from = 0; from < ids.size(); from += kIdsPerStatement) {
+                const QStringList chunk = ids.mid(from, kIdsPerStatement);
+                QVariantList params;
+                for (double v : values)
+                    params << v;
+                for (const QString &id : chunk)
+                    params << id;
+                QStringList marks(chunk.size(), QStringLiteral("?"));
+                db.exec(update + marks.join(QLatin1Char(',')) + QLatin1Char(')'), params);
+            }
         }
         return tx.commit(error);
     } catch (const DbError &e) {

@@ -139,4 +139,30 @@ TEST_P(BaoteTest, RespreadUsesExactStakeAndClearsDroppedNumbers)
     EXPECT_EQ(sanmaColumns(other.XzGuid), QStringLiteral("t49=7"));
 }
 
+TEST_P(BaoteTest, RespreadWritesEveryBetOfAChangedTypeAndLeavesTheOthers)
+{
+    // More bets with one spread than one statement takes, and a bet of a type whose rule stays.
+    setRule(QStringLiteral("大小"), false, QString(), 50, 40, false);
+    QStringList ids;
+    for (int i = 0; i < 401; ++i) {
+        const TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("大小"), QStringLiteral("小"), 100, 100);
+        ASSERT_TRUE(PostOrder(o).Success);
+        ids << o.XzGuid;
+    }
+    const TXzRec odd = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("大小"), QStringLiteral("小"), 50, 50);
+    const TXzRec sign = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 80, 80);
+    ASSERT_TRUE(PostOrder(odd).Success);
+    ASSERT_TRUE(PostOrder(sign).Success);
+    const QString signBefore = sanmaColumns(sign.XzGuid, QStringLiteral("包特摊入"));
+
+    setRule(QStringLiteral("大小"), false, QString(), 50, 20, false);
+    ASSERT_TRUE(RespreadAll());
+    EXPECT_EQ(GetRecordCount(QStringLiteral("SanMa"), QStringLiteral("备注 = '包特摊入' AND t01 = 2")), 401);
+    EXPECT_TRUE(sanmaColumns(ids.last(), QStringLiteral("包特摊入")).startsWith(QStringLiteral("t01=2,")));
+    EXPECT_TRUE(sanmaColumns(odd.XzGuid, QStringLiteral("包特摊入")).startsWith(QStringLiteral("t01=1,")));
+    EXPECT_EQ(sanmaColumns(sign.XzGuid, QStringLiteral("包特摊入")), signBefore);
+    ASSERT_TRUE(RespreadAll()) << "nothing left to change";
+    EXPECT_EQ(GetRecordCount(QStringLiteral("SanMa"), QStringLiteral("备注 = '包特摊入' AND t01 = 2")), 401);
+}
+
 LHC_INSTANTIATE_BACKENDS(BaoteTest);
