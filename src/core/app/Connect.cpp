@@ -81,14 +81,26 @@ bool ConnectDb(LoginType type, const QString &path, QString *message)
                            QStringLiteral("请检查地址是否正确，并确认主机的数据库服务已开启并允许本机连接。");
             return false;
         }
-        const bool writable = createSchema(&error) &&
-                              ExSql(QStringLiteral("UPDATE khlb SET 姓名 = 姓名 WHERE 1 = 0")) &&
-                              ExSql(QStringLiteral("DELETE FROM xzlb WHERE 1 = 0"));
-        if (!writable) {
+        QString state;
+        bool ready = createSchema(&error, &state);
+        if (ready) {
+            try {
+                Database::instance().exec(QStringLiteral("UPDATE khlb SET 姓名 = 姓名 WHERE 1 = 0"));
+                Database::instance().exec(QStringLiteral("DELETE FROM xzlb WHERE 1 = 0"));
+            } catch (const DbError &e) {
+                ready = false;
+                error = e.message();
+                state = e.sqlState();
+            }
+        }
+        if (!ready) {
             Database::instance().close();
             if (message)
-                *message = QStringLiteral("数据库 ") + shown + QStringLiteral(" 可以访问，但没有写入权限！\n") +
-                           QStringLiteral("请确认主机为本机的数据库用户开启了完全读写权限。");
+                *message = DbError(error, state).permissionDenied()
+                               ? QStringLiteral("数据库 ") + shown + QStringLiteral(" 可以访问，但没有写入权限！\n") +
+                                     QStringLiteral("请确认主机为本机的数据库用户开启了完全读写权限。")
+                               : QStringLiteral("数据库 ") + shown + QStringLiteral(" 可以访问，但无法准备数据表：\n") +
+                                     error;
             return false;
         }
         rt.currentDbPath = shown;
