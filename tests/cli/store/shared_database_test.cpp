@@ -1,12 +1,15 @@
-// Stations opening one PostgreSQL database: several at the same moment, and without the rights to write.
+// Stations opening their database: several on one PostgreSQL database at the same moment, and a
+// station whose data folder it may not read.
 #include "CliRun.h"
 #include "TestDatabase.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -82,26 +85,43 @@ TEST_F(SharedDatabaseStart, FourStationsStartOnAFreshDatabaseAtOnce)
                              .out);
 }
 
-TEST_F(SharedDatabaseStart, OnlyARealRefusalIsReportedAsMissingWritePermission)
+// Run as another user when this is root (root may read anything): the data folder is then not its own.
+TEST(DataFolder, APermissionProblemIsReportedAsOne)
 {
-    ASSERT_EQ(init(database.url()).code, 0);
-    const QString reader = QStringLiteral("lhc_reader_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
-    ASSERT_TRUE(adminExec(EmptyPostgresDatabase::admin(), QStringLiteral("CREATE ROLE ") + reader + QStringLiteral(" LOGIN"), nullptr));
-    ASSERT_TRUE(database.exec(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO ") + reader));
+    QTemporaryDir dir;
+    QStringList command;
+    if (geteuid() == 0) {
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            GTEST_SKIP() << "setpriv is needed to run as another user";
+        command = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                   QStringLiteral("--clear-groups"), qEnvironmentVariable("LHC_CLI")};
+    } else {
+        command = {qEnvironmentVariable("LHC_CLI")};
+    }
+    ASSERT_EQ(runCli(dir.path(), {QStringLiteral("init")}).code, 0);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (geteuid() != 0)
+        QFile::setPermissions(dir.path(), QFileDevice::Permissions());
+    QProcess p;
+    p.start(command.takeFirst(), command + QStringList{QStringLiteral("--data-dir"), dir.path(), QStringLiteral("init")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(err.contains(QStringLiteral("权限不足"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("完整性"))) << err.toStdString();
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
 
-    const CliRun readOnly = init(database.url(reader));
-    EXPECT_NE(readOnly.code, 0);
-    EXPECT_TRUE(readOnly.err.contains(QStringLiteral("可以访问，但没有写入权限！"))) << readOnly.err.toStdString();
-
-    // A table in the way is no question of permission: the message says what the database said.
-    EmptyPostgresDatabase broken;
-    ASSERT_TRUE(broken.exec(QStringLiteral("CREATE TABLE khlb (x INTEGER)")));
-    const CliRun wrongTable = init(broken.url());
-    EXPECT_NE(wrongTable.code, 0);
-    EXPECT_FALSE(wrongTable.err.contains(QStringLiteral("没有写入权限"))) << wrongTable.err.toStdString();
-    EXPECT_TRUE(wrongTable.err.contains(QStringLiteral("无法准备数据表"))) << wrongTable.err.toStdString();
-
-    database.exec(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM ") + reader);
-    adminExec(EmptyPostgresDatabase::admin(), QStringLiteral("DROP DATABASE ") + database.name + QStringLiteral(" WITH (FORCE)"), nullptr);
-    adminExec(EmptyPostgresDatabase::admin(), QStringLiteral("DROP ROLE ") + reader, nullptr);
+TEST(DataFolder, BadSettingsAreNamedAndTheDefaultsUsed)
+{
+    QTemporaryDir dir;
+    QFile ini(dir.filePath(QStringLiteral("Config.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[DEFAULT]\nPORT=70000\nDECLEN=2000000000\n");
+    ini.close();
+    const CliRun run = runCli(dir.path(), {QStringLiteral("groups"), QStringLiteral("01")});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("PORT 的值“70000”超出范围 1 至 65535，已改用默认值 2892。")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("DECLEN 的值“2000000000”"))) << run.err.toStdString();
 }
