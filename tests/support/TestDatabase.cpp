@@ -14,8 +14,6 @@
 
 namespace lhc::test {
 
-namespace {
-
 // Runs one statement on the PostgreSQL server's admin database.
 bool adminExec(const QString &adminUrl, const QString &sql, QString *error)
 {
@@ -42,7 +40,14 @@ bool adminExec(const QString &adminUrl, const QString &sql, QString *error)
     return ok;
 }
 
-} // namespace
+QString postgresUrl(const QString &database, const QString &user)
+{
+    QUrl url(qEnvironmentVariable("LHC_TEST_PG_URL"));
+    url.setPath(QLatin1Char('/') + database);
+    if (!user.isEmpty())
+        url.setUserName(user);
+    return url.toString();
+}
 
 std::string backendName(const testing::TestParamInfo<Backend> &info)
 {
@@ -64,7 +69,7 @@ TestDatabase::TestDatabase(Backend backend) : m_backend(backend), m_dir(std::mak
     if (backend == Backend::Sqlite) {
         m_ok = ConnectDb(LoginType::Local, QString(), &m_error);
     } else {
-        m_pg = std::make_unique<EmptyPostgresDatabase>();
+        m_pg = std::make_unique<FreshPostgresDatabase>();
         if (!m_pg->ok()) {
             m_error = m_pg->error();
             return;
@@ -80,7 +85,7 @@ TestDatabase::~TestDatabase()
     Database::instance().close();
 }
 
-EmptyPostgresDatabase::EmptyPostgresDatabase()
+FreshPostgresDatabase::FreshPostgresDatabase()
 {
     const QString admin = qEnvironmentVariable("LHC_TEST_PG_URL");
     m_dbName = QStringLiteral("lhc_test_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
@@ -94,7 +99,7 @@ EmptyPostgresDatabase::EmptyPostgresDatabase()
     m_ok = true;
 }
 
-EmptyPostgresDatabase::~EmptyPostgresDatabase()
+FreshPostgresDatabase::~FreshPostgresDatabase()
 {
     if (m_dbName.isEmpty())
         return;

@@ -16,12 +16,12 @@ std::string backendName(const testing::TestParamInfo<Backend> &info);
 
 // A new PostgreSQL database without tables on the LHC_TEST_PG_URL server (an admin URL), dropped
 // again at the end.
-class EmptyPostgresDatabase {
+class FreshPostgresDatabase {
 public:
-    EmptyPostgresDatabase();
-    ~EmptyPostgresDatabase();
-    EmptyPostgresDatabase(const EmptyPostgresDatabase &) = delete;
-    EmptyPostgresDatabase &operator=(const EmptyPostgresDatabase &) = delete;
+    FreshPostgresDatabase();
+    ~FreshPostgresDatabase();
+    FreshPostgresDatabase(const FreshPostgresDatabase &) = delete;
+    FreshPostgresDatabase &operator=(const FreshPostgresDatabase &) = delete;
 
     bool ok() const { return m_ok; }
     QString error() const { return m_error; }
@@ -50,13 +50,17 @@ public:
 private:
     Backend m_backend;
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<EmptyPostgresDatabase> m_pg;
+    std::unique_ptr<FreshPostgresDatabase> m_pg;
     bool m_ok = false;
     QString m_error;
 };
 
 // Whether the PostgreSQL tests can run (LHC_TEST_PG_URL is set).
 bool postgresAvailable();
+// Runs one statement as the server's administrator (the URL of LHC_TEST_PG_URL or another).
+bool adminExec(const QString &adminUrl, const QString &sql, QString *error);
+// The URL of another database (and user) on the test server.
+QString postgresUrl(const QString &database, const QString &user = {});
 
 // Fixture for tests that run against both engines.
 class DatabaseTest : public testing::TestWithParam<Backend> {

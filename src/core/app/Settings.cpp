@@ -1,9 +1,12 @@
 #include "app/Settings.h"
 
+#include "app/PrivateFiles.h"
 #include "app/Refusal.h"
 
 #include <QFileInfo>
 #include <QSettings>
+
+#include <limits>
 
 namespace lhc {
 
@@ -23,8 +26,12 @@ constexpr KeyRule range(int min, int max)
 {
     return {KeyKind::Integer, min, max};
 }
-constexpr int kIntMax = 2147483647;
+constexpr int kIntMax = std::numeric_limits<int>::max();
 
+// Each key's rule serves both sides: what the settings dialog and the command line may write, and
+// what a reader accepts from the file (an integer outside its range reads as the default).
+// Integer ranges are what money and the screens need: DECLEN from four decimals to whole units,
+// ports as TCP has them.
 const QList<KeyInfo> &keyTable()
 {
     static const QList<KeyInfo> table = {
@@ -35,17 +42,17 @@ const QList<KeyInfo> &keyTable()
         {Key::TITLE, "DEFAULT", "TITLE", QStringLiteral("销售与技术支持：请联系您的软件供应商"), kText},
         {Key::LXQQ, "DEFAULT", "LXQQ", QStringLiteral("10000"), kText},
         {Key::WZ, "DEFAULT", "WZ", QString(), kText}, // no seller's site unless one is configured
-        {Key::USERINDEX, "DEFAULT", "USERINDEX", 0, range(-1, kIntMax)},
+        {Key::USERINDEX, "DEFAULT", "USERINDEX", 0, range(0, kIntMax)},
         {Key::ENTERSET, "DEFAULT", "ENTERSET", 0, range(0, 2)},
         {Key::BTBKYENTERSET, "DEFAULT", "BTBKYENTERSET", 0, range(0, 1)},
-        {Key::DECLEN, "DEFAULT", "DECLEN", -1, range(-1, 0)},
+        {Key::DECLEN, "DEFAULT", "DECLEN", -1, range(-4, 0)},
         {Key::VIEWCODE, "DEFAULT", "VIEWCODE", true, kFlag},
         {Key::DISPLAYTIME, "DEFAULT", "DISPLAYTIME", true, kFlag},
         {Key::DISPLAYZE, "DEFAULT", "DISPLAYZE", false, kFlag},
         {Key::LOGPX, "DEFAULT", "LOGPX", 0, range(0, 1)},
         {Key::DHHS, "DEFAULT", "DHHS", true, kFlag},
         {Key::DOWNPL, "DEFAULT", "DOWNPL", true, kFlag},
-        {Key::FXPGPL, "DEFAULT", "FXPGPL", 42, range(0, 100000)},
+        {Key::FXPGPL, "DEFAULT", "FXPGPL", 42, range(1, 1000)},
         {Key::FXPGHS, "DEFAULT", "FXPGHS", 10, range(0, 100)},
         {Key::FXSORT, "DEFAULT", "FXSORT", QStringLiteral("HM ASC"), {KeyKind::RiskSort}},
         {Key::PLAYAUDIO, "DEFAULT", "PLAYAUDIO", true, kFlag},
@@ -68,10 +75,10 @@ const QList<KeyInfo> &keyTable()
          QStringLiteral("https://api.ipify.org https://ifconfig.me/ip"), kText},
         {Key::DRAWLISTURL, "DEFAULT", "DRAWLISTURL", QString(), kText},
         {Key::NETLOGINTIME, "DEFAULT", "NETLOGINTIME", 30, range(1, 3600)},
-        {Key::NETIDLETIME, "DEFAULT", "NETIDLETIME", 300, range(1, 86400)},
-        {Key::NETMAXCONN, "DEFAULT", "NETMAXCONN", 256, range(1, 100000)},
-        {Key::NETMAXPERIP, "DEFAULT", "NETMAXPERIP", 32, range(1, 100000)},
-        {Key::NETRESERVED, "DEFAULT", "NETRESERVED", 16, range(0, 100000)},
+        {Key::NETIDLETIME, "DEFAULT", "NETIDLETIME", 300, range(0, 86400)},
+        {Key::NETMAXCONN, "DEFAULT", "NETMAXCONN", 256, range(1, 4096)},
+        {Key::NETMAXPERIP, "DEFAULT", "NETMAXPERIP", 32, range(1, 4096)},
+        {Key::NETRESERVED, "DEFAULT", "NETRESERVED", 16, range(0, 4095)},
         {Key::NETLOGINDELAY, "DEFAULT", "NETLOGINDELAY", 1000, range(0, 60000)},
     };
     return table;
@@ -159,14 +166,50 @@ void Settings::open(const QString &iniPath)
     QMutexLocker lock(&m_mutex);
     m_path = iniPath;
     m_values.clear();
+    m_problems.clear();
     if (!QFileInfo::exists(iniPath))
         return;
     QSettings file(iniPath, QSettings::IniFormat);
     for (const KeyInfo &k : keyTable()) {
         const QString path = QLatin1String(k.section) + QLatin1Char('/') + QLatin1String(k.name);
-        if (file.contains(path))
-            m_values.insert(static_cast<int>(k.key), toText(file.value(path)));
+        if (!file.contains(path))
+            continue;
+        const QString text = toText(file.value(path));
+        m_values.insert(static_cast<int>(k.key), text);
+        const QString trouble = problem(k.key, text);
+        if (!trouble.isEmpty())
+            m_problems << trouble + QStringLiteral("，已改用默认值 ") + k.def.toString() + QStringLiteral("。");
     }
+}
+
+std::optional<SettingRange> Settings::range(Key key)
+{
+    const KeyRule r = rule(key);
+    if (r.kind != KeyKind::Integer)
+        return std::nullopt;
+    return SettingRange{r.min, r.max};
+}
+
+QString Settings::problem(Key key, const QString &text)
+{
+    const std::optional<SettingRange> r = range(key);
+    if (!r)
+        return {};
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok);
+    if (ok && v >= r->min && v <= r->max)
+        return {};
+    const QString named = QStringLiteral("设置 ") + name(key) + QStringLiteral(" 的值“") + text + QStringLiteral("”");
+    if (!ok)
+        return named + QStringLiteral("不是整数");
+    return named + QStringLiteral("超出范围 ") + QString::number(r->min) + QStringLiteral(" 至 ") +
+           (r->max == std::numeric_limits<int>::max() ? QStringLiteral("∞") : QString::number(r->max));
+}
+
+QStringList Settings::problems() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_problems;
 }
 
 QString Settings::filePath() const
@@ -193,7 +236,10 @@ int Settings::integer(Key key) const
 {
     bool ok = false;
     const int v = raw(key).trimmed().toInt(&ok);
-    return ok ? v : info(key).def.toInt();
+    if (!ok)
+        return info(key).def.toInt();
+    const std::optional<SettingRange> r = range(key);
+    return !r || (v >= r->min && v <= r->max) ? v : info(key).def.toInt();
 }
 
 QString Settings::text(Key key) const
@@ -224,9 +270,11 @@ void Settings::set(Key key, const QVariant &value)
     m_values.insert(static_cast<int>(key), text);
     if (m_path.isEmpty())
         return;
+    createOwnerOnlyFile(m_path);
     QSettings file(m_path, QSettings::IniFormat);
     file.setValue(QLatin1String(info(key).section) + QLatin1Char('/') + QLatin1String(info(key).name), text);
     file.sync();
+    makeOwnerOnly(m_path);
 }
 
 QString Settings::section(Key key)

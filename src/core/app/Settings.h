@@ -38,6 +38,12 @@ struct KeyRule {
 // A typed yes/no: "1"/"0" (any other integer is yes), "true"/"false", "yes"/"no", "on"/"off".
 std::optional<bool> parseFlagText(const QString &text);
 
+// The values an integer key may take.
+struct SettingRange {
+    int min;
+    int max;
+};
+
 // The one settings object over Config.ini (UTF-8). Reads fall back to the defaults for
 // missing or unconvertible values; writers update the file and the run-time value together.
 // Safe to use from several threads.
@@ -69,6 +75,13 @@ public:
     static bool validate(Key key, const QString &value, QString *stored, QString *message = nullptr);
     // validate() and then set(); nothing is written when the value is refused.
     bool setChecked(Key key, const QString &value, QString *message = nullptr);
+    // Range checks, one place for every reader and for the settings dialog. An integer key
+    // whose value is out of its range, or no integer, reads as its default.
+    static std::optional<SettingRange> range(Key key);
+    // Why a text is no value of the key, naming key and value; empty when it is one.
+    static QString problem(Key key, const QString &text);
+    // The problems of the values the file held when opened, one line each, for the start-up to show.
+    QStringList problems() const;
 
 private:
     Settings() = default;
@@ -77,6 +90,7 @@ private:
     mutable QMutex m_mutex;
     QString m_path;
     QHash<int, QString> m_values; // key -> raw text as read or written
+    QStringList m_problems;
 };
 
 } // namespace lhc

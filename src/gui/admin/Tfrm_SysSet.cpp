@@ -436,6 +436,16 @@ void Tfrm_SysSet::loadAlertLines()
         m_alertBoxes.at(i)->setText(lines.at(i));
 }
 
+// The dialog offers one decimal or none; more places set in the file or from the command line
+// stay as they are while "保留小数" is left chosen.
+QString Tfrm_SysSet::decimalsSetting() const
+{
+    if (m_decimals->checkedId() == 1)
+        return QStringLiteral("0");
+    const int stored = Settings::instance().integer(Key::DECLEN);
+    return QString::number(stored < 0 ? stored : -1);
+}
+
 QList<QPair<Key, QString>> Tfrm_SysSet::settingValues() const
 {
     QList<int> positions;
@@ -449,7 +459,7 @@ QList<QPair<Key, QString>> Tfrm_SysSet::settingValues() const
         {Key::ENTERSET, QString::number(m_enterDefault->checkedId())},
         {Key::BTBKYENTERSET, QString::number(m_bundleUnavailable->checkedId())},
         {Key::LOGPX, QString::number(m_logPosition->checkedId())},
-        {Key::DECLEN, m_decimals->checkedId() == 1 ? QStringLiteral("0") : QStringLiteral("-1")},
+        {Key::DECLEN, decimalsSetting()},
         {Key::DISTIME, m_stopTime->time().toString(QStringLiteral("HH:mm:ss"))},
         {Key::JSF, QString::number(m_copySeparator->currentIndex())},
     };

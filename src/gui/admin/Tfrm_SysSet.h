@@ -39,6 +39,7 @@ private:
     void accept() override;
     // What "确定" writes to Config.ini, from the controls.
     QList<QPair<Key, QString>> settingValues() const;
+    QString decimalsSetting() const;
     void focusSetting(Key key);
 
     void checkIdentity();

@@ -99,7 +99,7 @@ TEST(StartUp, ANewSharedPostgresDatabaseLogsInAsTheHostThroughBothDialogs)
 {
     if (!test::postgresAvailable())
         GTEST_SKIP() << "LHC_TEST_PG_URL is not set";
-    test::EmptyPostgresDatabase pg;
+    test::FreshPostgresDatabase pg;
     ASSERT_TRUE(pg.ok()) << pg.error().toStdString();
     QTemporaryDir dir;
     ASSERT_TRUE(initDataDir(dir.path()));
