@@ -69,6 +69,22 @@ bool writeAll(QTcpSocket &socket, const QByteArray &bytes, int timeoutMs)
     return socket.bytesToWrite() == 0;
 }
 
+QString seconds(int ms)
+{
+    return QString::number(ms / 1000.0, 'g', 3) + QStringLiteral(" 秒");
+}
+
+// The dealer's reply to a refused login, with what its code means.
+QString loginRefusal(const QString &reply)
+{
+    const QString code = reply.trimmed();
+    if (code == QStringLiteral("Ea"))
+        return QStringLiteral("密码验证错误（Ea）");
+    if (code == QStringLiteral("Eb"))
+        return QStringLiteral("用户名验证错误（Eb）");
+    return code.isEmpty() ? QStringLiteral("空回复") : code;
+}
+
 QString afterColon(const QString &reply)
 {
     const qsizetype colon = reply.indexOf(QLatin1Char(':'));
@@ -93,6 +109,16 @@ QString retryFieldsProblem(const RetryRequest &request)
     if (request.password.isEmpty())
         return QStringLiteral("密码不能为空！");
     return {};
+}
+
+QString socketProblem(const QAbstractSocket &socket, const QString &address, quint16 port, bool timedOut, int ms)
+{
+    const QString where = address + QLatin1Char(':') + QString::number(port);
+    if (timedOut)
+        return where + QStringLiteral(" 在 ") + seconds(ms) + QStringLiteral("内没有回应（超时）");
+    if (socket.error() == QAbstractSocket::UnknownSocketError && socket.state() != QAbstractSocket::ConnectedState)
+        return where + QStringLiteral(" 断开了连接");
+    return where + QStringLiteral("：") + socket.errorString();
 }
 
 QString refusalMessage(const QString &reply, const TXzRec &order, const Tkhzl &dealer)
@@ -175,28 +201,36 @@ void UpstreamClient::closeAll()
         discard(id);
 }
 
-UpstreamClient::Attempt UpstreamClient::attempt(const Tkhzl &dealer, Link &link)
+UpstreamClient::Attempt UpstreamClient::attempt(const Tkhzl &dealer, Link &link, QString *reason)
 {
+    const QString address = dealer.IPad.trimmed();
+    const auto port = static_cast<quint16>(Settings::instance().integer(Key::PORT));
+    auto unreachable = [&](bool timedOut, int ms) {
+        *reason = socketProblem(link.socket, address, port, timedOut, ms);
+        return Attempt::Unreachable;
+    };
     showWait(QStringLiteral("正在连接 ") + dealer.Name + QStringLiteral(" 的服务器,请稍候..."));
-    link.socket.connectToHost(dealer.IPad.trimmed(), static_cast<quint16>(Settings::instance().integer(Key::PORT)));
+    link.socket.connectToHost(address, port);
     if (link.socket.state() != QAbstractSocket::ConnectedState)
         waitOn(link.socket, kConnectTimeoutMs, &QAbstractSocket::connected, &QAbstractSocket::errorOccurred);
     if (link.socket.state() != QAbstractSocket::ConnectedState)
-        return Attempt::Unreachable;
+        return unreachable(link.socket.error() == QAbstractSocket::UnknownSocketError, kConnectTimeoutMs);
 
     showWait(QStringLiteral("正在进行身份认证..."));
     pause(kStepPauseMs);
     if (!writeAll(link.socket, encodeLineBlock({dealer.UserName, dealer.password}), m_replyTimeoutMs))
-        return Attempt::Unreachable;
+        return unreachable(link.socket.state() == QAbstractSocket::ConnectedState, m_replyTimeoutMs);
     QString reply;
-    if (link.reader.readLine(&reply, m_replyTimeoutMs) != FrameReader::Result::Ok)
-        return Attempt::Unreachable;
-    if (!reply.contains(QStringLiteral("可用")))
+    if (const auto r = link.reader.readLine(&reply, m_replyTimeoutMs); r != FrameReader::Result::Ok)
+        return unreachable(r == FrameReader::Result::Timeout, m_replyTimeoutMs);
+    if (!reply.contains(QStringLiteral("可用"))) {
+        *reason = address + QLatin1Char(':') + QString::number(port) + QStringLiteral(" 拒绝登录：") + loginRefusal(reply);
         return Attempt::Refused;
+    }
     showStatus(dealer, reply);
     QStringList odds;
-    if (link.reader.readLineBlock(&odds, m_replyTimeoutMs) != FrameReader::Result::Ok)
-        return Attempt::Unreachable;
+    if (const auto r = link.reader.readLineBlock(&odds, m_replyTimeoutMs); r != FrameReader::Result::Ok)
+        return unreachable(r == FrameReader::Result::Timeout, m_replyTimeoutMs);
     if (Settings::instance().flag(Key::DOWNPL)) {
         showWait(QStringLiteral("正在下载赔率和回水设置..."));
         pause(kStepPauseMs);
@@ -235,11 +269,15 @@ void UpstreamClient::ConnectDealer(const Tkhzl &given)
         discard(dealer.ID);
         auto link = std::make_shared<Link>();
         m_links.insert(dealer.ID, link);
-        const Attempt result = attempt(dealer, *link);
+        QString reason;
+        const Attempt result = attempt(dealer, *link, &reason);
         showWait(QString());
-        if (result == Attempt::LoggedIn)
+        if (result == Attempt::LoggedIn) {
+            m_failures.remove(dealer.ID);
             return;
+        }
         discard(dealer.ID);
+        m_failures.insert(dealer.ID, reason);
 
         RetryRequest request;
         request.caption = QStringLiteral("连接到 ") + dealer.Name;
@@ -251,6 +289,7 @@ void UpstreamClient::ConnectDealer(const Tkhzl &given)
         request.userName = dealer.UserName;
         request.password = dealer.password;
         request.focusAddress = result != Attempt::Refused;
+        request.reason = reason;
         if (!m_retry || !m_retry(request) || !retryFieldsProblem(request).isEmpty())
             return;
         ExSql(QStringLiteral("UPDATE khlb SET IP地址 = ?, 用户名 = ?, 密码 = ? WHERE 姓名 = ?"),
@@ -277,7 +316,9 @@ bool UpstreamClient::SendOrder(TXzRec &order, const Tkhzl &dealer, QString *mess
     for (int round = 0;; ++round) {
         ConnectDealer(current);
         if (!isConnected(current.ID))
-            return say(QString());
+            return say(m_retry ? QString()
+                               : QStringLiteral("无法连接上庄 ") + current.Name + QStringLiteral("：") +
+                                     m_failures.value(current.ID));
         // The retry dialog may have changed the stored login.
         const Tkhzl stored = GetKhzl(QStringLiteral("ID = ?"), {current.ID});
         if (stored.ID != 0)
@@ -286,14 +327,20 @@ bool UpstreamClient::SendOrder(TXzRec &order, const Tkhzl &dealer, QString *mess
         if (link->busy)
             return say(QStringLiteral("上一单仍在等待 ") + current.Name + QStringLiteral(" 的回复，请稍候再下注。"));
         link->busy = true;
-        const bool answered = writeAll(link->socket, encodeNetOrder(current.UserName, order), m_replyTimeoutMs) &&
-                              link->reader.readLine(&reply, m_replyTimeoutMs) == FrameReader::Result::Ok;
+        const bool sent = writeAll(link->socket, encodeNetOrder(current.UserName, order), m_replyTimeoutMs);
+        const FrameReader::Result read = sent ? link->reader.readLine(&reply, m_replyTimeoutMs) : FrameReader::Result::Closed;
         link->busy = false;
-        if (answered)
+        if (read == FrameReader::Result::Ok)
             break;
+        const bool timedOut = sent ? read == FrameReader::Result::Timeout
+                                   : link->socket.state() == QAbstractSocket::ConnectedState;
+        const QString problem = socketProblem(link->socket, current.IPad.trimmed(),
+                                              static_cast<quint16>(Settings::instance().integer(Key::PORT)), timedOut,
+                                              m_replyTimeoutMs);
         discard(current.ID);
         if (round == 1)
-            return say(QStringLiteral("与 ") + current.Name + QStringLiteral(" 的服务器连接中断，此单未能上报。"));
+            return say(QStringLiteral("与 ") + current.Name + QStringLiteral(" 的服务器连接中断（") + problem +
+                       QStringLiteral("），此单未能上报。"));
     }
     if (reply.contains(QStringLiteral("可用余额"))) {
         showStatus(current, reply);

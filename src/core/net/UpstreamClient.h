@@ -3,6 +3,7 @@
 #include "entry/BetOrder.h"
 #include "store/DataAccess.h"
 
+#include <QAbstractSocket>
 #include <QHash>
 #include <QString>
 
@@ -19,6 +20,8 @@ struct RetryRequest {
     QString userName;
     QString password;      // shown masked, never logged
     bool focusAddress = true; // the address field first (unreachable), else the user name (refused login)
+    QString reason;        // the cause: the address and port with the system's error, the time-out, or the
+                           // dealer's reply to the login
 };
 
 // The fields the dialog requires before "重试(Enter)" closes it: the warning to show, or empty.
@@ -45,7 +48,8 @@ public:
     void ConnectDealer(const Tkhzl &dealer);
     bool isConnected(int dealerId) const;
     // Sends an order to a network dealer and waits for its answer. True when the dealer accepted it
-    // (XzLy is then "网络"); otherwise false with the message to show (empty after a cancelled retry).
+    // (XzLy is then "网络"); otherwise false with the message to show: empty after a retry the
+    // operator cancelled, the cause of the failed connection when there is no retry prompt.
     bool SendOrder(TXzRec &order, const Tkhzl &dealer, QString *message);
     // Closes every connection.
     void closeAll();
@@ -55,18 +59,22 @@ private:
     UpstreamClient();
     ~UpstreamClient();
     enum class Attempt { LoggedIn, Unreachable, Refused };
-    Attempt attempt(const Tkhzl &dealer, Link &link);
+    Attempt attempt(const Tkhzl &dealer, Link &link, QString *reason);
     void applyOdds(const Tkhzl &dealer, const QStringList &odds);
     void showWait(const QString &text);
     void showStatus(const Tkhzl &dealer, const QString &reply);
     void discard(int dealerId);
 
     QHash<int, std::shared_ptr<Link>> m_links;
+    QHash<int, QString> m_failures; // why the last connection to a dealer failed
     std::function<bool(RetryRequest &)> m_retry;
     std::function<void(const QString &)> m_wait;
     std::function<void(const QString &)> m_status;
     int m_replyTimeoutMs = 60000;
 };
+
+// Why a connection or a transfer failed: "ADDR:PORT" and the socket's error, or the time-out.
+QString socketProblem(const QAbstractSocket &socket, const QString &address, quint16 port, bool timedOut, int ms);
 
 // The message for a refused order, by the first two characters of the dealer's reply.
 QString refusalMessage(const QString &reply, const TXzRec &order, const Tkhzl &dealer);

@@ -1,4 +1,5 @@
 #include "DealerStation.h"
+#include "CliRun.h"
 #include "TestDatabase.h"
 
 #include "app/Runtime.h"
@@ -9,6 +10,8 @@
 #include "net/UpstreamSender.h"
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
+
+#include <QTcpServer>
 
 using namespace lhc;
 using lhc::test::DatabaseTest;
@@ -165,6 +168,8 @@ TEST_P(UpstreamTest, RefusedLoginOffersRetryAndStoresTheCorrection)
     EXPECT_EQ(prompts[0].text, QStringLiteral("    用户名或密码错误，是否重试？"));
     EXPECT_FALSE(prompts[0].focusAddress);
     EXPECT_EQ(prompts[0].password, QStringLiteral("wrong"));
+    const QString where = QStringLiteral("127.0.0.1:") + QString::number(Settings::instance().integer(Key::PORT));
+    EXPECT_EQ(prompts[0].reason, where + QStringLiteral(" 拒绝登录：密码验证错误（Ea）"));
     EXPECT_TRUE(client().isConnected(upstream().ID)) << "logged in at once with the corrected password";
     EXPECT_EQ(upstream().password, QStringLiteral("p1"));
 
@@ -174,6 +179,7 @@ TEST_P(UpstreamTest, RefusedLoginOffersRetryAndStoresTheCorrection)
     client().ConnectDealer(upstream());
     ASSERT_EQ(prompts.size(), 2);
     EXPECT_EQ(prompts[1].text, QStringLiteral("    用户名或密码错误，是否重试？"));
+    EXPECT_EQ(prompts[1].reason, where + QStringLiteral(" 拒绝登录：用户名验证错误（Eb）"));
     EXPECT_FALSE(client().isConnected(upstream().ID)) << "cancelled";
 }
 
@@ -189,8 +195,28 @@ TEST_P(UpstreamTest, UnreachableDealerAsksAgainWithEveryOrder)
               QStringLiteral("    无法连接上庄 上家 的服务器，可能是还没开盘，或者是网络故障，是否重试？"));
     EXPECT_TRUE(prompts[0].focusAddress);
     EXPECT_EQ(prompts[0].address, QStringLiteral("127.0.0.1"));
+    const QString where = QStringLiteral("127.0.0.1:") + QString::number(Settings::instance().integer(Key::PORT));
+    EXPECT_TRUE(prompts[0].reason.startsWith(where + QStringLiteral("："))) << prompts[0].reason.toStdString();
     EXPECT_FALSE(send(singleNumbers(1, 2)));
     EXPECT_EQ(prompts.size(), 2);
+
+    // Without a retry prompt (the command line) the cause is the message.
+    client().setRetryPrompt({});
+    EXPECT_FALSE(send(singleNumbers(1, 2), &message));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("无法连接上庄 上家：") + where + QStringLiteral("："))) << message.toStdString();
+}
+
+TEST_P(UpstreamTest, ADealerThatNeverAnswersTimesOut)
+{
+    QTcpServer silent; // accepts connections and never says a word
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    Settings::instance().set(Key::PORT, silent.serverPort());
+    client().setReplyTimeout(300);
+    client().setRetryPrompt({});
+    QString message;
+    EXPECT_FALSE(send(singleNumbers(1, 2), &message));
+    EXPECT_EQ(message, QStringLiteral("无法连接上庄 上家：127.0.0.1:") + QString::number(silent.serverPort()) +
+                           QStringLiteral(" 在 0.3 秒内没有回应（超时）"));
 }
 
 TEST_P(UpstreamTest, ReconnectsAfterTheDealerRestarts)
