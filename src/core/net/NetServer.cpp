@@ -1,5 +1,6 @@
 #include "net/NetServer.h"
 
+#include "app/ProgramLog.h"
 #include "net/FrameReader.h"
 #include "store/Database.h"
 
@@ -31,6 +32,24 @@ QString peerText(const QHostAddress &address)
     bool mapped = false;
     const quint32 v4 = address.toIPv4Address(&mapped);
     return mapped ? QHostAddress(v4).toString() : address.toString();
+}
+
+// A name the peer sent, as it may go into the log: one line, not too long.
+QString peerWord(const QString &text)
+{
+    QString word = text.simplified();
+    if (word.size() > 40)
+        word = word.left(40) + QStringLiteral("…");
+    return word;
+}
+
+QString loginRefusal(const QString &reply)
+{
+    if (reply == QStringLiteral("Ea"))
+        return QStringLiteral("密码验证错误");
+    if (reply == QStringLiteral("Eb"))
+        return QStringLiteral("用户名验证错误");
+    return reply;
 }
 
 int secondsOf(const QTime &t)
@@ -83,8 +102,11 @@ protected:
         QTcpSocket socket;
         if (!socket.setSocketDescriptor(m_descriptor))
             return;
+        m_peer = peerText(socket.peerAddress()) + QLatin1Char(':') + QString::number(socket.peerPort());
+        programLog(LogLevel::Info, m_peer + QStringLiteral(" 已连接"));
         socket.setReadBufferSize(kSocketBufferBytes);
         serve(socket);
+        programLog(LogLevel::Info, m_peer + QStringLiteral(" 断开连接"));
         // Closing, not aborting, so that a last reply ("Eb", "Ea") still reaches the peer.
         socket.disconnectFromHost();
         if (socket.state() != QAbstractSocket::UnconnectedState)
@@ -113,14 +135,28 @@ private:
         };
 
         QStringList login;
-        if (reader.readLineBlock(&login, timeout) != FrameReader::Result::Ok || login.size() != 2)
+        if (const auto r = reader.readLineBlock(&login, timeout); r != FrameReader::Result::Ok || login.size() != 2) {
+            if (r != FrameReader::Result::Closed)
+                programLog(LogLevel::Warning, m_peer + QStringLiteral(" 的登录信息") +
+                                                  (r == FrameReader::Result::Timeout ? QStringLiteral("超时")
+                                                                                     : QStringLiteral("无效")) +
+                                                  QStringLiteral("，连接关闭"));
             return;
+        }
         NetLogin result;
         try {
             result = checkNetLogin(login[0], login[1], peerText(socket.peerAddress()));
-        } catch (const DbError &) {
+        } catch (const DbError &e) {
+            programLog(LogLevel::Error, m_peer + QStringLiteral(" 登录时数据库出错：") + e.message());
             return;
         }
+        // The user name only: the password is never written anywhere.
+        if (result.accepted)
+            programLog(LogLevel::Info, m_peer + QStringLiteral(" 登录成功：") + result.clientName +
+                                           QStringLiteral("（用户名 ") + peerWord(login[0]) + QStringLiteral("）"));
+        else
+            programLog(LogLevel::Warning, m_peer + QStringLiteral(" 登录被拒绝：") + loginRefusal(result.reply) +
+                                              QStringLiteral("（用户名 ") + peerWord(login[0]) + QStringLiteral("）"));
         if (!result.logLine.isEmpty())
             Q_EMIT m_owner->logLine(result.logLine);
         if (!send(encodeLine(result.reply)) || !result.accepted)
@@ -137,10 +173,18 @@ private:
             NetOrderResult handled;
             try {
                 handled = handleNetOrder(record, result.userName, m_owner->m_book);
-            } catch (const DbError &) {
+            } catch (const DbError &e) {
+                programLog(LogLevel::Error, m_peer + QStringLiteral("（") + result.clientName +
+                                                QStringLiteral("）的注单记账时数据库出错：") + e.message());
                 handled.reply = kReplyNotBooked;
                 handled.booked = false;
             }
+            if (handled.booked)
+                programLog(LogLevel::Info, m_peer + QStringLiteral("（") + result.clientName + QStringLiteral("）的注单已接受：") +
+                                               peerWord(handled.reply));
+            else
+                programLog(LogLevel::Warning, m_peer + QStringLiteral("（") + result.clientName +
+                                                  QStringLiteral("）的注单被拒绝：") + peerWord(handled.reply));
             if (handled.booked)
                 Q_EMIT m_owner->orderBooked(handled.clientName);
             if (!send(encodeLine(handled.reply)))
@@ -150,6 +194,7 @@ private:
 
     NetServer *m_owner;
     qintptr m_descriptor;
+    QString m_peer; // "address:port" in the log
 };
 
 NetServer::NetServer(BookingFn book, QObject *parent) : QObject(parent), m_book(std::move(book))
@@ -170,13 +215,17 @@ bool NetServer::start(quint16 port, QString *error, const QHostAddress &address)
     auto listener = std::make_unique<NetListenerThread>(this, address, port);
     listener->start();
     listener->ready.acquire();
+    const QString where = (address == QHostAddress::Any ? QStringLiteral("*") : address.toString()) + QLatin1Char(':');
     if (!listener->error.isEmpty()) {
         listener->wait();
+        programLog(LogLevel::Error, QStringLiteral("无法在 ") + where + QString::number(port) +
+                                        QStringLiteral(" 开启网络接收服务：") + listener->error);
         if (error)
             *error = listener->error;
         return false;
     }
     m_port = listener->boundPort;
+    programLog(LogLevel::Info, QStringLiteral("网络接收服务已开启：") + where + QString::number(m_port));
     m_listener = std::move(listener);
     m_lastCheck = QTime::currentTime();
     if (m_autoStopAt.isValid())
@@ -202,6 +251,7 @@ void NetServer::stop()
         delete c;
     }
     m_stopping = false;
+    programLog(LogLevel::Info, QStringLiteral("网络接收服务已关闭。"));
 }
 
 bool NetServer::isRunning() const
@@ -257,6 +307,7 @@ void NetServer::checkAutoStop()
     if (!due)
         return;
     stop();
+    programLog(LogLevel::Info, QStringLiteral("时间到，系统自动断开网络接收服务。"));
     Q_EMIT logLine(QLatin1Char('[') + now.toString(QStringLiteral("HH:mm:ss")) +
                    QStringLiteral("]时间到，系统自动断开网络接收服务。"));
     Q_EMIT stoppedAutomatically();
@@ -268,8 +319,14 @@ void NetServer::accept(qintptr descriptor)
     reapFinished();
     if (m_stopping || m_connections.size() >= m_maxConnections) {
         QTcpSocket refused;
-        if (refused.setSocketDescriptor(descriptor))
+        if (refused.setSocketDescriptor(descriptor)) {
+            programLog(LogLevel::Warning, QStringLiteral("拒绝来自 ") + peerText(refused.peerAddress()) +
+                                              QStringLiteral(" 的连接：") +
+                                              (m_stopping ? QStringLiteral("服务正在停止")
+                                                          : QStringLiteral("已有 ") + QString::number(m_connections.size()) +
+                                                                QStringLiteral(" 个连接，达到上限")));
             refused.abort();
+        }
         return;
     }
     auto *connection = new NetConnectionThread(this, descriptor);

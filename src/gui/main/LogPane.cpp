@@ -1,11 +1,11 @@
 #include "main/LogPane.h"
 
+#include "app/OperationLog.h"
 #include "app/Settings.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScrollBar>
+#include <QTextCursor>
 
 namespace lhc {
 
@@ -37,14 +37,16 @@ LogPane::LogPane(QWidget *parent)
 
 void LogPane::load(const QString &filePath)
 {
-    m_path = filePath;
-    m_lines.clear();
-    QFile f(filePath);
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        const QString text = QString::fromUtf8(f.readAll());
-        m_lines = text.split(QLatin1Char('\n'));
-        while (!m_lines.isEmpty() && m_lines.last().isEmpty())
-            m_lines.removeLast();
+    // Lines of older versions (text only) were stored as the pane showed them; later lines are in
+    // the order they were written.
+    QStringList older, written;
+    for (const OperationLogLine &line : readOperationLog(filePath))
+        (line.time.isEmpty() ? older : written) << line.text;
+    if (Settings::instance().integer(Key::LOGPX) == 0) {
+        std::reverse(written.begin(), written.end());
+        m_lines = written + older;
+    } else {
+        m_lines = older + written;
     }
     m_log->setPlainText(m_lines.join(QLatin1Char('\n')));
 }
@@ -55,35 +57,30 @@ void LogPane::addLine(const QString &text)
     QString line = text;
     while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
         line.chop(1);
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
     const bool atTop = Settings::instance().integer(Key::LOGPX) == 0;
-    if (atTop)
-        m_lines.prepend(line);
-    else
-        m_lines.append(line);
-    m_log->setPlainText(m_lines.join(QLatin1Char('\n')));
+    // One block more at either end: the document is never laid out or copied as a whole.
     QScrollBar *bar = m_log->verticalScrollBar();
-    bar->setValue(atTop ? bar->minimum() : bar->maximum());
-    save();
+    if (atTop) {
+        QTextCursor cursor(m_log->document());
+        cursor.movePosition(QTextCursor::Start);
+        cursor.insertText(m_lines.isEmpty() ? line : line + QLatin1Char('\n'));
+        m_lines.prepend(line);
+        bar->setValue(bar->minimum());
+    } else {
+        m_log->appendPlainText(line);
+        m_lines.append(line);
+        bar->setValue(bar->maximum());
+    }
+    appendOperationLog(line);
 }
 
 void LogPane::clear()
 {
     m_lines.clear();
     m_log->clear();
-    save();
-}
-
-void LogPane::save() const
-{
-    if (m_path.isEmpty())
-        return;
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    f.write(m_lines.join(QLatin1Char('\n')).toUtf8());
-    if (!m_lines.isEmpty())
-        f.write("\n");
-    f.commit();
+    clearOperationLog();
 }
 
 void LogPane::MemoVisible(int which)

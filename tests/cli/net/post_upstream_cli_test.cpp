@@ -2,10 +2,17 @@
 #include "DealerStation.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 using lhc::test::DealerStation;
 
 namespace {
+
+QString fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
 
 // A client station whose dealer "上家" is the station `dealer` on `port`.
 void reportTo(DealerStation &station, quint16 port, const QByteArray &password)
@@ -49,7 +56,21 @@ TEST(PostToANetworkDealer, FailuresNameTheirCause)
     reportTo(station, port, "p1");
     EXPECT_EQ(station.cli(post, &out, &err), 0) << err.toStdString();
 
-    dealer.stop();
+    // Both stations log the order as the desktop does; the dealer's server logs the logins, dated.
+    EXPECT_TRUE(fileText(station.dir() + QStringLiteral("/Czjl.Log")).contains(QStringLiteral("上家 03=20\n")));
+    EXPECT_TRUE(fileText(dealer.dir() + QStringLiteral("/Czjl.Log")).contains(QStringLiteral("甲 03=20\n")));
+    const QString serverOutput = dealer.stop();
+    const QRegularExpression refusal(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d 警告 127.0.0.1:\\d+ "
+                                                    "登录被拒绝：密码验证错误（用户名 u1）"));
+    EXPECT_TRUE(refusal.match(serverOutput).hasMatch()) << serverOutput.toStdString();
+    EXPECT_TRUE(refusal.match(fileText(dealer.dir() + QStringLiteral("/lhc.log"))).hasMatch());
+    for (const QString &where : {serverOutput, fileText(dealer.dir() + QStringLiteral("/lhc.log")),
+                                 fileText(dealer.dir() + QStringLiteral("/Czjl.Log")),
+                                 fileText(station.dir() + QStringLiteral("/Czjl.Log"))}) {
+        EXPECT_FALSE(where.contains(QStringLiteral("wrong")));
+        EXPECT_FALSE(where.contains(QStringLiteral("p1\n")));
+    }
+
     EXPECT_EQ(station.cli(post, &out, &err), 1);
     EXPECT_TRUE(err.contains(QStringLiteral("无法连接上庄 上家：") + where + QStringLiteral("：连接被拒绝"))) << err.toStdString();
 }
