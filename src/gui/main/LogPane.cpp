@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTimer>
 
 namespace lhc {
 
@@ -18,6 +19,8 @@ QPlainTextEdit *memo(const QString &name, QWidget *parent)
     m->setReadOnly(true);
     m->setFocusPolicy(Qt::NoFocus);
     m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Read-only text has nothing to undo; keeping every insertion for it would cost time and memory.
+    m->document()->setUndoRedoEnabled(false);
     return m;
 }
 
@@ -48,6 +51,7 @@ void LogPane::load(const QString &filePath)
     } else {
         m_lines = older + written;
     }
+    m_pending.clear();
     m_log->setPlainText(m_lines.join(QLatin1Char('\n')));
 }
 
@@ -60,24 +64,59 @@ void LogPane::addLine(const QString &text)
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
     const bool atTop = Settings::instance().integer(Key::LOGPX) == 0;
-    // One block more at either end: the document is never laid out or copied as a whole.
+    if (atTop)
+        m_lines.prepend(line);
+    else
+        m_lines.append(line);
+    appendOperationLog(line);
+
+    // The first line of an event-loop turn shows at once; lines that follow in the same turn (a
+    // burst of orders) go into the pane together when the turn ends, one insertion for all.
+    if (m_turnOpen && atTop == m_pendingAtTop) {
+        m_pending << line;
+        return;
+    }
+    flushPending();
+    m_pendingAtTop = atTop;
+    showLines({line}, atTop);
+    if (!m_turnOpen) {
+        m_turnOpen = true;
+        QTimer::singleShot(0, this, [this] {
+            flushPending();
+            m_turnOpen = false;
+        });
+    }
+}
+
+void LogPane::flushPending()
+{
+    if (m_pending.isEmpty())
+        return;
+    QStringList lines;
+    lines.swap(m_pending);
+    showLines(lines, m_pendingAtTop);
+}
+
+// One insertion at either end: the document is never laid out or copied as a whole.
+void LogPane::showLines(QStringList lines, bool atTop)
+{
     QScrollBar *bar = m_log->verticalScrollBar();
     if (atTop) {
+        std::reverse(lines.begin(), lines.end());
         QTextCursor cursor(m_log->document());
         cursor.movePosition(QTextCursor::Start);
-        cursor.insertText(m_lines.isEmpty() ? line : line + QLatin1Char('\n'));
-        m_lines.prepend(line);
+        const bool empty = m_log->document()->isEmpty();
+        cursor.insertText(lines.join(QLatin1Char('\n')) + (empty ? QString() : QStringLiteral("\n")));
         bar->setValue(bar->minimum());
     } else {
-        m_log->appendPlainText(line);
-        m_lines.append(line);
+        m_log->appendPlainText(lines.join(QLatin1Char('\n')));
         bar->setValue(bar->maximum());
     }
-    appendOperationLog(line);
 }
 
 void LogPane::clear()
 {
+    m_pending.clear();
     m_lines.clear();
     m_log->clear();
     clearOperationLog();

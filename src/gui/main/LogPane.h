@@ -27,10 +27,16 @@ public:
     void showTrace(const QString &trace);
 
 private:
+    void flushPending();
+    void showLines(QStringList lines, bool atTop);
+
     QPlainTextEdit *m_log;
     QPlainTextEdit *m_trace;
     QPlainTextEdit *m_spare;
     QStringList m_lines;
+    QStringList m_pending; // lines of this event-loop turn not yet in the pane, oldest first
+    bool m_pendingAtTop = true;
+    bool m_turnOpen = false;
 };
 
 } // namespace lhc
