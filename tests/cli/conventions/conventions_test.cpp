@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
 
 #include <poll.h>
 #include <pty.h>
@@ -226,4 +227,41 @@ TEST_F(Conventions, PasswordsAreTypedWithoutEcho)
     EXPECT_EQ(r.code, 0) << r.screen.toStdString();
     EXPECT_FALSE(r.screen.contains("hidden-pw")) << r.screen.toStdString();
     EXPECT_TRUE(GetKhzlByName(QStringLiteral("散客")).password.startsWith(QStringLiteral("pbkdf2-")));
+}
+
+TEST_F(Conventions, ManPageAndCompletionComeFromTheCommands)
+{
+    const CliRun man = cli({QStringLiteral("--man-page")});
+    ASSERT_EQ(man.code, 0);
+    EXPECT_TRUE(man.out.startsWith(QStringLiteral(".TH LHC\\-CLI 1")));
+    for (const char *command : {"client add", "period clear", "serve", "trend show"})
+        EXPECT_TRUE(man.out.contains(QStringLiteral(".SS \"") + QString::fromUtf8(command) + QLatin1Char('"'))) << command;
+    EXPECT_TRUE(man.out.contains(QStringLiteral("\\-\\-level 玩家|上庄"))) << "the options as --help shows them";
+
+    const QString library = QStringLiteral("/usr/share/bash-completion/bash_completion");
+    if (!QFile::exists(library))
+        GTEST_SKIP() << "bash-completion is not installed";
+    const QString script = db->dataDir() + QStringLiteral("lhc-cli.bash");
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(cli({QStringLiteral("--bash-completion")}).out.toUtf8());
+    }
+    // Completes a command line the way bash does on TAB and prints the candidates.
+    auto complete = [&](const QString &line) {
+        QProcess bash;
+        bash.start(QStringLiteral("bash"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("source %1; source %2; COMP_LINE=\"$1\"; COMP_POINT=${#COMP_LINE}; "
+                                   "read -ra COMP_WORDS <<< \"$1\"; [[ $1 == *' ' ]] && COMP_WORDS+=(''); "
+                                   "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _lhc_cli; echo \"${COMPREPLY[*]}\"")
+                        .arg(library, script),
+                    QStringLiteral("complete"), line});
+        bash.waitForFinished(30000);
+        return QString::fromUtf8(bash.readAllStandardOutput()).trimmed();
+    };
+    EXPECT_EQ(complete(QStringLiteral("lhc-cli client ")), QStringLiteral("add delete list rename set"));
+    EXPECT_EQ(complete(QStringLiteral("lhc-cli client add 甲 --level ")), QStringLiteral("玩家 上庄"));
+    EXPECT_TRUE(complete(QStringLiteral("lhc-cli period clear --")).contains(QStringLiteral("--yes")));
+    EXPECT_EQ(complete(QStringLiteral("lhc-cli help tr")), QStringLiteral("trend"));
 }
