@@ -1,6 +1,7 @@
 #include "net/NetServer.h"
 
 #include "app/ProgramLog.h"
+#include "app/Settings.h"
 #include "net/FrameReader.h"
 #include "store/Database.h"
 
@@ -8,6 +9,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+
+#include <algorithm>
 
 namespace lhc {
 
@@ -96,6 +99,11 @@ class NetConnectionThread : public QThread {
 public:
     NetConnectionThread(NetServer *owner, qintptr descriptor) : m_owner(owner), m_descriptor(descriptor) {}
 
+    QString address; // written and read by others under the owner's lock
+    std::atomic<bool> loggedIn{false};
+    std::atomic<bool> closeRequested{false};
+    std::atomic<qint64> lastActive{0};
+
 protected:
     void run() override
     {
@@ -105,7 +113,13 @@ protected:
         m_peer = peerText(socket.peerAddress()) + QLatin1Char(':') + QString::number(socket.peerPort());
         programLog(LogLevel::Info, m_peer + QStringLiteral(" 已连接"));
         socket.setReadBufferSize(kSocketBufferBytes);
-        serve(socket);
+        lastActive = m_owner->nowMs();
+        if (m_owner->admitAddress(this, peerText(socket.peerAddress())))
+            serve(socket);
+        else
+            programLog(LogLevel::Warning, m_peer + QStringLiteral(" 被拒绝：这个地址的连接数已达上限（NETMAXPERIP）"));
+        if (closeRequested && !m_owner->m_stopping)
+            programLog(LogLevel::Info, m_peer + QStringLiteral(" 让出位置：连接已满，空闲最久的已登录站点被断开"));
         programLog(LogLevel::Info, m_peer + QStringLiteral(" 断开连接"));
         // Closing, not aborting, so that a last reply ("Eb", "Ea") still reaches the peer.
         socket.disconnectFromHost();
@@ -114,11 +128,25 @@ protected:
     }
 
 private:
+    bool leaving() const { return m_owner->m_stopping || closeRequested; }
+
+    // Sleeps until the moment `atMs` of the owner's clock; false when the connection is to end first.
+    bool sleepUntil(qint64 atMs)
+    {
+        while (m_owner->nowMs() < atMs) {
+            if (leaving())
+                return false;
+            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(atMs - m_owner->nowMs(), 100)));
+        }
+        return !leaving();
+    }
+
     void serve(QTcpSocket &socket)
     {
-        const int timeout = m_owner->readTimeout();
+        const NetLimits limits = m_owner->limits();
+        const int timeout = limits.loginTimeoutMs;
         FrameReader reader(socket, [&](int ms) {
-            if (m_owner->m_stopping)
+            if (leaving())
                 return FrameReader::Wait::Gone;
             if (socket.waitForReadyRead(ms))
                 return FrameReader::Wait::More;
@@ -135,7 +163,8 @@ private:
         };
 
         QStringList login;
-        if (const auto r = reader.readLineBlock(&login, timeout); r != FrameReader::Result::Ok || login.size() != 2) {
+        if (const auto r = reader.readLineBlock(&login, timeout, kLoginLines, kLoginLineBytes);
+            r != FrameReader::Result::Ok || login.size() != kLoginLines) {
             if (r != FrameReader::Result::Closed)
                 programLog(LogLevel::Warning, m_peer + QStringLiteral(" 的登录信息") +
                                                   (r == FrameReader::Result::Timeout ? QStringLiteral("超时")
@@ -143,31 +172,53 @@ private:
                                                   QStringLiteral("，连接关闭"));
             return;
         }
+        // After wrong passwords the check waits; a wait beyond the login time-out is not served.
+        LoginThrottle &throttle = m_owner->m_throttle;
+        const qint64 checkAt = throttle.admit(login[0], address, m_owner->nowMs());
+        if (checkAt - m_owner->nowMs() > timeout) {
+            programLog(LogLevel::Warning, m_peer + QStringLiteral(" 登录被拒绝：密码错误次数过多，") +
+                                              QString::number((checkAt - m_owner->nowMs() + 999) / 1000) +
+                                              QStringLiteral(" 秒后才能再试（用户名 ") + peerWord(login[0]) +
+                                              QStringLiteral("）"));
+            return;
+        }
+        if (!sleepUntil(checkAt))
+            return;
         NetLogin result;
         try {
-            result = checkNetLogin(login[0], login[1], peerText(socket.peerAddress()));
+            result = checkNetLogin(login[0], login[1], address);
         } catch (const DbError &e) {
             programLog(LogLevel::Error, m_peer + QStringLiteral(" 登录时数据库出错：") + e.message());
             return;
         }
         // The user name only: the password is never written anywhere.
-        if (result.accepted)
+        if (result.accepted) {
+            throttle.succeeded(login[0]);
             programLog(LogLevel::Info, m_peer + QStringLiteral(" 登录成功：") + result.clientName +
                                            QStringLiteral("（用户名 ") + peerWord(login[0]) + QStringLiteral("）"));
-        else
+        } else {
+            throttle.failed(login[0], address, m_owner->nowMs());
             programLog(LogLevel::Warning, m_peer + QStringLiteral(" 登录被拒绝：") + loginRefusal(result.reply) +
                                               QStringLiteral("（用户名 ") + peerWord(login[0]) + QStringLiteral("）"));
+        }
         if (!result.logLine.isEmpty())
             Q_EMIT m_owner->logLine(result.logLine);
         if (!send(encodeLine(result.reply)) || !result.accepted)
             return;
         if (!send(encodeLineBlock(result.odds)))
             return;
+        m_owner->markLoggedIn(this);
 
+        const int idle = limits.idleTimeoutMs > 0 ? limits.idleTimeoutMs : -1;
         for (;;) {
             QByteArray raw;
-            if (reader.readBytes(kNetOrderSize, &raw, -1, timeout) != FrameReader::Result::Ok)
+            if (const auto r = reader.readBytes(kNetOrderSize, &raw, idle, timeout); r != FrameReader::Result::Ok) {
+                if (r == FrameReader::Result::Timeout)
+                    programLog(LogLevel::Info, m_peer + QStringLiteral("（") + result.clientName +
+                                                   QStringLiteral("）超时没有发来完整的注单，连接关闭"));
                 return;
+            }
+            lastActive = m_owner->nowMs();
             NetOrder record;
             decodeNetOrder(raw.constData(), raw.size(), &record);
             NetOrderResult handled;
@@ -189,6 +240,7 @@ private:
                 Q_EMIT m_owner->orderBooked(handled.clientName);
             if (!send(encodeLine(handled.reply)))
                 return;
+            lastActive = m_owner->nowMs();
         }
     }
 
@@ -197,8 +249,23 @@ private:
     QString m_peer; // "address:port" in the log
 };
 
+NetLimits NetLimits::fromSettings()
+{
+    const Settings &s = Settings::instance();
+    NetLimits l;
+    l.loginTimeoutMs = s.integer(Key::NETLOGINTIME) * 1000;
+    l.idleTimeoutMs = s.integer(Key::NETIDLETIME) * 1000;
+    l.maxConnections = s.integer(Key::NETMAXCONN);
+    l.maxPerAddress = s.integer(Key::NETMAXPERIP);
+    l.reservedForLogins = std::min(s.integer(Key::NETRESERVED), l.maxConnections - 1);
+    l.loginDelayMs = s.integer(Key::NETLOGINDELAY);
+    return l;
+}
+
 NetServer::NetServer(BookingFn book, QObject *parent) : QObject(parent), m_book(std::move(book))
 {
+    m_clock.start();
+    m_throttle.setFirstDelay(m_limits.loginDelayMs);
     m_autoStopTimer.setInterval(kAutoStopCheckMs);
     connect(&m_autoStopTimer, &QTimer::timeout, this, &NetServer::checkAutoStop);
 }
@@ -264,20 +331,17 @@ quint16 NetServer::port() const
     return m_port;
 }
 
-void NetServer::setReadTimeout(int ms)
-{
-    m_readTimeoutMs = ms;
-}
-
-int NetServer::readTimeout() const
-{
-    return m_readTimeoutMs;
-}
-
-void NetServer::setMaxConnections(int count)
+void NetServer::setLimits(const NetLimits &limits)
 {
     QMutexLocker lock(&m_mutex);
-    m_maxConnections = count;
+    m_limits = limits;
+    m_throttle.setFirstDelay(limits.loginDelayMs);
+}
+
+NetLimits NetServer::limits() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_limits;
 }
 
 void NetServer::setAutoStopTime(const QTime &time)
@@ -317,14 +381,14 @@ void NetServer::accept(qintptr descriptor)
 {
     QMutexLocker lock(&m_mutex);
     reapFinished();
-    if (m_stopping || m_connections.size() >= m_maxConnections) {
+    if (m_stopping || m_connections.size() >= m_limits.maxConnections) {
         QTcpSocket refused;
         if (refused.setSocketDescriptor(descriptor)) {
             programLog(LogLevel::Warning, QStringLiteral("拒绝来自 ") + peerText(refused.peerAddress()) +
                                               QStringLiteral(" 的连接：") +
                                               (m_stopping ? QStringLiteral("服务正在停止")
                                                           : QStringLiteral("已有 ") + QString::number(m_connections.size()) +
-                                                                QStringLiteral(" 个连接，达到上限")));
+                                                                QStringLiteral(" 个连接，达到上限（NETMAXCONN）")));
             refused.abort();
         }
         return;
@@ -332,6 +396,35 @@ void NetServer::accept(qintptr descriptor)
     auto *connection = new NetConnectionThread(this, descriptor);
     m_connections << connection;
     connection->start();
+}
+
+bool NetServer::admitAddress(NetConnectionThread *connection, const QString &address)
+{
+    QMutexLocker lock(&m_mutex);
+    connection->address = address;
+    qsizetype same = 0;
+    for (NetConnectionThread *c : std::as_const(m_connections))
+        if (c != connection && !c->isFinished() && c->address == connection->address)
+            ++same;
+    return same < m_limits.maxPerAddress;
+}
+
+void NetServer::markLoggedIn(NetConnectionThread *connection)
+{
+    QMutexLocker lock(&m_mutex);
+    const qsizetype room = std::max(1, m_limits.maxConnections - m_limits.reservedForLogins);
+    QList<NetConnectionThread *> others;
+    for (NetConnectionThread *c : std::as_const(m_connections))
+        if (c != connection && c->loggedIn && !c->closeRequested && !c->isFinished())
+            others << c;
+    if (others.size() >= room) {
+        const auto idlest = std::min_element(others.cbegin(), others.cend(), [](auto *a, auto *b) {
+            return a->lastActive < b->lastActive;
+        });
+        (*idlest)->closeRequested = true;
+    }
+    connection->loggedIn = true;
+    connection->lastActive = nowMs();
 }
 
 void NetServer::reapFinished()

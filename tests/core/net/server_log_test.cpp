@@ -69,7 +69,9 @@ protected:
 TEST_P(ServerLogTest, EveryOrderConnectionAndRefusalIsLoggedWithItsDate)
 {
     NetServer server(PostOrder);
-    server.setReadTimeout(400);
+    NetLimits limits;
+    limits.loginTimeoutMs = 400;
+    server.setLimits(limits);
     QString error;
     ASSERT_TRUE(server.start(0, &error, QHostAddress::LocalHost)) << error.toStdString();
 
