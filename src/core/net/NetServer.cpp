@@ -46,15 +46,6 @@ QString peerWord(const QString &text)
     return word;
 }
 
-QString loginRefusal(const QString &reply)
-{
-    if (reply == QStringLiteral("Ea"))
-        return QStringLiteral("密码验证错误");
-    if (reply == QStringLiteral("Eb"))
-        return QStringLiteral("用户名验证错误");
-    return reply;
-}
-
 int secondsOf(const QTime &t)
 {
     return t.hour() * 3600 + t.minute() * 60 + t.second();
@@ -198,8 +189,8 @@ private:
                                            QStringLiteral("（用户名 ") + peerWord(login[0]) + QStringLiteral("）"));
         } else {
             throttle.failed(login[0], address, m_owner->nowMs());
-            programLog(LogLevel::Warning, m_peer + QStringLiteral(" 登录被拒绝：") + loginRefusal(result.reply) +
-                                              QStringLiteral("（用户名 ") + peerWord(login[0]) + QStringLiteral("）"));
+            programLog(LogLevel::Warning, m_peer + QStringLiteral(" 登录被拒绝：") + loginRefusalText(result.reply) +
+                                              QStringLiteral("，用户名 ") + peerWord(login[0]));
         }
         if (!result.logLine.isEmpty())
             Q_EMIT m_owner->logLine(result.logLine);

@@ -3,6 +3,7 @@
 #include "app/Amount.h"
 #include "app/Settings.h"
 #include "net/FrameReader.h"
+#include "net/NetSession.h"
 #include "net/OrderCheck.h"
 #include "net/WireCodec.h"
 #include "store/Database.h"
@@ -76,17 +77,6 @@ bool writeAll(QTcpSocket &socket, const QByteArray &bytes, int timeoutMs)
 QString seconds(int ms)
 {
     return QString::number(ms / 1000.0, 'g', 3) + QStringLiteral(" 秒");
-}
-
-// The dealer's reply to a refused login, with what its code means.
-QString loginRefusal(const QString &reply)
-{
-    const QString code = reply.trimmed();
-    if (code == QStringLiteral("Ea"))
-        return QStringLiteral("密码验证错误（Ea）");
-    if (code == QStringLiteral("Eb"))
-        return QStringLiteral("用户名验证错误（Eb）");
-    return code.isEmpty() ? QStringLiteral("空回复") : code;
 }
 
 QString afterColon(const QString &reply)
@@ -228,7 +218,7 @@ UpstreamClient::Attempt UpstreamClient::attempt(const Tkhzl &dealer, Link &link,
     if (const auto r = link.reader.readLine(&reply, m_replyTimeoutMs); r != FrameReader::Result::Ok)
         return unreachable(r == FrameReader::Result::Timeout, m_replyTimeoutMs);
     if (!reply.contains(QStringLiteral("可用"))) {
-        *reason = address + QLatin1Char(':') + QString::number(port) + QStringLiteral(" 拒绝登录：") + loginRefusal(reply);
+        *reason = address + QLatin1Char(':') + QString::number(port) + QStringLiteral(" 拒绝登录：") + loginRefusalText(reply);
         return Attempt::Refused;
     }
     showStatus(dealer, reply);

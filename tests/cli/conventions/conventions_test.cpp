@@ -89,6 +89,8 @@ TEST_F(Conventions, CommandLinesGiveTheirExitCodeAndOutputs)
         {"delete-order X", 2, nullptr, "--yes"},
         {"withdraw-report --all --yes", 1, nullptr, "没有上报的数据。"},
         {"-y delete-order X", 1, nullptr, "没有这张注单：X"},
+        // a password in the database address is used, with a warning; never shown
+        {"--db postgresql://u:pw-secret@127.0.0.1:1/x client list", 1, nullptr, "PGPASSWORD"},
         // old spellings still work, with a note
         {"client list --dealers", 0, "姓名\t网络\tIP地址\t用户名\n", "--level 上庄"},
     };
@@ -104,6 +106,7 @@ TEST_F(Conventions, CommandLinesGiveTheirExitCodeAndOutputs)
             EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << r.err.toStdString();
         else
             EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("pw-secret")));
         if (c.code == 2 && c.err && QByteArray(c.line).contains(' ')) {
             EXPECT_TRUE(r.err.contains(QStringLiteral("用法："))) << r.err.toStdString();
         }

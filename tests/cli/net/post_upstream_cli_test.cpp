@@ -61,7 +61,7 @@ TEST(PostToANetworkDealer, FailuresNameTheirCause)
     EXPECT_TRUE(fileText(dealer.dir() + QStringLiteral("/Czjl.Log")).contains(QStringLiteral("甲 03=20\n")));
     const QString serverOutput = dealer.stop();
     const QRegularExpression refusal(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d 警告 127.0.0.1:\\d+ "
-                                                    "登录被拒绝：密码验证错误（用户名 u1）"));
+                                                    "登录被拒绝：密码验证错误（Ea），用户名 u1"));
     EXPECT_TRUE(refusal.match(serverOutput).hasMatch()) << serverOutput.toStdString();
     EXPECT_TRUE(refusal.match(fileText(dealer.dir() + QStringLiteral("/lhc.log"))).hasMatch());
     for (const QString &where : {serverOutput, fileText(dealer.dir() + QStringLiteral("/lhc.log")),

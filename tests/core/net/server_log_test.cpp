@@ -118,7 +118,7 @@ TEST_P(ServerLogTest, EveryOrderConnectionAndRefusalIsLoggedWithItsDate)
     EXPECT_EQ(log.count(QStringLiteral(" 已连接")), kStations + 2);
     EXPECT_EQ(log.count(QStringLiteral(" 登录成功：甲（用户名 u1）")), kStations);
     EXPECT_EQ(log.count(QStringLiteral("）的注单已接受：")), kStations * kOrders);
-    EXPECT_EQ(log.count(QStringLiteral(" 登录被拒绝：密码验证错误（用户名 u1）")), 1);
+    EXPECT_EQ(log.count(QStringLiteral(" 登录被拒绝：密码验证错误（Ea），用户名 u1")), 1);
     EXPECT_EQ(log.count(QStringLiteral(" 的登录信息超时，连接关闭")), 1);
     EXPECT_TRUE(log.contains(QStringLiteral("网络接收服务已开启：127.0.0.1:")));
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral("网络接收服务已关闭。")));
@@ -129,3 +129,23 @@ TEST_P(ServerLogTest, EveryOrderConnectionAndRefusalIsLoggedWithItsDate)
 }
 
 LHC_INSTANTIATE_BACKENDS(ServerLogTest);
+
+TEST_P(ServerLogTest, RefusalsByTheLimitsNameTheirReason)
+{
+    NetServer server(PostOrder);
+    NetLimits limits;
+    limits.maxPerAddress = 1;
+    limits.loginTimeoutMs = 400;
+    server.setLimits(limits);
+    QString error;
+    ASSERT_TRUE(server.start(0, &error, QHostAddress::LocalHost)) << error.toStdString();
+    NetTestStation first;
+    ASSERT_TRUE(first.connectTo(server.port()));
+    EXPECT_TRUE(first.login(QStringLiteral("u1"), kPassword).contains(QStringLiteral("可用")));
+    NetTestStation second;
+    ASSERT_TRUE(second.connectTo(server.port()));
+    EXPECT_TRUE(second.closedByServer());
+    server.stop();
+    EXPECT_TRUE(fileText(programLogPath()).contains(QStringLiteral(" 被拒绝：这个地址的连接数已达上限（NETMAXPERIP）")))
+        << fileText(programLogPath()).toStdString();
+}
