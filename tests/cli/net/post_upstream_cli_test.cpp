@@ -49,7 +49,7 @@ TEST(PostToANetworkDealer, FailuresNameTheirCause)
     QString out, err;
     EXPECT_EQ(station.cli(post, &out, &err), 1);
     EXPECT_TRUE(out.isEmpty());
-    EXPECT_TRUE(err.contains(QStringLiteral("无法连接上庄 上家：") + where + QStringLiteral(" 拒绝登录：密码验证错误（Ea）")))
+    EXPECT_TRUE(err.contains(QStringLiteral("上庄 上家 的服务器 ") + where + QStringLiteral(" 拒绝登录：密码不正确")))
         << err.toStdString();
     EXPECT_FALSE(err.contains(QStringLiteral("wrong"))) << "the password is never shown";
 
@@ -72,5 +72,6 @@ TEST(PostToANetworkDealer, FailuresNameTheirCause)
     }
 
     EXPECT_EQ(station.cli(post, &out, &err), 1);
-    EXPECT_TRUE(err.contains(QStringLiteral("无法连接上庄 上家：") + where + QStringLiteral("：连接被拒绝"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("无法连接上庄 上家 的服务器 ") + where + QStringLiteral("（对方拒绝连接")))
+        << err.toStdString();
 }
