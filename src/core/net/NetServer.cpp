@@ -101,11 +101,13 @@ protected:
         QTcpSocket socket;
         if (!socket.setSocketDescriptor(m_descriptor))
             return;
-        m_peer = peerText(socket.peerAddress()) + QLatin1Char(':') + QString::number(socket.peerPort());
-        programLog(LogLevel::Info, m_peer + QStringLiteral(" 已连接"));
         socket.setReadBufferSize(kSocketBufferBytes);
         lastActive = m_owner->nowMs();
-        if (m_owner->admitAddress(this, peerText(socket.peerAddress())))
+        // Logged after the address is counted, so that logging never holds up the count.
+        const bool admitted = m_owner->admitAddress(this, peerText(socket.peerAddress()));
+        m_peer = peerText(socket.peerAddress()) + QLatin1Char(':') + QString::number(socket.peerPort());
+        programLog(LogLevel::Info, m_peer + QStringLiteral(" 已连接"));
+        if (admitted)
             serve(socket);
         else
             programLog(LogLevel::Warning, m_peer + QStringLiteral(" 被拒绝：这个地址的连接数已达上限（NETMAXPERIP）"));
