@@ -1,4 +1,4 @@
-// settle, bills, pay, statement: settling a draw, the history bills and the client statements.
+// settle, bills, bills clear, pay, statement: settling a draw, the history bills and the client statements.
 #include "CommandParser.h"
 #include "Vocabulary.h"
 
@@ -131,6 +131,18 @@ int runBills(Invocation &inv)
     return kExitOk;
 }
 
+int runBillsClear(Invocation &inv)
+{
+    const QString name = inv.arg(0);
+    if (levelOf(name).isEmpty())
+        return inv.fail(noSuchAccount(name));
+    QString message;
+    if (!ClearBills(name, &message))
+        return inv.failAbout(name, message);
+    inv.status(message);
+    return kExitOk;
+}
+
 int runPay(Invocation &inv)
 {
     const bool receive = inv.isSet(QStringLiteral("receive"));
@@ -189,6 +201,15 @@ const bool registered = [] {
         .options = {levelOption(QStringLiteral("哪一方（默认 玩家；和姓名一起用时按这一方算余额）")),
                     {{QStringLiteral("all")}, {}, QStringLiteral("双方全部的帐单")}},
         .run = runBills,
+    });
+    registerCommand({
+        .name = QStringLiteral("bills clear"),
+        .task = Task::Settlement,
+        .summary = QStringLiteral("清空一个玩家或上庄的全部历史帐单"),
+        .args = {{name, QStringLiteral("玩家或上庄")}},
+        .run = runBillsClear,
+        .printsData = false,
+        .destructive = Confirmation{clearBillsQuestion(QStringLiteral("%1"))},
     });
     registerCommand({
         .name = QStringLiteral("pay"),

@@ -67,6 +67,13 @@ TEST_F(SettleCommandsTest, SettlePrintsTheTableAndPosts)
     ASSERT_EQ(r.code, 0);
     EXPECT_TRUE(r.out.contains(QStringLiteral("\n单双：双 = 250\n")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("\n总计金额：250\n")));
+
+    ASSERT_EQ(cli({QStringLiteral("pay"), QStringLiteral("庄"), QStringLiteral("--pay"), QStringLiteral("--amount=5")}).code, 0);
+    r = cli({QStringLiteral("bills"), QStringLiteral("clear"), QStringLiteral("甲"), QStringLiteral("--yes")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QStringLiteral("已成功清空 甲 的所有帐单。\n"));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("lszd"), QStringLiteral("姓名 = '甲'")), 0);
+    EXPECT_GT(GetRecordCount(QStringLiteral("lszd"), QStringLiteral("姓名 = '庄'")), 0) << "only 甲's bills go";
 }
 
 TEST_F(SettleCommandsTest, BadDrawIsRefusedBeforeAnythingIsWritten)
