@@ -79,6 +79,7 @@ void BM_AppendLogLines(benchmark::State &state)
         LogPane pane;
         pane.show();
         pane.load(operationLogPath());
+        QApplication::processEvents(); // shown once before the orders, as on a running desktop
         // Orders come in bursts of 100 between two turns of the event loop, which also paints.
         QList<double> slices;
         double start = cpuMicros();
