@@ -3,6 +3,7 @@
 #include "app/Connect.h"
 #include "app/OperationLog.h"
 #include "app/Runtime.h"
+#include "app/Settings.h"
 #include "entry/Posting.h"
 #include "net/UpstreamSender.h"
 #include "store/DataAccess.h"
@@ -15,6 +16,8 @@ bool openSession(const Globals &globals, bool needsDatabase, Invocation &inv, QS
 {
     if (!initDataDir(resolveDataDir(globals.dataDir), message))
         return false;
+    for (const QString &problem : Settings::instance().problems())
+        inv.warn(Settings::instance().filePath() + QStringLiteral("：") + problem);
     runtime().operatorName = QStringLiteral("主机");
     runtime().stationId = NewGuidStr();
     if (!needsDatabase)

@@ -1,5 +1,6 @@
 #include "app/OperationLog.h"
 
+#include "app/PrivateFiles.h"
 #include "app/Runtime.h"
 
 #include <QDateTime>
@@ -30,6 +31,9 @@ bool openFor(LogFile &f, const QString &path)
         return true;
     f.file.close();
     f.file.setFileName(path);
+    // The log names clients and their bets: its owner's only, also when an older version made it.
+    createOwnerOnlyFile(path);
+    makeOwnerOnly(path);
     return f.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
 }
 
@@ -108,7 +112,7 @@ bool clearOperationLog(QString *error)
     LogFile &f = logFile();
     QMutexLocker lock(&f.mutex);
     QFile file(operationLogPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         if (error)
             *error = operationLogPath() + QStringLiteral("：") + file.errorString();
         return false;

@@ -87,7 +87,8 @@ void programLog(LogLevel level, const QString &text)
     if (QFileInfo(path).size() + bytes.size() > s.limit)
         rotate(path);
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+    // Client names and addresses: the owner's only, like the other files of the data folder.
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         f.write(bytes);
 }
 
