@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include <sys/socket.h>
+
 namespace lhc {
 
 namespace {
@@ -44,6 +46,17 @@ QString peerWord(const QString &text)
     if (word.size() > 40)
         word = word.left(40) + QStringLiteral("…");
     return word;
+}
+
+// The peer's address as soon as its connection is accepted, so that connections are counted per
+// address in the order they arrived. Empty when the connection is already gone.
+QString peerAddressOf(qintptr descriptor)
+{
+    sockaddr_storage storage{};
+    socklen_t length = sizeof storage;
+    if (::getpeername(static_cast<int>(descriptor), reinterpret_cast<sockaddr *>(&storage), &length) != 0)
+        return {};
+    return peerText(QHostAddress(reinterpret_cast<const sockaddr *>(&storage)));
 }
 
 int secondsOf(const QTime &t)
@@ -88,9 +101,12 @@ private:
 
 class NetConnectionThread : public QThread {
 public:
-    NetConnectionThread(NetServer *owner, qintptr descriptor) : m_owner(owner), m_descriptor(descriptor) {}
+    NetConnectionThread(NetServer *owner, qintptr descriptor, QString address)
+        : address(std::move(address)), m_owner(owner), m_descriptor(descriptor)
+    {
+    }
 
-    QString address; // written and read by others under the owner's lock
+    const QString address;
     std::atomic<bool> loggedIn{false};
     std::atomic<bool> closeRequested{false};
     std::atomic<qint64> lastActive{0};
@@ -103,14 +119,9 @@ protected:
             return;
         socket.setReadBufferSize(kSocketBufferBytes);
         lastActive = m_owner->nowMs();
-        // Logged after the address is counted, so that logging never holds up the count.
-        const bool admitted = m_owner->admitAddress(this, peerText(socket.peerAddress()));
-        m_peer = peerText(socket.peerAddress()) + QLatin1Char(':') + QString::number(socket.peerPort());
+        m_peer = address + QLatin1Char(':') + QString::number(socket.peerPort());
         programLog(LogLevel::Info, m_peer + QStringLiteral(" 已连接"));
-        if (admitted)
-            serve(socket);
-        else
-            programLog(LogLevel::Warning, m_peer + QStringLiteral(" 被拒绝：这个地址的连接数已达上限（NETMAXPERIP）"));
+        serve(socket);
         if (closeRequested && !m_owner->m_stopping)
             programLog(LogLevel::Info, m_peer + QStringLiteral(" 让出位置：连接已满，空闲最久的已登录站点被断开"));
         programLog(LogLevel::Info, m_peer + QStringLiteral(" 断开连接"));
@@ -372,34 +383,37 @@ void NetServer::checkAutoStop()
 
 void NetServer::accept(qintptr descriptor)
 {
-    QMutexLocker lock(&m_mutex);
-    reapFinished();
-    if (m_stopping || m_connections.size() >= m_limits.maxConnections) {
-        QTcpSocket refused;
-        if (refused.setSocketDescriptor(descriptor)) {
-            programLog(LogLevel::Warning, QStringLiteral("拒绝来自 ") + peerText(refused.peerAddress()) +
-                                              QStringLiteral(" 的连接：") +
-                                              (m_stopping ? QStringLiteral("服务正在停止")
-                                                          : QStringLiteral("已有 ") + QString::number(m_connections.size()) +
-                                                                QStringLiteral(" 个连接，达到上限（NETMAXCONN）")));
-            refused.abort();
+    const QString address = peerAddressOf(descriptor);
+    QString refusal; // why the connection is turned away; empty when it is taken
+    {
+        QMutexLocker lock(&m_mutex);
+        reapFinished();
+        const auto sameAddress = std::count_if(m_connections.cbegin(), m_connections.cend(),
+                                               [&](NetConnectionThread *c) { return c->address == address; });
+        if (m_stopping)
+            refusal = QStringLiteral("服务正在停止");
+        else if (address.isEmpty())
+            refusal = QStringLiteral("连接已断开"); // gone before it was taken: closed, not logged
+        else if (m_connections.size() >= m_limits.maxConnections)
+            refusal = QStringLiteral("已有 ") + QString::number(m_connections.size()) +
+                      QStringLiteral(" 个连接，达到上限（NETMAXCONN）");
+        else if (sameAddress >= m_limits.maxPerAddress)
+            refusal = QStringLiteral("这个地址的连接数已达上限（NETMAXPERIP）");
+        if (refusal.isEmpty()) {
+            auto *connection = new NetConnectionThread(this, descriptor, address);
+            m_connections << connection;
+            connection->start();
+            return;
         }
-        return;
     }
-    auto *connection = new NetConnectionThread(this, descriptor);
-    m_connections << connection;
-    connection->start();
-}
-
-bool NetServer::admitAddress(NetConnectionThread *connection, const QString &address)
-{
-    QMutexLocker lock(&m_mutex);
-    connection->address = address;
-    qsizetype same = 0;
-    for (NetConnectionThread *c : std::as_const(m_connections))
-        if (c != connection && !c->isFinished() && c->address == connection->address)
-            ++same;
-    return same < m_limits.maxPerAddress;
+    // Logged outside the lock, so that writing the log never holds up other connections.
+    QTcpSocket refused;
+    if (refused.setSocketDescriptor(descriptor)) {
+        if (!address.isEmpty())
+            programLog(LogLevel::Warning, address + QLatin1Char(':') + QString::number(refused.peerPort()) +
+                                              QStringLiteral(" 被拒绝：") + refusal);
+        refused.abort();
+    }
 }
 
 void NetServer::markLoggedIn(NetConnectionThread *connection)
