@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lhc {
@@ -34,6 +35,11 @@ bool toInteger(const QString &text, int *value)
     bool ok = false;
     *value = text.trimmed().toInt(&ok);
     return ok;
+}
+
+bool isDigits(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 QString notANumber(const QString &text)
@@ -326,6 +332,22 @@ QList<DetailRow> details(const QString &table, bool baote, const QString &name)
     return rows;
 }
 
+// The names that have a bill of the period.
+QSet<QString> billNamesOfPeriod(const QString &periodKey)
+{
+    QMutexLocker lock(&Database::instance().lock());
+    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名 FROM lszd WHERE 期号 = ?"), {periodKey});
+    QSet<QString> names;
+    while (q.next())
+        names.insert(q.value(0).toString());
+    return names;
+}
+
+QString replaceQuestion(const QString &name, const QString &periodKey)
+{
+    return name + QStringLiteral(" 已经存在第 ") + periodKey + QStringLiteral(" 期的帐单，替换后将不可恢复，替换吗？");
+}
+
 } // namespace
 
 QString DrawNumbers::billText() const
@@ -346,8 +368,18 @@ DrawCheck CheckDraw(const QString &year, const QString &period, const QStringLis
         check.message = notANumber(year);
         return check;
     }
+    // The period key is the four-digit year and the period of at most three digits: anything
+    // longer would make another key (2026 and 1234 would read as period 20261234).
+    if (year.trimmed().size() != 4 || !isDigits(year.trimmed())) {
+        check.message = QStringLiteral("无效的年份，请重输。");
+        return check;
+    }
     if (!toInteger(period, &value) || value < 0) {
         check.message = notANumber(period);
+        return check;
+    }
+    if (value < 1 || value > 999 || period.trimmed().size() > 3 || !isDigits(period.trimmed())) {
+        check.message = QStringLiteral("无效的期号，请重输。");
         return check;
     }
     check.field = 0;
@@ -483,18 +515,16 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
     const QString drawText = result.draw.billText();
     QSet<QString> existing;
     try {
-        QMutexLocker lock(&Database::instance().lock());
-        QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名 FROM lszd WHERE 期号 = ?"), {periodKey});
-        while (q.next())
-            existing.insert(q.value(0).toString());
+        existing = billNamesOfPeriod(periodKey);
     } catch (const DbError &) {
         post.message = QStringLiteral("部份或全部过帐失败。");
         return post;
     }
 
     // The questions are asked before anything is written, so no dialog waits inside the transaction.
+    enum class Action { Insert, Replace, Remove };
     struct Write {
-        bool replace;
+        Action action;
         QString level, name, summary;
         double amount;
     };
@@ -502,21 +532,24 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
     bool replaceAll = false;
     for (const ResultRow &row : result.rows) {
         // Summary rows are told apart by their kind, so a person with a summary row's name still posts.
-        if (!row.isPerson() || row.values[AllResult] == 0)
+        if (!row.isPerson())
             continue;
         const double total = row.values[AllResult];
+        const bool posted = existing.contains(row.name);
+        // A result of 0 posts nothing, but it must not leave the bill of an earlier settlement of
+        // this period standing: that bill is removed like any other is replaced.
+        if (total == 0 && !posted)
+            continue;
         const bool client = row.kind == ResultRow::Kind::Client;
         const QString summary = (total < 0) == client ? QStringLiteral("应付") : QStringLiteral("应收");
-        Write w{false, row.level(), row.name, summary, std::abs(total)};
-        if (existing.contains(row.name)) {
+        Write w{Action::Insert, row.level(), row.name, summary, std::abs(total)};
+        if (posted) {
             if (!replaceAll) {
-                const QString question = row.name + QStringLiteral(" 已经存在第 ") + periodKey +
-                                         QStringLiteral(" 期的帐单，替换后将不可恢复，替换吗？");
-                if (!askReplace || !askReplace(question))
+                if (!askReplace || !askReplace(replaceQuestion(row.name, periodKey)))
                     continue;
                 replaceAll = true;
             }
-            w.replace = true;
+            w.action = total == 0 ? Action::Remove : Action::Replace;
         }
         writes << w;
     }
@@ -525,34 +558,50 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
     try {
         Transaction tx;
         // A bill another station wrote since the questions were asked is never doubled.
-        QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名 FROM lszd WHERE 期号 = ?"), {periodKey});
-        while (q.next())
-            if (!existing.contains(q.value(0).toString()))
-                throw DbError(QStringLiteral("帐单已被修改"));
+        if (billNamesOfPeriod(periodKey) != existing)
+            throw DbError(QStringLiteral("帐单已被修改"));
         for (const Write &w : writes) {
-            if (w.replace) {
+            switch (w.action) {
+            case Action::Replace:
                 Database::instance().exec(QStringLiteral("UPDATE lszd SET 日期 = ?, 开奖号码 = ?, 操作摘要 = ?, 金额 = ? "
                                                          "WHERE 姓名 = ? AND 期号 = ?"),
                                           {now, drawText, w.summary, w.amount, w.name, periodKey});
                 ++post.replaced;
-            } else {
+                break;
+            case Action::Remove:
+                Database::instance().exec(QStringLiteral("DELETE FROM lszd WHERE 姓名 = ? AND 期号 = ?"),
+                                          {w.name, periodKey});
+                ++post.removed;
+                break;
+            case Action::Insert:
                 Database::instance().exec(QStringLiteral("INSERT INTO lszd (级别, 姓名, 日期, 期号, 开奖号码, 操作摘要, 金额) "
                                                          "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                                           {w.level, w.name, now, periodKey, drawText, w.summary, w.amount});
                 ++post.inserted;
+                break;
             }
         }
         QString error;
         if (!tx.commit(&error))
             throw DbError(error);
     } catch (const DbError &) {
-        post.inserted = post.replaced = 0;
+        post.inserted = post.replaced = post.removed = 0;
         post.message = QStringLiteral("部份或全部过帐失败。");
         return post;
     }
     post.ok = true;
     post.message = QStringLiteral("过帐成功。");
     return post;
+}
+
+QStringList BillsToReplace(const SettleResult &result)
+{
+    const QSet<QString> existing = billNamesOfPeriod(result.draw.periodKey());
+    QStringList names;
+    for (const ResultRow &row : result.rows)
+        if (row.isPerson() && existing.contains(row.name))
+            names << row.name;
+    return names;
 }
 
 QList<DetailRow> BaoteDetails(const QString &name)

@@ -79,15 +79,20 @@ QString resultCellText(double value);
 SettleResult Settle(const DrawNumbers &draw);
 
 // Posting the result table to the history bills. `askReplace` gets the question for a person who
-// already has a bill of this period and answers Yes (true) or No.
+// already has a bill of this period and answers Yes (true) or No. On Yes the bill is replaced by
+// the new result, or removed when the new result is 0.
 struct PostBillsResult {
     bool ok = false;
     QString message; // "过帐成功。", "部份或全部过帐失败。" or "请先计算盈亏。"
     int inserted = 0;
     int replaced = 0;
+    int removed = 0;
 };
 using ReplaceQuestion = std::function<bool(const QString &question)>;
 PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &askReplace);
+
+// The people of the result table who already have a bill of its period (those posting asks about).
+QStringList BillsToReplace(const SettleResult &result);
 
 // The settled rows of one person for the detail lists, in table order.
 struct DetailRow {

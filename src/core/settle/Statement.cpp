@@ -75,7 +75,7 @@ void amountLines(QStringList &lines, const QList<NumberItem> &items)
     }
 }
 
-// One section of bets (BaoTe or Plm rows of the name in time order); returns its whole-number total.
+// One section of bets (BaoTe or Plm rows of the name in entry order); returns its whole-number total.
 double betSection(QStringList &lines, const QString &table, const QString &name, const QString &heading,
                   const QString &totalLabel)
 {
@@ -83,9 +83,13 @@ double betSection(QStringList &lines, const QString &table, const QString &name,
     double total = 0;
     {
         QMutexLocker lock(&Database::instance().lock());
-        QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 方法, 项目, 金额 FROM ") + table +
-                                                    QStringLiteral(" WHERE 姓名 = ? ORDER BY 时间, ID"),
-                                                {name});
+        // Entry order is the order header's sequence number: the time has whole seconds and the
+        // order identifier is random. The rows of one order follow their items.
+        QSqlQuery q = Database::instance().exec(
+            QStringLiteral("SELECT b.方法, b.项目, b.金额 FROM ") + table +
+                QStringLiteral(" b WHERE b.姓名 = ? ORDER BY COALESCE((SELECT MIN(x.序号) FROM xzlb x WHERE x.ID = b.ID), 0), "
+                               "b.时间, b.ID, b.项目"),
+            {name});
         while (q.next()) {
             const double amount = q.value(2).toDouble();
             lines << q.value(0).toString() + QStringLiteral("：") + q.value(1).toString() + QStringLiteral(" = ") +

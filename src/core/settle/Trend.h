@@ -16,21 +16,25 @@ struct TrendDraw {
 
 // Year 2015 and period 1 give "2015001".
 QString periodKey(int year, int period);
+// Whether a text is a period key: four digits of the year and a period 001 to 999.
+bool isPeriodKey(const QString &key);
 
 // The result of checking a typed draw: on failure the message, its icon and the field to focus
-// (0..5 the regular numbers, 6 the special number).
-struct DrawCheck {
+// (0..5 the regular numbers, 6 the special number, -1 the period).
+struct TrendDrawCheck {
     bool ok = true;
     QString message;
     bool warningIcon = false;
     int field = -1;
 };
-DrawCheck checkDraw(const TrendDraw &draw);
+TrendDrawCheck checkTrendDraw(const TrendDraw &draw);
 
 // Adds or replaces one draw in the four trend tables (one transaction). The miss counts come
-// from the previous period (the key minus one); rows of later periods are left as they are.
+// from the previous period (the key minus one); the rows of the periods that follow it without a
+// gap are counted again, since theirs came from the replaced row.
 bool addDraw(const TrendDraw &draw, QString *message = nullptr);
-// Deletes one period from the four tables, or every period.
+// Deletes one period from the four tables (the periods that follow it are counted again), or
+// every period.
 bool deleteDraw(const QString &key, QString *message = nullptr);
 bool clearDraws(QString *message = nullptr);
 
@@ -40,7 +44,9 @@ QStringList periodKeys();
 // The range of periods a view shows.
 struct TrendRange {
     enum Kind { All, Last, FromTo, Year } kind = All;
-    int last = 50;     // Last: the N most recent periods counted back from the last key
+    // Last: N periods counted back from the last key; at period 001 the count goes on from the
+    // last period recorded in an earlier year.
+    int last = 50;
     QString from, to;  // FromTo: both included
     QString year;      // Year: keys beginning with it
 };
