@@ -196,10 +196,35 @@ private:
     int m_rows = 0;
 };
 
+// Counts settled rows for the progress report; the callback can stop the settlement.
+struct Cancelled {};
+class RowProgress {
+public:
+    RowProgress(const SettleProgress &report, qint64 total) : m_report(report), m_total(total) {}
+    void step()
+    {
+        ++m_done;
+        if (m_report && (m_done % 1000 == 0 || m_done == m_total) && !m_report(m_done, m_total))
+            throw Cancelled{};
+    }
+
+private:
+    const SettleProgress &m_report;
+    qint64 m_total;
+    qint64 m_done = 0;
+};
+
+qint64 rowCount(const QString &table)
+{
+    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
 // Reads every row of BaoTe or Plm, settles each distinct input once and writes the outcomes back.
 // Adds each row to its person's sums.
 template <typename SettleFn>
-void settleTable(const QString &table, bool baote, QHash<QString, PersonSums> &sums, SettleFn settle)
+void settleTable(const QString &table, bool baote, QHash<QString, PersonSums> &sums, RowProgress &progress,
+                 SettleFn settle)
 {
     QList<RowKey> rows;
     {
@@ -220,6 +245,7 @@ void settleTable(const QString &table, bool baote, QHash<QString, PersonSums> &s
         }
         PersonSums &p = sums[row.name];
         (baote ? p.baote : p.plm).add(row.amount, *it);
+        progress.step();
     }
     writer.flush();
 }
@@ -450,7 +476,7 @@ QString resultCellText(double value)
     return value == 0 ? QString() : formatAmount(value);
 }
 
-SettleResult Settle(const DrawNumbers &draw)
+SettleResult Settle(const DrawNumbers &draw, const SettleProgress &progress)
 {
     SettleResult result;
     result.draw = draw;
@@ -464,11 +490,12 @@ SettleResult Settle(const DrawNumbers &draw)
         Transaction tx;
         odds = readOdds();
         const QHash<QString, QString> ties = readTieNumbers();
-        settleTable(QStringLiteral("BaoTe"), true, sums, [&](const RowKey &row) {
+        RowProgress rows(progress, progress ? rowCount(QStringLiteral("BaoTe")) + rowCount(QStringLiteral("Plm")) : 0);
+        settleTable(QStringLiteral("BaoTe"), true, sums, rows, [&](const RowKey &row) {
             return SettleBaoteRow(draw, row.method, row.item, row.numbers, row.amount, odds[row.name],
                                   ties.value(row.method), noRebateOnTie);
         });
-        settleTable(QStringLiteral("Plm"), false, sums, [&](const RowKey &row) {
+        settleTable(QStringLiteral("Plm"), false, sums, rows, [&](const RowKey &row) {
             return SettlePlmRow(draw, row.method, row.item, row.amount, odds[row.name]);
         });
         single = readSingleNumberTotals();
@@ -480,6 +507,10 @@ SettleResult Settle(const DrawNumbers &draw)
             throw DbError(error);
     } catch (const DbError &e) {
         result.message = QStringLiteral("对奖失败：") + e.message();
+        return result;
+    } catch (const Cancelled &) {
+        result.cancelled = true;
+        result.message = QStringLiteral("对奖已取消，没有改动任何数据。");
         return result;
     }
     Settings::instance().set(Key::KJHM, draw.kjhmText());

@@ -66,6 +66,7 @@ struct ResultRow {
 
 struct SettleResult {
     bool ok = false;
+    bool cancelled = false;
     QString message; // why settling failed
     DrawNumbers draw;
     QList<ResultRow> rows;
@@ -74,9 +75,13 @@ struct SettleResult {
 // A result value as the table shows it: empty for 0, else the shortest decimal form.
 QString resultCellText(double value);
 
+// Reports the rows settled so far of all rows (now and then, from the settling thread); returning
+// false cancels the settlement.
+using SettleProgress = std::function<bool(qint64 done, qint64 total)>;
+
 // Settles every BaoTe and Plm row against the draw in one transaction, stores the draw as KJHM
-// and builds the result table. On a database failure nothing of the settlement is written.
-SettleResult Settle(const DrawNumbers &draw);
+// and builds the result table. On a database failure or a cancel nothing of the settlement is written.
+SettleResult Settle(const DrawNumbers &draw, const SettleProgress &progress = {});
 
 // Posting the result table to the history bills. `askReplace` gets the question for a person who
 // already has a bill of this period and answers Yes (true) or No. On Yes the bill is replaced by

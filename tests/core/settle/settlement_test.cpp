@@ -419,6 +419,39 @@ TEST_P(SettlementTest, AFailedSettlementChangesNoRow)
     EXPECT_EQ(Settings::instance().text(Key::KJHM), QStringLiteral("2016,004,01,02,03,04,05,06,07"));
 }
 
+TEST_P(SettlementTest, ProgressCountsEveryRowAndACancelWritesNothing)
+{
+    addPerson("玩家", "甲", {{"平码", 2, 0}});
+    {
+        Transaction tx;
+        for (int i = 0; i < 1500; ++i)
+            Database::instance().exec(QStringLiteral("INSERT INTO Plm (ID, 级别, 姓名, 方法, 项目, 号码, 金额) "
+                                                     "VALUES (?, '玩家', '甲', '平码', '01', '', 1)"),
+                                      {QStringLiteral("O%1").arg(i)});
+        ASSERT_TRUE(tx.commit());
+    }
+    addBaote("玩家", "甲", "单双", "双", "02", 10);
+    Settings::instance().set(Key::KJHM, QStringLiteral("2016,004,01,02,03,04,05,06,07"));
+
+    QList<qint64> reports;
+    SettleResult r = Settle(drawOf("01,02,03,04,05,06", "07"), [&](qint64 done, qint64 total) {
+        reports << done << total;
+        return false;
+    });
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(reports, (QList<qint64>{1000, 1501}));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("是否中奖 <> 0")), 0);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("BaoTe"), QStringLiteral("输赢 <> 0")), 0);
+    EXPECT_EQ(Settings::instance().text(Key::KJHM), QStringLiteral("2016,004,01,02,03,04,05,06,07"));
+
+    reports.clear();
+    r = Settle(drawOf("01,02,03,04,05,06", "07"), [&](qint64 done, qint64 total) { return reports << done << total, true; });
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(reports, (QList<qint64>{1000, 1501, 1501, 1501}));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("是否中奖 <> 0")), 1500);
+}
+
 TEST_P(SettlementTest, EmptyTableIsNeitherPostedNorExported)
 {
     EXPECT_EQ(PostToBills(SettleResult{}, {}).message, QStringLiteral("请先计算盈亏。"));
