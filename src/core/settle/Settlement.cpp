@@ -332,10 +332,10 @@ QList<DetailRow> details(const QString &table, bool baote, const QString &name)
 {
     const QString extra = baote ? QStringLiteral("是否打和") : QStringLiteral("中奖类型");
     QMutexLocker lock(&Database::instance().lock());
-    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 方法, 项目, 金额, 回水点数, 应付回水, 赔率, 应付赔金, "
-                                                           "是否中奖, ") +
-                                                extra + QStringLiteral(", 输赢 FROM ") + table +
-                                                QStringLiteral(" WHERE 姓名 = ?"),
+    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT b.方法, b.项目, b.金额, b.回水点数, b.应付回水, b.赔率, "
+                                                           "b.应付赔金, b.是否中奖, b.") +
+                                                extra + QStringLiteral(", b.输赢 FROM ") + table +
+                                                QStringLiteral(" b WHERE b.姓名 = ? ORDER BY ") + betEntryOrder(QStringLiteral("b")),
                                             {name});
     QList<DetailRow> rows;
     while (q.next()) {
@@ -375,6 +375,13 @@ QString replaceQuestion(const QString &name, const QString &periodKey)
 }
 
 } // namespace
+
+QString betEntryOrder(const QString &alias)
+{
+    const QString a = alias + QLatin1Char('.');
+    return QStringLiteral("COALESCE((SELECT MIN(x.序号) FROM xzlb x WHERE x.ID = ") + a + QStringLiteral("ID), 0), ") + a +
+           QStringLiteral("时间, ") + a + QStringLiteral("ID, ") + a + QStringLiteral("项目");
+}
 
 QString DrawNumbers::billText() const
 {

@@ -40,6 +40,11 @@ DrawCheck CheckDraw(const QString &year, const QString &period, const QStringLis
 // The draw kept as KJHM (fields as stored; empty parts when nothing was kept).
 DrawNumbers LastDraw();
 
+// The ORDER BY terms that list BaoTe or Plm rows (table alias `alias`) in entry order: by their
+// order's sequence number (the time has whole seconds and the order identifier is random), the
+// rows of one order by their items.
+QString betEntryOrder(const QString &alias);
+
 // Columns of the result table after 姓名, in order.
 enum ResultField {
     SmTotal, SmHit, SmRebate, SmResult,
@@ -99,7 +104,7 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
 // The people of the result table who already have a bill of its period (those posting asks about).
 QStringList BillsToReplace(const SettleResult &result);
 
-// The settled rows of one person for the detail lists, in table order.
+// The settled rows of one person for the detail lists, in entry order.
 struct DetailRow {
     QString method, item;
     double amount = 0, rebatePercent = 0, rebate = 0, odds = 0, payout = 0, result = 0;

@@ -2,6 +2,7 @@
 
 #include "app/Amount.h"
 #include "numbers/Groups.h"
+#include "settle/Settlement.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 
@@ -83,13 +84,10 @@ double betSection(QStringList &lines, const QString &table, const QString &name,
     double total = 0;
     {
         QMutexLocker lock(&Database::instance().lock());
-        // Entry order is the order header's sequence number: the time has whole seconds and the
-        // order identifier is random. The rows of one order follow their items.
-        QSqlQuery q = Database::instance().exec(
-            QStringLiteral("SELECT b.方法, b.项目, b.金额 FROM ") + table +
-                QStringLiteral(" b WHERE b.姓名 = ? ORDER BY COALESCE((SELECT MIN(x.序号) FROM xzlb x WHERE x.ID = b.ID), 0), "
-                               "b.时间, b.ID, b.项目"),
-            {name});
+        QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT b.方法, b.项目, b.金额 FROM ") + table +
+                                                    QStringLiteral(" b WHERE b.姓名 = ? ORDER BY ") +
+                                                    betEntryOrder(QStringLiteral("b")),
+                                                {name});
         while (q.next()) {
             const double amount = q.value(2).toDouble();
             lines << q.value(0).toString() + QStringLiteral("：") + q.value(1).toString() + QStringLiteral(" = ") +

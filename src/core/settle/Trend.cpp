@@ -264,18 +264,22 @@ QList<TrendDraw> storedDraws(const QString &first, const QString &end)
 // Counts the trend rows of the recorded draws from `first` on again, each from the period before
 // it. With `chainOnly` it stops at the first period that does not follow the one before: the
 // counts after a gap do not depend on anything before it (a year never runs into the next).
-void recount(const QString &first, bool chainOnly)
+void recount(const QString &first, bool chainOnly, const std::function<void(qint64, qint64)> &step = {})
 {
     const QString end = chainOnly ? QString::number(first.left(4).toInt() + 1) + QStringLiteral("000") : QString();
     QString last = previousKey(first);
     TrendCells previous = storedTrendCells(last);
-    for (const TrendDraw &draw : storedDraws(first, end)) {
+    const QList<TrendDraw> draws = storedDraws(first, end);
+    for (qsizetype i = 0; i < draws.size(); ++i) {
+        const TrendDraw &draw = draws.at(i);
         const bool follows = draw.key == nextKey(last);
         if (!follows && chainOnly)
             break;
         previous = countCells(draw, follows ? previous : TrendCells{});
         writeTrendRows(draw, previous);
         last = draw.key;
+        if (step)
+            step(i + 1, draws.size());
     }
 }
 
@@ -514,7 +518,7 @@ TrendTable loadTrendView(int view, const TrendRange &range)
     return {def.titles, selectRange(def.table, def.columns, range)};
 }
 
-QList<HitCount> CxCs(int view, const TrendRange &range)
+QList<HitCount> HitCounts(int view, const TrendRange &range)
 {
     QList<HitCount> counts;
     if (view >= 0 && view <= 2) {
@@ -539,8 +543,114 @@ QList<HitCount> CxCs(int view, const TrendRange &range)
             counts.append({def.titles.at(c), hits});
         }
     }
+    return counts;
+}
+
+QList<HitCount> mostFrequentFirst(QList<HitCount> counts)
+{
     std::stable_sort(counts.begin(), counts.end(), [](const HitCount &a, const HitCount &b) { return a.count > b.count; });
     return counts;
+}
+
+QList<HitCount> CxCs(int view, const TrendRange &range)
+{
+    return mostFrequentFirst(HitCounts(view, range));
+}
+
+QStringList trendItems(int view)
+{
+    if (view >= 0 && view <= 2) {
+        QStringList numbers;
+        for (int n = 1; n <= 49; ++n)
+            numbers << numberText(n);
+        return numbers;
+    }
+    const ViewDef def = viewDef(view);
+    return def.titles.mid(view == 4 ? 8 : 2);
+}
+
+MissSeries missSeries(int view, const QString &item, const TrendRange &range)
+{
+    QString table, column;
+    if (view >= 0 && view <= 2) {
+        table = view == 1 ? QStringLiteral("Zst_TMZST") : QStringLiteral("Zst_PMZST");
+        column = QStringLiteral("t") + item;
+        if (!numberColumns().contains(column))
+            return {};
+    } else {
+        const ViewDef def = viewDef(view);
+        const qsizetype at = def.titles.indexOf(item, view == 4 ? 8 : 2);
+        if (at < 0)
+            return {};
+        table = def.table;
+        column = def.columns.at(at);
+    }
+    MissSeries series;
+    for (const QStringList &row : selectRange(table, {kKey, column}, range)) {
+        series.keys << row.at(0);
+        // A hit mark is the number and a TAB, which would read as a number.
+        bool ok = false;
+        const int count = row.at(1).endsWith(kTab) ? 0 : row.at(1).toInt(&ok);
+        series.counts << (ok ? count : 0);
+    }
+    return series;
+}
+
+TrendCellStyle trendCellStyle(int view, int column, const QString &title, const QString &cell)
+{
+    using Fill = TrendCellStyle::Fill;
+    using Ink = TrendCellStyle::Ink;
+    TrendCellStyle style;
+    if (column == 0) {
+        style.fill = Fill::InfoTip;
+        return style;
+    }
+    const QString text = cell.trimmed();
+    auto onWave = [&](const QString &number) {
+        const QString wave = WaveOf(number.toInt());
+        if (wave.isEmpty())
+            return;
+        style.fill = wave.startsWith(u'红') ? Fill::Red : wave.startsWith(u'绿') ? Fill::Green : Fill::Blue;
+        style.ink = Ink::White;
+    };
+    const bool drawnNumber = drawColumns().contains(title) && (view == 0 || view == 4 || title == kSpecial);
+    if (drawnNumber) {
+        if (title == kSpecial)
+            style.fill = Fill::InfoTip;
+        if (!text.isEmpty())
+            onWave(text);
+        return style;
+    }
+    if (view == 1 || view == 2) {
+        if (cell.endsWith(kTab))
+            onWave(title);
+        else
+            style.ink = Ink::Grey;
+        return style;
+    }
+    if (view == 0) {
+        static const QStringList kinds = {QStringLiteral("单双"), QStringLiteral("大小"), QStringLiteral("家兽"),
+                                          QStringLiteral("天地肖"), QStringLiteral("内外围"), QStringLiteral("合单双"),
+                                          QStringLiteral("合大小")};
+        static const QStringList olive = {QStringLiteral("单"),   QStringLiteral("大"),   QStringLiteral("家禽"),
+                                          QStringLiteral("内围"), QStringLiteral("天肖"), QStringLiteral("合单"),
+                                          QStringLiteral("合大")};
+        if (kinds.contains(title) && !text.isEmpty()) {
+            style.fill = olive.contains(text) ? Fill::Olive : Fill::Purple;
+            style.ink = Ink::White;
+        }
+        return style;
+    }
+    if (isCount(text)) {
+        style.ink = Ink::Grey;
+        return style;
+    }
+    if (!text.isEmpty()) {
+        style.bold = true;
+        if (view == 8) // the wave groups: bold in their own colour
+            style.ink = text.contains(u'红') ? Ink::Red : text.contains(u'绿') ? Ink::Green : Ink::Blue;
+    }
+    return style;
 }
 
 QString trendHint(int view, const QString &title, const QString &cell)
@@ -582,7 +692,7 @@ QList<TrendDraw> parseDrawList(const QString &text, QString *error)
     return draws;
 }
 
-int importDrawList(const QString &text, QString *message)
+int importDrawList(const QString &text, QString *message, const TrendProgress &progress)
 {
     QString error;
     const QList<TrendDraw> draws = parseDrawList(text, &error);
@@ -592,11 +702,18 @@ int importDrawList(const QString &text, QString *message)
         QString first = draws.first().key;
         for (const TrendDraw &d : draws)
             first = std::min(first, d.key);
+        const qint64 records = draws.size();
+        auto report = [&](qint64 done, qint64 total) {
+            if (progress && (done % 50 == 0 || done == total) && !progress(done, total))
+                throw DbError(QStringLiteral("已取消，没有导入任何开奖记录。"));
+        };
         QString failure;
         if (!runTransaction([&] {
-                for (const TrendDraw &d : draws)
-                    writeDrawRecord(d);
-                recount(first, false);
+                for (qsizetype i = 0; i < draws.size(); ++i) {
+                    writeDrawRecord(draws.at(i));
+                    report(i + 1, 2 * records);
+                }
+                recount(first, false, [&](qint64 done, qint64 total) { report(records + done, records + total); });
             }, &failure)) {
             setMessage(message, failure);
             return 0;

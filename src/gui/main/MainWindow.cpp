@@ -2,6 +2,7 @@
 
 #include "app/DigitSound.h"
 #include "app/MsgBox.h"
+#include "app/NameIcons.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "entry/Posting.h"
@@ -15,6 +16,7 @@
 #include "main/NumberPad.h"
 #include "main/RiskGrid.h"
 #include "net/UpstreamClient.h"
+#include "settle/SettleScreens.h"
 #include "numbers/GroupCodes.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
@@ -89,18 +91,6 @@ protected:
             onClick(e->globalPosition().toPoint());
     }
 };
-
-QIcon nameIcon(int which)
-{
-    QPixmap pm(14, 14);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(which == 3 ? QColor(0, 150, 0) : which == 2 ? QColor(200, 0, 0) : QColor(0, 90, 200));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(2, 2, 10, 10);
-    return QIcon(pm);
-}
 
 } // namespace
 
@@ -254,8 +244,14 @@ QWidget *MainWindow::buildLeftColumn()
     };
     for (const ScreenDef &s : screens) {
         const QString caption = QString::fromUtf8(s.caption);
-        QPushButton *b = screenButton(QString::fromLatin1(s.name), caption);
-        connect(b, &QPushButton::clicked, this, [this, caption] { showNotAvailable(caption); });
+        const QString name = QString::fromLatin1(s.name);
+        QPushButton *b = screenButton(name, caption);
+        connect(b, &QPushButton::clicked, this, [this, name, caption] {
+            if (openSettleScreen(name, this, m_level, currentName()))
+                focusQuickInput();
+            else
+                showNotAvailable(caption);
+        });
         col->addWidget(b);
     }
     QPushButton *clear = screenButton(QStringLiteral("Rb_ClearData"), QStringLiteral("数据清空"));
@@ -800,11 +796,7 @@ void MainWindow::pressLevel(const QString &level)
     QPalette p = m_names->palette();
     p.setColor(QPalette::Text, clients ? palette().color(QPalette::WindowText) : QColor(220, 0, 0));
     m_names->setPalette(p);
-    for (const QString &name : names) {
-        const Tkhzl k = GetKhzlByName(name);
-        auto *item = new QListWidgetItem(nameIcon(k.Network ? 3 : k.Grade != kLevelClient ? 2 : 1), name);
-        m_names->addItem(item);
-    }
+    fillNameList(m_names, names);
     const int remembered = clients ? m_clientIndex : m_dealerIndex;
     m_names->setCurrentRow(remembered >= 0 && remembered < m_names->count() ? remembered : m_names->count() - 1);
     m_level = level;
