@@ -23,12 +23,6 @@ const QString kTypeAnyPrefix = QStringLiteral("特平");
 const QString kMethodEach = QStringLiteral("每注");
 const QString kMethodEntries = QStringLiteral("异额");
 
-bool isTotalKind(const QString &kind)
-{
-    return kind == QStringLiteral("总大") || kind == QStringLiteral("总小") || kind == QStringLiteral("总单") ||
-           kind == QStringLiteral("总双");
-}
-
 QMutex g_sinkMutex;
 std::shared_ptr<const std::function<void(const QString &)>> g_sink;
 
@@ -195,7 +189,7 @@ QString OrderSummary(const TXzRec &order)
     const QString i1 = GetListItem(order.XzItem, 1, QLatin1Char('|'));
     const QString i2 = GetListItem(order.XzItem, 2, QLatin1Char('|'));
     if (order.XzMethod == kMethodEach) {
-        if (isTotalKind(kind))
+        if (IsTotalKind(kind))
             return kind + QLatin1Char('=') + a;
         return kind + QLatin1Char(' ') + i1 + QLatin1Char('|') + i2 + QLatin1Char('=') + a;
     }
@@ -219,12 +213,67 @@ void setOrderLogSink(std::function<void(const QString &line)> sink)
     g_sink = std::move(shared);
 }
 
+bool IsTotalKind(const QString &kind)
+{
+    return kind == QStringLiteral("总大") || kind == QStringLiteral("总小") || kind == QStringLiteral("总单") ||
+           kind == QStringLiteral("总双");
+}
+
+QList<double> OrderRows::stakes() const
+{
+    QList<double> out = single.amounts;
+    if (bundle)
+        out << bundle->amount;
+    for (const Line &line : items)
+        out << line.amount;
+    return out;
+}
+
+OrderRows BuildOrderRows(const TXzRec &order)
+{
+    OrderRows rows;
+    const QString &type = order.XzType;
+    if (type == kTypeSingle || type == kTypeGroup || type == kTypeRange) {
+        rows.single = singleNumberSpread(order, &rows.error);
+    } else if (type == kTypeBundle) {
+        rows.bundle = OrderRows::Line{order.XzMethod, order.XzItem, BaoteNumbers(order.XzMethod, order.XzItem),
+                                      order.XzJe};
+    } else if (type.startsWith(kTypeAnyPrefix)) {
+        const QString kind = GetListItem(type, 2, QLatin1Char('|'));
+        if (IsTotalKind(kind)) {
+            rows.items << OrderRows::Line{kind, QString(), QString(), order.XzJe};
+        } else {
+            for (const QString &item : SplitList(order.XzItem))
+                rows.items << OrderRows::Line{kind, item, GroupNumbers(item), order.XzJe};
+        }
+    }
+    return rows;
+}
+
+namespace {
+
+// The 49 number columns of a SanMa row, 0 where the spread names no number.
+QList<double> numberColumns(const NumberSpread &s)
+{
+    QList<double> values(49, 0.0);
+    for (qsizetype i = 0; i < s.columns.size(); ++i)
+        values[numberOf(s.columns[i].mid(1)) - 1] = s.amounts[i];
+    return values;
+}
+
+} // namespace
+
 TXzInfo PostOrder(const TXzRec &order)
 {
     TXzInfo info;
     const QString summary = OrderSummary(order);
     const QString time = dbTimeText(order.XzTime);
     const QVariantList head = {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.KhName};
+    const OrderRows rows = BuildOrderRows(order);
+    if (!rows.error.isEmpty()) {
+        info.ErrInfo = rows.error;
+        return info;
+    }
     try {
         Database &db = Database::instance();
         Transaction tx;
@@ -232,20 +281,9 @@ TXzInfo PostOrder(const TXzRec &order)
                                      "VALUES (?,?,?,?,?,?,?,?,?,?)"),
                       {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.XzType, order.KhName,
                        order.XzLy, order.XzZe, summary});
-
-        const QString &type = order.XzType;
-        if (type == kTypeSingle || type == kTypeGroup || type == kTypeRange) {
-            QString error;
-            const NumberSpread s = singleNumberSpread(order, &error);
-            if (!error.isEmpty())
-                throw DbError(error);
-            if (!s.isEmpty()) {
-                QList<double> values(49, 0.0);
-                for (qsizetype i = 0; i < s.columns.size(); ++i)
-                    values[numberOf(s.columns[i].mid(1)) - 1] = s.amounts[i];
-                db.execCached(sanmaInsert(false), sanmaParams(head, {}, values));
-            }
-        } else if (type == kTypeBundle) {
+        if (!rows.single.isEmpty())
+            db.execCached(sanmaInsert(false), sanmaParams(head, {}, numberColumns(rows.single)));
+        if (rows.bundle) {
             const BaoteSpread s = SpreadBaote(order.XzMethod, order.XzItem, order.XzJe);
             if (s.success) {
                 QList<double> values(49, 0.0);
@@ -254,18 +292,12 @@ TXzInfo PostOrder(const TXzRec &order)
                 db.execCached(sanmaInsert(true), sanmaParams(head, {QStringLiteral("包特摊入")}, values));
             }
             db.execCached(lineInsert(QStringLiteral("BaoTe")),
-                          head + QVariantList{order.XzMethod, order.XzItem, BaoteNumbers(order.XzMethod, order.XzItem),
-                                              order.XzJe});
-        } else if (type.startsWith(kTypeAnyPrefix)) {
-            const QString kind = GetListItem(type, 2, QLatin1Char('|'));
-            const QString sql = lineInsert(QStringLiteral("Plm"));
-            if (isTotalKind(kind)) {
-                db.execCached(sql, head + QVariantList{kind, QString(), QString(), order.XzJe});
-            } else {
-                for (const QString &item : SplitList(order.XzItem))
-                    db.execCached(sql, head + QVariantList{kind, item, GroupNumbers(item), order.XzJe});
-            }
+                          head + QVariantList{rows.bundle->method, rows.bundle->item, rows.bundle->numbers,
+                                              rows.bundle->amount});
         }
+        for (const OrderRows::Line &line : rows.items)
+            db.execCached(lineInsert(QStringLiteral("Plm")),
+                          head + QVariantList{line.method, line.item, line.numbers, line.amount});
         QString error;
         if (!tx.commit(&error)) {
             info.ErrInfo = error;
