@@ -166,6 +166,14 @@ PaymentResult RecordPayment(const QString &level, const QString &name, PaymentKi
     return result;
 }
 
+std::optional<BillRow> FindBill(int id)
+{
+    const QList<BillRow> rows = readRows(QStringLiteral(" WHERE ID = ?"), {id});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
 QString deleteBillQuestion()
 {
     return QStringLiteral("确实要删除此记录吗？");

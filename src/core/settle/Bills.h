@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace lhc {
 
 // One row of the history bills (lszd).
@@ -42,6 +44,9 @@ struct PaymentResult {
     QString caption;     // "输入错误" for a bad amount, else empty
 };
 PaymentResult RecordPayment(const QString &level, const QString &name, PaymentKind kind, const QString &amountText);
+
+// The row with an ID, when there is one.
+std::optional<BillRow> FindBill(int id);
 
 // The question and the deletion of one row by its ID.
 QString deleteBillQuestion();

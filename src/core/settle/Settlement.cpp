@@ -332,14 +332,18 @@ QList<DetailRow> details(const QString &table, bool baote, const QString &name)
 {
     const QString extra = baote ? QStringLiteral("是否打和") : QStringLiteral("中奖类型");
     QMutexLocker lock(&Database::instance().lock());
+    // Everybody's rows come person by person.
     QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT b.方法, b.项目, b.金额, b.回水点数, b.应付回水, b.赔率, "
                                                            "b.应付赔金, b.是否中奖, b.") +
-                                                extra + QStringLiteral(", b.输赢 FROM ") + table +
-                                                QStringLiteral(" b WHERE b.姓名 = ? ORDER BY ") + betEntryOrder(QStringLiteral("b")),
-                                            {name});
+                                                extra + QStringLiteral(", b.输赢, b.姓名 FROM ") + table +
+                                                (name.isEmpty() ? QStringLiteral(" b ORDER BY b.姓名, ")
+                                                                : QStringLiteral(" b WHERE b.姓名 = ? ORDER BY ")) +
+                                                betEntryOrder(QStringLiteral("b")),
+                                            name.isEmpty() ? QVariantList{} : QVariantList{name});
     QList<DetailRow> rows;
     while (q.next()) {
         DetailRow r;
+        r.name = q.value(10).toString();
         r.method = q.value(0).toString();
         r.item = q.value(1).toString();
         r.amount = q.value(2).toDouble();

@@ -104,8 +104,10 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
 // The people of the result table who already have a bill of its period (those posting asks about).
 QStringList BillsToReplace(const SettleResult &result);
 
-// The settled rows of one person for the detail lists, in entry order.
+// The settled rows of one person for the detail lists, in entry order; an empty name gives
+// everybody's rows, person by person.
 struct DetailRow {
+    QString name;
     QString method, item;
     double amount = 0, rebatePercent = 0, rebate = 0, odds = 0, payout = 0, result = 0;
     bool won = false;
