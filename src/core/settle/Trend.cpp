@@ -28,11 +28,14 @@ bool setMessage(QString *message, const QString &text)
     return false;
 }
 
-QStringList numberColumns()
+const QStringList &numberColumns()
 {
-    QStringList cols;
-    for (int n = 1; n <= 49; ++n)
-        cols << QStringLiteral("t") + numberText(n);
+    static const QStringList cols = [] {
+        QStringList out;
+        for (int n = 1; n <= 49; ++n)
+            out << QStringLiteral("t") + numberText(n);
+        return out;
+    }();
     return cols;
 }
 
@@ -216,9 +219,10 @@ QStringList drawCells(const TrendDraw &draw)
     return cells << numberText(draw.special);
 }
 
-QStringList drawColumns()
+const QStringList &drawColumns()
 {
-    return regularColumns() << kSpecial;
+    static const QStringList cols = regularColumns() << kSpecial;
+    return cols;
 }
 
 // The draw record with the attributes of its special number.
@@ -424,6 +428,51 @@ bool isCount(const QString &cell)
     return ok;
 }
 
+// The view whose rows give a view's counts: the draw records count the all-numbers trend.
+int countedView(int view)
+{
+    return view == 0 ? 2 : view;
+}
+
+// The first column of a view that has a miss count.
+int firstCountColumn(int view)
+{
+    return view <= 2 ? 1 : view == 4 ? 8 : 2;
+}
+
+bool isHit(int view, const QString &cell)
+{
+    return view <= 2 ? cell.endsWith(kTab) : !cell.isEmpty() && !isCount(cell);
+}
+
+// How often each counted column of a view (1 to 12) came up in its rows.
+QList<HitCount> hitsOf(int view, const QList<QStringList> &rows)
+{
+    const ViewDef def = viewDef(view);
+    QList<HitCount> counts;
+    for (int c = firstCountColumn(view); c < def.columns.size(); ++c) {
+        const int hits = static_cast<int>(
+            std::count_if(rows.begin(), rows.end(), [view, c](const QStringList &row) { return isHit(view, row.at(c)); }));
+        counts.append({def.titles.at(c), hits});
+    }
+    return counts;
+}
+
+// The miss counts of one titled column of a view (1 to 12) in its rows; a hit counts 0.
+MissSeries missOf(int view, const QString &item, const QList<QStringList> &rows)
+{
+    const ViewDef def = viewDef(view);
+    const qsizetype c = def.titles.indexOf(item, firstCountColumn(view));
+    if (c < 0)
+        return {};
+    MissSeries series;
+    for (const QStringList &row : rows) {
+        series.keys << row.at(0);
+        series.counts << (isHit(view, row.at(c)) ? 0 : row.at(c).toInt());
+    }
+    return series;
+}
+
 } // namespace
 
 QString periodKey(int year, int period)
@@ -520,30 +569,14 @@ TrendTable loadTrendView(int view, const TrendRange &range)
 
 QList<HitCount> HitCounts(int view, const TrendRange &range)
 {
-    QList<HitCount> counts;
-    if (view >= 0 && view <= 2) {
-        const QString table = view == 1 ? QStringLiteral("Zst_TMZST") : QStringLiteral("Zst_PMZST");
-        const QList<QStringList> rows = selectRange(table, numberColumns(), range);
-        for (int n = 1; n <= 49; ++n) {
-            const int hits = static_cast<int>(std::count_if(rows.begin(), rows.end(), [n](const QStringList &row) {
-                return row.at(n - 1).endsWith(kTab);
-            }));
-            counts.append({numberText(n), hits});
-        }
-    } else {
-        const ViewDef def = viewDef(view);
-        if (def.table.isEmpty())
-            return {};
-        const QList<QStringList> rows = selectRange(def.table, def.columns, range);
-        const int first = view == 4 ? 8 : 2;
-        for (int c = first; c < def.columns.size(); ++c) {
-            const int hits = static_cast<int>(std::count_if(rows.begin(), rows.end(), [c](const QStringList &row) {
-                return !row.at(c).isEmpty() && !isCount(row.at(c));
-            }));
-            counts.append({def.titles.at(c), hits});
-        }
-    }
-    return counts;
+    const int counted = countedView(view);
+    const ViewDef def = viewDef(counted);
+    return def.table.isEmpty() ? QList<HitCount>{} : hitsOf(counted, selectRange(def.table, def.columns, range));
+}
+
+QList<HitCount> HitCounts(int view, const TrendTable &shown, const TrendRange &range)
+{
+    return countedView(view) == view ? hitsOf(view, shown.rows) : HitCounts(view, range);
 }
 
 QList<HitCount> mostFrequentFirst(QList<HitCount> counts)
@@ -571,29 +604,14 @@ QStringList trendItems(int view)
 
 MissSeries missSeries(int view, const QString &item, const TrendRange &range)
 {
-    QString table, column;
-    if (view >= 0 && view <= 2) {
-        table = view == 1 ? QStringLiteral("Zst_TMZST") : QStringLiteral("Zst_PMZST");
-        column = QStringLiteral("t") + item;
-        if (!numberColumns().contains(column))
-            return {};
-    } else {
-        const ViewDef def = viewDef(view);
-        const qsizetype at = def.titles.indexOf(item, view == 4 ? 8 : 2);
-        if (at < 0)
-            return {};
-        table = def.table;
-        column = def.columns.at(at);
-    }
-    MissSeries series;
-    for (const QStringList &row : selectRange(table, {kKey, column}, range)) {
-        series.keys << row.at(0);
-        // A hit mark is the number and a TAB, which would read as a number.
-        bool ok = false;
-        const int count = row.at(1).endsWith(kTab) ? 0 : row.at(1).toInt(&ok);
-        series.counts << (ok ? count : 0);
-    }
-    return series;
+    const int counted = countedView(view);
+    const ViewDef def = viewDef(counted);
+    return def.table.isEmpty() ? MissSeries{} : missOf(counted, item, selectRange(def.table, def.columns, range));
+}
+
+MissSeries missSeries(int view, const QString &item, const TrendTable &shown, const TrendRange &range)
+{
+    return countedView(view) == view ? missOf(view, item, shown.rows) : missSeries(view, item, range);
 }
 
 TrendCellStyle trendCellStyle(int view, int column, const QString &title, const QString &cell)

@@ -73,6 +73,9 @@ struct HitCount {
 // How often each number (views 0 to 2) or each shown group (other views) came up in the range,
 // in the view's order (numbers ascending, groups as the columns).
 QList<HitCount> HitCounts(int view, const TrendRange &range);
+// The same from the rows of the view already loaded over the range (the draw records, view 0,
+// still count the all-numbers trend of the range).
+QList<HitCount> HitCounts(int view, const TrendTable &shown, const TrendRange &range);
 // The same, most frequent first (the hit-count list).
 QList<HitCount> CxCs(int view, const TrendRange &range);
 // Hit counts most frequent first, equal counts in their order.
@@ -88,6 +91,7 @@ struct MissSeries {
     QList<int> counts;
 };
 MissSeries missSeries(int view, const QString &item, const TrendRange &range);
+MissSeries missSeries(int view, const QString &item, const TrendTable &shown, const TrendRange &range);
 
 // How a cell of a view is drawn: hit cells and drawn numbers on their wave colour, miss counts
 // grey, group hits bold, the period column on the hint colour.

@@ -394,7 +394,7 @@ void Tfrm_Zst::layoutGrid()
 void Tfrm_Zst::CxCs()
 {
     const int v = view();
-    m_hitCounts = HitCounts(v, range());
+    m_hitCounts = HitCounts(v, m_model->table(), range());
     const QList<HitCount> sorted = mostFrequentFirst(m_hitCounts);
     m_counts->setSortingEnabled(false);
     m_counts->setRowCount(static_cast<int>(sorted.size()));
@@ -417,7 +417,8 @@ void Tfrm_Zst::plot()
 {
     const int v = view();
     const QString item = m_plotItem->currentText();
-    replaceChart(m_missView, missChart(item.isEmpty() ? MissSeries{} : missSeries(v, item, range()), item));
+    replaceChart(m_missView,
+                 missChart(item.isEmpty() ? MissSeries{} : missSeries(v, item, m_model->table(), range()), item));
     replaceChart(m_frequencyView, frequencyChart(m_hitCounts, trendViewNames().value(v)));
 }
 
