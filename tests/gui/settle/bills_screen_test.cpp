@@ -100,9 +100,10 @@ TEST_F(BillsScreenTest, ViewsAndTheirBalances)
     child<QCheckBox>(screen.get(), "ChkAll")->setChecked(true);
     EXPECT_EQ(grid()->rowCount(), 5);
     EXPECT_EQ(balance(), u("我们的总余额:-630"));
+    grid()->selectRow(0);
+    screenshot(screen.get(), QStringLiteral("lszd"));
     child<QCheckBox>(screen.get(), "ChkAll")->setChecked(false);
     EXPECT_EQ(balance(), u("我们在 庄 那的余额:-400"));
-    screenshot(screen.get(), QStringLiteral("lszd"));
 }
 
 TEST_F(BillsScreenTest, FiltersByPeriodAndDate)
