@@ -115,23 +115,32 @@ bool readRange(Invocation &inv, TrendRange *range)
     return true;
 }
 
-// The view named by the first argument (name or index); -1 after a usage error.
-int readView(Invocation &inv)
+// The view named by the first argument (name or index) and the range of its options; false
+// after a usage error.
+bool readViewAndRange(Invocation &inv, int *view, TrendRange *range)
 {
-    const int view = trendViewIndex(inv.arg(0));
-    if (view < 0)
+    *view = trendViewIndex(inv.arg(0));
+    if (*view < 0) {
         inv.usageError(QStringLiteral("没有这个分类：") + inv.arg(0) + QStringLiteral("（") +
                        trendViewNames().join(QLatin1Char(',')) + QStringLiteral("）"));
-    return view;
+        return false;
+    }
+    return readRange(inv, range);
+}
+
+QList<Option> rangeOptions()
+{
+    return {{{QStringLiteral("last")}, QStringLiteral("期数"), QStringLiteral("最近若干期")},
+            {{QStringLiteral("year")}, QStringLiteral("年份"), QStringLiteral("某一年")},
+            {{QStringLiteral("from")}, QStringLiteral("期号"), QStringLiteral("从这一期（如 2026001）")},
+            {{QStringLiteral("to")}, QStringLiteral("期号"), QStringLiteral("到这一期")}};
 }
 
 int runTrendShow(Invocation &inv)
 {
-    const int view = readView(inv);
-    if (view < 0)
-        return kExitUsage;
+    int view = 0;
     TrendRange range;
-    if (!readRange(inv, &range))
+    if (!readViewAndRange(inv, &view, &range))
         return kExitUsage;
     if (inv.isSet(QStringLiteral("counts"))) {
         inv.out().table(QStringLiteral("次数"), {QStringLiteral("项目"), QStringLiteral("次数")});
@@ -142,7 +151,6 @@ int runTrendShow(Invocation &inv)
     trendTable(inv, loadTrendView(view, range));
     return kExitOk;
 }
-
 
 int runTrendDelete(Invocation &inv)
 {
@@ -172,11 +180,9 @@ int runTrendClear(Invocation &inv)
 
 int runTrendPlot(Invocation &inv)
 {
-    const int view = readView(inv);
-    if (view < 0)
-        return kExitUsage;
+    int view = 0;
     TrendRange range;
-    if (!readRange(inv, &range))
+    if (!readViewAndRange(inv, &view, &range))
         return kExitUsage;
     const QString item = inv.value(QStringLiteral("item"));
     if (!item.isEmpty() && !trendItems(view).contains(item))
@@ -221,11 +227,7 @@ const bool registered = [] {
         .task = Task::Settlement,
         .summary = QStringLiteral("走势表（中奖号码显示为 *NN），或各项目出现的次数"),
         .args = {{QStringLiteral("分类"), QStringLiteral("走势分类的名称或序号")}},
-        .options = {{{QStringLiteral("last")}, QStringLiteral("期数"), QStringLiteral("最近若干期")},
-                    {{QStringLiteral("year")}, QStringLiteral("年份"), QStringLiteral("某一年")},
-                    {{QStringLiteral("from")}, QStringLiteral("期号"), QStringLiteral("从这一期（如 2026001）")},
-                    {{QStringLiteral("to")}, QStringLiteral("期号"), QStringLiteral("到这一期")},
-                    {{QStringLiteral("counts")}, {}, QStringLiteral("只列出各项目出现的次数")}},
+        .options = rangeOptions() + QList<Option>{{{QStringLiteral("counts")}, {}, QStringLiteral("只列出各项目出现的次数")}},
         .run = runTrendShow,
     });
     registerCommand({
@@ -249,14 +251,12 @@ const bool registered = [] {
         .summary = QStringLiteral("把走势画成 SVG 图：一个号码或项目的遗漏走势，或各项目出现的次数"),
         .details = QStringLiteral("有 --item 时画这个项目每期的遗漏期数（折线），否则画各项目出现的次数（柱状）。不需要窗口。"),
         .args = {{QStringLiteral("分类"), QStringLiteral("走势分类的名称或序号")}},
-        .options = {{{QStringLiteral("svg")}, QStringLiteral("文件"), QStringLiteral("写入的 SVG 文件")},
-                    {{QStringLiteral("item")}, QStringLiteral("项目"), QStringLiteral("号码（如 07）或分组名（如 鼠、红波）")},
-                    {{QStringLiteral("last")}, QStringLiteral("期数"), QStringLiteral("最近若干期")},
-                    {{QStringLiteral("year")}, QStringLiteral("年份"), QStringLiteral("某一年")},
-                    {{QStringLiteral("from")}, QStringLiteral("期号"), QStringLiteral("从这一期（如 2026001）")},
-                    {{QStringLiteral("to")}, QStringLiteral("期号"), QStringLiteral("到这一期")},
-                    {{QStringLiteral("width")}, QStringLiteral("像素"), QStringLiteral("图宽（默认 900）")},
-                    {{QStringLiteral("height")}, QStringLiteral("像素"), QStringLiteral("图高（默认 400）")}},
+        .options = QList<Option>{{{QStringLiteral("svg")}, QStringLiteral("文件"), QStringLiteral("写入的 SVG 文件")},
+                                 {{QStringLiteral("item")}, QStringLiteral("项目"),
+                                  QStringLiteral("号码（如 07）或分组名（如 鼠、红波）")}} +
+                   rangeOptions() +
+                   QList<Option>{{{QStringLiteral("width")}, QStringLiteral("像素"), QStringLiteral("图宽（默认 900）")},
+                                 {{QStringLiteral("height")}, QStringLiteral("像素"), QStringLiteral("图高（默认 400）")}},
         .run = runTrendPlot,
     });
     return true;

@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "settle/Calculator.h"
 #include "settle/DrawInputRow.h"
+#include "settle/ScreenButton.h"
 #include "settle/GroupedHeader.h"
 #include "settle/SettlementExport.h"
 #include "settle/Tfrm_BtPmMx.h"
@@ -25,14 +26,6 @@ namespace {
 constexpr int kNameWidth = 55;
 constexpr int kFigureWidth = 62;
 
-QPushButton *button(const char *objectName, const char *caption, QWidget *parent)
-{
-    auto *b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(objectName));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 Tfrm_DuiJian::Tfrm_DuiJian(QWidget *parent) : QDialog(parent)
@@ -49,13 +42,13 @@ Tfrm_DuiJian::Tfrm_DuiJian(QWidget *parent) : QDialog(parent)
     const DrawNumbers last = LastDraw();
     m_draw->setDraw(last.period, last.regular, last.special);
 
-    QPushButton *settleButton = button("RzBtDj", "开始计算盈亏", this);
-    QPushButton *postButton = button("BtGz", "过帐至帐单", this);
-    QPushButton *exportButton = button("RzBtExcel", "打印/导出Excel", this);
-    QPushButton *baoteButton = button("BtBt", "包特明细(双击)", this);
-    QPushButton *plmButton = button("BtPm", "平码明细(右键)", this);
-    QPushButton *trendButton = button("BtZst", "走势图分析", this);
-    QPushButton *calcButton = button("BtJsq", "计算器", this);
+    QPushButton *settleButton = screenButton("RzBtDj", "开始计算盈亏", this);
+    QPushButton *postButton = screenButton("BtGz", "过帐至帐单", this);
+    QPushButton *exportButton = screenButton("RzBtExcel", "打印/导出Excel", this);
+    QPushButton *baoteButton = screenButton("BtBt", "包特明细(双击)", this);
+    QPushButton *plmButton = screenButton("BtPm", "平码明细(右键)", this);
+    QPushButton *trendButton = screenButton("BtZst", "走势图分析", this);
+    QPushButton *calcButton = screenButton("BtJsq", "计算器", this);
     connect(m_draw, &DrawInputRow::entered, settleButton, [settleButton] { settleButton->setFocus(); });
     connect(settleButton, &QPushButton::clicked, this, &Tfrm_DuiJian::settle);
     connect(postButton, &QPushButton::clicked, this, &Tfrm_DuiJian::post);

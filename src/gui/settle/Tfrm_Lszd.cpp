@@ -1,13 +1,13 @@
 #include "settle/Tfrm_Lszd.h"
 
 #include "app/MsgBox.h"
-#include "app/NameIcons.h"
 #include "app/Prompts.h"
+#include "settle/ScreenButton.h"
+#include "settle/SidePicker.h"
 #include "entry/BetOrder.h"
 #include "store/DataAccess.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,9 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lhc {
@@ -51,14 +49,6 @@ int columnWidth(const QString &title)
     return widths.value(title, 80);
 }
 
-QPushButton *button(const char *objectName, const char *caption, QWidget *parent)
-{
-    auto *b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(objectName));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel *legend(const char *text, const QColor &colour, QWidget *parent)
 {
     auto *l = new QLabel(QString::fromUtf8(text), parent);
@@ -75,31 +65,10 @@ Tfrm_Lszd::Tfrm_Lszd(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Tfrm_Lszd"));
     setWindowTitle(QStringLiteral("历史帐单"));
 
-    m_clients = new QToolButton(this);
-    m_clients->setObjectName(QStringLiteral("SpdBtnWj"));
-    m_clients->setText(kLevelClient);
-    m_dealers = new QToolButton(this);
-    m_dealers->setObjectName(QStringLiteral("SpdBtnSz"));
-    m_dealers->setText(kLevelDealer);
-    auto *sides = new QButtonGroup(this);
-    auto *sideRow = new QHBoxLayout;
-    for (QToolButton *b : {m_clients, m_dealers}) {
-        b->setCheckable(true);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        sides->addButton(b);
-        sideRow->addWidget(b);
-    }
-    connect(m_clients, &QToolButton::clicked, this, [this] { pressSide(kLevelClient); });
-    connect(m_dealers, &QToolButton::clicked, this, [this] { pressSide(kLevelDealer); });
-    m_names = new QListWidget(this);
-    m_names->setObjectName(QStringLiteral("RzListBox1"));
+    m_picker = new SidePicker(this);
+    connect(m_picker, &SidePicker::sidePressed, this, &Tfrm_Lszd::pressSide);
+    m_names = m_picker->names();
     connect(m_names, &QListWidget::itemClicked, this, [this] { showView(View::Person); });
-    auto *left = new QVBoxLayout;
-    left->addLayout(sideRow);
-    left->addWidget(m_names, 1);
-    auto *leftBox = new QWidget(this);
-    leftBox->setLayout(left);
-    leftBox->setFixedWidth(130);
 
     m_all = new QCheckBox(QStringLiteral("显示全部"), this);
     m_all->setObjectName(QStringLiteral("ChkAll"));
@@ -159,10 +128,10 @@ Tfrm_Lszd::Tfrm_Lszd(QWidget *parent) : QDialog(parent)
     m_balance->setFixedWidth(100);
     m_shownSum = new QLabel(this);
     m_shownSum->setObjectName(QStringLiteral("LbShownSum"));
-    QPushButton *receive = button("RzBtSk", "收款", this);
-    QPushButton *pay = button("RzBtFk", "付款", this);
-    QPushButton *remove = button("RzBtDel", "删除一笔", this);
-    QPushButton *clear = button("RzBtClear", "清空帐单", this);
+    QPushButton *receive = screenButton("RzBtSk", "收款", this);
+    QPushButton *pay = screenButton("RzBtFk", "付款", this);
+    QPushButton *remove = screenButton("RzBtDel", "删除一笔", this);
+    QPushButton *clear = screenButton("RzBtClear", "清空帐单", this);
     connect(receive, &QPushButton::clicked, this, [this] { recordPayment(PaymentKind::Receive); });
     connect(pay, &QPushButton::clicked, this, [this] { recordPayment(PaymentKind::Pay); });
     connect(remove, &QPushButton::clicked, this, &Tfrm_Lszd::deleteRow);
@@ -181,7 +150,7 @@ Tfrm_Lszd::Tfrm_Lszd(QWidget *parent) : QDialog(parent)
     right->addWidget(m_grid, 1);
     right->addLayout(bottom);
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(leftBox);
+    layout->addWidget(m_picker);
     layout->addLayout(right, 1);
     resize(1000, 560);
     pressSide(kLevelClient);
@@ -189,7 +158,7 @@ Tfrm_Lszd::Tfrm_Lszd(QWidget *parent) : QDialog(parent)
 
 QString Tfrm_Lszd::side() const
 {
-    return m_dealers->isChecked() ? kLevelDealer : kLevelClient;
+    return m_picker->side();
 }
 
 QString Tfrm_Lszd::selectedName() const
@@ -200,11 +169,9 @@ QString Tfrm_Lszd::selectedName() const
 
 void Tfrm_Lszd::pressSide(const QString &level)
 {
-    (level == kLevelDealer ? m_dealers : m_clients)->setChecked(true);
     QStringList names;
     GetFirstColumn(QStringLiteral("SELECT 姓名 FROM khlb WHERE 级别 = ? ORDER BY ID"), names, {level});
-    fillNameList(m_names, names);
-    m_names->setCurrentRow(-1);
+    m_picker->setSide(level, names);
     showView(View::Side);
 }
 

@@ -11,9 +11,10 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTableWidget;
-class QToolButton;
 
 namespace lhc {
+
+class SidePicker;
 
 // The history bills (历史帐单): the ledger of one side, one person or everybody with its balance,
 // payments received and made, deleting a row and clearing a person's bills; filters by period
@@ -41,8 +42,7 @@ private:
     void clearPerson();
 
     View m_view = View::Side;
-    QToolButton *m_clients;
-    QToolButton *m_dealers;
+    SidePicker *m_picker;
     QListWidget *m_names;
     QCheckBox *m_all;
     QComboBox *m_period;

@@ -7,6 +7,7 @@
 #include "numbers/Groups.h"
 #include "render/TrendCharts.h"
 #include "settle/DrawInputRow.h"
+#include "settle/ScreenButton.h"
 #include "settle/GroupedHeader.h"
 #include "settle/TrendTableModel.h"
 
@@ -40,13 +41,6 @@ namespace {
 QPointer<Tfrm_Zst> g_trend;
 
 constexpr int kReloadPauseMs = 400;
-
-QPushButton *button(const char *objectName, const char *caption, QWidget *parent)
-{
-    auto *b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(objectName));
-    return b;
-}
 
 QComboBox *yearList(const char *objectName, QWidget *parent)
 {
@@ -121,11 +115,11 @@ Tfrm_Zst::Tfrm_Zst(QWidget *parent) : QWidget(parent)
 
     m_draw = new DrawInputRow(2013, this);
     m_draw->yearBox()->setCurrentText(QString::number(QDate::currentDate().year()));
-    QPushButton *add = button("BtnNew", "新增/修改", this);
-    QPushButton *remove = button("RzButton2", "删除", this);
-    QPushButton *clear = button("RzButton4", "清空", this);
-    QPushButton *download = button("RzButton3", "更新开奖记录", this);
-    QPushButton *importFile = button("BtImportFile", "从文件导入", this);
+    QPushButton *add = screenButton("BtnNew", "新增/修改", this);
+    QPushButton *remove = screenButton("RzButton2", "删除", this);
+    QPushButton *clear = screenButton("RzButton4", "清空", this);
+    QPushButton *download = screenButton("RzButton3", "更新开奖记录", this);
+    QPushButton *importFile = screenButton("BtImportFile", "从文件导入", this);
     connect(m_draw, &DrawInputRow::entered, add, [add] { add->setFocus(); });
     connect(add, &QPushButton::clicked, this, &Tfrm_Zst::addDraw);
     connect(remove, &QPushButton::clicked, this, &Tfrm_Zst::deleteDraw);

@@ -1,14 +1,14 @@
 #include "settle/Tfrm_khqd.h"
 
 #include "app/MsgBox.h"
-#include "app/NameIcons.h"
 #include "app/Prompts.h"
 #include "entry/BetOrder.h"
 #include "render/StatementDocument.h"
+#include "settle/ScreenButton.h"
+#include "settle/SidePicker.h"
 #include "store/DataAccess.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
@@ -19,25 +19,15 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace lhc {
 
 namespace {
-
-QPushButton *button(const char *objectName, const char *caption, QWidget *parent)
-{
-    auto *b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(objectName));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QString statementText(const QStringList &lines)
 {
@@ -51,24 +41,9 @@ Tfrm_khqd::Tfrm_khqd(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Tfrm_khqd"));
     setWindowTitle(QStringLiteral("客户清单"));
 
-    m_clients = new QToolButton(this);
-    m_clients->setObjectName(QStringLiteral("SpdBtnWj"));
-    m_clients->setText(kLevelClient);
-    m_dealers = new QToolButton(this);
-    m_dealers->setObjectName(QStringLiteral("SpdBtnSz"));
-    m_dealers->setText(kLevelDealer);
-    auto *sides = new QButtonGroup(this);
-    auto *sideRow = new QHBoxLayout;
-    for (QToolButton *b : {m_clients, m_dealers}) {
-        b->setCheckable(true);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        sides->addButton(b);
-        sideRow->addWidget(b);
-    }
-    connect(m_clients, &QToolButton::clicked, this, [this] { pressSide(kLevelClient); });
-    connect(m_dealers, &QToolButton::clicked, this, [this] { pressSide(kLevelDealer); });
-    m_names = new QListWidget(this);
-    m_names->setObjectName(QStringLiteral("RzListBox1"));
+    m_picker = new SidePicker(this);
+    connect(m_picker, &SidePicker::sidePressed, this, &Tfrm_khqd::pressSide);
+    m_names = m_picker->names();
     connect(m_names, &QListWidget::currentRowChanged, this, &Tfrm_khqd::build);
 
     auto *layoutBox = new QGroupBox(QStringLiteral("散码汇总方式"), this);
@@ -83,13 +58,10 @@ Tfrm_khqd::Tfrm_khqd(QWidget *parent) : QDialog(parent)
     layoutRow->addWidget(m_byAmount);
     connect(m_byZodiac, &QRadioButton::toggled, this, &Tfrm_khqd::build);
 
+    layoutBox->setFixedWidth(m_picker->width());
     auto *left = new QVBoxLayout;
-    left->addLayout(sideRow);
-    left->addWidget(m_names, 1);
+    left->addWidget(m_picker, 1);
     left->addWidget(layoutBox);
-    auto *leftBox = new QWidget(this);
-    leftBox->setLayout(left);
-    leftBox->setFixedWidth(130);
 
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("Mmo"));
@@ -97,10 +69,10 @@ Tfrm_khqd::Tfrm_khqd(QWidget *parent) : QDialog(parent)
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setFont(statementFont());
 
-    QPushButton *saveButton = button("BtAll", "保存此份清单", this);
-    QPushButton *copyButton = button("RzBitBtn2", "复制此份清单", this);
-    QPushButton *printButton = button("BtPrint", "打印此份清单", this);
-    QPushButton *pdfButton = button("BtPdf", "保存为PDF", this);
+    QPushButton *saveButton = screenButton("BtAll", "保存此份清单", this);
+    QPushButton *copyButton = screenButton("RzBitBtn2", "复制此份清单", this);
+    QPushButton *printButton = screenButton("BtPrint", "打印此份清单", this);
+    QPushButton *pdfButton = screenButton("BtPdf", "保存为PDF", this);
     connect(saveButton, &QPushButton::clicked, this, &Tfrm_khqd::save);
     connect(copyButton, &QPushButton::clicked, this, &Tfrm_khqd::copy);
     connect(printButton, &QPushButton::clicked, this, &Tfrm_khqd::print);
@@ -114,7 +86,7 @@ Tfrm_khqd::Tfrm_khqd(QWidget *parent) : QDialog(parent)
     right->addWidget(m_text, 1);
     right->addLayout(buttons);
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(leftBox);
+    layout->addLayout(left);
     layout->addLayout(right, 1);
     resize(760, 620);
     pressSide(kLevelClient);
@@ -133,12 +105,11 @@ QString Tfrm_khqd::printTitle() const
 
 void Tfrm_khqd::pressSide(const QString &level)
 {
-    (level == kLevelDealer ? m_dealers : m_clients)->setChecked(true);
     QStringList names;
     GetKhList(level, names);
+    m_picker->setSide(level, names);
     {
         const QSignalBlocker block(m_names);
-        fillNameList(m_names, names);
         m_names->setCurrentRow(names.isEmpty() ? -1 : 0);
     }
     build();
@@ -148,7 +119,7 @@ void Tfrm_khqd::build()
 {
     const QString name = selectedName();
     m_lines = name.isEmpty() ? QStringList()
-                             : ClientStatement(name, m_dealers->isChecked(),
+                             : ClientStatement(name, m_picker->side() == kLevelDealer,
                                                m_byAmount->isChecked() ? StatementLayout::ByAmount
                                                                        : StatementLayout::ByZodiac);
     m_text->setPlainText(m_lines.join(QLatin1Char('\n')));

@@ -7,9 +7,10 @@
 class QListWidget;
 class QPlainTextEdit;
 class QRadioButton;
-class QToolButton;
 
 namespace lhc {
+
+class SidePicker;
 
 // The client statement (客户清单): everything one client or dealer has bet in the period, as text
 // to save, copy, print or save as PDF.
@@ -31,8 +32,7 @@ private:
     void print();
     void savePdf();
 
-    QToolButton *m_clients;
-    QToolButton *m_dealers;
+    SidePicker *m_picker;
     QListWidget *m_names;
     QRadioButton *m_byZodiac;
     QRadioButton *m_byAmount;

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace lhc::test {
@@ -139,6 +140,32 @@ protected:
 
 private:
     int m_orders = 0;
+};
+
+// A screen of type T, opened and shown on the database that `seed` fills.
+template <typename T>
+class ScreenTest : public ScreenFixture {
+protected:
+    virtual void seed() {}
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        seed();
+        if (HasFatalFailure())
+            return;
+        screen = std::make_unique<T>();
+        screen->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        ScreenFixture::TearDown();
+    }
+
+    std::unique_ptr<T> screen;
 };
 
 } // namespace lhc::test

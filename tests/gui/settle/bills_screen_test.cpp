@@ -16,13 +16,10 @@ using namespace lhc;
 
 namespace {
 
-class BillsScreenTest : public test::ScreenFixture {
+class BillsScreenTest : public test::ScreenTest<Tfrm_Lszd> {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        ScreenFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         addPerson("玩家", "甲");
         addPerson("玩家", "乙");
         addPerson("上庄", "庄");
@@ -33,14 +30,6 @@ protected:
         bill("上庄", "庄", "2026-01-08 21:00:00", "2026006", "应付", 400);
         // A dealer bill under a client's name: clearing a name clears both ledgers.
         bill("上庄", "甲", "2026-01-08 21:00:00", "2026006", "应收", 70);
-        screen = std::make_unique<Tfrm_Lszd>();
-        screen->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        screen.reset();
-        ScreenFixture::TearDown();
     }
 
     void bill(const char *level, const char *name, const char *date, const char *period, const char *summary,
@@ -74,7 +63,6 @@ protected:
     }
     void click(const char *name) { child<QPushButton>(screen.get(), name)->click(); }
 
-    std::unique_ptr<Tfrm_Lszd> screen;
 };
 
 TEST_F(BillsScreenTest, ViewsAndTheirBalances)

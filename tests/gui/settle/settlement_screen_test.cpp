@@ -20,13 +20,10 @@ namespace {
 
 const char *kOdd = "01,03,05,07,09,11,13,15,17,19,21,23,25,27,29,31,33,35,37,39,41,43,45,47,49";
 
-class SettlementScreenTest : public test::ScreenFixture {
+class SettlementScreenTest : public test::ScreenTest<Tfrm_DuiJian> {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        ScreenFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         addPerson("玩家", "甲");
         addPerson("玩家", "乙");
         addPerson("上庄", "庄");
@@ -38,14 +35,6 @@ protected:
         addPlm("玩家", "甲", "平码", "10", 50);
         addSingle("玩家", "甲", 7, 10);
         addBaote("上庄", "庄", "单双", "双", "02,04,06,08", 40);
-        screen = std::make_unique<Tfrm_DuiJian>();
-        screen->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        screen.reset();
-        ScreenFixture::TearDown();
     }
 
     void typeDraw(const char *period, const char *regular, const char *special)
@@ -76,7 +65,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<Tfrm_DuiJian> screen;
 };
 
 TEST_F(SettlementScreenTest, SettlesPostsAndReplacesTheBillsOfACorrectedDraw)

@@ -15,13 +15,10 @@ using namespace lhc;
 
 namespace {
 
-class StatementScreenTest : public test::ScreenFixture {
+class StatementScreenTest : public test::ScreenTest<Tfrm_khqd> {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        ScreenFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         addPerson("玩家", "甲");
         addPerson("玩家", "乙");
         addPerson("上庄", "庄");
@@ -31,19 +28,10 @@ protected:
         addBaote("玩家", "甲", "单双", "单", "01,03", 10.4);
         addPlm("玩家", "甲", "二中特", "01,07", 20);
         addBaote("上庄", "庄", "单双", "双", "02", 40);
-        screen = std::make_unique<Tfrm_khqd>();
-        screen->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        screen.reset();
-        ScreenFixture::TearDown();
     }
     QStringList text() { return child<QPlainTextEdit>(screen.get(), "Mmo")->toPlainText().split(QLatin1Char('\n')); }
     void click(const char *name) { child<QPushButton>(screen.get(), name)->click(); }
 
-    std::unique_ptr<Tfrm_khqd> screen;
 };
 
 TEST_F(StatementScreenTest, ShowsTheFirstPersonsStatementInEitherLayout)
