@@ -1,6 +1,7 @@
 #include "settle/Tfrm_BtPmMx.h"
 
 #include "app/MsgBox.h"
+#include "settle/ReadOnlyGrid.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -47,10 +48,7 @@ Tfrm_BtPmMx::Tfrm_BtPmMx(const QString &name, bool baote, const QList<DetailRow>
     m_grid->setObjectName(QStringLiteral("Db2"));
     m_grid->setHorizontalHeaderLabels(titles);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    makeReadOnlyGrid(m_grid, 20);
     for (int r = 0; r < rows.size(); ++r) {
         const DetailRow &d = rows.at(r);
         m_grid->setItem(r, 0, textItem(d.method));

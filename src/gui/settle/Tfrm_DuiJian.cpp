@@ -2,6 +2,7 @@
 
 #include "app/BackgroundTask.h"
 #include "app/MsgBox.h"
+#include "settle/ReadOnlyGrid.h"
 #include "app/Prompts.h"
 #include "app/Settings.h"
 #include "settle/Calculator.h"
@@ -71,11 +72,7 @@ Tfrm_DuiJian::Tfrm_DuiJian(QWidget *parent) : QDialog(parent)
     m_grid->setColumnWidth(0, kNameWidth);
     for (int c = 1; c < titles.size(); ++c)
         m_grid->setColumnWidth(c, kFigureWidth);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    makeReadOnlyGrid(m_grid, 22);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { showDetails(true); });
     connect(m_grid, &QTableWidget::customContextMenuRequested, this, [this](const QPoint &at) {

@@ -1,6 +1,7 @@
 #include "settle/Tfrm_Lszd.h"
 
 #include "app/MsgBox.h"
+#include "settle/ReadOnlyGrid.h"
 #include "app/Prompts.h"
 #include "settle/ScreenButton.h"
 #include "settle/SidePicker.h"
@@ -111,12 +112,8 @@ Tfrm_Lszd::Tfrm_Lszd(QWidget *parent) : QDialog(parent)
 
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("Db2"));
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(20);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    makeReadOnlyGrid(m_grid, 20);
     m_grid->setStyleSheet(QStringLiteral("QTableWidget { selection-background-color: %1; selection-color: black; }")
                               .arg(QApplication::palette().color(QPalette::ToolTipBase).name()));
 

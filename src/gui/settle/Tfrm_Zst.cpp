@@ -2,6 +2,7 @@
 
 #include "app/BackgroundTask.h"
 #include "app/MsgBox.h"
+#include "settle/ReadOnlyGrid.h"
 #include "app/Prompts.h"
 #include "main/MainWindow.h"
 #include "numbers/Groups.h"
@@ -141,10 +142,7 @@ Tfrm_Zst::Tfrm_Zst(QWidget *parent) : QWidget(parent)
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
     m_grid->setHorizontalHeader(new GroupedHeader(m_grid));
     m_grid->setModel(m_model);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(18);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    makeReadOnlyGrid(m_grid, 18);
     m_grid->setWordWrap(false);
 
     m_counts = new QTableWidget(0, 2, this);
@@ -153,11 +151,7 @@ Tfrm_Zst::Tfrm_Zst(QWidget *parent) : QWidget(parent)
     m_counts->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_counts->setColumnWidth(0, 45);
     m_counts->setColumnWidth(1, 45);
-    m_counts->verticalHeader()->hide();
-    m_counts->verticalHeader()->setDefaultSectionSize(18);
-    m_counts->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_counts->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_counts->setSelectionMode(QAbstractItemView::SingleSelection);
+    makeReadOnlyGrid(m_counts, 18);
     m_counts->setFixedWidth(45 * 2 + 24);
     m_counts->horizontalHeader()->setSortIndicatorShown(true);
     connect(m_counts->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
