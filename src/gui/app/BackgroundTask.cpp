@@ -1,5 +1,6 @@
 #include "app/BackgroundTask.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
@@ -13,6 +14,38 @@ namespace {
 
 constexpr int kShowAfterMs = 400; // short work never flashes a dialog
 constexpr int kUpdateMs = 50;
+
+// While the work runs, the operator's input reaches the progress dialog only: a second click on
+// the button that started it, or closing its window, must wait until it has ended.
+class InputGuard : public QObject {
+public:
+    explicit InputGuard(QWidget *allowed) : m_allowed(allowed) { qApp->installEventFilter(this); }
+    ~InputGuard() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::Close: {
+            auto *w = qobject_cast<QWidget *>(watched);
+            return w && w != m_allowed && !m_allowed->isAncestorOf(w);
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget *m_allowed;
+};
 
 } // namespace
 
@@ -41,6 +74,7 @@ void runInBackground(QWidget *parent, const QString &label, bool cancellable,
         dialog.setLabelText(QStringLiteral("正在取消,请稍候..."));
     });
 
+    const InputGuard guard(&dialog);
     std::unique_ptr<QThread> thread(QThread::create([&work, &progress] { work(progress); }));
     QEventLoop loop;
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);

@@ -1,6 +1,7 @@
 #include "app/BackgroundTask.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
@@ -27,6 +28,20 @@ TEST(BackgroundTask, WorksOffTheUserInterfaceThreadWithAProgressBarThatCancels)
     });
     watch.start(20);
 
+    // A second click on the window's button while the work runs does nothing.
+    auto *again = new QPushButton(QStringLiteral("开始计算盈亏"), &window);
+    again->show();
+    int clicks = 0;
+    QObject::connect(again, &QPushButton::clicked, [&] { ++clicks; });
+    QTimer::singleShot(50, [&] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), again->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(again, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), again->mapToGlobal(QPointF(5, 5)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(again, &release);
+    });
+
     const Qt::HANDLE uiThread = QThread::currentThreadId();
     Qt::HANDLE workThread = nullptr;
     qint64 stoppedAt = -1;
@@ -43,6 +58,7 @@ TEST(BackgroundTask, WorksOffTheUserInterfaceThreadWithAProgressBarThatCancels)
     EXPECT_NE(workThread, uiThread);
     EXPECT_GT(seenValue, 0);
     EXPECT_GT(stoppedAt, 0) << "the work saw the cancel";
+    EXPECT_EQ(clicks, 0);
 
     // Short work ends without ever showing the bar.
     bool ran = false;
