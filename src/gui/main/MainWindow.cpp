@@ -19,7 +19,6 @@
 #include "main/NumberPad.h"
 #include "main/RiskGrid.h"
 #include "net/UpstreamClient.h"
-#include "settle/SettleScreens.h"
 #include "numbers/GroupCodes.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
@@ -215,14 +214,8 @@ QWidget *MainWindow::buildLeftColumn()
     };
     for (const ScreenDef &s : screens) {
         const QString caption = QString::fromUtf8(s.caption);
-        const QString name = QString::fromLatin1(s.name);
-        QPushButton *b = screenButton(name, caption);
-        connect(b, &QPushButton::clicked, this, [this, name, caption] {
-            if (openSettleScreen(name, this, m_level, currentName()))
-                focusQuickInput();
-            else
-                showNotAvailable(caption);
-        });
+        QPushButton *b = screenButton(QString::fromLatin1(s.name), caption);
+        connect(b, &QPushButton::clicked, this, [this, b, caption] { openScreen(b->objectName(), caption); });
         col->addWidget(b);
     }
     QPushButton *clear = screenButton(QStringLiteral("Rb_ClearData"), QStringLiteral("数据清空"));
@@ -478,7 +471,7 @@ QWidget *MainWindow::buildSummaryTabs()
     counters->addWidget(m_risk);
     counters->addStretch();
     auto *stats = new LinkLabel(QStringLiteral("StaticText7"), QStringLiteral("分组统计"), keepPage);
-    stats->onClick = [this](const QPoint &) { showNotAvailable(QStringLiteral("分组统计")); };
+    stats->onClick = [this](const QPoint &) { openGroupStats(); };
     counters->addWidget(stats);
     kv->addLayout(counters);
     // The copy links have a row of their own: the current name's link grows with the name.
@@ -625,6 +618,7 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::firstShow()
 {
     m_shown = true;
+    createScreens();
     m_net->startRefreshListener();
     runShowSteps();
     MainCaption();
