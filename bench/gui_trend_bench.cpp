@@ -117,7 +117,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    drawOffscreenByDefault();
     QApplication app(argc, argv);
     BenchDatabase db;
     if (!db.ok())
