@@ -21,7 +21,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSaveFile>
-#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -145,14 +145,15 @@ void Tfrm_khqd::copy()
     QApplication::clipboard()->setText(statementText(m_lines));
     if (!askYesNo(QStringLiteral("已将该客户的清单复制到剪贴板，是否打开它？"), QStringLiteral("提问")))
         return;
-    // The system's text editor gets the statement as a file of its own.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    const QString path = QDir(folder).filePath(QStringLiteral("客户清单-") + selectedName() + QStringLiteral(".txt"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(statementText(m_lines).toUtf8()) < 0) {
-        showWarning(QStringLiteral("无法写入文件：") + path);
+    // The system's text editor gets the statement as a file of its own; the person's name stays
+    // out of the path (it may hold a slash), and the editor may still read the file after we return.
+    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("客户清单-XXXXXX.txt")));
+    file.setAutoRemove(false);
+    if (!file.open() || file.write(statementText(m_lines).toUtf8()) < 0) {
+        showWarning(QStringLiteral("无法写入文件：") + file.fileName());
         return;
     }
+    const QString path = file.fileName();
     file.close();
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         showInfo(QStringLiteral("没有可以打开文本文件的程序；清单已在剪贴板中。"));
