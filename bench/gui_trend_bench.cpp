@@ -12,6 +12,7 @@
 #include <QTableView>
 
 #include "BenchDatabase.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,27 +93,6 @@ void BM_WindowLoadAndPlot(benchmark::State &state)
 BENCHMARK(BM_QueryOnly)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowLoadAndPlot)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
-// Prints each load against its own query: how much the window adds.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            const std::string name = r.benchmark_name();
-            const double ms = r.GetAdjustedRealTime();
-            if (name.rfind("BM_QueryOnly/", 0) == 0)
-                m_query[name.substr(13)] = ms;
-            else if (name.rfind("BM_WindowLoadAndPlot/", 0) == 0 && m_query.count(name.substr(21)))
-                std::fprintf(stdout, "view %s: window load and plot %.1f ms = %.1f x the query alone (target: under 200 ms)\n",
-                             name.substr(21).c_str(), ms, ms / m_query[name.substr(21)]);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_query;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -128,7 +108,16 @@ int main(int argc, char **argv)
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    // Each load against its own query: how much the window adds.
+    const std::string load = "BM_WindowLoadAndPlot/";
+    RatioReporter reporter(
+        [&](const std::string &name) {
+            return name.rfind(load, 0) == 0 ? "BM_QueryOnly/" + name.substr(load.size()) : std::string();
+        },
+        [&](const std::string &name, double ms, double queryMs) {
+            std::fprintf(stdout, "view %s: window load and plot %.1f ms = %.1f x the query alone (target: under 200 ms)\n",
+                         name.substr(load.size()).c_str(), ms, ms / queryMs);
+        });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     delete trendScreen();

@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -166,28 +168,6 @@ void BM_Settle(benchmark::State &state, const QString &url)
     state.SetLabel(std::to_string(rows) + " result rows");
 }
 
-// Prints PostgreSQL's time against SQLite's of the same run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            const std::string name = r.benchmark_name();
-            const double ms = r.GetAdjustedRealTime();
-            if (name.find("SQLite") != std::string::npos)
-                m_sqlite = ms;
-            else if (name.find("PostgreSQL") != std::string::npos && m_sqlite > 0)
-                std::fprintf(stdout, "PostgreSQL %.0f ms = %.2f x SQLite %.0f ms (targets: SQLite under 2000 ms, "
-                                     "PostgreSQL within 2 x)\n",
-                             ms, ms / m_sqlite, m_sqlite);
-        }
-    }
-
-private:
-    double m_sqlite = 0;
-};
-
 } // namespace
 
 // SQLite always; PostgreSQL as well when LHC_BENCH_DB_URL names an empty database.
@@ -205,7 +185,17 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    // PostgreSQL's time against SQLite's of the same run.
+    RatioReporter reporter(
+        [](const std::string &name) {
+            const auto at = name.find("PostgreSQL");
+            return at == std::string::npos ? std::string() : std::string(name).replace(at, 10, "SQLite");
+        },
+        [](const std::string &, double ms, double sqliteMs) {
+            std::fprintf(stdout, "PostgreSQL %.0f ms = %.2f x SQLite %.0f ms (targets: SQLite under 2000 ms, "
+                                 "PostgreSQL within 2 x)\n",
+                         ms, ms / sqliteMs, sqliteMs);
+        });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     Database::instance().close();
