@@ -57,6 +57,10 @@ database; one station works on its own SQLite database.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME "lhc-server")
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION "net")
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql")
+if(LHC_BUILD_GUI)
+  # lhc-cli draws (statement --pdf, trend plot --svg) on Qt's offscreen platform.
+  string(APPEND CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS ", qt6-qpa-plugins")
+endif()
 set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_COMPONENT_SERVER_DESCRIPTION
     "command line and network receive service of lhc

@@ -90,7 +90,7 @@ TEST_F(Conventions, CommandLinesGiveTheirExitCodeAndOutputs)
         {"delete-order X", 2, nullptr, "--yes"},
         {"withdraw-report --all --yes", 1, nullptr, "没有上报的数据。"},
         {"-y delete-order X", 1, nullptr, "没有这张注单：X"},
-        {"bills clear 无名 --yes", 1, nullptr, "没有名为 无名 的玩家或上庄。"},
+        {"bills clear 无名 --yes", 1, nullptr, "无名 没有帐单。"},
         // a password in the database address is used, with a warning; never shown
         {"--db postgresql://u:pw-secret@127.0.0.1:1/x client list", 1, nullptr, "PGPASSWORD"},
         // old spellings still work, with a note
