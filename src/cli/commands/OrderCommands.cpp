@@ -3,6 +3,7 @@
 #include "Vocabulary.h"
 
 #include "admin/OrderHistory.h"
+#include "app/OperationLog.h"
 #include "entry/OrderDeletion.h"
 #include "store/Refresh.h"
 
@@ -81,6 +82,7 @@ int runUndo(Invocation &inv)
     if (!order)
         return inv.fail(error.isEmpty() ? QStringLiteral("没有可以撤消的本机单据。") : error);
     SendRefresh();
+    appendOperationLog(UndoLogLine(*order));
     inv.status(UndoLogLine(*order));
     orderTable(inv, true);
     orderRow(inv, *order, true);

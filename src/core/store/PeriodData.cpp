@@ -1,6 +1,7 @@
 #include "store/PeriodData.h"
 
 #include "app/Connect.h"
+#include "app/OperationLog.h"
 #include "app/PrivateFiles.h"
 #include "app/Refusal.h"
 #include "app/Runtime.h"
@@ -144,11 +145,6 @@ const QStringList &periodTables()
     return tables;
 }
 
-QString operationLogPath()
-{
-    return runtime().dataDir + QStringLiteral("Czjl.Log");
-}
-
 QString ArchiveFileName(const QDateTime &time)
 {
     const QString stem = runtime().dataDir + QStringLiteral("清空前备份-") + time.toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -189,9 +185,9 @@ bool ClearPeriodData(QString *message, QString *archivePath)
     } catch (const DbError &e) {
         return refuse(message, e.message());
     }
-    QFile log(operationLogPath());
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return refuse(message, log.errorString());
+    QString error;
+    if (!clearOperationLog(&error))
+        return refuse(message, error);
     return true;
 }
 

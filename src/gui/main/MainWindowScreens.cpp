@@ -13,6 +13,7 @@
 #include "main/GroupPanel.h"
 #include "main/MainWindowWidths.h"
 #include "numbers/GroupCodes.h"
+#include "settle/SettleScreens.h"
 #include "store/Refresh.h"
 
 #include <QApplication>
@@ -40,6 +41,10 @@ void MainWindow::openScreen(const QString &objectName, const QString &caption)
         return openAccounts();
     if (objectName == QStringLiteral("RzBitBtn15"))
         return openOrderHistory();
+    if (openSettleScreen(objectName, this, m_level, currentName())) {
+        focusQuickInput();
+        return;
+    }
     showNotAvailable(caption);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QIcon>
+#include <QString>
 
 class QHBoxLayout;
 class QListWidget;
@@ -9,12 +9,8 @@ class QWidget;
 
 namespace lhc {
 
-struct Tkhzl;
-
-// The icon before a name in the name lists: a network account, a dealer or a client.
-QIcon nameIconOf(const Tkhzl &account);
-
-// Fills a list afresh with the names of a level ("玩家" or "上庄") in their order, each after its icon.
+// Fills a list afresh with the names of a level ("玩家" or "上庄") in their order, each after its icon
+// (the icons and the list filling of app/NameIcons).
 void fillNameList(QListWidget *list, const QString &level);
 
 // The level buttons above a name list: "玩家" (SpdBtnWj, down) and "上庄" (SpdBtnSz), one group, in a row.
