@@ -111,7 +111,7 @@ void BM_ServerOrders(benchmark::State &state)
 {
     prepareDatabase();
     const int stations = static_cast<int>(state.range(0));
-    NetServer server(PostOrder);
+    NetServer server;
     QString error;
     if (!server.start(0, &error, QHostAddress::LocalHost)) {
         state.SkipWithError(error.toStdString().c_str());

@@ -48,7 +48,7 @@ int runServe(CommandContext &ctx)
     setOrderLogSink([print](const QString &line) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), [print, line] { print(line); }, Qt::QueuedConnection);
     });
-    NetServer server(PostOrder);
+    NetServer server;
     QObject::connect(&server, &NetServer::logLine, print);
     QObject::connect(&server, &NetServer::stoppedAutomatically, QCoreApplication::instance(), &QCoreApplication::quit);
     server.setAutoStopTime(Settings::instance().time(Key::DISTIME));

@@ -9,6 +9,7 @@
 
 #include <QMutex>
 
+#include <array>
 #include <memory>
 
 namespace lhc {
@@ -53,26 +54,24 @@ QString placeholders(qsizetype count)
 
 const QString kHeadColumns = QStringLiteral("ID,上报单号,时间,操作员,级别,姓名");
 
-// The single-number row with every number column: one statement text for every order, prepared once.
-QString sanmaInsert(bool spread)
+// The single-number row with the columns of its non-zero amounts only, in number order: few values
+// to bind, and one statement text (kept prepared) per set of numbers.
+void insertSanMa(const QVariantList &head, const QString &note, const std::array<double, 49> &values)
 {
-    static const QString columns = [] {
-        QStringList c;
-        for (int n = 1; n <= 49; ++n)
-            c << QStringLiteral("t") + numberText(n);
-        return c.join(QLatin1Char(','));
-    }();
-    const int count = 6 + (spread ? 1 : 0) + 49;
-    return QStringLiteral("INSERT INTO SanMa (") + kHeadColumns + (spread ? QStringLiteral(",备注,") : QStringLiteral(",")) +
-           columns + QStringLiteral(") VALUES (") + placeholders(count) + QLatin1Char(')');
-}
-
-QVariantList sanmaParams(const QVariantList &head, const QVariantList &note, const QList<double> &values)
-{
-    QVariantList params = head + note;
-    for (double v : values)
-        params << v;
-    return params;
+    QString sql = QStringLiteral("INSERT INTO SanMa (") + kHeadColumns;
+    if (!note.isEmpty())
+        sql += QStringLiteral(",备注");
+    QVariantList params = head;
+    if (!note.isEmpty())
+        params << note;
+    for (int n = 1; n <= 49; ++n) {
+        if (values[n - 1] == 0)
+            continue;
+        sql += QStringLiteral(",t") + numberText(n);
+        params << values[n - 1];
+    }
+    sql += QStringLiteral(") VALUES (") + placeholders(params.size()) + QLatin1Char(')');
+    Database::instance().execCached(sql, params);
 }
 
 QString lineInsert(const QString &table)
@@ -219,65 +218,84 @@ void setOrderLogSink(std::function<void(const QString &line)> sink)
     g_sink = std::move(shared);
 }
 
-TXzInfo PostOrder(const TXzRec &order)
+void WriteOrderRows(const TXzRec &order)
 {
-    TXzInfo info;
+    Database &db = Database::instance();
     const QString summary = OrderSummary(order);
     const QString time = dbTimeText(order.XzTime);
     const QVariantList head = {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.KhName};
-    try {
-        Database &db = Database::instance();
-        Transaction tx;
-        db.execCached(QStringLiteral("INSERT INTO xzlb (ID,上报单号,时间,操作员,级别,类型,姓名,来源,总额,摘要) "
-                                     "VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                      {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.XzType, order.KhName,
-                       order.XzLy, order.XzZe, summary});
+    db.execCached(QStringLiteral("INSERT INTO xzlb (ID,上报单号,时间,操作员,级别,类型,姓名,来源,总额,摘要) "
+                                 "VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                  {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.XzType, order.KhName,
+                   order.XzLy, order.XzZe, summary});
 
-        const QString &type = order.XzType;
-        if (type == kTypeSingle || type == kTypeGroup || type == kTypeRange) {
-            QString error;
-            const NumberSpread s = singleNumberSpread(order, &error);
-            if (!error.isEmpty())
-                throw DbError(error);
-            if (!s.isEmpty()) {
-                QList<double> values(49, 0.0);
-                for (qsizetype i = 0; i < s.columns.size(); ++i)
-                    values[numberOf(s.columns[i].mid(1)) - 1] = s.amounts[i];
-                db.execCached(sanmaInsert(false), sanmaParams(head, {}, values));
-            }
-        } else if (type == kTypeBundle) {
-            const BaoteSpread s = SpreadBaote(order.XzMethod, order.XzItem, order.XzJe);
-            if (s.success) {
-                QList<double> values(49, 0.0);
-                for (qsizetype i = 0; i < s.numbers.size(); ++i)
-                    values[s.numbers[i] - 1] = s.values[i];
-                db.execCached(sanmaInsert(true), sanmaParams(head, {QStringLiteral("包特摊入")}, values));
-            }
-            db.execCached(lineInsert(QStringLiteral("BaoTe")),
-                          head + QVariantList{order.XzMethod, order.XzItem, BaoteNumbers(order.XzMethod, order.XzItem),
-                                              order.XzJe});
-        } else if (type.startsWith(kTypeAnyPrefix)) {
-            const QString kind = GetListItem(type, 2, QLatin1Char('|'));
-            const QString sql = lineInsert(QStringLiteral("Plm"));
-            if (isTotalKind(kind)) {
-                db.execCached(sql, head + QVariantList{kind, QString(), QString(), order.XzJe});
-            } else {
-                for (const QString &item : SplitList(order.XzItem))
-                    db.execCached(sql, head + QVariantList{kind, item, GroupNumbers(item), order.XzJe});
-            }
-        }
+    const QString &type = order.XzType;
+    if (type == kTypeSingle || type == kTypeGroup || type == kTypeRange) {
         QString error;
-        if (!tx.commit(&error)) {
-            info.ErrInfo = error;
-            return info;
+        const NumberSpread s = singleNumberSpread(order, &error);
+        if (!error.isEmpty())
+            throw DbError(error);
+        if (!s.isEmpty()) {
+            std::array<double, 49> values{};
+            for (qsizetype i = 0; i < s.columns.size(); ++i)
+                values[numberOf(s.columns[i].mid(1)) - 1] = s.amounts[i];
+            insertSanMa(head, QString(), values);
         }
+    } else if (type == kTypeBundle) {
+        const BaoteSpread s = SpreadBaote(order.XzMethod, order.XzItem, order.XzJe);
+        if (s.success) {
+            std::array<double, 49> values{};
+            for (qsizetype i = 0; i < s.numbers.size(); ++i)
+                values[s.numbers[i] - 1] = s.values[i];
+            insertSanMa(head, QStringLiteral("包特摊入"), values);
+        }
+        db.execCached(lineInsert(QStringLiteral("BaoTe")),
+                      head + QVariantList{order.XzMethod, order.XzItem, BaoteNumbers(order.XzMethod, order.XzItem),
+                                          order.XzJe});
+    } else if (type.startsWith(kTypeAnyPrefix)) {
+        const QString kind = GetListItem(type, 2, QLatin1Char('|'));
+        const QString sql = lineInsert(QStringLiteral("Plm"));
+        if (isTotalKind(kind)) {
+            db.execCached(sql, head + QVariantList{kind, QString(), QString(), order.XzJe});
+        } else {
+            for (const QString &item : SplitList(order.XzItem))
+                db.execCached(sql, head + QVariantList{kind, item, GroupNumbers(item), order.XzJe});
+        }
+    }
+}
+
+TXzInfo BookOrder(const TXzRec &order)
+{
+    TXzInfo info;
+    try {
+        WriteOrderRows(order);
+        info.Success = true;
+    } catch (const DbError &e) {
+        info.ErrInfo = e.message();
+    }
+    return info;
+}
+
+void LogPostedOrder(const TXzRec &order)
+{
+    handToLog(OrderLogLine(order));
+}
+
+TXzInfo PostOrder(const TXzRec &order)
+{
+    TXzInfo info;
+    try {
+        Transaction tx;
+        WriteOrderRows(order);
+        if (!tx.commit(&info.ErrInfo))
+            return info;
     } catch (const DbError &e) {
         info.ErrInfo = e.message();
         return info;
     }
     info.Success = true;
     // After the commit and outside the lock: a line for an order that was rolled back would lie.
-    handToLog(OrderLogLine(order));
+    LogPostedOrder(order);
     return info;
 }
 

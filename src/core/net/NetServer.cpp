@@ -134,13 +134,7 @@ private:
                 return;
             NetOrder record;
             decodeNetOrder(raw.constData(), raw.size(), &record);
-            NetOrderResult handled;
-            try {
-                handled = handleNetOrder(record, result.userName, m_owner->m_book);
-            } catch (const DbError &) {
-                handled.reply = kReplyNotBooked;
-                handled.booked = false;
-            }
+            const NetOrderResult handled = handleNetOrder(record, result.userName, m_owner->m_book);
             if (handled.booked)
                 Q_EMIT m_owner->orderBooked(handled.clientName);
             if (!send(encodeLine(handled.reply)))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entry/Posting.h"
 #include "net/NetSession.h"
 
 #include <QHostAddress>
@@ -24,7 +25,7 @@ class NetListenerThread;
 class NetServer : public QObject {
     Q_OBJECT
 public:
-    explicit NetServer(BookingFn book, QObject *parent = nullptr);
+    explicit NetServer(BookingFn book = BookOrder, QObject *parent = nullptr);
     ~NetServer() override;
 
     // Listens on `port` (0: any free port). False with the system's error text when it cannot.

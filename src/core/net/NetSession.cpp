@@ -3,6 +3,7 @@
 #include "app/Amount.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
+#include "entry/Posting.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 #include "store/Password.h"
@@ -42,8 +43,8 @@ struct Permission {
 bool findPermission(const QString &client, const QString &playType, bool *allowed)
 {
     QMutexLocker lock(&Database::instance().lock());
-    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 可用 FROM pl WHERE 姓名 = ? AND 玩法 = ?"),
-                                            {client, playType});
+    CachedQuery q = Database::instance().cached(QStringLiteral("SELECT 可用 FROM pl WHERE 姓名 = ? AND 玩法 = ?"),
+                                                {client, playType});
     if (!q.next())
         return false;
     *allowed = q.value(0).toInt() != 0;
@@ -118,7 +119,7 @@ NetLogin checkNetLogin(const QString &userName, const QString &password, const Q
     r.reply = client.EdXz ? QStringLiteral("可用余额：") + QString::number(client.Ed) : QStringLiteral("可用额：无限制");
     {
         QMutexLocker lock(&Database::instance().lock());
-        QSqlQuery q = Database::instance().exec(
+        CachedQuery q = Database::instance().cached(
             QStringLiteral("SELECT 玩法, 赔率, 回水 FROM pl WHERE 姓名 = ? ORDER BY ID"), {client.Name});
         while (q.next())
             r.odds << q.value(0).toString().trimmed() + QLatin1Char('|') + trimmedNumber(q.value(1)) +
@@ -128,7 +129,7 @@ NetLogin checkNetLogin(const QString &userName, const QString &password, const Q
     return r;
 }
 
-NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book)
+NetOrderResult decideNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book)
 {
     NetOrderResult r;
     // A station books only for the account it logged in as, whatever name the record carries.
@@ -140,24 +141,25 @@ NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, 
         r.reply = kReplyBadAmount;
         return r;
     }
-    Transaction tx;
-    if (!tx.isActive()) {
-        r.reply = kReplyNotBooked;
-        return r;
-    }
     const Tkhzl client = GetKhzl(kClientByUser, {loginUser, kLevelClient});
     if (client.ID == 0 || !client.Network) {
         r.reply = kReplyWrongUser;
         return r;
     }
     r.clientName = client.Name;
-    const Permission permission = permissionOf(client.Name, record);
 
-    if (GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("姓名 = ? AND ID = ?"), {client.Name, record.XzGuid}) > 0) {
-        // Already booked: the credit was lowered then, so the figure is the one standing now.
-        r.reply = acceptance(client.EdXz, client.Ed);
-        return r;
+    Database &db = Database::instance();
+    {
+        // The order identifier is unique: a resend finds its first booking by it.
+        CachedQuery q = db.cached(QStringLiteral("SELECT 姓名 FROM xzlb WHERE ID = ?"), {record.XzGuid});
+        if (q.next()) {
+            // Already booked: the credit was lowered then, so the figure is the one standing now.
+            // An identifier of another client's order cannot be booked again.
+            r.reply = q.value(0).toString() == client.Name ? acceptance(client.EdXz, client.Ed) : kReplyNotBooked;
+            return r;
+        }
     }
+    const Permission permission = permissionOf(client.Name, record);
     if (client.EdXz && client.Ed < record.XzZe) {
         r.reply = QStringLiteral("Ea:") + QString::number(client.Ed);
         return r;
@@ -170,17 +172,17 @@ NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, 
         r.reply = QStringLiteral("Ec:") + permission.label;
         return r;
     }
+    double creditAfter = 0;
     if (client.EdXz) {
         // Conditional, so that two connections of one client can never spend the same credit.
-        QMutexLocker lock(&Database::instance().lock());
-        QSqlQuery q = Database::instance().exec(
-            QStringLiteral("UPDATE khlb SET 额度 = 额度 - CAST(? AS DOUBLE PRECISION) "
-                           "WHERE ID = ? AND 额度 >= CAST(? AS DOUBLE PRECISION)"),
-            {record.XzZe, client.ID, record.XzZe});
-        if (q.numRowsAffected() != 1) {
+        CachedQuery q = db.cached(QStringLiteral("UPDATE khlb SET 额度 = 额度 - CAST(? AS DOUBLE PRECISION) "
+                                                 "WHERE ID = ? AND 额度 >= CAST(? AS DOUBLE PRECISION) RETURNING 额度"),
+                                  {record.XzZe, client.ID, record.XzZe});
+        if (!q.next()) {
             r.reply = QStringLiteral("Ea:") + QString::number(currentCredit(client.ID));
             return r;
         }
+        creditAfter = q.value(0).toDouble();
     }
     TXzRec order;
     order.XzGuid = record.XzGuid;
@@ -195,13 +197,32 @@ NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, 
     order.XzLy = kSourceNetwork;
     order.XzTime = QDateTime::currentDateTime();
     const TXzInfo posted = book(order);
-    QString error;
-    if (!posted.Success || !tx.commit(&error)) {
+    if (!posted.Success)
+        throw DbError(posted.ErrInfo);
+    r.booked = true;
+    r.order = order;
+    r.reply = acceptance(client.EdXz, creditAfter);
+    return r;
+}
+
+NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book)
+{
+    NetOrderResult r;
+    try {
+        Transaction tx;
+        if (!tx.isActive())
+            throw DbError(QStringLiteral("transaction"));
+        r = decideNetOrder(record, loginUser, book);
+        QString error;
+        if (r.booked && !tx.commit(&error))
+            throw DbError(error);
+    } catch (const DbError &) {
+        r.booked = false;
         r.reply = kReplyNotBooked;
         return r;
     }
-    r.booked = true;
-    r.reply = acceptance(client.EdXz, client.Ed - record.XzZe);
+    if (r.booked)
+        LogPostedOrder(r.order);
     return r;
 }
 

@@ -13,7 +13,7 @@ namespace lhc {
 // The rules the network server applies to one remote station: its login and each order it sends.
 // Socket-free, so they can be checked directly against a database.
 
-// Books an accepted order (the program's posting). Called inside the server's transaction.
+// Books an accepted order (the program's posting, BookOrder) inside the server's transaction.
 using BookingFn = std::function<TXzInfo(const TXzRec &)>;
 
 struct NetLogin {
@@ -33,10 +33,16 @@ struct NetOrderResult {
     QString reply;
     bool booked = false;   // a new order was written (the owner reloads its figures)
     QString clientName;
+    TXzRec order;          // the order booked
 };
 
-// Handles one received order of the station logged in as `loginUser`: permission, duplicate and
-// credit checks, lowering the credit and booking all in one transaction.
+// Decides one received order of the station logged in as `loginUser` inside the caller's
+// transaction: permission, duplicate and credit checks, lowering the credit and booking. Throws
+// DbError when the database or the booking fails; the caller then rolls back.
+NetOrderResult decideNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book);
+
+// The same in a transaction of its own; a failure answers kReplyNotBooked and writes nothing.
+// A booked order's log line is handed on after the commit.
 NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book);
 
 // Refusal replies beyond the protocol's three: the record names another user than the login,

@@ -9,13 +9,23 @@
 
 namespace lhc {
 
+struct CachedStatement {
+    QSqlQuery query;
+    bool inUse = false;  // a CachedQuery handle reads it now
+    quint64 lastUse = 0;
+};
+
 namespace {
+
+// Statements kept per connection; the least recently used one goes when a new text comes.
+constexpr qsizetype kMaxCachedStatements = 200;
 
 // A thread's connection; removed from Qt's registry when the thread ends.
 struct ThreadConnection {
     QString name;
     int generation = -1;
-    QHash<QString, QSqlQuery> statements; // prepared statements of execCached on this connection
+    QHash<QString, std::shared_ptr<CachedStatement>> statements; // Database::cached on this connection
+    quint64 uses = 0;
     ~ThreadConnection()
     {
         statements.clear();
@@ -33,6 +43,18 @@ QThreadStorage<ThreadConnection *> &threadConnections()
 }
 
 std::atomic<int> g_connectionCounter{0};
+
+void bindValues(QSqlQuery &q, const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &p = params.at(i);
+        // Text columns hold empty text, never NULL.
+        if (p.typeId() == QMetaType::QString && p.toString().isNull())
+            q.bindValue(i, QStringLiteral(""));
+        else
+            q.bindValue(i, p);
+    }
+}
 
 } // namespace
 
@@ -82,6 +104,8 @@ bool Database::openConnection(QSqlDatabase &db, QString *error) const
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        // ANALYZE samples this many rows per index: quick on a large period, enough for the planner.
+        q.exec(QStringLiteral("PRAGMA analysis_limit=1000"));
     } else {
         q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
     }
@@ -178,49 +202,93 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
     }
     if (!q.prepare(sql))
         throw DbError(q.lastError().text());
-    for (const QVariant &p : params) {
-        // Text columns hold empty text, never NULL.
-        if (p.typeId() == QMetaType::QString && p.toString().isNull())
-            q.addBindValue(QStringLiteral(""));
-        else
-            q.addBindValue(p);
-    }
+    bindValues(q, params);
     if (!q.exec())
         throw DbError(q.lastError().text());
     return q;
 }
 
-void Database::execCached(const QString &sql, const QVariantList &params)
+namespace {
+
+std::shared_ptr<CachedStatement> prepareStatement(const QSqlDatabase &db, const QString &sql)
+{
+    auto statement = std::make_shared<CachedStatement>();
+    statement->query = QSqlQuery(db);
+    statement->query.setForwardOnly(true);
+    if (!statement->query.prepare(sql))
+        throw DbError(statement->query.lastError().text());
+    return statement;
+}
+
+void evictLeastRecentlyUsed(QHash<QString, std::shared_ptr<CachedStatement>> &statements)
+{
+    auto oldest = statements.end();
+    for (auto it = statements.begin(); it != statements.end(); ++it)
+        if (oldest == statements.end() || it.value()->lastUse < oldest.value()->lastUse)
+            oldest = it;
+    if (oldest != statements.end())
+        statements.erase(oldest); // a handle still reading it keeps it alive
+}
+
+} // namespace
+
+CachedQuery Database::cached(const QString &sql, const QVariantList &params)
 {
     QMutexLocker locker(&m_lock);
     QSqlDatabase db = connection();
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库未连接：") + db.lastError().text());
-    QHash<QString, QSqlQuery> &statements = threadConnections().localData()->statements;
-    auto it = statements.find(sql);
-    if (it == statements.end()) {
-        // A few fixed statement texts are expected; anything beyond that starts the cache afresh.
-        if (statements.size() >= 64)
-            statements.clear();
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(sql))
-            throw DbError(q.lastError().text());
-        it = statements.insert(sql, q);
+    ThreadConnection *tc = threadConnections().localData();
+    std::shared_ptr<CachedStatement> statement;
+    const auto it = tc->statements.constFind(sql);
+    if (it == tc->statements.constEnd()) {
+        statement = prepareStatement(db, sql);
+        if (tc->statements.size() >= kMaxCachedStatements)
+            evictLeastRecentlyUsed(tc->statements);
+        tc->statements.insert(sql, statement);
+    } else if (it.value()->inUse) {
+        // The same text is still being read further out: this call gets a statement of its own.
+        statement = prepareStatement(db, sql);
+    } else {
+        statement = it.value();
     }
-    QSqlQuery &q = it.value();
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant &p = params.at(i);
-        if (p.typeId() == QMetaType::QString && p.toString().isNull())
-            q.bindValue(i, QStringLiteral(""));
-        else
-            q.bindValue(i, p);
-    }
-    const bool ok = q.exec();
-    const QString error = ok ? QString() : q.lastError().text();
-    q.finish();
-    if (!ok)
+    statement->lastUse = ++tc->uses;
+    QSqlQuery &q = statement->query;
+    bindValues(q, params);
+    if (!q.exec()) {
+        const QString error = q.lastError().text();
+        q.finish();
         throw DbError(error);
+    }
+    statement->inUse = true;
+    return CachedQuery(std::move(statement));
+}
+
+CachedQuery::CachedQuery(std::shared_ptr<CachedStatement> statement) : m_statement(std::move(statement)) {}
+
+CachedQuery::CachedQuery(CachedQuery &&other) noexcept = default;
+
+CachedQuery::~CachedQuery()
+{
+    if (!m_statement)
+        return;
+    m_statement->query.finish();
+    m_statement->inUse = false;
+}
+
+bool CachedQuery::next()
+{
+    return m_statement->query.next();
+}
+
+QVariant CachedQuery::value(int index) const
+{
+    return m_statement->query.value(index);
+}
+
+int CachedQuery::numRowsAffected() const
+{
+    return m_statement->query.numRowsAffected();
 }
 
 namespace {

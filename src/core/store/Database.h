@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace lhc {
@@ -22,6 +23,27 @@ public:
 
 private:
     QString m_message;
+};
+
+struct CachedStatement;
+
+// The result of a statement kept prepared on this thread's connection (Database::cached). Read it
+// like a QSqlQuery; when the handle ends the statement is finished, so a read never keeps its
+// snapshot open, and the statement goes back to the cache for the next call with the same text.
+class CachedQuery {
+public:
+    CachedQuery(CachedQuery &&) noexcept;
+    CachedQuery &operator=(CachedQuery &&) = delete;
+    ~CachedQuery();
+
+    bool next();
+    QVariant value(int index) const;
+    int numRowsAffected() const;
+
+private:
+    friend class Database;
+    explicit CachedQuery(std::shared_ptr<CachedStatement> statement);
+    std::shared_ptr<CachedStatement> m_statement;
 };
 
 // The data module: owns the connection settings and hands each thread its own connection
@@ -47,10 +69,13 @@ public:
     // Runs one statement with bound values; throws DbError on failure.
     QSqlQuery exec(const QString &sql, const QVariantList &params = {});
 
-    // Runs a statement that returns no rows (INSERT, UPDATE, DELETE) with bound values, keeping its
-    // prepared form on this thread's connection for the next call with the same text; throws DbError.
-    // For the program's fixed statement texts on hot paths (posting).
-    void execCached(const QString &sql, const QVariantList &params);
+    // Runs a statement with bound values, keeping its prepared form on this thread's connection for
+    // the next call with the same text (a few hundred texts at most are kept); throws DbError. For
+    // the program's fixed statement texts on hot paths: one round trip per call on PostgreSQL
+    // instead of preparing, executing and releasing it each time.
+    CachedQuery cached(const QString &sql, const QVariantList &params = {});
+    // The same for a statement whose result is not needed (INSERT, UPDATE, DELETE).
+    void execCached(const QString &sql, const QVariantList &params) { cached(sql, params); }
 
     static bool isPostgresUrl(const QString &target);
 

@@ -3,6 +3,7 @@
 #include "app/Connect.h"
 #include "app/Runtime.h"
 #include "store/Database.h"
+#include "store/Statistics.h"
 #include "store/SanMaTotals.h"
 #include "store/Schema.h"
 
@@ -210,6 +211,7 @@ bool OpenPeriodFile(const QString &path, QString *message)
         // Going from one period file to another keeps the way back to the main database.
         if (previous.type != LoginType::PeriodFile)
             mainDatabase() = previous;
+        RefreshStatistics();
         return true;
     }
     // A file that exists but does not open has closed the connection: take up the previous one again.

@@ -4,6 +4,7 @@
 #include "numbers/Groups.h"
 #include "store/DefaultData.h"
 #include "store/SanMaTotals.h"
+#include "store/Statistics.h"
 
 #include <QSqlError>
 
@@ -84,8 +85,8 @@ const QList<TableDef> &schemaTables()
                          {QStringLiteral("来源"), ColumnType::Text},
                          {QStringLiteral("总额"), ColumnType::Double},
                          {QStringLiteral("摘要"), ColumnType::Memo}};
-        xzlb.indexes = {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_xzlb_id ON xzlb(ID)"),
-                        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_xzlb_name ON xzlb(姓名)")};
+        // The index on ID is made by createSchema: unique where the data allows it.
+        xzlb.indexes = {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_xzlb_name ON xzlb(姓名)")};
         t << xzlb;
 
         TableDef sanma{QStringLiteral("SanMa"), order, {}};
@@ -141,7 +142,8 @@ const QList<TableDef> &schemaTables()
                        {QStringLiteral("密码"), ColumnType::Text},
                        {QStringLiteral("额度限制"), ColumnType::YesNo},
                        {QStringLiteral("额度"), ColumnType::Long}},
-                      {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_khlb_name ON khlb(姓名)")}};
+                      {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_khlb_name ON khlb(姓名)"),
+                       QStringLiteral("CREATE INDEX IF NOT EXISTS ix_khlb_user ON khlb(用户名)")}};
 
         t << TableDef{QStringLiteral("pl"),
                       {{QStringLiteral("ID"), ColumnType::AutoNumber},
@@ -238,6 +240,34 @@ QString createTableSql(const TableDef &table, bool postgres)
            QLatin1Char(')');
 }
 
+namespace {
+
+// Order identifiers are unique, so a resend is found by its identifier alone and two stations can
+// never book one order twice. A database written before may hold an identifier twice: it keeps a
+// plain index then. True when the unique index was made now.
+bool createOrderIdIndex()
+{
+    Database &db = Database::instance();
+    if (IndexExists(kOrderIdIndex))
+        return false;
+    bool unique = false;
+    {
+        Transaction savepoint;
+        try {
+            db.exec(QStringLiteral("CREATE UNIQUE INDEX ") + kOrderIdIndex + QStringLiteral(" ON xzlb(ID)"));
+            unique = savepoint.commit();
+        } catch (const DbError &) {
+        }
+    }
+    if (unique)
+        db.exec(QStringLiteral("DROP INDEX IF EXISTS ix_xzlb_id"));
+    else
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_xzlb_id ON xzlb(ID)"));
+    return unique;
+}
+
+} // namespace
+
 bool createSchema(QString *error)
 {
     Database &db = Database::instance();
@@ -250,9 +280,12 @@ bool createSchema(QString *error)
             for (const QString &ix : t.indexes)
                 db.exec(ix);
         }
+        const bool newIndex = createOrderIdIndex();
         createSanMaTotals(postgres);
         if (fresh)
             insertDefaultRows();
+        if (fresh || newIndex)
+            RefreshStatistics();
         return tx.commit(error);
     } catch (const DbError &e) {
         if (error)

@@ -84,7 +84,7 @@ void NetControl::toggleServer()
 void NetControl::startServer()
 {
     if (!m_server) {
-        m_server = std::make_unique<NetServer>(PostOrder);
+        m_server = std::make_unique<NetServer>();
         connect(m_server.get(), &NetServer::logLine, this, &NetControl::logLine);
         // Queued from the connection threads: the posting has released the database by then.
         connect(m_server.get(), &NetServer::orderBooked, this, [this] { Q_EMIT refreshRequested(); });

@@ -284,7 +284,7 @@ TEST_P(NetServerTest, AcceptedOrdersAreBookedByThePosting)
 {
     QStringList logLines;
     setOrderLogSink([&](const QString &line) { logLines << line; });
-    startServer(PostOrder);
+    startServer(BookOrder);
     QStringList reloads;
     QObject owner; // in this thread, like the main window
     QObject::connect(server.get(), &NetServer::orderBooked, &owner, [&](const QString &name) { reloads << name; });
