@@ -54,24 +54,44 @@ QString placeholders(qsizetype count)
 
 const QString kHeadColumns = QStringLiteral("ID,上报单号,时间,操作员,级别,姓名");
 
+// The INSERT of a single-number row with the number columns of `numbers` (bit n-1 for number n),
+// made once per set of numbers on each thread.
+const QString &sanmaInsert(quint64 numbers, bool spread)
+{
+    thread_local QHash<quint64, QString> texts[2];
+    QHash<quint64, QString> &cache = texts[spread ? 1 : 0];
+    auto it = cache.constFind(numbers);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() >= 1024)
+        cache.clear();
+    QString sql = QStringLiteral("INSERT INTO SanMa (") + kHeadColumns + (spread ? QStringLiteral(",备注") : QString());
+    int count = 6 + (spread ? 1 : 0);
+    for (int n = 1; n <= 49; ++n) {
+        if (numbers & (quint64(1) << (n - 1))) {
+            sql += QStringLiteral(",t") + numberText(n);
+            ++count;
+        }
+    }
+    sql += QStringLiteral(") VALUES (") + placeholders(count) + QLatin1Char(')');
+    return *cache.insert(numbers, sql);
+}
+
 // The single-number row with the columns of its non-zero amounts only, in number order: few values
 // to bind, and one statement text (kept prepared) per set of numbers.
 void insertSanMa(const QVariantList &head, const QString &note, const std::array<double, 49> &values)
 {
-    QString sql = QStringLiteral("INSERT INTO SanMa (") + kHeadColumns;
-    if (!note.isEmpty())
-        sql += QStringLiteral(",备注");
     QVariantList params = head;
     if (!note.isEmpty())
         params << note;
+    quint64 numbers = 0;
     for (int n = 1; n <= 49; ++n) {
         if (values[n - 1] == 0)
             continue;
-        sql += QStringLiteral(",t") + numberText(n);
+        numbers |= quint64(1) << (n - 1);
         params << values[n - 1];
     }
-    sql += QStringLiteral(") VALUES (") + placeholders(params.size()) + QLatin1Char(')');
-    Database::instance().execCached(sql, params);
+    Database::instance().execCached(sanmaInsert(numbers, !note.isEmpty()), params);
 }
 
 QString lineInsert(const QString &table)

@@ -7,12 +7,19 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <sqlite3.h>
+
 namespace lhc {
 
+// A statement kept prepared on one connection. On SQLite it is the engine's own statement, stepped
+// directly: for the short statements of the hot paths the driver's layer costs as much as SQLite.
 struct CachedStatement {
-    QSqlQuery query;
-    bool inUse = false;  // a CachedQuery handle reads it now
+    QSqlQuery query;               // PostgreSQL
+    sqlite3_stmt *native = nullptr; // SQLite
+    bool rowPending = false;        // SQLite: the first row was stepped to when the statement ran
+    bool inUse = false;             // a CachedQuery handle reads it now
     quint64 lastUse = 0;
+    ~CachedStatement() { sqlite3_finalize(native); }
 };
 
 namespace {
@@ -210,14 +217,85 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
 
 namespace {
 
+sqlite3 *sqliteHandleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+QString sqliteError(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
 std::shared_ptr<CachedStatement> prepareStatement(const QSqlDatabase &db, const QString &sql)
 {
     auto statement = std::make_shared<CachedStatement>();
+    if (sqlite3 *native = sqliteHandleOf(db)) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v3(native, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                               &statement->native, nullptr) != SQLITE_OK)
+            throw DbError(sqliteError(native));
+        return statement;
+    }
     statement->query = QSqlQuery(db);
     statement->query.setForwardOnly(true);
     if (!statement->query.prepare(sql))
         throw DbError(statement->query.lastError().text());
     return statement;
+}
+
+void bindNative(sqlite3_stmt *st, const QVariantList &params)
+{
+    sqlite3_clear_bindings(st);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &p = params.at(i);
+        const int at = i + 1;
+        switch (p.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(st, at, p.toDouble());
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            sqlite3_bind_int64(st, at, p.toLongLong());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = p.toByteArray();
+            sqlite3_bind_blob(st, at, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default:
+            if (p.isNull() && p.typeId() != QMetaType::QString) {
+                sqlite3_bind_null(st, at);
+            } else {
+                // Text columns hold empty text, never NULL.
+                const QString text = p.toString();
+                sqlite3_bind_text16(st, at, text.isNull() ? static_cast<const void *>(u"") : text.constData(),
+                                    static_cast<int>(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            }
+        }
+    }
+}
+
+// Binds and runs a native statement up to its first row; throws DbError.
+void runNative(CachedStatement &statement, const QVariantList &params)
+{
+    sqlite3_stmt *st = statement.native;
+    sqlite3_reset(st);
+    bindNative(st, params);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        const QString error = sqliteError(sqlite3_db_handle(st));
+        sqlite3_reset(st);
+        throw DbError(error);
+    }
+    statement.rowPending = rc == SQLITE_ROW;
 }
 
 void evictLeastRecentlyUsed(QHash<QString, std::shared_ptr<CachedStatement>> &statements)
@@ -253,12 +331,16 @@ CachedQuery Database::cached(const QString &sql, const QVariantList &params)
         statement = it.value();
     }
     statement->lastUse = ++tc->uses;
-    QSqlQuery &q = statement->query;
-    bindValues(q, params);
-    if (!q.exec()) {
-        const QString error = q.lastError().text();
-        q.finish();
-        throw DbError(error);
+    if (statement->native) {
+        runNative(*statement, params);
+    } else {
+        QSqlQuery &q = statement->query;
+        bindValues(q, params);
+        if (!q.exec()) {
+            const QString error = q.lastError().text();
+            q.finish();
+            throw DbError(error);
+        }
     }
     statement->inUse = true;
     return CachedQuery(std::move(statement));
@@ -272,23 +354,56 @@ CachedQuery::~CachedQuery()
 {
     if (!m_statement)
         return;
-    m_statement->query.finish();
+    if (m_statement->native)
+        sqlite3_reset(m_statement->native); // ends the read, so no snapshot stays open
+    else
+        m_statement->query.finish();
+    m_statement->rowPending = false;
     m_statement->inUse = false;
 }
 
 bool CachedQuery::next()
 {
-    return m_statement->query.next();
+    sqlite3_stmt *st = m_statement->native;
+    if (!st)
+        return m_statement->query.next();
+    if (m_statement->rowPending) {
+        m_statement->rowPending = false;
+        return true;
+    }
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        throw DbError(sqliteError(sqlite3_db_handle(st)));
+    return false;
 }
 
 QVariant CachedQuery::value(int index) const
 {
-    return m_statement->query.value(index);
+    sqlite3_stmt *st = m_statement->native;
+    if (!st)
+        return m_statement->query.value(index);
+    switch (sqlite3_column_type(st, index)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, index));
+    case SQLITE_TEXT:
+        return QVariant(QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(st, index)),
+                                sqlite3_column_bytes16(st, index) / static_cast<int>(sizeof(QChar))));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, index)),
+                                   sqlite3_column_bytes(st, index)));
+    default:
+        return QVariant();
+    }
 }
 
 int CachedQuery::numRowsAffected() const
 {
-    return m_statement->query.numRowsAffected();
+    sqlite3_stmt *st = m_statement->native;
+    return st ? sqlite3_changes(sqlite3_db_handle(st)) : m_statement->query.numRowsAffected();
 }
 
 namespace {
