@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <unistd.h>
 
 using namespace lhc;
 
@@ -189,6 +190,23 @@ DrawNumbers draw(const QStringList &regular, const QString &special)
     return CheckDraw(QStringLiteral("2026"), QStringLiteral("140"), regular, special).draw;
 }
 
+// CPU seconds of this connection's PostgreSQL server process (0 on SQLite): on a loaded machine
+// client CPU + server CPU is what the settlement costs, whatever the wall clock says.
+double serverCpuSeconds()
+{
+    if (Database::instance().engine() != Engine::Postgres)
+        return 0;
+    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT pg_backend_pid()"));
+    if (!q.next())
+        return 0;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(q.value(0).toInt()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stat.readAll().split(')').value(1).trimmed().split(' ');
+    // After the name: state is field 3, utime 14 and stime 15 (counted from 1 with pid and name).
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 // The settled results in the tables agree with the result table (each person's sums are rounded).
 bool resultsWritten(const SettleResult &r)
 {
@@ -207,7 +225,7 @@ bool resultsWritten(const SettleResult &r)
 }
 
 struct Run {
-    double wall = 0, cpu = 0, peakMb = 0;
+    double wall = 0, cpu = 0, serverCpu = 0, peakMb = 0;
     bool ok = false;
 };
 
@@ -217,8 +235,9 @@ Run settleOnce(const DrawNumbers &d)
     QElapsedTimer clock;
     clock.start();
     const double cpu = cpuSeconds();
+    const double serverCpu = serverCpuSeconds();
     const SettleResult r = Settle(d);
-    Run run{clock.nsecsElapsed() / 1e9, cpuSeconds() - cpu, peakMegabytes(), r.ok};
+    Run run{clock.nsecsElapsed() / 1e9, cpuSeconds() - cpu, serverCpuSeconds() - serverCpu, peakMegabytes(), r.ok};
     run.ok = r.ok && resultsWritten(r);
     if (!r.ok)
         std::fprintf(stderr, "%s\n", qPrintable(r.message));
@@ -245,6 +264,10 @@ void BM_Settle(benchmark::State &state)
     }
     state.counters["first_s"] = first.wall;
     state.counters["first_cpu_s"] = first.cpu;
+    if (Database::instance().engine() == Engine::Postgres) {
+        state.counters["first_server_cpu_s"] = first.serverCpu;
+        state.counters["again_server_cpu_s"] = again.serverCpu;
+    }
     state.counters["first_peak_MB"] = first.peakMb;
     state.counters["again_s"] = again.wall;
     state.counters["again_cpu_s"] = again.cpu;

@@ -321,8 +321,10 @@ QStringList SplitList(const QString &text, QChar delimiter)
                 item += text.at(i++);
             }
         } else {
+            const qsizetype start = i;
             while (i < len && text.at(i) != delimiter && text.at(i).unicode() > u' ')
-                item += text.at(i++);
+                ++i;
+            item = text.mid(start, i - start);
         }
         items << item;
         skipBlanks();

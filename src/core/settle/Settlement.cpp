@@ -8,7 +8,6 @@
 #include "store/DataAccess.h"
 #include "store/BulkRows.h"
 #include "store/Database.h"
-#include "store/Statistics.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -64,7 +63,7 @@ struct PersonSums {
 QHash<QString, PersonOdds> readOdds()
 {
     QHash<QString, PersonOdds> odds;
-    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名, 玩法, 赔率, 回水 FROM pl ORDER BY ID"));
+    CachedQuery q = Database::instance().cached(QStringLiteral("SELECT 姓名, 玩法, 赔率, 回水 FROM pl ORDER BY ID"));
     while (q.next())
         odds[q.value(0).toString()].add(q.value(1).toString(), q.value(2), q.value(3));
     return odds;
@@ -91,30 +90,6 @@ QHash<QString, QString> readTieNumbers()
 struct RowKey {
     QString name, method, item, numbers;
     double amount = 0;
-};
-
-// Rows with the same inputs get the same outcome: the last outcomes are kept by their inputs.
-class OutcomeMemo {
-public:
-    template <typename SettleFn>
-    const RowOutcome &outcome(const RowKey &row, SettleFn settle)
-    {
-        m_key = row.name;
-        m_key += QChar(1) + row.method + QChar(1) + row.item + QChar(1) + row.numbers + QChar(1) +
-                 QString::number(row.amount, 'g', 17);
-        auto it = m_outcomes.constFind(m_key);
-        if (it != m_outcomes.constEnd())
-            return *it;
-        // A period of many distinct bets does not grow the memo without bound.
-        if (m_outcomes.size() >= kMaxOutcomes)
-            m_outcomes.clear();
-        return *m_outcomes.insert(m_key, settle(row));
-    }
-
-private:
-    static constexpr qsizetype kMaxOutcomes = 50000;
-    QHash<QString, RowOutcome> m_outcomes;
-    QString m_key;
 };
 
 bool sameAmount(double a, double b)
@@ -147,7 +122,6 @@ void settleTable(const QString &table, bool baote, QHash<QString, PersonSums> &s
                         QStringLiteral("DOUBLE PRECISION"), QStringLiteral("DOUBLE PRECISION"),
                         QStringLiteral("DOUBLE PRECISION"), QStringLiteral("DOUBLE PRECISION"),
                         QStringLiteral("DOUBLE PRECISION")});
-    OutcomeMemo memo;
     RowKey row;
     QString lastName;
     PersonSums *person = nullptr;
@@ -161,7 +135,7 @@ void settleTable(const QString &table, bool baote, QHash<QString, PersonSums> &s
             row.item = rows.value(3).toString();
             row.numbers = rows.value(4).toString();
             row.amount = rows.value(5).toDouble();
-            const RowOutcome &o = memo.outcome(row, settle);
+            const RowOutcome o = settle(row);
             if (!person || row.name != lastName) {
                 person = &sums[row.name];
                 lastName = row.name;
@@ -407,7 +381,6 @@ SettleResult Settle(const DrawNumbers &draw)
         result.message = QStringLiteral("对奖失败：") + e.message();
         return result;
     }
-    RefreshStatistics({QStringLiteral("BaoTe"), QStringLiteral("Plm")});
     Settings::instance().set(Key::KJHM, draw.kjhmText());
 
     QList<ResultRow> clients, dealers;

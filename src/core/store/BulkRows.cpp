@@ -11,7 +11,8 @@ namespace lhc {
 namespace {
 
 constexpr int kChunkRows = 5000;
-constexpr int kRowsPerInsert = 200;
+constexpr int kRowsPerInsert = 200;      // SQLite: rows per multi-row INSERT
+constexpr int kRowsPerArrayInsert = 5000; // PostgreSQL: rows per array INSERT
 
 bool postgres()
 {
@@ -25,6 +26,26 @@ QString placeholderRow(int columns)
 
 std::atomic<int> g_cursorCounter{0};
 
+// One element of a PostgreSQL array literal: numbers as they are (all digits of a double), the
+// rest quoted.
+QString arrayElement(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return QString::number(value.toLongLong());
+    default: {
+        QString text = value.toString();
+        text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        text.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        return QLatin1Char('"') + text + QLatin1Char('"');
+    }
+    }
+}
+
 } // namespace
 
 QString rowIdColumn()
@@ -32,15 +53,13 @@ QString rowIdColumn()
     return postgres() ? QStringLiteral("ctid") : QStringLiteral("rowid");
 }
 
-RowStream::RowStream(const QString &select) : m_query(Database::instance().connection())
+RowStream::RowStream(const QString &select)
 {
     if (!postgres()) {
-        m_query.setForwardOnly(true);
-        if (!m_query.exec(select))
-            throw DbError(m_query.lastError().text());
-        m_lastChunk = true;
+        m_rows.emplace(Database::instance().cached(select));
         return;
     }
+    m_query = QSqlQuery(Database::instance().connection());
     m_cursor = QStringLiteral("lhc_rows_%1").arg(++g_cursorCounter);
     Database::instance().exec(QStringLiteral("DECLARE ") + m_cursor + QStringLiteral(" NO SCROLL CURSOR FOR ") + select);
     // Each chunk is read whole, so statements may run between its rows.
@@ -50,8 +69,8 @@ RowStream::RowStream(const QString &select) : m_query(Database::instance().conne
 
 RowStream::~RowStream()
 {
-    m_query.finish();
     if (!m_cursor.isEmpty()) {
+        m_query.finish();
         try {
             Database::instance().exec(QStringLiteral("CLOSE ") + m_cursor);
         } catch (const DbError &) {
@@ -70,6 +89,8 @@ bool RowStream::fetchChunk()
 
 bool RowStream::next()
 {
+    if (m_rows)
+        return m_rows->next();
     if (m_query.next())
         return true;
     if (m_lastChunk)
@@ -78,7 +99,7 @@ bool RowStream::next()
 }
 
 BulkUpdate::BulkUpdate(const QString &table, const QStringList &columns, const QStringList &types)
-    : m_table(table), m_temp(QStringLiteral("bulk_") + table), m_columns(columns)
+    : m_table(table), m_temp(QStringLiteral("bulk_") + table), m_columns(columns), m_types(types)
 {
     QStringList defs{QStringLiteral("rid ") + (postgres() ? QStringLiteral("tid") : QStringLiteral("INTEGER"))};
     for (int i = 0; i < columns.size(); ++i)
@@ -105,8 +126,18 @@ QString BulkUpdate::insertSql(int rows) const
 
 void BulkUpdate::add(const QVariant &rowId, const QVariantList &values)
 {
-    m_pending << rowId << values;
     ++m_added;
+    if (postgres()) {
+        if (m_arrays.isEmpty())
+            m_arrays.resize(m_columns.size() + 1);
+        m_arrays[0] << arrayElement(rowId);
+        for (int i = 0; i < values.size(); ++i)
+            m_arrays[i + 1] << arrayElement(values.at(i));
+        if (++m_pendingRows == kRowsPerArrayInsert)
+            flush();
+        return;
+    }
+    m_pending << rowId << values;
     if (++m_pendingRows == kRowsPerInsert)
         flush();
 }
@@ -115,6 +146,24 @@ void BulkUpdate::flush()
 {
     if (m_pendingRows == 0)
         return;
+    if (postgres()) {
+        QStringList columns{QStringLiteral("CAST(? AS tid[])")};
+        auto literal = [](const QStringList &elements) {
+            return QVariant(QLatin1Char('{') + elements.join(QLatin1Char(',')) + QLatin1Char('}'));
+        };
+        QVariantList arrays{literal(m_arrays[0])};
+        for (int i = 0; i < m_columns.size(); ++i) {
+            columns << QStringLiteral("CAST(? AS ") + m_types.at(i) + QStringLiteral("[])");
+            arrays << literal(m_arrays[i + 1]);
+        }
+        Database::instance().execCached(QStringLiteral("INSERT INTO ") + m_temp + QStringLiteral(" SELECT * FROM unnest(") +
+                                            columns.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                                        arrays);
+        for (QStringList &a : m_arrays)
+            a.clear();
+        m_pendingRows = 0;
+        return;
+    }
     // Full lists share one prepared statement; the last, shorter one runs once.
     if (m_pendingRows == kRowsPerInsert)
         Database::instance().execCached(insertSql(m_pendingRows), m_pending);
@@ -130,9 +179,6 @@ int BulkUpdate::apply()
     if (m_added == 0)
         return 0;
     Database &db = Database::instance();
-    // Temporary tables get no automatic statistics; the join plan needs the row count.
-    if (postgres())
-        db.exec(QStringLiteral("ANALYZE ") + m_temp);
     QStringList sets;
     for (int i = 0; i < m_columns.size(); ++i)
         sets << m_columns.at(i) + QStringLiteral(" = v.c%1").arg(i);

@@ -2,10 +2,14 @@
 
 // Reading and rewriting many rows of one table with flat memory: what settlement does to a period.
 
+#include "store/Database.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include <optional>
 
 namespace lhc {
 
@@ -24,20 +28,22 @@ public:
     RowStream &operator=(const RowStream &) = delete;
 
     bool next(); // throws DbError
-    QVariant value(int index) const { return m_query.value(index); }
+    QVariant value(int index) const { return m_rows ? m_rows->value(index) : m_query.value(index); }
 
 private:
     bool fetchChunk();
 
-    QSqlQuery m_query;
-    QString m_cursor; // PostgreSQL only
+    std::optional<CachedQuery> m_rows; // SQLite: the statement itself
+    QSqlQuery m_query;                 // PostgreSQL: the last chunk of the cursor
+    QString m_cursor;
     int m_rowsInChunk = 0;
     bool m_lastChunk = false;
 };
 
 // Writes new values of many rows back set-wise: the values go into a temporary table, many rows
-// per statement, and one UPDATE … FROM joins them to the table by row identity (rowIdColumn).
-// Use inside the transaction that read the row identities.
+// per statement (PostgreSQL: thousands of rows as one array per column), and one UPDATE … FROM
+// joins them to the table by row identity (rowIdColumn). Use inside the transaction that read
+// the row identities.
 class BulkUpdate {
 public:
     // `columns` are the table's columns to set; `types` their SQL types, for the temporary table.
@@ -56,7 +62,9 @@ private:
 
     QString m_table, m_temp;
     QStringList m_columns;
-    QVariantList m_pending;
+    QStringList m_types;
+    QVariantList m_pending;       // SQLite: the values of the rows not yet inserted
+    QList<QStringList> m_arrays;  // PostgreSQL: the elements of each column's array
     int m_pendingRows = 0;
     int m_added = 0;
 };

@@ -284,6 +284,12 @@ bool createSchema(QString *error)
         createSanMaTotals(postgres);
         if (fresh)
             insertDefaultRows();
+        if (postgres && (fresh || newIndex)) {
+            // Settlement rewrites every bet row in one transaction: with half of each page free the
+            // new row versions stay on their page and no index changes (PostgreSQL's HOT updates).
+            for (const char *table : {"BaoTe", "Plm"})
+                db.exec(QStringLiteral("ALTER TABLE ") + QString::fromLatin1(table) + QStringLiteral(" SET (fillfactor = 50)"));
+        }
         if (fresh || newIndex)
             RefreshStatistics();
         return tx.commit(error);
