@@ -19,7 +19,9 @@ enum class Key {
     JSF, NF, KJHM, WEBINDEX, AUTOSUBMIT,
     // Keys of this program that the classic file did not have.
     IPLOOKUP,   // comma-free list of external-address pages, separated by blanks
-    DRAWLISTURL // where the published draw list is fetched from
+    DRAWLISTURL, // where the published draw list is fetched from
+    // What the network server allows its peers (seconds, counts, milliseconds).
+    NETLOGINTIME, NETIDLETIME, NETMAXCONN, NETMAXPERIP, NETRESERVED, NETLOGINDELAY
 };
 
 // The one settings object over Config.ini (UTF-8). Reads fall back to the defaults for

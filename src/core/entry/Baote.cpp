@@ -40,7 +40,6 @@ SpreadRules loadRules(const QStringList &types = {})
         }
         sql += QStringLiteral(" WHERE 包特类型 IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    QMutexLocker lock(&Database::instance().lock());
     CachedQuery q = Database::instance().cached(sql, params);
     while (q.next()) {
         SpreadRule r;

@@ -24,12 +24,6 @@ const QString kTypeAnyPrefix = QStringLiteral("特平");
 const QString kMethodEach = QStringLiteral("每注");
 const QString kMethodEntries = QStringLiteral("异额");
 
-bool isTotalKind(const QString &kind)
-{
-    return kind == QStringLiteral("总大") || kind == QStringLiteral("总小") || kind == QStringLiteral("总单") ||
-           kind == QStringLiteral("总双");
-}
-
 QMutex g_sinkMutex;
 std::shared_ptr<const std::function<void(const QString &)>> g_sink;
 
@@ -214,7 +208,7 @@ QString OrderSummary(const TXzRec &order)
     const QString i1 = GetListItem(order.XzItem, 1, QLatin1Char('|'));
     const QString i2 = GetListItem(order.XzItem, 2, QLatin1Char('|'));
     if (order.XzMethod == kMethodEach) {
-        if (isTotalKind(kind))
+        if (IsTotalKind(kind))
             return kind + QLatin1Char('=') + a;
         return kind + QLatin1Char(' ') + i1 + QLatin1Char('|') + i2 + QLatin1Char('=') + a;
     }
@@ -238,30 +232,71 @@ void setOrderLogSink(std::function<void(const QString &line)> sink)
     g_sink = std::move(shared);
 }
 
+bool IsTotalKind(const QString &kind)
+{
+    return kind == QStringLiteral("总大") || kind == QStringLiteral("总小") || kind == QStringLiteral("总单") ||
+           kind == QStringLiteral("总双");
+}
+
+QList<double> OrderRows::stakes() const
+{
+    QList<double> out = single.amounts;
+    if (bundle)
+        out << bundle->amount;
+    for (const Line &line : items)
+        out << line.amount;
+    return out;
+}
+
+OrderRows BuildOrderRows(const TXzRec &order)
+{
+    OrderRows rows;
+    const QString &type = order.XzType;
+    if (type == kTypeSingle || type == kTypeGroup || type == kTypeRange) {
+        rows.single = singleNumberSpread(order, &rows.error);
+    } else if (type == kTypeBundle) {
+        rows.bundle = OrderRows::Line{order.XzMethod, order.XzItem, BaoteNumbers(order.XzMethod, order.XzItem),
+                                      order.XzJe};
+    } else if (type.startsWith(kTypeAnyPrefix)) {
+        const QString kind = GetListItem(type, 2, QLatin1Char('|'));
+        if (IsTotalKind(kind)) {
+            rows.items << OrderRows::Line{kind, QString(), QString(), order.XzJe};
+        } else {
+            for (const QString &item : SplitList(order.XzItem))
+                rows.items << OrderRows::Line{kind, item, GroupNumbers(item), order.XzJe};
+        }
+    }
+    return rows;
+}
+
+namespace {
+
+// The 49 number columns of a SanMa row, 0 where the spread names no number.
+std::array<double, 49> numberColumns(const NumberSpread &s)
+{
+    std::array<double, 49> values{};
+    for (qsizetype i = 0; i < s.columns.size(); ++i)
+        values[numberOf(s.columns[i].mid(1)) - 1] = s.amounts[i];
+    return values;
+}
+
+} // namespace
+
 void WriteOrderRows(const TXzRec &order)
 {
+    const OrderRows rows = BuildOrderRows(order);
+    if (!rows.error.isEmpty())
+        throw DbError(rows.error);
     Database &db = Database::instance();
-    const QString summary = OrderSummary(order);
     const QString time = dbTimeText(order.XzTime);
     const QVariantList head = {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.KhName};
     db.execCached(QStringLiteral("INSERT INTO xzlb (ID,上报单号,时间,操作员,级别,类型,姓名,来源,总额,摘要) "
                                  "VALUES (?,?,?,?,?,?,?,?,?,?)"),
                   {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.XzType, order.KhName,
-                   order.XzLy, order.XzZe, summary});
-
-    const QString &type = order.XzType;
-    if (type == kTypeSingle || type == kTypeGroup || type == kTypeRange) {
-        QString error;
-        const NumberSpread s = singleNumberSpread(order, &error);
-        if (!error.isEmpty())
-            throw DbError(error);
-        if (!s.isEmpty()) {
-            std::array<double, 49> values{};
-            for (qsizetype i = 0; i < s.columns.size(); ++i)
-                values[numberOf(s.columns[i].mid(1)) - 1] = s.amounts[i];
-            insertSanMa(head, QString(), values);
-        }
-    } else if (type == kTypeBundle) {
+                   order.XzLy, order.XzZe, OrderSummary(order)});
+    if (!rows.single.isEmpty())
+        insertSanMa(head, QString(), numberColumns(rows.single));
+    if (rows.bundle) {
         const BaoteSpread s = SpreadBaote(order.XzMethod, order.XzItem, order.XzJe);
         if (s.success) {
             std::array<double, 49> values{};
@@ -270,18 +305,11 @@ void WriteOrderRows(const TXzRec &order)
             insertSanMa(head, QStringLiteral("包特摊入"), values);
         }
         db.execCached(lineInsert(QStringLiteral("BaoTe")),
-                      head + QVariantList{order.XzMethod, order.XzItem, BaoteNumbers(order.XzMethod, order.XzItem),
-                                          order.XzJe});
-    } else if (type.startsWith(kTypeAnyPrefix)) {
-        const QString kind = GetListItem(type, 2, QLatin1Char('|'));
-        const QString sql = lineInsert(QStringLiteral("Plm"));
-        if (isTotalKind(kind)) {
-            db.execCached(sql, head + QVariantList{kind, QString(), QString(), order.XzJe});
-        } else {
-            for (const QString &item : SplitList(order.XzItem))
-                db.execCached(sql, head + QVariantList{kind, item, GroupNumbers(item), order.XzJe});
-        }
+                      head + QVariantList{rows.bundle->method, rows.bundle->item, rows.bundle->numbers,
+                                          rows.bundle->amount});
     }
+    for (const OrderRows::Line &line : rows.items)
+        db.execCached(lineInsert(QStringLiteral("Plm")), head + QVariantList{line.method, line.item, line.numbers, line.amount});
 }
 
 TXzInfo BookOrder(const TXzRec &order)
@@ -314,7 +342,7 @@ TXzInfo PostOrder(const TXzRec &order)
         return info;
     }
     info.Success = true;
-    // After the commit and outside the lock: a line for an order that was rolled back would lie.
+    // After the commit: a line for an order that was rolled back would lie.
     LogPostedOrder(order);
     return info;
 }

@@ -4,6 +4,7 @@
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "entry/Posting.h"
+#include "net/OrderCheck.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 #include "store/Password.h"
@@ -11,7 +12,6 @@
 #include <QDateTime>
 #include <QSqlQuery>
 
-#include <cmath>
 
 namespace lhc {
 
@@ -42,7 +42,6 @@ struct Permission {
 // The 可用 flag of one pl row of the client, when the row exists.
 bool findPermission(const QString &client, const QString &playType, bool *allowed)
 {
-    QMutexLocker lock(&Database::instance().lock());
     CachedQuery q = Database::instance().cached(QStringLiteral("SELECT 可用 FROM pl WHERE 姓名 = ? AND 玩法 = ?"),
                                                 {client, playType});
     if (!q.next())
@@ -118,7 +117,6 @@ NetLogin checkNetLogin(const QString &userName, const QString &password, const Q
     r.clientName = client.Name;
     r.reply = client.EdXz ? QStringLiteral("可用余额：") + QString::number(client.Ed) : QStringLiteral("可用额：无限制");
     {
-        QMutexLocker lock(&Database::instance().lock());
         CachedQuery q = Database::instance().cached(
             QStringLiteral("SELECT 玩法, 赔率, 回水 FROM pl WHERE 姓名 = ? ORDER BY ID"), {client.Name});
         while (q.next())
@@ -129,19 +127,40 @@ NetLogin checkNetLogin(const QString &userName, const QString &password, const Q
     return r;
 }
 
-NetOrderResult decideNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book)
+NetOrderRequest checkNetOrder(const NetOrder &record, const QString &loginUser)
 {
-    NetOrderResult r;
+    NetOrderRequest request;
+    request.loginUser = loginUser;
+    request.record = record;
     // A station books only for the account it logged in as, whatever name the record carries.
     if (record.userName != netFieldText(loginUser)) {
-        r.reply = kReplyWrongUser;
+        request.refusal = kReplyWrongUser;
+        return request;
+    }
+    TXzRec &order = request.order;
+    order.XzGuid = record.XzGuid;
+    order.XzType = record.XzType;
+    order.XzMethod = record.XzMethod;
+    order.XzItem = record.XzItem;
+    order.XzJe = record.XzJe;
+    order.XzZe = record.XzZe;
+    // No figure of the record is taken on trust: what is checked, charged and booked is its lines' sum.
+    request.check = CheckNetworkOrder(order);
+    if (request.check.verdict == OrderCheck::Verdict::Invalid)
+        request.refusal = invalidOrderReply(request.check);
+    return request;
+}
+
+NetOrderResult decideNetOrder(const NetOrderRequest &request, const BookingFn &book)
+{
+    NetOrderResult r;
+    if (!request.refusal.isEmpty()) {
+        r.reply = request.refusal;
         return r;
     }
-    if (!std::isfinite(record.XzJe) || !std::isfinite(record.XzZe)) {
-        r.reply = kReplyBadAmount;
-        return r;
-    }
-    const Tkhzl client = GetKhzl(kClientByUser, {loginUser, kLevelClient});
+    const NetOrder &record = request.record;
+    const OrderCheck &check = request.check;
+    const Tkhzl client = GetKhzl(kClientByUser, {request.loginUser, kLevelClient});
     if (client.ID == 0 || !client.Network) {
         r.reply = kReplyWrongUser;
         return r;
@@ -160,11 +179,11 @@ NetOrderResult decideNetOrder(const NetOrder &record, const QString &loginUser, 
         }
     }
     const Permission permission = permissionOf(client.Name, record);
-    if (client.EdXz && client.Ed < record.XzZe) {
+    if (client.EdXz && client.Ed < check.stake) {
         r.reply = QStringLiteral("Ea:") + QString::number(client.Ed);
         return r;
     }
-    if (record.XzJe < 0) {
+    if (check.verdict == OrderCheck::Verdict::Negative) {
         r.reply = QStringLiteral("Eb:") + permission.label;
         return r;
     }
@@ -174,23 +193,19 @@ NetOrderResult decideNetOrder(const NetOrder &record, const QString &loginUser, 
     }
     double creditAfter = 0;
     if (client.EdXz) {
-        // Conditional, so that two connections of one client can never spend the same credit.
+        // Conditional, so that two connections of one client can never spend the same credit; the
+        // credit it leaves is the figure answered.
         CachedQuery q = db.cached(QStringLiteral("UPDATE khlb SET 额度 = 额度 - CAST(? AS DOUBLE PRECISION) "
                                                  "WHERE ID = ? AND 额度 >= CAST(? AS DOUBLE PRECISION) RETURNING 额度"),
-                                  {record.XzZe, client.ID, record.XzZe});
+                                  {check.stake, client.ID, check.stake});
         if (!q.next()) {
             r.reply = QStringLiteral("Ea:") + QString::number(currentCredit(client.ID));
             return r;
         }
         creditAfter = q.value(0).toDouble();
     }
-    TXzRec order;
-    order.XzGuid = record.XzGuid;
-    order.XzType = record.XzType;
-    order.XzMethod = record.XzMethod;
-    order.XzItem = record.XzItem;
-    order.XzJe = record.XzJe;
-    order.XzZe = record.XzZe;
+    TXzRec order = request.order;
+    order.XzZe = check.stake;
     order.XzOperator = runtime().operatorName;
     order.KhGrad = kLevelClient;
     order.KhName = client.Name;
@@ -205,14 +220,14 @@ NetOrderResult decideNetOrder(const NetOrder &record, const QString &loginUser, 
     return r;
 }
 
-NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book)
+NetOrderResult handleNetOrder(const NetOrderRequest &request, const BookingFn &book)
 {
     NetOrderResult r;
     try {
         Transaction tx;
         if (!tx.isActive())
             throw DbError(QStringLiteral("transaction"));
-        r = decideNetOrder(record, loginUser, book);
+        r = decideNetOrder(request, book);
         QString error;
         if (r.booked && !tx.commit(&error))
             throw DbError(error);
@@ -224,6 +239,11 @@ NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, 
     if (r.booked)
         LogPostedOrder(r.order);
     return r;
+}
+
+NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book)
+{
+    return handleNetOrder(checkNetOrder(record, loginUser), book);
 }
 
 } // namespace lhc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/BetOrder.h"
+#include "net/OrderCheck.h"
 #include "net/WireCodec.h"
 
 #include <QString>
@@ -36,19 +37,31 @@ struct NetOrderResult {
     TXzRec order;          // the order booked
 };
 
-// Decides one received order of the station logged in as `loginUser` inside the caller's
-// transaction: permission, duplicate and credit checks, lowering the credit and booking. Throws
-// DbError when the database or the booking fails; the caller then rolls back.
-NetOrderResult decideNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book);
+// A received order checked on its own, before any database work (the record's user against the
+// login, and CheckNetworkOrder): what the connection thread does before the order is booked.
+struct NetOrderRequest {
+    QString loginUser;
+    NetOrder record;
+    TXzRec order;      // the record as an order; the booking fills in who, when and the stake
+    OrderCheck check;
+    QString refusal;   // the reply when the order is refused already
+};
+NetOrderRequest checkNetOrder(const NetOrder &record, const QString &loginUser);
 
-// The same in a transaction of its own; a failure answers kReplyNotBooked and writes nothing.
-// A booked order's log line is handed on after the commit.
+// Decides one checked order inside the caller's transaction: permission, duplicate and credit
+// checks, lowering the credit and booking the stake of its lines. Throws DbError when the database
+// or the booking fails; the caller then rolls back.
+NetOrderResult decideNetOrder(const NetOrderRequest &request, const BookingFn &book);
+
+// The same in a transaction of its own; a failure answers kReplyNotBooked and writes nothing. A
+// booked order's log line is handed on after the commit.
+NetOrderResult handleNetOrder(const NetOrderRequest &request, const BookingFn &book);
+// Checks and handles one received order of the station logged in as `loginUser`.
 NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book);
 
-// Refusal replies beyond the protocol's three: the record names another user than the login,
-// its amounts are not numbers, or booking failed. Peers show them as an unexplained refusal.
+// Refusal replies beyond the protocol's three: the record names another user than the login, the
+// order itself is unsound (invalidOrderReply), or booking failed. Peers show them as an unexplained refusal.
 inline const QString kReplyWrongUser = QStringLiteral("Ed:用户名与登录不符");
-inline const QString kReplyBadAmount = QStringLiteral("Ed:金额无效");
 inline const QString kReplyNotBooked = QStringLiteral("Ed:服务端记账失败");
 
 // "[" + time + "]" when DISPLAYTIME is on, else empty.

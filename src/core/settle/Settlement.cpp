@@ -230,7 +230,6 @@ ResultRow ownRow(const ResultRow &clients, const ResultRow &dealers)
 QList<DetailRow> details(const QString &table, bool baote, const QString &name)
 {
     const QString extra = baote ? QStringLiteral("是否打和") : QStringLiteral("中奖类型");
-    QMutexLocker lock(&Database::instance().lock());
     QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 方法, 项目, 金额, 回水点数, 应付回水, 赔率, 应付赔金, "
                                                            "是否中奖, ") +
                                                 extra + QStringLiteral(", 输赢 FROM ") + table +
@@ -414,7 +413,6 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
     const QString drawText = result.draw.billText();
     QSet<QString> existing;
     try {
-        QMutexLocker lock(&Database::instance().lock());
         QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名 FROM lszd WHERE 期号 = ?"), {periodKey});
         while (q.next())
             existing.insert(q.value(0).toString());

@@ -82,7 +82,6 @@ double betSection(QStringList &lines, const QString &table, const QString &name,
     lines << heading << kSpaceLine;
     double total = 0;
     {
-        QMutexLocker lock(&Database::instance().lock());
         QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 方法, 项目, 金额 FROM ") + table +
                                                     QStringLiteral(" WHERE 姓名 = ? ORDER BY 时间, ID"),
                                                 {name});

@@ -71,15 +71,23 @@ Database &Database::instance()
     return db;
 }
 
+sqlite3 *Database::sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 bool Database::isPostgresUrl(const QString &target)
 {
     return target.startsWith(QStringLiteral("postgresql://")) || target.startsWith(QStringLiteral("postgres://"));
 }
 
-bool Database::openConnection(QSqlDatabase &db, QString *error) const
+bool Database::openConnection(QSqlDatabase &db, const QString &target, Engine engine, QString *error)
 {
-    if (m_engine == Engine::Postgres) {
-        const QUrl url(m_target);
+    if (engine == Engine::Postgres) {
+        const QUrl url(target);
         db.setHostName(url.host());
         if (url.port() > 0)
             db.setPort(url.port());
@@ -98,7 +106,7 @@ bool Database::openConnection(QSqlDatabase &db, QString *error) const
             options << item.first + QLatin1Char('=') + item.second;
         db.setConnectOptions(options.join(QLatin1Char(';')));
     } else {
-        db.setDatabaseName(m_target);
+        db.setDatabaseName(target);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     }
     if (!db.open()) {
@@ -107,7 +115,7 @@ bool Database::openConnection(QSqlDatabase &db, QString *error) const
         return false;
     }
     QSqlQuery q(db);
-    if (m_engine == Engine::Sqlite) {
+    if (engine == Engine::Sqlite) {
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
@@ -121,11 +129,13 @@ bool Database::openConnection(QSqlDatabase &db, QString *error) const
 
 bool Database::open(const QString &target, QString *error)
 {
-    QMutexLocker locker(&m_lock);
-    m_open = false;
-    m_target = target;
-    m_engine = isPostgresUrl(target) ? Engine::Postgres : Engine::Sqlite;
-    ++m_generation;
+    {
+        QMutexLocker locker(&m_configMutex);
+        m_open = false;
+        m_target = target;
+        m_engine = isPostgresUrl(target) ? Engine::Postgres : Engine::Sqlite;
+        ++m_generation;
+    }
     QSqlDatabase db = connection();
     if (!db.isOpen()) {
         if (error)
@@ -138,7 +148,7 @@ bool Database::open(const QString &target, QString *error)
 
 void Database::close()
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker locker(&m_configMutex);
     m_open = false;
     ++m_generation;
     if (threadConnections().hasLocalData()) {
@@ -159,6 +169,7 @@ Engine Database::engine() const
 
 QString Database::displayTarget() const
 {
+    QMutexLocker locker(&m_configMutex);
     if (m_engine != Engine::Postgres)
         return m_target;
     QUrl url(m_target);
@@ -168,7 +179,6 @@ QString Database::displayTarget() const
 
 QSqlDatabase Database::connection()
 {
-    QMutexLocker locker(&m_lock);
     if (!threadConnections().hasLocalData())
         threadConnections().setLocalData(new ThreadConnection);
     ThreadConnection *tc = threadConnections().localData();
@@ -184,18 +194,24 @@ QSqlDatabase Database::connection()
         QSqlDatabase::removeDatabase(tc->name);
         tc->name.clear();
     }
+    QString target;
+    Engine engine;
+    {
+        QMutexLocker locker(&m_configMutex);
+        target = m_target;
+        engine = m_engine;
+        tc->generation = m_generation;
+    }
     tc->name = QStringLiteral("lhc-%1").arg(++g_connectionCounter);
-    tc->generation = generation;
     QSqlDatabase db = QSqlDatabase::addDatabase(
-        m_engine == Engine::Postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), tc->name);
+        engine == Engine::Postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), tc->name);
     QString error;
-    openConnection(db, &error);
+    openConnection(db, target, engine, &error);
     return db;
 }
 
 QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
 {
-    QMutexLocker locker(&m_lock);
     QSqlDatabase db = connection();
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库未连接：") + db.lastError().text());
@@ -217,14 +233,6 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
 
 namespace {
 
-sqlite3 *sqliteHandleOf(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
 QString sqliteError(sqlite3 *db)
 {
     return QString::fromUtf8(sqlite3_errmsg(db));
@@ -233,7 +241,7 @@ QString sqliteError(sqlite3 *db)
 std::shared_ptr<CachedStatement> prepareStatement(const QSqlDatabase &db, const QString &sql)
 {
     auto statement = std::make_shared<CachedStatement>();
-    if (sqlite3 *native = sqliteHandleOf(db)) {
+    if (sqlite3 *native = Database::sqliteHandle(db)) {
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v3(native, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
                                &statement->native, nullptr) != SQLITE_OK)
@@ -312,7 +320,6 @@ void evictLeastRecentlyUsed(QHash<QString, std::shared_ptr<CachedStatement>> &st
 
 CachedQuery Database::cached(const QString &sql, const QVariantList &params)
 {
-    QMutexLocker locker(&m_lock);
     QSqlDatabase db = connection();
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库未连接：") + db.lastError().text());
@@ -423,15 +430,35 @@ QString savepointName(int level)
 }
 } // namespace
 
+// On SQLite the statements that open and end a transaction stay prepared like any other; false
+// with the database's message when one fails.
+static bool runSqlite(const QString &sql, QString *error = nullptr)
+{
+    try {
+        Database::instance().cached(sql);
+        return true;
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
+
 Transaction::Transaction()
 {
-    Database::instance().lock().lock();
-    m_db = Database::instance().connection();
+    Database &database = Database::instance();
+    m_db = database.connection();
+    m_sqlite = database.engine() == Engine::Sqlite;
     m_level = t_transactionDepth;
-    if (m_level == 0)
-        m_started = m_db.transaction();
-    else
+    if (m_level > 0) {
         m_started = execPlain(m_db, QStringLiteral("SAVEPOINT ") + savepointName(m_level));
+    } else if (m_sqlite) {
+        database.m_sqliteWriter.lock();
+        m_writerHeld = true;
+        m_started = runSqlite(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        m_started = m_db.transaction();
+    }
     if (m_started)
         ++t_transactionDepth;
 }
@@ -440,17 +467,20 @@ Transaction::~Transaction()
 {
     if (m_started && !m_done)
         end(false);
-    Database::instance().lock().unlock();
+    if (m_writerHeld)
+        Database::instance().m_sqliteWriter.unlock();
 }
 
 void Transaction::end(bool committed)
 {
     if (!committed) {
-        if (m_level == 0) {
-            m_db.rollback();
-        } else {
+        if (m_level > 0) {
             execPlain(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepointName(m_level));
             execPlain(m_db, QStringLiteral("RELEASE SAVEPOINT ") + savepointName(m_level));
+        } else if (m_sqlite) {
+            runSqlite(QStringLiteral("ROLLBACK"));
+        } else {
+            m_db.rollback();
         }
     }
     m_done = true;
@@ -464,12 +494,40 @@ bool Transaction::commit(QString *error)
             *error = m_db.lastError().text();
         return false;
     }
-    const bool ok = m_level == 0 ? m_db.commit()
-                                 : execPlain(m_db, QStringLiteral("RELEASE SAVEPOINT ") + savepointName(m_level));
+    QString message;
+    bool ok;
+    if (m_level > 0) {
+        ok = execPlain(m_db, QStringLiteral("RELEASE SAVEPOINT ") + savepointName(m_level));
+    } else if (m_sqlite) {
+        ok = runSqlite(QStringLiteral("COMMIT"), &message);
+    } else {
+        // The driver's commit also tells a transaction that the server had already aborted.
+        ok = m_db.commit();
+    }
     if (!ok && error)
-        *error = m_db.lastError().text();
+        *error = message.isEmpty() ? m_db.lastError().text() : message;
     end(ok);
     return ok;
+}
+
+ReadSnapshot::ReadSnapshot()
+{
+    if (t_transactionDepth > 0)
+        return;
+    m_db = Database::instance().connection();
+    m_active = execPlain(m_db, Database::instance().engine() == Engine::Postgres
+                                   ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                                   : QStringLiteral("BEGIN"));
+    if (m_active)
+        ++t_transactionDepth;
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    if (!m_active)
+        return;
+    execPlain(m_db, QStringLiteral("COMMIT"));
+    --t_transactionDepth;
 }
 
 bool runTransaction(const std::function<void()> &work, QString *message)

@@ -44,11 +44,9 @@ MainDatabase &mainDatabase()
 
 bool sqliteBackup(const QString &target, QString *message)
 {
-    QSqlDatabase con = Database::instance().connection();
-    const QVariant handle = con.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    sqlite3 *source = Database::sqliteHandle(Database::instance().connection());
+    if (!source)
         return setMessage(message, QStringLiteral("无法读取当前的数据库。"));
-    sqlite3 *source = *static_cast<sqlite3 *const *>(handle.constData());
     sqlite3 *dest = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);
@@ -189,7 +187,8 @@ bool SavePeriodFile(const QString &path, bool replaceExisting, QString *message)
     QFile::remove(part);
     bool ok;
     {
-        QMutexLocker lock(&db.lock());
+        // Every table is copied from one state of the data, whatever other threads write meanwhile.
+        ReadSnapshot snapshot;
         ok = db.engine() == Engine::Sqlite ? sqliteBackup(part, message) : copyTablesToSqlite(part, message);
     }
     if (ok && QFileInfo::exists(path) && !QFile::remove(path))

@@ -25,7 +25,6 @@ void RefreshStatistics(const QStringList &tables)
 bool IndexExists(const QString &name)
 {
     Database &db = Database::instance();
-    QMutexLocker lock(&db.lock());
     // PostgreSQL folds unquoted names to lower case.
     QSqlQuery q = db.engine() == Engine::Postgres
                       ? db.exec(QStringLiteral("SELECT 1 FROM pg_indexes WHERE indexname = ?"), {name.toLower()})
