@@ -26,6 +26,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
 #include <atomic>
 #include <latch>
 #include <mutex>
@@ -216,6 +217,14 @@ private:
     std::vector<std::string> m_names;
 };
 
+// Process CPU seconds (every thread: on SQLite the server, its writer and the stations).
+double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
 std::atomic<long> g_serial{0};
 
 std::string rawId()
@@ -225,10 +234,11 @@ std::string rawId()
 
 // Orders per second through the engine's API: SQLite on one connection, `perTransaction` orders in
 // each transaction; PostgreSQL on one connection per station, one order per transaction.
-double rawLimit(int stations, int perTransaction, long *failed)
+double rawLimit(int stations, int perTransaction, long *failed, double *cpuPerOrder)
 {
     const int total = stations * kOrdersPerStation;
     std::atomic<long> failures{0};
+    const double cpu = cpuSeconds();
     QElapsedTimer clock;
     if (!postgres()) {
         RawSqlite raw;
@@ -261,6 +271,7 @@ double rawLimit(int stations, int perTransaction, long *failed)
             t.join();
     }
     *failed += failures;
+    *cpuPerOrder = (cpuSeconds() - cpu) / total;
     return total / (clock.nsecsElapsed() / 1e9);
 }
 
@@ -284,6 +295,7 @@ void runStation(quint16 port, int index, std::latch &loggedIn, std::latch &go, S
     QString reply;
     QStringList odds;
     bool ready = socket.waitForConnected(5000);
+    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (ready) {
         socket.write(encodeLineBlock({userOf(index), QStringLiteral("p")}));
         ready = reader.readLine(&reply, 10000) == FrameReader::Result::Ok && reply.startsWith(QStringLiteral("可用")) &&
@@ -307,6 +319,7 @@ void runStation(quint16 port, int index, std::latch &loggedIn, std::latch &go, S
         QElapsedTimer clock;
         clock.start();
         socket.write(encodeNetOrder(userOf(index), order));
+        socket.flush();
         if (reader.readLine(&reply, 30000) != FrameReader::Result::Ok) {
             out.refused += kOrdersPerStation - i;
             return;
@@ -332,13 +345,13 @@ void BM_Server(benchmark::State &state)
         return;
     }
     long rawFailed = 0, accepted = 0, refused = 0;
-    double rawPerOrder = 0, rawGroup = 0, wall = 0;
+    double rawPerOrder = 0, rawGroup = 0, wall = 0, cpu = 0, rawCpu = 0, rawGroupCpu = 0;
     std::vector<double> times;
     for (auto _ : state) {
         // The limits first, then the server, so that all three see tables of about the same size.
-        rawPerOrder = rawLimit(stations, 1, &rawFailed);
+        rawPerOrder = rawLimit(stations, 1, &rawFailed, &rawCpu);
         if (!postgres())
-            rawGroup = rawLimit(stations, stations, &rawFailed);
+            rawGroup = rawLimit(stations, stations, &rawFailed, &rawGroupCpu);
         std::latch loggedIn(stations), go(1);
         std::vector<StationResult> results(static_cast<size_t>(stations));
         std::vector<std::thread> threads;
@@ -348,10 +361,12 @@ void BM_Server(benchmark::State &state)
         loggedIn.wait();
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = cpuSeconds();
         go.count_down();
         for (auto &t : threads)
             t.join();
         wall = clock.nsecsElapsed() / 1e9;
+        cpu = cpuSeconds() - cpuStart;
         state.SetIterationTime(wall);
         for (const StationResult &r : results) {
             accepted += r.accepted;
@@ -370,6 +385,12 @@ void BM_Server(benchmark::State &state)
         state.counters["vs_raw_group"] = rate / rawGroup;
     }
     state.counters["vs_raw_tx_per_order"] = rate / rawPerOrder;
+    // CPU microseconds per order of this process: a figure a loaded machine disturbs little.
+    if (accepted > 0)
+        state.counters["cpu_us_per_order"] = 1e6 * cpu / static_cast<double>(accepted);
+    state.counters["raw_tx_cpu_us_per_order"] = 1e6 * rawCpu;
+    if (!postgres())
+        state.counters["raw_group_cpu_us_per_order"] = 1e6 * rawGroupCpu;
     if (!times.empty()) {
         std::sort(times.begin(), times.end());
         state.counters["median_ms"] = times[times.size() / 2];

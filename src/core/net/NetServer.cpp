@@ -92,6 +92,8 @@ protected:
         if (!socket.setSocketDescriptor(m_descriptor))
             return;
         socket.setReadBufferSize(kSocketBufferBytes);
+        // A reply is one short line that the peer waits for: send it at once.
+        socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         lastActive = m_owner->nowMs();
         if (m_owner->admitAddress(this, peerText(socket.peerAddress())))
             serve(socket);
@@ -130,6 +132,7 @@ private:
         auto send = [&](const QByteArray &bytes) {
             if (socket.write(bytes) != bytes.size())
                 return false;
+            socket.flush(); // a short reply leaves at once; waiting is for what the network did not take
             while (socket.bytesToWrite() > 0)
                 if (!socket.waitForBytesWritten(timeout))
                     return false;

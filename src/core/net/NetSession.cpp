@@ -144,6 +144,7 @@ NetOrderRequest checkNetOrder(const NetOrder &record, const QString &loginUser)
     order.XzItem = record.XzItem;
     order.XzJe = record.XzJe;
     order.XzZe = record.XzZe;
+    order.XzTime = QDateTime::currentDateTime(); // when it arrived
     // No figure of the record is taken on trust: what is checked, charged and booked is its lines' sum.
     request.check = CheckNetworkOrder(order);
     if (request.check.verdict == OrderCheck::Verdict::Invalid)
@@ -210,7 +211,6 @@ NetOrderResult decideNetOrder(const NetOrderRequest &request, const BookingFn &b
     order.KhGrad = kLevelClient;
     order.KhName = client.Name;
     order.XzLy = kSourceNetwork;
-    order.XzTime = QDateTime::currentDateTime();
     const TXzInfo posted = book(order);
     if (!posted.Success)
         throw DbError(posted.ErrInfo);
