@@ -198,9 +198,9 @@ ReportText LoadSmsj(const QList<AllocRow> &rowsInOrder)
     return t;
 }
 
-ReportText LoadBtsj()
+ReportText LoadBtsj(bool withRowIds)
 {
-    ReportText t{ReportKind::Bundle, {}, orderIds(QStringLiteral("BaoTe"), kOpenBundle)};
+    ReportText t{ReportKind::Bundle, {}, withRowIds ? orderIds(QStringLiteral("BaoTe"), kOpenBundle) : QStringList()};
     for (const Group &g : groupedRows(QStringLiteral("BaoTe"), kOpenBundle)) {
         const QString method = g.method.trimmed();
         const QString items = withoutCommas(g.item) + QLatin1Char('=') + formatAmount(g.amount);
@@ -209,9 +209,9 @@ ReportText LoadBtsj()
     return t;
 }
 
-ReportText LoadPmsj()
+ReportText LoadPmsj(bool withRowIds)
 {
-    ReportText t{ReportKind::Regular, {}, orderIds(QStringLiteral("Plm"), kOpenRegular)};
+    ReportText t{ReportKind::Regular, {}, withRowIds ? orderIds(QStringLiteral("Plm"), kOpenRegular) : QStringList()};
     for (const Group &g : groupedRows(QStringLiteral("Plm"), kOpenRegular)) {
         const QString items = QString(g.item).replace(QLatin1Char(','), QLatin1Char(' '));
         const QString amount = QLatin1Char('=') + formatAmount(g.amount);
@@ -222,9 +222,9 @@ ReportText LoadPmsj()
     return t;
 }
 
-ReportText LoadPtsj()
+ReportText LoadPtsj(bool withRowIds)
 {
-    ReportText t{ReportKind::AnyPosition, {}, orderIds(QStringLiteral("Plm"), kOpenAnyPosition)};
+    ReportText t{ReportKind::AnyPosition, {}, withRowIds ? orderIds(QStringLiteral("Plm"), kOpenAnyPosition) : QStringList()};
     for (const Group &g : groupedRows(QStringLiteral("Plm"), kOpenAnyPosition)) {
         const QString prefix = g.method.right(2);
         t.entries.append({prefix + withoutCommas(g.item) + QLatin1Char('=') + formatAmount(g.amount), prefix, g.item,
@@ -233,15 +233,16 @@ ReportText LoadPtsj()
     return t;
 }
 
-ReportTexts loadMemoData(const QList<AllocRow> &rowsInOrder)
+ReportTexts loadMemoData(const QList<AllocRow> &rowsInOrder, bool withRowIds)
 {
     ReadSnapshot snapshot;
     ReportTexts texts;
     texts.single = LoadSmsj(rowsInOrder);
-    texts.bundle = LoadBtsj();
-    texts.regular = LoadPmsj();
-    texts.anyPosition = LoadPtsj();
-    texts.spreadBundleIds = orderIds(QStringLiteral("BaoTe"), kOpenSpreadBundle);
+    texts.bundle = LoadBtsj(withRowIds);
+    texts.regular = LoadPmsj(withRowIds);
+    texts.anyPosition = LoadPtsj(withRowIds);
+    if (withRowIds)
+        texts.spreadBundleIds = orderIds(QStringLiteral("BaoTe"), kOpenSpreadBundle);
     return texts;
 }
 
@@ -362,7 +363,7 @@ ReportBatchOutcome postReportBatch(const QList<AllocRow> &rowsInOrder, const QSt
                                    const ReportKinds &kinds, const OrderChannel &channel)
 {
     ReportBatchOutcome out;
-    const ReportTexts texts = loadMemoData(rowsInOrder);
+    const ReportTexts texts = loadMemoData(rowsInOrder, true);
     if (texts.memo().trimmed().isEmpty())
         return out;
 

@@ -2,6 +2,7 @@
 
 #include "entry/EntryRules.h"
 #include "entry/OrderDeletion.h"
+#include "exposure/FigureRange.h"
 #include "exposure/Refresh.h"
 #include "numbers/GroupSelection.h"
 
@@ -32,6 +33,7 @@ class NetControl;
 class NumberCells;
 class NumberPad;
 class RiskGrid;
+class Tfrm_Cmsb;
 
 // The operator's working window (Tfrm_Main): names, group panel, bet entry, the current
 // name's bets, the exposure summaries, the risk grid, the log and the status bar.
@@ -82,6 +84,10 @@ private:
     void nameSelected();
     bool handleWindowKey(QKeyEvent *key);
     void showNotAvailable(const QString &screen);
+    // The screens the main window keeps (created at its first show) and opens.
+    void createScreens();
+    void openScreen(const QString &objectName, const QString &caption);
+    void openGroupStats();
     void appendLogLine(const QString &text);
     void focusQuickInput();
 
@@ -115,7 +121,8 @@ private:
     void reloadSummaryTab();
     void relayoutClientCells();
     void relayoutKeepCells();
-    void fillGrid(QTableWidget *grid, const QList<GridColumn> &columns, const QList<QVariantList> &rows);
+    void fillGrid(QTableWidget *grid, const QList<GridColumn> &columns, const QList<QVariantList> &rows,
+                  FigureKind figures);
     void copyName(int which);
     void copyView(CopyKind kind, const QString &viewOrLevel);
     void showCopyOutcome(const CopyOutcome &outcome);
@@ -176,6 +183,7 @@ private:
     LogPane *m_log = nullptr;
     NumberPad *m_pad = nullptr;
     NetControl *m_net = nullptr;
+    Tfrm_Cmsb *m_cmsb = nullptr;
     // Set when fonts follow the window's size (read once at start-up).
     std::unique_ptr<FontScaler> m_fontScaler;
     QLabel *m_paneOperator = nullptr;
