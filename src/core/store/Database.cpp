@@ -152,8 +152,10 @@ void Database::close()
     m_open = false;
     ++m_generation;
     if (threadConnections().hasLocalData()) {
-        QSqlDatabase db = QSqlDatabase::database(threadConnections().localData()->name, false);
-        db.close();
+        // Kept statements go first: a PostgreSQL one releases itself on the open connection.
+        ThreadConnection *tc = threadConnections().localData();
+        tc->statements.clear();
+        QSqlDatabase::database(tc->name, false).close();
     }
 }
 
