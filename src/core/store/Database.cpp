@@ -65,6 +65,8 @@ void bindValues(QSqlQuery &q, const QVariantList &params)
 
 } // namespace
 
+DbError::DbError(const QSqlError &error) : DbError(error.text(), error.nativeErrorCode()) {}
+
 Database &Database::instance()
 {
     static Database db;
@@ -222,14 +224,14 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
     if (params.isEmpty()) {
         // Statements without values run as they are (PostgreSQL cannot prepare DDL).
         if (!q.exec(sql))
-            throw DbError(q.lastError().text());
+            throw DbError(q.lastError());
         return q;
     }
     if (!q.prepare(sql))
-        throw DbError(q.lastError().text());
+        throw DbError(q.lastError());
     bindValues(q, params);
     if (!q.exec())
-        throw DbError(q.lastError().text());
+        throw DbError(q.lastError());
     return q;
 }
 
@@ -253,7 +255,7 @@ std::shared_ptr<CachedStatement> prepareStatement(const QSqlDatabase &db, const 
     statement->query = QSqlQuery(db);
     statement->query.setForwardOnly(true);
     if (!statement->query.prepare(sql))
-        throw DbError(statement->query.lastError().text());
+        throw DbError(statement->query.lastError());
     return statement;
 }
 
@@ -346,7 +348,7 @@ CachedQuery Database::cached(const QString &sql, const QVariantList &params)
         QSqlQuery &q = statement->query;
         bindValues(q, params);
         if (!q.exec()) {
-            const QString error = q.lastError().text();
+            const QSqlError error = q.lastError();
             q.finish();
             throw DbError(error);
         }

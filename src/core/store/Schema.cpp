@@ -7,6 +7,7 @@
 #include "store/Statistics.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace lhc {
 
@@ -242,13 +243,36 @@ QString createTableSql(const TableDef &table, bool postgres)
 
 namespace {
 
+// The name a "CREATE [UNIQUE] INDEX IF NOT EXISTS name ON ..." statement gives its index.
+QString indexName(const QString &statement)
+{
+    const QString marker = QStringLiteral("EXISTS ");
+    const qsizetype at = statement.indexOf(marker);
+    return at < 0 ? QString() : statement.mid(at + marker.size()).section(QLatin1Char(' '), 0, 0);
+}
+
+QStringList existingIndexes(bool postgres)
+{
+    QStringList names;
+    QSqlQuery q = Database::instance().exec(
+        postgres ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
+                 : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+// Any number, the same in every station: the key of the lock that makes stations opening one
+// PostgreSQL database at the same moment set it up one after another.
+constexpr qint64 kSchemaLockKey = 0x6c68632d736368; // "lhc-sch"
+
 // Order identifiers are unique, so a resend is found by its identifier alone and two stations can
 // never book one order twice. A database written before may hold an identifier twice: it keeps a
 // plain index then. True when the unique index was made now.
-bool createOrderIdIndex()
+bool createOrderIdIndex(const QStringList &indexes)
 {
     Database &db = Database::instance();
-    if (IndexExists(kOrderIdIndex))
+    if (indexes.contains(kOrderIdIndex, Qt::CaseInsensitive))
         return false;
     bool unique = false;
     {
@@ -261,26 +285,34 @@ bool createOrderIdIndex()
     }
     if (unique)
         db.exec(QStringLiteral("DROP INDEX IF EXISTS ix_xzlb_id"));
-    else
-        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_xzlb_id ON xzlb(ID)"));
+    else if (!indexes.contains(QStringLiteral("ix_xzlb_id"), Qt::CaseInsensitive))
+        db.exec(QStringLiteral("CREATE INDEX ix_xzlb_id ON xzlb(ID)"));
     return unique;
 }
 
 } // namespace
 
-bool createSchema(QString *error)
+bool createSchema(QString *error, QString *sqlState)
 {
     Database &db = Database::instance();
     const bool postgres = db.engine() == Engine::Postgres;
     try {
         Transaction tx;
-        const bool fresh = !db.connection().tables().contains(QStringLiteral("khlb"), Qt::CaseInsensitive);
+        // Held until the transaction ends. What exists is left alone: creating it again (even "IF NOT
+        // EXISTS") locks tables that other stations are writing to.
+        if (postgres)
+            db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kSchemaLockKey});
+        const QStringList tables = db.connection().tables();
+        const QStringList indexes = existingIndexes(postgres);
+        const bool fresh = !tables.contains(QStringLiteral("khlb"), Qt::CaseInsensitive);
         for (const TableDef &t : schemaTables()) {
-            db.exec(createTableSql(t, postgres));
+            if (!tables.contains(t.name, Qt::CaseInsensitive))
+                db.exec(createTableSql(t, postgres));
             for (const QString &ix : t.indexes)
-                db.exec(ix);
+                if (!indexes.contains(indexName(ix), Qt::CaseInsensitive))
+                    db.exec(ix);
         }
-        const bool newIndex = createOrderIdIndex();
+        const bool newIndex = createOrderIdIndex(indexes);
         createSanMaTotals(postgres);
         if (fresh)
             insertDefaultRows();
@@ -296,6 +328,8 @@ bool createSchema(QString *error)
     } catch (const DbError &e) {
         if (error)
             *error = e.message();
+        if (sqlState)
+            *sqlState = e.sqlState();
         return false;
     }
 }

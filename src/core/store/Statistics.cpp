@@ -2,8 +2,6 @@
 
 #include "store/Database.h"
 
-#include <QSqlQuery>
-
 namespace lhc {
 
 void RefreshStatistics(const QStringList &tables)
@@ -20,16 +18,6 @@ void RefreshStatistics(const QStringList &tables)
         }
     } catch (const DbError &) {
     }
-}
-
-bool IndexExists(const QString &name)
-{
-    Database &db = Database::instance();
-    // PostgreSQL folds unquoted names to lower case.
-    QSqlQuery q = db.engine() == Engine::Postgres
-                      ? db.exec(QStringLiteral("SELECT 1 FROM pg_indexes WHERE indexname = ?"), {name.toLower()})
-                      : db.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {name});
-    return q.next();
 }
 
 } // namespace lhc
