@@ -32,6 +32,13 @@ private:
     bool m_ok = false;
 };
 
+// The window benchmarks draw offscreen unless a platform is chosen.
+inline void drawOffscreenByDefault()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 inline int runBenchmarks(int &argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
