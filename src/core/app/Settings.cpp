@@ -56,6 +56,7 @@ const QList<KeyInfo> &keyTable()
         {Key::IPLOOKUP, "DEFAULT", "IPLOOKUP",
          QStringLiteral("https://api.ipify.org https://ifconfig.me/ip")},
         {Key::DRAWLISTURL, "DEFAULT", "DRAWLISTURL", QString()},
+        {Key::ZHMAX, "DEFAULT", "ZHMAX", 1000000},
     };
     return table;
 }

@@ -19,7 +19,8 @@ enum class Key {
     JSF, NF, KJHM, WEBINDEX, AUTOSUBMIT,
     // Keys of this program that the classic file did not have.
     IPLOOKUP,   // comma-free list of external-address pages, separated by blanks
-    DRAWLISTURL // where the published draw list is fetched from
+    DRAWLISTURL, // where the published draw list is fetched from
+    ZHMAX        // most combinations a linked-number bet may cover
 };
 
 // The one settings object over Config.ini (UTF-8). Reads fall back to the defaults for
