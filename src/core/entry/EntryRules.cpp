@@ -420,7 +420,7 @@ EntryResult QuickInputOrder(const QString &name, const QString &text, bool plusK
                            static_cast<double>(amount), static_cast<double>(total)));
 }
 
-SubmitOutcome SubmitOrder(const TXzRec &order)
+SubmitOutcome SubmitOrder(const TXzRec &order, const std::function<TXzInfo(const TXzRec &)> &post)
 {
     SubmitOutcome out;
     out.order = order;
@@ -428,7 +428,7 @@ SubmitOutcome SubmitOrder(const TXzRec &order)
         out.status = SubmitOutcome::Refused;
         return out;
     }
-    const TXzInfo info = PostOrder(out.order);
+    const TXzInfo info = post ? post(out.order) : PostOrder(out.order);
     if (!info.Success) {
         out.status = SubmitOutcome::Failed;
         out.message = info.ErrInfo;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entry/EntryHost.h"
 #include "entry/EntryRules.h"
 #include "entry/OrderDeletion.h"
 #include "exposure/Refresh.h"
@@ -24,6 +25,7 @@ class QToolButton;
 
 namespace lhc {
 
+class EntryDialogs;
 class FontScaler;
 class GroupPanel;
 class KeepCells;
@@ -101,6 +103,7 @@ private:
     int postOrders(const QList<TXzRec> &orders, const QString &failureCaption, bool combined);
     void afterPosting(int posted, Pages pages);
     void showPages(Pages pages);
+    static Pages pagesOf(EntryPages pages);
     void resetSelection();
 
     // undo and deletions
@@ -176,6 +179,7 @@ private:
     LogPane *m_log = nullptr;
     NumberPad *m_pad = nullptr;
     NetControl *m_net = nullptr;
+    EntryDialogs *m_entryDialogs = nullptr;
     // Set when fonts follow the window's size (read once at start-up).
     std::unique_ptr<FontScaler> m_fontScaler;
     QLabel *m_paneOperator = nullptr;

@@ -105,6 +105,19 @@ void MainWindow::afterPosting(int posted, Pages pages)
     showPages(pages);
 }
 
+MainWindow::Pages MainWindow::pagesOf(EntryPages pages)
+{
+    switch (pages) {
+    case EntryPages::BaoTe:
+        return Pages::BaoTe;
+    case EntryPages::PingMa:
+        return Pages::PingMa;
+    case EntryPages::SanMa:
+        break;
+    }
+    return Pages::SanMa;
+}
+
 void MainWindow::showPages(Pages pages)
 {
     const int page = pages == Pages::SanMa ? 0 : pages == Pages::BaoTe ? 1 : 2;

@@ -26,8 +26,6 @@ QColor focusedColour()
     return QColor(221, 247, 187);
 }
 
-namespace {
-
 QColor waveColour(int n)
 {
     const QString wave = WaveOf(n);
@@ -42,6 +40,8 @@ QString numberCaption(int n)
 {
     return numberText(n) + GroupOfNumber(numberText(n), QStringLiteral("生肖"));
 }
+
+namespace {
 
 } // namespace
 
