@@ -3,6 +3,7 @@
 #include "app/Amount.h"
 #include "app/Settings.h"
 #include "entry/Baote.h"
+#include "entry/PlmRows.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
@@ -258,13 +259,7 @@ TXzInfo PostOrder(const TXzRec &order)
                                               order.XzJe});
         } else if (type.startsWith(kTypeAnyPrefix)) {
             const QString kind = GetListItem(type, 2, QLatin1Char('|'));
-            const QString sql = lineInsert(QStringLiteral("Plm"));
-            if (isTotalKind(kind)) {
-                db.execCached(sql, head + QVariantList{kind, QString(), QString(), order.XzJe});
-            } else {
-                for (const QString &item : SplitList(order.XzItem))
-                    db.execCached(sql, head + QVariantList{kind, item, GroupNumbers(item), order.XzJe});
-            }
+            InsertPlmRows(head, kind, isTotalKind(kind) ? QStringList{QString()} : SplitList(order.XzItem), order.XzJe);
         }
         QString error;
         if (!tx.commit(&error)) {

@@ -660,7 +660,16 @@ void Tfrm_Plm::submit(bool share)
         showWarning(m_refusal);
         return;
     }
-    const DialogOutcome o = LinkedSubmit(hostName(), *m_type, m_model->list(), m_amount->text(), share);
+    const bool large = m_model->list().size() > kPostInBackground;
+    const QString waitText = QStringLiteral("正在保存下注数据，请稍候...");
+    DialogOutcome o;
+    const QString name = hostName();
+    const QString amount = m_amount->text();
+    const auto build = [&] { o = LinkedSubmit(name, *m_type, m_model->list(), amount, share); };
+    if (large)
+        RunWithWaitWindow(this, waitText, build); // the item text of every combination takes a while
+    else
+        build();
     switch (o.action) {
     case DialogOutcome::Action::Close:
         reject();
@@ -673,12 +682,11 @@ void Tfrm_Plm::submit(bool share)
     case DialogOutcome::Action::Post:
         break;
     }
-    const bool large = m_model->list().size() > kPostInBackground;
-    postDialogOrder(o.order, m_host, EntryPages::PingMa, [this, large](const TXzRec &prepared) {
+    postDialogOrder(o.order, m_host, EntryPages::PingMa, [&](const TXzRec &prepared) {
         if (!large)
             return PostOrder(prepared);
         TXzInfo info;
-        RunWithWaitWindow(this, QStringLiteral("正在保存下注数据，请稍候..."), [&] { info = PostOrder(prepared); });
+        RunWithWaitWindow(this, waitText, [&] { info = PostOrder(prepared); });
         return info;
     });
     ClearInput(ClearType::All);

@@ -162,10 +162,6 @@ QWidget *Tfrm_ZdyCm::buildNumbers()
         auto *tick = new QCheckBox(numberCaption(n));
         tick->setObjectName(QStringLiteral("RzCheckBox") + numberText(n));
         tick->setFocusPolicy(Qt::NoFocus);
-        tick->setAutoFillBackground(true);
-        QPalette p = tick->palette();
-        p.setColor(QPalette::WindowText, waveColour(n));
-        tick->setPalette(p);
         connect(tick, &QCheckBox::toggled, this, [this, tick] {
             paintTick(tick);
             m_amount->setFocus();
@@ -273,9 +269,10 @@ void Tfrm_ZdyCm::hmxd(const QString &numbers, bool tick)
 
 void Tfrm_ZdyCm::paintTick(QCheckBox *box)
 {
-    QPalette p = box->palette();
-    p.setColor(QPalette::Window, box->isChecked() ? QColor(147, 201, 204) : palette().color(QPalette::Button));
-    box->setPalette(p);
+    const QColor back = box->isChecked() ? QColor(147, 201, 204) : palette().color(QPalette::Button);
+    const QColor text = waveColour(numberOf(box->objectName().right(2)));
+    box->setStyleSheet(QStringLiteral("QCheckBox { background-color: %1; color: %2; padding: 1px; }")
+                           .arg(back.name(), text.name()));
 }
 
 void Tfrm_ZdyCm::percentTyped()
