@@ -5,18 +5,23 @@
 #include "net/UpstreamSender.h"
 #include "store/DataAccess.h"
 
+#include <QUrl>
+
 namespace lhc::cli {
 
-bool openSession(const QString &dataDir, const QString &dbUrl, bool needsDatabase, QString *message)
+bool openSession(const Globals &globals, bool needsDatabase, Invocation &inv, QString *message)
 {
-    if (!initDataDir(resolveDataDir(dataDir), message))
+    if (!initDataDir(resolveDataDir(globals.dataDir), message))
         return false;
     runtime().operatorName = QStringLiteral("主机");
     runtime().stationId = NewGuidStr();
     if (!needsDatabase)
         return true;
-    const bool ok = dbUrl.isEmpty() ? ConnectDb(LoginType::Local, QString(), message)
-                                    : ConnectDb(LoginType::Shared, dbUrl, message);
+    if (!QUrl(globals.db).password().isEmpty())
+        inv.warn(QStringLiteral("注意：数据库密码写在 --db 地址里，其它用户可以在进程列表中看到；"
+                                "请改用环境变量 PGPASSWORD 或 ~/.pgpass。"));
+    const bool ok = globals.db.isEmpty() ? ConnectDb(LoginType::Local, QString(), message)
+                                         : ConnectDb(LoginType::Shared, globals.db, message);
     if (ok) {
         UpgradeSchema();
         // Orders for network dealers go to the dealer's station; a failed connection is not retried here.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QString>
+#include "CommonOptions.h"
 
 namespace lhc::cli {
 
 // Sets up the data folder and, when needed, opens the database (the local one, or --db URL).
-bool openSession(const QString &dataDir, const QString &dbUrl, bool needsDatabase, QString *message);
+bool openSession(const Globals &globals, bool needsDatabase, Invocation &inv, QString *message);
 
 } // namespace lhc::cli

@@ -1,11 +1,10 @@
 // client rename/delete/list, odds, period clear/save/open/restore, trend add/import/show.
-#include "Command.h"
+#include "CommandParser.h"
+#include "Vocabulary.h"
 
 #include "admin/Accounts.h"
 #include "admin/Odds.h"
-#include "app/Amount.h"
 #include "app/Runtime.h"
-#include "entry/BetOrder.h"
 #include "settle/Trend.h"
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
@@ -19,295 +18,350 @@ namespace lhc::cli {
 
 namespace {
 
-QString flag(bool value)
+int runClientRename(Invocation &inv)
 {
-    return value ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-int runClientRename(CommandContext &ctx)
-{
-    if (ctx.args.size() != 2)
-        return fail(ctx, QStringLiteral("usage: client rename OLD NEW"));
+    Tkhzl account;
+    int rc = kExitOk;
+    if (!findAccount(inv, inv.arg(0), &account, &rc))
+        return rc;
     QString message;
-    if (!renameAccount(ctx.args[0], ctx.args[1], &message))
-        return fail(ctx, message);
+    if (!renameAccount(inv.arg(0), inv.arg(1), &message))
+        return inv.fail(message);
     SendRefresh();
-    ctx.out << GetKhzlByName(ctx.args[1]).Grade << '\t' << ctx.args[1] << '\n';
-    return 0;
+    levelAndName(inv.out(), account.Grade, inv.arg(1));
+    return kExitOk;
 }
 
-int runClientDelete(CommandContext &ctx)
+int runClientDelete(Invocation &inv)
 {
-    if (ctx.args.size() != 1)
-        return fail(ctx, QStringLiteral("usage: client delete NAME"));
-    const QString level = GetKhzlByName(ctx.args[0]).Grade;
+    Tkhzl account;
+    int rc = kExitOk;
+    if (!findAccount(inv, inv.arg(0), &account, &rc))
+        return rc;
     QString message;
-    if (!deleteAccount(ctx.args[0], &message))
-        return fail(ctx, message);
+    if (!deleteAccount(inv.arg(0), &message))
+        return inv.fail(message);
     SendRefresh();
-    ctx.out << level << '\t' << ctx.args[0] << '\n';
-    return 0;
+    levelAndName(inv.out(), account.Grade, inv.arg(0));
+    return kExitOk;
 }
 
-int runClientList(CommandContext &ctx)
+int runClientList(Invocation &inv)
 {
-    QStringList args = ctx.args;
-    const bool dealers = takeFlag(args, QStringLiteral("--dealers"));
-    if (!args.isEmpty())
-        return fail(ctx, QStringLiteral("usage: client list [--dealers]"));
+    QString level;
+    if (!readLevel(inv, &level, kLevelClient))
+        return kExitUsage;
     QStringList names;
-    GetKhList(dealers ? kLevelDealer : kLevelClient, names);
-    for (const QString &name : names) {
-        const Tkhzl k = GetKhzlByName(name);
-        if (dealers)
-            ctx.out << name << '\t' << flag(k.Network) << '\t' << k.IPad << '\t' << k.UserName << '\n';
-        else
-            ctx.out << name << '\t' << flag(k.Network) << '\t' << k.UserName << '\t' << flag(k.EdXz) << '\t' << k.Ed
-                    << '\n';
-    }
-    return 0;
+    GetKhList(level, names);
+    accountTable(inv.out(), level == kLevelDealer);
+    for (const QString &name : names)
+        accountRow(inv.out(), GetKhzlByName(name));
+    return kExitOk;
 }
 
-void printOdds(CommandContext &ctx, const OddsRow &r)
+int runOdds(Invocation &inv)
 {
-    ctx.out << r.playType << '\t' << formatAmount(r.odds) << '\t' << formatAmount(r.rebate) << '\t' << flag(r.available)
-            << '\n';
-}
-
-int runOdds(CommandContext &ctx)
-{
-    const QStringList &args = ctx.args;
-    if (args.size() != 1 && args.size() != 4)
-        return fail(ctx, QStringLiteral("usage: odds NAME [PLAYTYPE ODDS REBATE]"));
-    const QString name = args[0];
+    const QString name = inv.arg(0);
     if (name != kDefaultScheme && GetKhzlByName(name).ID <= 0)
-        return fail(ctx, QStringLiteral("没有找到 ") + name + QStringLiteral("。"));
+        return inv.fail(noSuchAccount(name));
+    const bool setting = inv.isSet(QStringLiteral("play"));
+    if (!setting && (inv.isSet(QStringLiteral("odds")) || inv.isSet(QStringLiteral("rebate"))))
+        return inv.usageError(QStringLiteral("--odds 和 --rebate 需要 --play 指明玩法。"));
+    if (setting && !inv.isSet(QStringLiteral("odds")) && !inv.isSet(QStringLiteral("rebate")))
+        return inv.usageError(QStringLiteral("--play 需要 --odds 或 --rebate。"));
     if (name != kDefaultScheme)
         completeOdds(name);
-    if (args.size() == 1) {
-        for (const OddsRow &r : oddsRows(name))
-            printOdds(ctx, r);
-        return 0;
+    const QString play = inv.value(QStringLiteral("play"));
+    if (setting) {
+        const QList<OddsRow> rows = oddsRows(name);
+        const auto current = std::find_if(rows.begin(), rows.end(), [&](const OddsRow &r) { return r.playType == play; });
+        if (current == rows.end())
+            return inv.fail(name + QStringLiteral(" 没有玩法“") + play + QStringLiteral("”。"));
+        double odds = current->odds;
+        double rebate = current->rebate;
+        if (inv.isSet(QStringLiteral("odds")) && !inv.readAmount(QStringLiteral("odds"), &odds))
+            return kExitUsage;
+        if (inv.isSet(QStringLiteral("rebate")) && !inv.readAmount(QStringLiteral("rebate"), &rebate))
+            return kExitUsage;
+        QString message;
+        if (!setOdds(name, play, odds, rebate, &message))
+            return inv.failAbout(name, message);
     }
-    bool oddsOk = false, rebateOk = false;
-    const double odds = args[2].toDouble(&oddsOk);
-    const double rebate = args[3].toDouble(&rebateOk);
-    if (!oddsOk || !rebateOk || odds < 0 || rebate < 0)
-        return fail(ctx, QStringLiteral("赔率和回水必须是不小于0的数字。"));
-    QString message;
-    if (!setOdds(name, args[1], odds, rebate, &message))
-        return fail(ctx, message);
+    inv.out().table(QStringLiteral("赔率"), {QStringLiteral("玩法"), QStringLiteral("赔率"), QStringLiteral("回水"),
+                                            QStringLiteral("可用")});
     for (const OddsRow &r : oddsRows(name))
-        if (r.playType == args[1])
-            printOdds(ctx, r);
-    return 0;
+        if (!setting || r.playType == play)
+            inv.out().row({r.playType, r.odds, r.rebate, yesNoCell(r.available)});
+    return kExitOk;
 }
 
-int runPeriodClear(CommandContext &ctx)
+int runPeriodClear(Invocation &inv)
 {
-    if (!ctx.args.isEmpty())
-        return fail(ctx, QStringLiteral("usage: period clear"));
     QList<int> counts;
     for (const QString &table : periodTables())
         counts << GetRecordCount(table, QStringLiteral("1 = 1"));
     QString message;
     if (!ClearPeriodData(&message))
-        return fail(ctx, message);
+        return inv.fail(message);
     SendRefresh();
+    inv.out().table(QStringLiteral("清空"), {QStringLiteral("表"), QStringLiteral("删除行数")});
     for (int i = 0; i < counts.size(); ++i)
-        ctx.out << periodTables().at(i) << '\t' << counts.at(i) << '\n';
-    return 0;
+        inv.out().row({periodTables().at(i), counts.at(i)});
+    return kExitOk;
 }
 
-int runPeriodSave(CommandContext &ctx)
+int runPeriodSave(Invocation &inv)
 {
-    QStringList args = ctx.args;
-    const bool replace = takeFlag(args, QStringLiteral("--replace"));
-    if (args.size() != 1)
-        return fail(ctx, QStringLiteral("usage: period save FILE [--replace]"));
+    const QString path = QFileInfo(inv.arg(0)).absoluteFilePath();
     QString message;
-    if (!SavePeriodFile(args[0], replace, &message))
-        return fail(ctx, message);
-    ctx.out << QFileInfo(args[0]).absoluteFilePath() << '\n';
-    return 0;
+    if (!SavePeriodFile(path, inv.isSet(QStringLiteral("replace")), &message))
+        return inv.failAbout(path, message);
+    inv.out().table(QStringLiteral("文件"), {QStringLiteral("文件")});
+    inv.out().row({path});
+    return kExitOk;
 }
 
 // What a period file holds: its orders and stakes per level.
-int runPeriodOpen(CommandContext &ctx)
+int runPeriodOpen(Invocation &inv)
 {
-    if (ctx.args.size() != 1)
-        return fail(ctx, QStringLiteral("usage: period open FILE"));
+    const QString path = QFileInfo(inv.arg(0)).absoluteFilePath();
     QString message;
-    if (!OpenPeriodFile(ctx.args[0], &message))
-        return fail(ctx, message);
+    if (!OpenPeriodFile(path, &message))
+        return inv.failAbout(path, message);
     const QString levelTotal = QStringLiteral(" WHERE 级别 = ?");
-    ctx.out << "file\t" << QFileInfo(ctx.args[0]).absoluteFilePath() << '\n';
-    ctx.out << "accounts\t" << GetRecordCount(QStringLiteral("khlb"), QStringLiteral("1 = 1")) << '\n';
-    ctx.out << "orders\t" << GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")) << '\n';
-    ctx.out << kLevelClient << '\t'
-            << formatAmount(GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额"), levelTotal, {kLevelClient})) << '\n';
-    ctx.out << kLevelDealer << '\t'
-            << formatAmount(GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额"), levelTotal, {kLevelDealer})) << '\n';
-    return 0;
+    inv.out().table(QStringLiteral("本期文件"), {QStringLiteral("文件"), QStringLiteral("账户"), QStringLiteral("注单"),
+                                                kLevelClient, kLevelDealer});
+    inv.out().row({path, GetRecordCount(QStringLiteral("khlb"), QStringLiteral("1 = 1")),
+                   GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")),
+                   GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额"), levelTotal, {kLevelClient}),
+                   GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额"), levelTotal, {kLevelDealer})});
+    return kExitOk;
 }
 
-int runPeriodRestore(CommandContext &ctx)
+int runPeriodRestore(Invocation &inv)
 {
-    if (!ctx.args.isEmpty())
-        return fail(ctx, QStringLiteral("usage: period restore"));
     QString message;
     if (!RestoreMainData(&message))
-        return fail(ctx, message);
-    ctx.out << "database\t" << runtime().currentDbPath << '\n';
-    return 0;
+        return inv.failAbout(runtime().defaultDbPath, message);
+    inv.out().table(QStringLiteral("数据库"), {QStringLiteral("数据库")});
+    inv.out().row({runtime().currentDbPath});
+    return kExitOk;
 }
 
-// The stored draw record of one period, tab-separated.
-void printDraw(CommandContext &ctx, const QString &key)
+// A trend table; hits of the number views ("NN\t") print as "*NN".
+void trendTable(Invocation &inv, const TrendTable &table)
 {
-    TrendRange range;
-    range.kind = TrendRange::FromTo;
-    range.from = range.to = key;
-    for (const QStringList &row : loadTrendView(0, range).rows)
-        ctx.out << row.join(QLatin1Char('\t')) << '\n';
+    inv.out().table(QStringLiteral("走势"), table.titles);
+    for (QStringList row : table.rows) {
+        QVariantList cells;
+        for (QString &cell : row)
+            cells << (cell.endsWith(QLatin1Char('\t')) ? QLatin1Char('*') + cell.chopped(1) : cell);
+        inv.out().row(cells);
+    }
 }
 
-int runTrendAdd(CommandContext &ctx)
+int runTrendAdd(Invocation &inv)
 {
-    const QString usage = QStringLiteral("usage: trend add YEAR PERIOD N1,N2,N3,N4,N5,N6,SPECIAL");
-    if (ctx.args.size() != 3)
-        return fail(ctx, usage);
     bool yearOk = false, periodOk = false;
-    const int year = ctx.args[0].toInt(&yearOk);
-    const int period = ctx.args[1].toInt(&periodOk);
-    const QStringList numbers = ctx.args[2].split(QLatin1Char(','));
-    if (!yearOk || !periodOk || year < 1000 || year > 9999 || period < 0 || period > 999 || numbers.size() != 7)
-        return fail(ctx, usage);
+    const int year = inv.arg(0).toInt(&yearOk);
+    const int period = inv.arg(1).toInt(&periodOk);
+    const QStringList numbers = inv.arg(2).split(QLatin1Char(','));
+    if (!yearOk || year < 1000 || year > 9999)
+        return inv.usageError(QStringLiteral("年份“") + inv.arg(0) + QStringLiteral("”无效：需要四位数字。"));
+    if (!periodOk || period < 0 || period > 999)
+        return inv.usageError(QStringLiteral("期数“") + inv.arg(1) + QStringLiteral("”无效：需要 0 到 999。"));
     TrendDraw draw;
     draw.key = periodKey(year, period);
-    for (int i = 0; i < 7; ++i) {
-        bool ok = false;
+    bool ok = numbers.size() == 7;
+    for (int i = 0; ok && i < 7; ++i) {
         const int n = numbers[i].trimmed().toInt(&ok);
-        if (!ok)
-            return fail(ctx, usage);
         if (i < 6)
             draw.regular[i] = n;
         else
             draw.special = n;
     }
+    if (!ok)
+        return inv.usageError(QStringLiteral("开奖号码“") + inv.arg(2) +
+                              QStringLiteral("”无效：需要六个平码和一个特码，以逗号分隔（0 表示未开出）。"));
     QString message;
     if (!addDraw(draw, &message))
-        return fail(ctx, message);
-    printDraw(ctx, draw.key);
-    return 0;
+        return inv.failAbout(draw.key, message);
+    TrendRange range;
+    range.kind = TrendRange::FromTo;
+    range.from = range.to = draw.key;
+    trendTable(inv, loadTrendView(0, range));
+    return kExitOk;
 }
 
-int runTrendImport(CommandContext &ctx)
+int runTrendImport(Invocation &inv)
 {
-    if (ctx.args.size() > 1)
-        return fail(ctx, QStringLiteral("usage: trend import [FILE|URL]"));
-    const QString source = ctx.args.isEmpty() ? drawListUrl() : ctx.args[0];
+    const QString source = inv.args().isEmpty() ? drawListUrl() : inv.arg(0);
     QString text, message;
     if (source.startsWith(QStringLiteral("http://")) || source.startsWith(QStringLiteral("https://")) || source.isEmpty()) {
+        inv.status(QStringLiteral("正在下载开奖记录：") + source);
         if (!fetchDrawList(source, &text, &message))
-            return fail(ctx, QStringLiteral("更新失败：") + message);
+            return inv.failAbout(source, QStringLiteral("更新失败：") + message);
     } else {
         QFile file(source);
         if (!file.open(QIODevice::ReadOnly))
-            return fail(ctx, file.errorString());
+            return inv.fail(QStringLiteral("无法读取文件 ") + source + QStringLiteral("：") + file.errorString());
         text = QString::fromUtf8(file.readAll());
     }
     const int applied = importDrawList(text, &message);
-    ctx.out << "imported\t" << applied << '\n';
     if (!message.isEmpty())
-        return fail(ctx, message);
-    return 0;
+        return inv.failAbout(source, QStringLiteral("已导入 ") + QString::number(applied) + QStringLiteral(" 期，其后停止：") +
+                                         message);
+    inv.out().table(QStringLiteral("导入"), {QStringLiteral("来源"), QStringLiteral("期数")});
+    inv.out().row({source, applied});
+    return kExitOk;
 }
 
-int runTrendShow(CommandContext &ctx)
+int runTrendShow(Invocation &inv)
 {
-    QStringList args = ctx.args;
-    const QString usage =
-        QStringLiteral("usage: trend show VIEW [--last N | --year YYYY | --from KEY --to KEY] [--counts]");
-    TrendRange range;
-    const QString last = takeOption(args, QStringLiteral("--last"));
-    const QString year = takeOption(args, QStringLiteral("--year"));
-    const QString from = takeOption(args, QStringLiteral("--from"));
-    const QString to = takeOption(args, QStringLiteral("--to"));
-    const bool counts = takeFlag(args, QStringLiteral("--counts"));
-    if (args.size() != 1)
-        return fail(ctx, usage);
-    const int view = trendViewIndex(args[0]);
+    const int view = trendViewIndex(inv.arg(0));
     if (view < 0)
-        return fail(ctx, QStringLiteral("没有这个分类：") + args[0] + QStringLiteral("（") +
-                             trendViewNames().join(QLatin1Char(',')) + QStringLiteral("）"));
-    if (!last.isEmpty()) {
-        bool ok = false;
+        return inv.usageError(QStringLiteral("没有这个分类：") + inv.arg(0) + QStringLiteral("（") +
+                              trendViewNames().join(QLatin1Char(',')) + QStringLiteral("）"));
+    const bool last = inv.isSet(QStringLiteral("last"));
+    const bool year = inv.isSet(QStringLiteral("year"));
+    const bool fromTo = inv.isSet(QStringLiteral("from")) || inv.isSet(QStringLiteral("to"));
+    if (int(last) + int(year) + int(fromTo) > 1)
+        return inv.usageError(QStringLiteral("--last、--year 和 --from/--to 只能选一种。"));
+    TrendRange range;
+    if (last) {
         range.kind = TrendRange::Last;
-        range.last = last.toInt(&ok);
-        if (!ok || range.last < 1)
-            return fail(ctx, usage);
-    } else if (!year.isEmpty()) {
+        if (!inv.readInteger(QStringLiteral("last"), &range.last, 1, 1000000))
+            return kExitUsage;
+    } else if (year) {
         range.kind = TrendRange::Year;
-        range.year = year;
-    } else if (!from.isEmpty() || !to.isEmpty()) {
+        range.year = inv.value(QStringLiteral("year"));
+    } else if (fromTo) {
         range.kind = TrendRange::FromTo;
-        range.from = from;
-        range.to = to;
+        range.from = inv.value(QStringLiteral("from"));
+        range.to = inv.value(QStringLiteral("to"));
     }
-    if (counts) {
-        ctx.out << "项目\t次数\n";
+    if (inv.isSet(QStringLiteral("counts"))) {
+        inv.out().table(QStringLiteral("次数"), {QStringLiteral("项目"), QStringLiteral("次数")});
         for (const HitCount &h : CxCs(view, range))
-            ctx.out << h.item << '\t' << h.count << '\n';
-        return 0;
+            inv.out().row({h.item, h.count});
+        return kExitOk;
     }
-    const TrendTable table = loadTrendView(view, range);
-    ctx.out << table.titles.join(QLatin1Char('\t')) << '\n';
-    for (QStringList row : table.rows) {
-        for (QString &cell : row)
-            if (cell.endsWith(QLatin1Char('\t'))) // a hit of the number views: "*" and the number
-                cell = QLatin1Char('*') + cell.chopped(1);
-        ctx.out << row.join(QLatin1Char('\t')) << '\n';
-    }
-    return 0;
+    trendTable(inv, loadTrendView(view, range));
+    return kExitOk;
 }
 
 const bool registered = [] {
-    registerCommand({QStringLiteral("client rename"),
-                     QStringLiteral("client rename OLD NEW     rename a client or dealer everywhere"), runClientRename});
-    registerCommand({QStringLiteral("client delete"),
-                     QStringLiteral("client delete NAME        delete a client or dealer with its odds, orders and bills"),
-                     runClientDelete});
-    registerCommand({QStringLiteral("client list"),
-                     QStringLiteral("client list [--dealers]   clients: name network user limit credit; "
-                                    "dealers: name network ip user"),
-                     runClientList});
-    registerCommand({QStringLiteral("odds"),
-                     QStringLiteral("odds NAME [PLAYTYPE ODDS REBATE]  list the odds (play type, odds, rebate, "
-                                    "available) after completion, or set one"),
-                     runOdds});
-    registerCommand({QStringLiteral("period clear"),
-                     QStringLiteral("period clear              empty the period's orders and the operation log"),
-                     runPeriodClear});
-    registerCommand({QStringLiteral("period save"),
-                     QStringLiteral("period save FILE [--replace]  save the database as a period file"), runPeriodSave});
-    registerCommand({QStringLiteral("period open"),
-                     QStringLiteral("period open FILE          show a period file's orders and stakes (each command "
-                                    "starts on the main database again)"),
-                     runPeriodOpen, false});
-    registerCommand({QStringLiteral("period restore"),
-                     QStringLiteral("period restore            check that the main database opens"), runPeriodRestore,
-                     false});
-    registerCommand({QStringLiteral("trend add"),
-                     QStringLiteral("trend add YEAR PERIOD N1,...,N6,SPECIAL  add or replace a draw (0 = not given)"),
-                     runTrendAdd});
-    registerCommand({QStringLiteral("trend import"),
-                     QStringLiteral("trend import [FILE|URL]   apply a draw list (default: the DRAWLISTURL address)"),
-                     runTrendImport});
-    registerCommand({QStringLiteral("trend show"),
-                     QStringLiteral("trend show VIEW [--last N|--year Y|--from K --to K] [--counts]  a trend view "
-                                    "(hits print as *NN) or its hit counts"),
-                     runTrendShow});
+    const QString name = QStringLiteral("姓名");
+    registerCommand({
+        .name = QStringLiteral("client rename"),
+        .task = Task::Accounts,
+        .summary = QStringLiteral("玩家或上庄改名（注单、帐单一起改）"),
+        .args = {{QStringLiteral("原姓名"), QStringLiteral("现在的姓名")}, {QStringLiteral("新姓名"), QStringLiteral("改成的姓名")}},
+        .run = runClientRename,
+    });
+    registerCommand({
+        .name = QStringLiteral("client delete"),
+        .task = Task::Accounts,
+        .summary = QStringLiteral("删除玩家或上庄，连同其赔率、注单和帐单"),
+        .args = {{name, QStringLiteral("要删除的玩家或上庄")}},
+        .run = runClientDelete,
+        .destructive = Confirmation{QStringLiteral("删除 %1 将导致所有关于他的设置及下注资料都被删除，确定吗？")},
+    });
+    registerCommand({
+        .name = QStringLiteral("client list"),
+        .task = Task::Accounts,
+        .summary = QStringLiteral("玩家（或上庄）列表及其网络设置"),
+        .options = {levelOption(QStringLiteral("列出哪一方（默认 玩家）")), {{QStringLiteral("dealers")}, {}, {}, true}},
+        .run = runClientList,
+        .oldSpellings =
+            [](Invocation &inv) {
+                if (inv.isSet(QStringLiteral("dealers"))) {
+                    inv.noteOldSpelling(QStringLiteral("--dealers"), QStringLiteral("--level 上庄"));
+                    inv.setOption(QStringLiteral("level"), kLevelDealer);
+                }
+            },
+    });
+    registerCommand({
+        .name = QStringLiteral("odds"),
+        .task = Task::Accounts,
+        .summary = QStringLiteral("显示赔率和回水（补齐缺少的玩法），或改一种玩法的赔率、回水"),
+        .args = {{name, QStringLiteral("玩家、上庄，或 默认（默认方案）")}},
+        .options = {{{QStringLiteral("play")}, QStringLiteral("玩法"), QStringLiteral("要修改的玩法，如 特码")},
+                    {{QStringLiteral("odds")}, QStringLiteral("赔率"), QStringLiteral("新的赔率（含本金，如 41.5）")},
+                    {{QStringLiteral("rebate")}, QStringLiteral("回水"), QStringLiteral("新的回水（百分数，如 9.5）")}},
+        .run = runOdds,
+        .oldSpellings =
+            [](Invocation &inv) {
+                if (inv.args().size() != 4)
+                    return;
+                const QStringList a = inv.args();
+                inv.noteOldSpelling(QStringLiteral("odds 姓名 玩法 赔率 回水"),
+                                    QStringLiteral("odds 姓名 --play 玩法 --odds 赔率 --rebate 回水"));
+                inv.setArgs({a[0]});
+                inv.setOption(QStringLiteral("play"), a[1]);
+                inv.setOption(QStringLiteral("odds"), a[2]);
+                inv.setOption(QStringLiteral("rebate"), a[3]);
+            },
+    });
+    registerCommand({
+        .name = QStringLiteral("period clear"),
+        .task = Task::Period,
+        .summary = QStringLiteral("清空本期的注单、上报记录和操作记录"),
+        .run = runPeriodClear,
+        .destructive = Confirmation{QStringLiteral("确定要清空本期的全部注单和上报记录吗？")},
+    });
+    registerCommand({
+        .name = QStringLiteral("period save"),
+        .task = Task::Period,
+        .summary = QStringLiteral("把数据库保存为本期数据文件"),
+        .args = {{QStringLiteral("文件"), QStringLiteral("要写入的文件（如 2026001.Lqx）")}},
+        .options = {{{QStringLiteral("replace")}, {}, QStringLiteral("文件已存在时替换它")}},
+        .run = runPeriodSave,
+    });
+    registerCommand({
+        .name = QStringLiteral("period open"),
+        .task = Task::Period,
+        .summary = QStringLiteral("查看一个本期数据文件：账户数、注单数和双方下注总额"),
+        .details = QStringLiteral("每个命令都重新打开主数据库；这个命令只读出文件里的数字。"),
+        .args = {{QStringLiteral("文件"), QStringLiteral("保存过的本期数据文件")}},
+        .run = runPeriodOpen,
+        .needsDatabase = false,
+    });
+    registerCommand({
+        .name = QStringLiteral("period restore"),
+        .task = Task::Period,
+        .summary = QStringLiteral("检查主数据库能否打开"),
+        .run = runPeriodRestore,
+        .needsDatabase = false,
+    });
+    registerCommand({
+        .name = QStringLiteral("trend add"),
+        .task = Task::Settlement,
+        .summary = QStringLiteral("新增或替换一期开奖记录"),
+        .args = {{QStringLiteral("年份"), QStringLiteral("四位数字")},
+                 {QStringLiteral("期数"), QStringLiteral("0 到 999")},
+                 {QStringLiteral("号码"), QStringLiteral("六个平码和特码，以逗号分隔，如 1,2,3,4,5,6,49（0 表示未开出）")}},
+        .run = runTrendAdd,
+    });
+    registerCommand({
+        .name = QStringLiteral("trend import"),
+        .task = Task::Settlement,
+        .summary = QStringLiteral("导入开奖记录列表（文件或网址，默认为设置中的下载地址）"),
+        .args = {{QStringLiteral("来源"), QStringLiteral("文件或 http(s) 网址"), Argument::Optional}},
+        .run = runTrendImport,
+    });
+    registerCommand({
+        .name = QStringLiteral("trend show"),
+        .task = Task::Settlement,
+        .summary = QStringLiteral("走势表（中奖号码显示为 *NN），或各项目出现的次数"),
+        .args = {{QStringLiteral("分类"), QStringLiteral("走势分类的名称或序号")}},
+        .options = {{{QStringLiteral("last")}, QStringLiteral("期数"), QStringLiteral("最近若干期")},
+                    {{QStringLiteral("year")}, QStringLiteral("年份"), QStringLiteral("某一年")},
+                    {{QStringLiteral("from")}, QStringLiteral("期号"), QStringLiteral("从这一期（如 2026001）")},
+                    {{QStringLiteral("to")}, QStringLiteral("期号"), QStringLiteral("到这一期")},
+                    {{QStringLiteral("counts")}, {}, QStringLiteral("只列出各项目出现的次数")}},
+        .run = runTrendShow,
+    });
     return true;
 }();
 

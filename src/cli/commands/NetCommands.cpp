@@ -1,8 +1,8 @@
 // serve, client set: the network server without a window, and the network settings of accounts.
-#include "Command.h"
+#include "CommandParser.h"
+#include "Vocabulary.h"
 
 #include "app/Settings.h"
-#include "entry/BetOrder.h"
 #include "entry/Posting.h"
 #include "net/NetServer.h"
 #include "store/DataAccess.h"
@@ -26,24 +26,17 @@ extern "C" void requestStop(int)
     g_stopRequested = true;
 }
 
-int runServe(CommandContext &ctx)
+int runServe(Invocation &inv)
 {
-    QStringList args = ctx.args;
-    const QString portText = takeOption(args, QStringLiteral("--port"));
-    const QString addressText = takeOption(args, QStringLiteral("--address"));
-    if (!args.isEmpty())
-        return fail(ctx, QStringLiteral("usage: serve [--port P] [--address ADDR]"));
-    bool ok = true;
-    const int port = portText.isEmpty() ? Settings::instance().integer(Key::PORT) : portText.toInt(&ok);
-    if (!ok || port < 0 || port > 65535)
-        return fail(ctx, QStringLiteral("端口无效：") + portText);
+    int port = Settings::instance().integer(Key::PORT);
+    if (inv.isSet(QStringLiteral("port")) && !inv.readInteger(QStringLiteral("port"), &port, 0, 65535))
+        return kExitUsage;
     QHostAddress address(QHostAddress::Any);
+    const QString addressText = inv.value(QStringLiteral("address"));
     if (!addressText.isEmpty() && !address.setAddress(addressText))
-        return fail(ctx, QStringLiteral("地址无效：") + addressText);
+        return inv.usageError(QStringLiteral("--address 的值“") + addressText + QStringLiteral("”不是 IP 地址。"));
 
-    auto print = [&ctx](const QString &line) {
-        ctx.out << line << Qt::endl;
-    };
+    auto print = [&inv](const QString &line) { inv.status(line); };
     // Posting hands its line on the connection's thread; printing happens on this one.
     setOrderLogSink([print](const QString &line) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), [print, line] { print(line); }, Qt::QueuedConnection);
@@ -55,7 +48,9 @@ int runServe(CommandContext &ctx)
     QString error;
     if (!server.start(static_cast<quint16>(port), &error, address)) {
         setOrderLogSink({});
-        return fail(ctx, error + QLatin1Char('\n') + QStringLiteral("通常每个套接字地址(协议/网络地址/端口)只允许使用一次。"));
+        const QString where = (addressText.isEmpty() ? QStringLiteral("*") : addressText) + QLatin1Char(':') +
+                              QString::number(port);
+        return inv.fail(QStringLiteral("无法在 ") + where + QStringLiteral(" 开启网络接收服务：") + error);
     }
     print(QStringLiteral("网络接收服务已开启。如果您有使用路由器，请将端口") + QString::number(server.port()) +
           QStringLiteral("转发至本机内网IP地址。"));
@@ -76,54 +71,60 @@ int runServe(CommandContext &ctx)
     setOrderLogSink({});
     if (!automatic)
         print(QStringLiteral("网络接收服务已关闭。"));
-    return 0;
+    return kExitOk;
 }
 
-int runClientSet(CommandContext &ctx)
+int runClientSet(Invocation &inv)
 {
-    QStringList args = ctx.args;
-    const QString network = takeOption(args, QStringLiteral("--network"));
-    const bool hasUser = args.contains(QStringLiteral("--user"));
-    const QString user = takeOption(args, QStringLiteral("--user"));
-    const bool hasPassword = args.contains(QStringLiteral("--password"));
-    const QString password = takeOption(args, QStringLiteral("--password"));
-    const QString creditText = takeOption(args, QStringLiteral("--credit"));
-    const bool noCredit = takeFlag(args, QStringLiteral("--no-credit"));
-    const bool hasIp = args.contains(QStringLiteral("--ip"));
-    const QString ip = takeOption(args, QStringLiteral("--ip"));
-    if (args.size() != 1 || (!network.isEmpty() && network != QStringLiteral("on") && network != QStringLiteral("off")) ||
-        (!creditText.isEmpty() && noCredit))
-        return fail(ctx, QStringLiteral("usage: client set NAME [--network on|off] [--user U] [--password P] "
-                                        "[--credit N|--no-credit] [--ip ADDR]"));
-    const QString name = args.first();
-    Tkhzl account = GetKhzlByName(name);
-    if (account.ID == 0)
-        return fail(ctx, QStringLiteral("没有名为 ") + name + QStringLiteral(" 的玩家或上庄。"));
+    if (inv.isSet(QStringLiteral("password")))
+        return inv.usageError(QStringLiteral("密码不能写在命令行上（进程列表里看得见）：请用 --password-file 文件"
+                                             "（- 为标准输入），或 --ask-password 在终端上输入。"));
+    const QString network = inv.value(QStringLiteral("network"));
+    if (inv.isSet(QStringLiteral("network")) && network != QStringLiteral("on") && network != QStringLiteral("off"))
+        return inv.usageError(QStringLiteral("--network 的值只能是 on 或 off，不是“") + network + QStringLiteral("”。"));
+    const bool hasCredit = inv.isSet(QStringLiteral("credit"));
+    const bool noCredit = inv.isSet(QStringLiteral("no-credit"));
+    if (hasCredit && noCredit)
+        return inv.usageError(QStringLiteral("--credit 和 --no-credit 只能用一个。"));
+    int credit = 0;
+    if (hasCredit && !inv.readInteger(QStringLiteral("credit"), &credit, 0, 2000000000))
+        return kExitUsage;
+    QString password;
+    bool hasPassword = false;
+    int rc = kExitOk;
+    if (!inv.readSecret(QStringLiteral("password-file"), QStringLiteral("ask-password"), QStringLiteral("新密码："),
+                        &password, &hasPassword, &rc))
+        return rc;
+
+    const QString name = inv.arg(0);
+    Tkhzl account;
+    if (!findAccount(inv, name, &account, &rc))
+        return rc;
     const bool dealer = account.Grade == kLevelDealer;
-    if (dealer && (!creditText.isEmpty() || noCredit))
-        return fail(ctx, QStringLiteral("额度只用于玩家。"));
+    if (dealer && (hasCredit || noCredit))
+        return inv.fail(name + QStringLiteral(" 是上庄：额度只用于玩家。"));
+    const bool hasIp = inv.isSet(QStringLiteral("ip"));
     if (!dealer && hasIp)
-        return fail(ctx, QStringLiteral("IP地址只用于上庄。"));
-    bool ok = true;
-    const int credit = creditText.isEmpty() ? account.Ed : creditText.toInt(&ok);
-    if (!ok || credit < 0)
-        return fail(ctx, QStringLiteral("额度必须是不小于0的整数：") + creditText);
+        return inv.fail(name + QStringLiteral(" 是玩家：IP地址只用于上庄。"));
+    const bool hasUser = inv.isSet(QStringLiteral("user"));
+    const QString user = inv.value(QStringLiteral("user"));
     if (!dealer && hasUser && !user.trimmed().isEmpty() &&
         GetRecordCount(QStringLiteral("khlb"), QStringLiteral("级别 = ? AND 用户名 = ? AND 姓名 <> ?"),
                        {kLevelClient, user, name}) > 0)
-        return fail(ctx, QStringLiteral("此用户名已经分配给其它玩家，请重新设定一个用户名。"));
+        return inv.fail(QStringLiteral("用户名 ") + user + QStringLiteral("：此用户名已经分配给其它玩家，请重新设定一个用户名。"));
 
     if (!network.isEmpty())
         account.Network = network == QStringLiteral("on");
     if (hasUser)
         account.UserName = user;
     if (hasIp)
-        account.IPad = ip;
-    if (!creditText.isEmpty())
+        account.IPad = inv.value(QStringLiteral("ip"));
+    if (hasCredit) {
         account.EdXz = true;
+        account.Ed = credit;
+    }
     if (noCredit)
         account.EdXz = false;
-    account.Ed = credit;
     // A client's password is what this station checks (kept as a hash); a dealer's is what it sends.
     QString storedPassword = account.password;
     if (hasPassword)
@@ -131,28 +132,40 @@ int runClientSet(CommandContext &ctx)
     if (!ExSql(QStringLiteral("UPDATE khlb SET 网络 = ?, 用户名 = ?, 密码 = ?, IP地址 = ?, 额度限制 = ?, 额度 = ? WHERE ID = ?"),
                {yesNo(account.Network), account.UserName, storedPassword, account.IPad, yesNo(account.EdXz),
                 account.Ed, account.ID}))
-        return fail(ctx, QStringLiteral("保存失败。"));
-
-    const QString on = account.Network ? QStringLiteral("开") : QStringLiteral("关");
-    ctx.out << account.Grade << '\t' << account.Name << '\t' << QStringLiteral("网络=") << on << '\t'
-            << QStringLiteral("用户名=") << account.UserName << '\t';
-    if (dealer)
-        ctx.out << QStringLiteral("IP地址=") << account.IPad << '\n';
-    else
-        ctx.out << QStringLiteral("额度=") << (account.EdXz ? QString::number(account.Ed) : QStringLiteral("无限制"))
-                << '\n';
-    return 0;
+        return inv.fail(name + QStringLiteral("：保存失败。"));
+    accountTable(inv.out(), dealer);
+    accountRow(inv.out(), account);
+    return kExitOk;
 }
 
 const bool registered = [] {
-    registerCommand({QStringLiteral("serve"),
-                     QStringLiteral("serve [--port P] [--address ADDR]  accept client stations' orders until "
-                                    "stopped or DISTIME"),
-                     runServe});
-    registerCommand({QStringLiteral("client set"),
-                     QStringLiteral("client set NAME [--network on|off] [--user U] [--password P] "
-                                    "[--credit N|--no-credit] [--ip ADDR]  network settings of an account"),
-                     runClientSet});
+    registerCommand({
+        .name = QStringLiteral("serve"),
+        .task = Task::Network,
+        .summary = QStringLiteral("网络接收服务：接收下线站点的注单，直到被停止或到达自动断开时间（DISTIME）"),
+        .details = QStringLiteral("登录、注单和停止的记录写到标准错误。SIGINT 或 SIGTERM 停止服务。"),
+        .options = {{{QStringLiteral("port")}, QStringLiteral("端口"), QStringLiteral("监听的端口（默认取设置 PORT；0 为任意空闲端口）")},
+                    {{QStringLiteral("address")}, QStringLiteral("地址"), QStringLiteral("只在这个 IP 地址上监听（默认：所有地址）")}},
+        .run = runServe,
+        .printsData = false,
+    });
+    registerCommand({
+        .name = QStringLiteral("client set"),
+        .task = Task::Accounts,
+        .summary = QStringLiteral("玩家或上庄的网络设置：网络、用户名、密码、额度、IP地址"),
+        .details = QStringLiteral("玩家的密码是本站检查下线登录用的（只存摘要）；上庄的密码是本站登录上庄时发送的。\n"
+                                  "密码不写在命令行上：用 --password-file 或 --ask-password。"),
+        .args = {{QStringLiteral("姓名"), QStringLiteral("玩家或上庄")}},
+        .options = {{{QStringLiteral("network")}, QStringLiteral("on|off"), QStringLiteral("是否为网络账户")},
+                    {{QStringLiteral("user")}, QStringLiteral("用户名"), QStringLiteral("网络登录的用户名")},
+                    {{QStringLiteral("password-file")}, QStringLiteral("文件"), QStringLiteral("从文件的第一行读密码（- 为标准输入）")},
+                    {{QStringLiteral("ask-password")}, {}, QStringLiteral("在终端上输入密码（不显示）")},
+                    {{QStringLiteral("credit")}, QStringLiteral("金额"), QStringLiteral("玩家的额度（整数），并开启额度限制")},
+                    {{QStringLiteral("no-credit")}, {}, QStringLiteral("玩家不限额度")},
+                    {{QStringLiteral("ip")}, QStringLiteral("地址"), QStringLiteral("上庄站点的 IP 地址")},
+                    {{QStringLiteral("password")}, QStringLiteral("密码"), {}, true}},
+        .run = runClientSet,
+    });
     return true;
 }();
 

@@ -1,7 +1,6 @@
 // orders, undo, delete-order: reading and withdrawing the period's bet orders.
-#include "Command.h"
+#include "CommandParser.h"
 
-#include "app/Amount.h"
 #include "entry/OrderDeletion.h"
 #include "store/Refresh.h"
 
@@ -9,61 +8,84 @@ namespace lhc::cli {
 
 namespace {
 
-QString orderLine(const OrderHeader &o, bool withId = false)
+void orderTable(Invocation &inv, bool withId)
 {
-    QStringList fields{QString::number(o.serial), o.time, o.operatorName, o.level, o.type, o.name, o.source,
-                       formatAmount(o.total), o.summary};
+    QStringList columns{QStringLiteral("序号"), QStringLiteral("时间"), QStringLiteral("操作员"), QStringLiteral("级别"),
+                        QStringLiteral("类型"), QStringLiteral("姓名"), QStringLiteral("来源"), QStringLiteral("总额"),
+                        QStringLiteral("摘要")};
     if (withId)
-        fields << o.id;
-    return fields.join(QLatin1Char('\t'));
+        columns << QStringLiteral("ID");
+    inv.out().table(QStringLiteral("注单"), columns);
 }
 
-int runOrders(CommandContext &ctx)
+void orderRow(Invocation &inv, const OrderHeader &o, bool withId)
 {
-    QStringList args = ctx.args;
-    // The identifier that delete-order takes, as a last column.
-    const bool withId = takeFlag(args, QStringLiteral("--id"));
-    if (args.size() > 1)
-        return fail(ctx, QStringLiteral("usage: orders [NAME] [--id]"));
-    for (const OrderHeader &o : ListOrders(args.value(0)))
-        ctx.out << orderLine(o, withId) << '\n';
-    return 0;
+    QVariantList cells{o.serial, o.time, o.operatorName, o.level, o.type, o.name, o.source, o.total, o.summary};
+    if (withId)
+        cells << o.id;
+    inv.out().row(cells);
 }
 
-int runUndo(CommandContext &ctx)
+int runOrders(Invocation &inv)
 {
-    if (!ctx.args.isEmpty())
-        return fail(ctx, QStringLiteral("usage: undo"));
+    const bool withId = inv.isSet(QStringLiteral("id"));
+    orderTable(inv, withId);
+    for (const OrderHeader &o : ListOrders(inv.arg(0)))
+        orderRow(inv, o, withId);
+    return kExitOk;
+}
+
+int runUndo(Invocation &inv)
+{
     QString error;
     const auto order = UndoLastOrder(&error);
     if (!order)
-        return fail(ctx, error.isEmpty() ? QStringLiteral("没有可以撤消的本机单据。") : error);
+        return inv.fail(error.isEmpty() ? QStringLiteral("没有可以撤消的本机单据。") : error);
     SendRefresh();
-    ctx.out << UndoLogLine(*order) << '\n';
-    return 0;
+    inv.status(UndoLogLine(*order));
+    orderTable(inv, true);
+    orderRow(inv, *order, true);
+    return kExitOk;
 }
 
-int runDeleteOrder(CommandContext &ctx)
+int runDeleteOrder(Invocation &inv)
 {
-    if (ctx.args.size() != 1)
-        return fail(ctx, QStringLiteral("usage: delete-order ID"));
-    const auto order = FindOrder(ctx.args[0]);
+    const QString id = inv.arg(0);
+    const auto order = FindOrder(id);
+    if (!order)
+        return inv.fail(QStringLiteral("没有这张注单：") + id);
     QString message;
-    if (!WithdrawOrder(ctx.args[0], &message))
-        return fail(ctx, message);
+    if (!WithdrawOrder(id, &message))
+        return inv.failAbout(id, message);
     SendRefresh();
-    ctx.out << orderLine(*order) << '\n';
-    return 0;
+    orderTable(inv, true);
+    orderRow(inv, *order, true);
+    return kExitOk;
 }
 
 const bool registered = [] {
-    registerCommand({QStringLiteral("orders"),
-                     QStringLiteral("orders [NAME] [--id]      the period's orders in entry order (TAB-separated)"),
-                     runOrders});
-    registerCommand({QStringLiteral("undo"), QStringLiteral("undo                      undo the newest order entered here"),
-                     runUndo});
-    registerCommand({QStringLiteral("delete-order"),
-                     QStringLiteral("delete-order ID           withdraw one order with all its lines"), runDeleteOrder});
+    registerCommand({
+        .name = QStringLiteral("orders"),
+        .task = Task::Period,
+        .summary = QStringLiteral("本期的注单，按录入顺序"),
+        .args = {{QStringLiteral("姓名"), QStringLiteral("只列出这个人的注单"), Argument::Optional}},
+        .options = {{{QStringLiteral("id")}, {}, QStringLiteral("最后加一列注单 ID（delete-order 用）")}},
+        .run = runOrders,
+    });
+    registerCommand({
+        .name = QStringLiteral("undo"),
+        .task = Task::Entry,
+        .summary = QStringLiteral("撤消本机最新的一张注单"),
+        .run = runUndo,
+    });
+    registerCommand({
+        .name = QStringLiteral("delete-order"),
+        .task = Task::Period,
+        .summary = QStringLiteral("撤销一张注单及其全部明细（在线上庄的注单除外）"),
+        .args = {{QStringLiteral("ID"), QStringLiteral("注单 ID（见 orders --id）")}},
+        .run = runDeleteOrder,
+        .destructive = Confirmation{QStringLiteral("确定要撤销注单 %1 吗？")},
+    });
     return true;
 }();
 

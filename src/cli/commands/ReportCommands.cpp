@@ -1,14 +1,13 @@
 // report, reported, withdraw-report, group-stats: the keep/report allocation and its batches.
-#include "Command.h"
+#include "CommandParser.h"
 
+#include "app/Settings.h"
+#include "entry/BetOrder.h"
 #include "exposure/Allocation.h"
 #include "exposure/Exposure.h"
 #include "exposure/GroupStats.h"
 #include "exposure/ReportBatch.h"
 #include "exposure/ReportReview.h"
-#include "app/Amount.h"
-#include "app/Settings.h"
-#include "entry/BetOrder.h"
 #include "store/DataAccess.h"
 #include "store/Refresh.h"
 
@@ -18,164 +17,191 @@ namespace {
 
 const QString kSeparatorLine = QStringLiteral("------------------------");
 
-void printFigures(QTextStream &out, const QString &title, const AllocFigures &f)
+void allocationTables(Output &out, const Allocation &a)
 {
-    out << title << "\t总额:" << f.total << "\t个数:" << f.count << "\t最大:" << f.largest << "\t最小:" << f.smallest
-        << '\n';
-}
-
-void printAllocation(QTextStream &out, const Allocation &a)
-{
-    out << "号码\t下注总额\t预备吃码\t预备上报\t已经上报\n";
+    out.table(QStringLiteral("分配"), {QStringLiteral("号码"), QStringLiteral("下注总额"), QStringLiteral("预备吃码"),
+                                       QStringLiteral("预备上报"), QStringLiteral("已经上报")});
     for (const AllocRow &r : a.rows())
         if (r.bet != 0 || r.keep != 0 || r.report != 0 || r.reported != 0)
-            out << r.number << '\t' << r.bet << '\t' << r.keep << '\t' << r.report << '\t' << r.reported << '\n';
+            out.row({r.number, r.bet, r.keep, r.report, r.reported});
+
+    out.table(QStringLiteral("信息"), {QStringLiteral("项目"), QStringLiteral("总额"), QStringLiteral("个数"),
+                                       QStringLiteral("最大"), QStringLiteral("最小")});
     const AllocHints h = a.loadHintMsg();
-    printFigures(out, QStringLiteral("吃码信息"), h.keep);
-    printFigures(out, QStringLiteral("下注信息"), h.bet);
-    printFigures(out, QStringLiteral("上报信息"), h.reported);
+    const QList<QPair<QString, AllocFigures>> figures = {
+        {QStringLiteral("吃码信息"), h.keep}, {QStringLiteral("下注信息"), h.bet}, {QStringLiteral("上报信息"), h.reported}};
+    for (const auto &[title, f] : figures)
+        out.row({title, f.total, f.count, f.largest, f.smallest});
+
     const AllocRiskSummary risk = a.LoadFxlb();
-    out << "盈利个数:" << risk.profitCount << "\t亏损个数:" << risk.lossCount << "\t最大赢利:" << risk.largest << '\t'
-        << risk.smallestLabel() << ':' << risk.smallest << '\n';
+    out.table(QStringLiteral("风险"), {QStringLiteral("盈利个数"), QStringLiteral("亏损个数"), QStringLiteral("最大赢利"),
+                                       risk.smallestLabel()});
+    out.row({risk.profitCount, risk.lossCount, risk.largest, risk.smallest});
 }
 
-void printTexts(QTextStream &out, const ReportTexts &texts)
+void reportTexts(Output &out, const ReportTexts &texts)
 {
     const QString memo = texts.memo();
     if (memo.isEmpty())
         return;
-    out << QString(memo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n' << kSeparatorLine << '\n';
+    QString text = QString(memo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QLatin1Char('\n') + kSeparatorLine +
+                   QLatin1Char('\n');
     for (const ReportText *t : texts.all())
         if (!t->isEmpty())
-            out << t->summary() << '\n';
+            text += t->summary() + QLatin1Char('\n');
+    out.text(QStringLiteral("上报文本"), text);
 }
 
-int postBatch(CommandContext &ctx, Allocation &a, const QString &dealer, const ReportKinds &kinds)
+int postBatch(Invocation &inv, Allocation &a, const QString &dealer, const ReportKinds &kinds)
 {
-    const Tkhzl account = GetKhzlByName(dealer);
-    if (account.Name.isEmpty() || account.Grade != kLevelDealer)
-        return fail(ctx, QStringLiteral("没有这个上庄：") + dealer);
-    const ReportBatchOutcome out = postReportBatch(a.rows(), dealer, kinds, postingOrderChannel());
-    for (const QString &refusal : out.refusals)
-        ctx.err << refusal << '\n';
-    switch (out.status) {
+    inv.status(QStringLiteral("正在向 ") + dealer + QStringLiteral(" 上报……"));
+    const ReportBatchOutcome posted = postReportBatch(a.rows(), dealer, kinds, postingOrderChannel());
+    for (const QString &refusal : posted.refusals)
+        inv.warn(refusal);
+    switch (posted.status) {
     case ReportBatchOutcome::Nothing:
-        return fail(ctx, QStringLiteral("没有可上报的数据。"));
+        return inv.fail(QStringLiteral("没有可上报的数据。"));
     case ReportBatchOutcome::NoData:
     case ReportBatchOutcome::Failed:
-        return fail(ctx, out.caption + QStringLiteral("：") + out.message);
+        return inv.fail(dealer + QStringLiteral("：") + posted.caption + QStringLiteral("：") + posted.message);
     case ReportBatchOutcome::Posted:
         break;
     }
     SendRefresh();
-    ctx.out << "上报单号:" << out.sbdh << "\t上庄:" << dealer << "\t注单:" << out.postedOrders << '\n';
     // The screen then shows the largest remaining as its slider value.
     a.LoadData();
     a.applyUniform(true, a.slider().maximum);
-    ctx.out << "剩余最大:" << a.slider().maximum << '\n';
-    return 0;
+    inv.out().table(QStringLiteral("上报"), {QStringLiteral("上报单号"), QStringLiteral("上庄"), QStringLiteral("注单"),
+                                             QStringLiteral("剩余最大")});
+    inv.out().row({posted.sbdh, dealer, posted.postedOrders, a.slider().maximum});
+    return kExitOk;
 }
 
-int runReport(CommandContext &ctx)
+int runReport(Invocation &inv)
 {
-    QStringList args = ctx.args;
-    const QString keepText = takeOption(args, QStringLiteral("--keep"));
-    const bool reportAll = takeFlag(args, QStringLiteral("--report-all"));
-    const bool overAlert = takeFlag(args, QStringLiteral("--over-alert"));
-    const QString dealer = takeOption(args, QStringLiteral("--to"));
-    const QString kindsText = takeOption(args, QStringLiteral("--kinds"));
-    const QString usage =
-        QStringLiteral("usage: report [--keep N | --report-all] [--over-alert] [--to DEALER] [--kinds 散码,包特,平码,平特]");
-    if (!args.isEmpty() || (reportAll && !keepText.isEmpty()))
-        return fail(ctx, usage);
-    bool ok = true;
-    const int keep = keepText.isEmpty() ? 0 : keepText.toInt(&ok);
-    if (!ok)
-        return fail(ctx, QStringLiteral("“") + keepText + QStringLiteral("”不是整数。"));
+    const bool reportAll = inv.isSet(QStringLiteral("report-all"));
+    const bool hasKeep = inv.isSet(QStringLiteral("keep"));
+    if (reportAll && hasKeep)
+        return inv.usageError(QStringLiteral("--keep 和 --report-all 只能用一个。"));
+    int keep = 0;
+    if (hasKeep && !inv.readInteger(QStringLiteral("keep"), &keep, 0, 2000000000))
+        return kExitUsage;
     ReportKinds kinds;
-    if (!kindsText.isEmpty() && !ReportKinds::parse(kindsText, &kinds))
-        return fail(ctx, usage);
+    const QString kindsText = inv.value(QStringLiteral("kinds"));
+    if (inv.isSet(QStringLiteral("kinds")) && !ReportKinds::parse(kindsText, &kinds))
+        return inv.usageError(QStringLiteral("--kinds 的值“") + kindsText + QStringLiteral("”无效：需要 散码,包特,平码,平特 中的一个或几个。"));
+    const QString dealer = inv.value(QStringLiteral("to"));
+    if (inv.isSet(QStringLiteral("to"))) {
+        const Tkhzl account = GetKhzlByName(dealer);
+        if (account.Name.isEmpty() || account.Grade != kLevelDealer)
+            return inv.fail(QStringLiteral("没有这个上庄：") + dealer);
+    }
 
     Allocation a;
     a.show(true);
     if (reportAll)
         a.applyUniform(false, a.slider().maximum);
-    else if (!keepText.isEmpty())
+    else if (hasKeep)
         a.applyUniform(true, keep);
-    if (overAlert) {
+    if (inv.isSet(QStringLiteral("over-alert"))) {
         LoadKeepSummary(kViewKeep, Settings::instance().flag(Key::TRBT));
         const AlertLineDecision decision = checkOverAlert(OverAlertList());
         if (decision.needsConfirmation)
             reportOverAlert(a, OverAlertList());
         else
-            ctx.out << decision.message << '\n';
+            inv.status(decision.message);
     }
-    printAllocation(ctx.out, a);
-    printTexts(ctx.out, loadMemoData(a.rows()));
+    allocationTables(inv.out(), a);
+    reportTexts(inv.out(), loadMemoData(a.rows()));
     if (dealer.isEmpty())
-        return 0;
-    return postBatch(ctx, a, dealer, kinds);
+        return kExitOk;
+    return postBatch(inv, a, dealer, kinds);
 }
 
-int runReported(CommandContext &ctx)
+int runReported(Invocation &inv)
 {
+    inv.out().table(QStringLiteral("上报"), {QStringLiteral("上报单号"), QStringLiteral("上报时间"), QStringLiteral("上庄")});
     for (const ReportBatchRow &r : listReportBatches())
-        ctx.out << r.sbdh << '\t' << r.time << '\t' << r.dealer << '\n';
-    return 0;
+        inv.out().row({r.sbdh, r.time, r.dealer});
+    return kExitOk;
 }
 
-int runWithdraw(CommandContext &ctx)
+int runWithdraw(Invocation &inv)
 {
-    QStringList args = ctx.args;
-    const bool all = takeFlag(args, QStringLiteral("--all"));
-    if (all == (args.size() == 1) || args.size() > 1)
-        return fail(ctx, QStringLiteral("usage: withdraw-report NO | --all"));
+    const bool all = inv.isSet(QStringLiteral("all"));
+    if (all == !inv.args().isEmpty())
+        return inv.usageError(QStringLiteral("需要一个上报单号，或 --all。"));
     if (!hasReportBatches())
-        return fail(ctx, kNoReportBatches);
+        return inv.fail(kNoReportBatches);
+    QStringList withdrawn;
     QString error;
     if (all) {
-        const int count = listReportBatches().size();
+        for (const ReportBatchRow &r : listReportBatches())
+            withdrawn << r.sbdh;
         if (!withdrawAllReportBatches(&error))
-            return fail(ctx, error);
-        ctx.out << "已撤回 " << count << " 批上报数据。\n";
+            return inv.fail(error);
     } else {
-        const QString sbdh = args[0].trimmed();
+        const QString sbdh = inv.arg(0).trimmed();
         if (GetRecordCount(QStringLiteral("Ysbsj"), QStringLiteral("上报单号 = ?"), {sbdh}) == 0)
-            return fail(ctx, QStringLiteral("没有这个上报单号：") + sbdh);
+            return inv.fail(QStringLiteral("没有这个上报单号：") + sbdh);
         if (!withdrawReportBatch(sbdh, &error))
-            return fail(ctx, error);
-        ctx.out << "已撤回上报单 " << sbdh << "。\n";
+            return inv.failAbout(sbdh, error);
+        withdrawn << sbdh;
     }
     SendRefresh();
-    return 0;
+    inv.status(QStringLiteral("已撤回 ") + QString::number(withdrawn.size()) + QStringLiteral(" 批上报数据。"));
+    inv.out().table(QStringLiteral("撤回"), {QStringLiteral("上报单号")});
+    for (const QString &sbdh : withdrawn)
+        inv.out().row({sbdh});
+    return kExitOk;
 }
 
-int runGroupStats(CommandContext &ctx)
+int runGroupStats(Invocation &inv)
 {
-    QStringList args = ctx.args;
-    const bool sorted = takeFlag(args, QStringLiteral("--sort"));
-    if (!args.isEmpty())
-        return fail(ctx, QStringLiteral("usage: group-stats [--sort]"));
     QList<GroupTotal> totals = groupStats();
-    if (sorted)
+    if (inv.isSet(QStringLiteral("sort")))
         sortGroupTotals(totals, GroupColumn::Total, true);
-    ctx.out << "大类\t分组\t金额汇总\n";
+    inv.out().table(QStringLiteral("分组统计"), {QStringLiteral("大类"), QStringLiteral("分组"), QStringLiteral("金额汇总")});
     for (const GroupTotal &t : totals)
-        ctx.out << t.category << '\t' << t.group << '\t' << formatAmount(t.total) << '\n';
-    return 0;
+        inv.out().row({t.category, t.group, t.total});
+    return kExitOk;
 }
 
 const bool registered = [] {
-    registerCommand({QStringLiteral("report"),
-                     QStringLiteral("report [--keep N | --report-all] [--over-alert] [--to DEALER] [--kinds 散码,包特,平码,平特]  "
-                                    "keep/report allocation, report texts; --to posts the batch"),
-                     runReport});
-    registerCommand({QStringLiteral("reported"), QStringLiteral("reported                  the posted report batches"),
-                     runReported});
-    registerCommand({QStringLiteral("withdraw-report"),
-                     QStringLiteral("withdraw-report NO | --all  withdraw report batches"), runWithdraw});
-    registerCommand({QStringLiteral("group-stats"),
-                     QStringLiteral("group-stats [--sort]      kept stake per number group"), runGroupStats});
+    registerCommand({
+        .name = QStringLiteral("report"),
+        .task = Task::KeepReport,
+        .summary = QStringLiteral("吃码与上报的分配、上报文本；--to 把这批上报给上庄"),
+        .options = {{{QStringLiteral("keep")}, QStringLiteral("金额"), QStringLiteral("每个号码最多吃这么多，其余上报")},
+                    {{QStringLiteral("report-all")}, {}, QStringLiteral("全部上报")},
+                    {{QStringLiteral("over-alert")}, {}, QStringLiteral("上报超出警戒线的部份")},
+                    {{QStringLiteral("to")}, QStringLiteral("上庄"), QStringLiteral("把这批上报过帐给这个上庄")},
+                    {{QStringLiteral("kinds")}, QStringLiteral("玩法"),
+                     QStringLiteral("上报哪些玩法：散码,包特,平码,平特 中的一个或几个（默认 散码）")}},
+        .run = runReport,
+    });
+    registerCommand({
+        .name = QStringLiteral("reported"),
+        .task = Task::KeepReport,
+        .summary = QStringLiteral("已上报的批次"),
+        .run = runReported,
+    });
+    registerCommand({
+        .name = QStringLiteral("withdraw-report"),
+        .task = Task::KeepReport,
+        .summary = QStringLiteral("撤回一批上报，或全部"),
+        .args = {{QStringLiteral("上报单号"), QStringLiteral("要撤回的批次（见 reported）"), Argument::Optional}},
+        .options = {{{QStringLiteral("all")}, {}, QStringLiteral("撤回全部上报")}},
+        .run = runWithdraw,
+        .destructive = Confirmation{kWithdrawAllQuestion, QStringLiteral("all")},
+    });
+    registerCommand({
+        .name = QStringLiteral("group-stats"),
+        .task = Task::Exposure,
+        .summary = QStringLiteral("每个分组的吃码金额"),
+        .options = {{{QStringLiteral("sort")}, {}, QStringLiteral("按金额从大到小排列")}},
+        .run = runGroupStats,
+    });
     return true;
 }();
 

@@ -1,61 +1,75 @@
 // settle, bills, pay, statement: settling a draw, the history bills and the client statements.
-#include "Command.h"
+#include "CommandParser.h"
+#include "Vocabulary.h"
 
-#include "entry/BetOrder.h"
 #include "settle/Bills.h"
 #include "settle/Settlement.h"
 #include "settle/SettlementExport.h"
 #include "settle/Statement.h"
 #include "store/DataAccess.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace lhc::cli {
 
 namespace {
 
-void printResultTable(CommandContext &ctx, const SettleResult &result)
+void resultTable(Output &out, const SettleResult &result)
 {
-    ctx.out << resultFieldNames().join(QLatin1Char('\t')) << '\n';
+    out.table(QStringLiteral("结算"), resultFieldNames());
     for (const ResultRow &row : result.rows) {
-        QStringList cells{row.name};
+        QVariantList cells{row.name};
         for (double v : row.values)
-            cells << resultCellText(v);
-        ctx.out << cells.join(QLatin1Char('\t')) << '\n';
+            cells << v;
+        out.row(cells);
     }
 }
 
-int runSettle(CommandContext &ctx)
+// Why a file cannot be written there, checked before anything is settled; empty when it can.
+QString unwritable(const QString &path)
 {
-    QStringList args = ctx.args;
-    const bool post = takeFlag(args, QStringLiteral("--post"));
-    const QString xlsx = takeOption(args, QStringLiteral("--xlsx"));
-    if (args.size() != 3)
-        return fail(ctx, QStringLiteral("usage: settle YEAR PERIOD N1,N2,N3,N4,N5,N6,SPECIAL [--post] [--xlsx FILE]"));
-    const QStringList numbers = args[2].split(QLatin1Char(','));
-    if (numbers.size() != 7)
-        return fail(ctx, QStringLiteral("开奖号码须为六个平码和一个特码，以逗号分隔。"));
-    const DrawCheck check = CheckDraw(args[0], args[1], numbers.mid(0, 6), numbers[6]);
-    if (!check.ok)
-        return fail(ctx, check.message);
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("无法写入文件 ") + path + QStringLiteral("：文件夹 ") + folder.absoluteFilePath() +
+               QStringLiteral(" 不存在。");
+    if (file.exists() ? !file.isWritable() : !folder.isWritable())
+        return QStringLiteral("无法写入文件 ") + path + QStringLiteral("：没有写入权限。");
+    return {};
+}
 
+int runSettle(Invocation &inv)
+{
+    const QStringList numbers = inv.arg(2).split(QLatin1Char(','));
+    if (numbers.size() != 7)
+        return inv.usageError(QStringLiteral("开奖号码须为六个平码和一个特码，以逗号分隔。"));
+    const QString xlsx = inv.value(QStringLiteral("xlsx"));
+    if (!xlsx.isEmpty())
+        if (const QString why = unwritable(xlsx); !why.isEmpty())
+            return inv.fail(why);
+    const DrawCheck check = CheckDraw(inv.arg(0), inv.arg(1), numbers.mid(0, 6), numbers[6]);
+    if (!check.ok)
+        return inv.fail(check.message);
+
+    inv.status(QStringLiteral("正在结算……"));
     const SettleResult result = Settle(check.draw);
     if (!result.ok)
-        return fail(ctx, result.message);
-    printResultTable(ctx, result);
-
-    int code = 0;
+        return inv.fail(result.message);
     if (!xlsx.isEmpty()) {
         QString message;
         if (!ExportSettlementXlsx(result, xlsx, &message))
-            code = fail(ctx, QStringLiteral("导出失败：") + message);
+            return inv.failAbout(xlsx, QStringLiteral("导出失败：") + message);
+        inv.status(QStringLiteral("已导出：") + xlsx);
     }
-    if (post) {
+    if (inv.isSet(QStringLiteral("post"))) {
         const PostBillsResult posted = PostToBills(result, [](const QString &) { return true; });
-        if (posted.ok)
-            ctx.out << posted.message << '\n';
-        else
-            code = fail(ctx, posted.message);
+        if (!posted.ok)
+            return inv.fail(posted.message);
+        inv.status(posted.message);
     }
-    return code;
+    resultTable(inv.out(), result);
+    return kExitOk;
 }
 
 QString levelOf(const QString &name)
@@ -63,7 +77,16 @@ QString levelOf(const QString &name)
     return GetFieldValue(QStringLiteral("khlb"), QStringLiteral("级别"), QStringLiteral("姓名 = ?"), {name});
 }
 
-void printBills(CommandContext &ctx, const BillView &view, bool withName, bool withLevel)
+void balanceTable(Output &out, const BillView &view)
+{
+    QString label = view.label;
+    if (label.endsWith(QLatin1Char(':')))
+        label.chop(1);
+    out.table(QStringLiteral("余额"), {QStringLiteral("说明"), QStringLiteral("余额")});
+    out.row({label, view.balance});
+}
+
+void billTables(Output &out, const BillView &view, bool withName, bool withLevel)
 {
     QStringList header{QStringLiteral("ID")};
     if (withLevel)
@@ -72,89 +95,127 @@ void printBills(CommandContext &ctx, const BillView &view, bool withName, bool w
         header << QStringLiteral("姓名");
     header << QStringLiteral("日期") << QStringLiteral("期号") << QStringLiteral("开奖号码") << QStringLiteral("操作摘要")
            << QStringLiteral("金额");
-    ctx.out << header.join(QLatin1Char('\t')) << '\n';
+    out.table(QStringLiteral("帐单"), header);
     for (const BillRow &r : view.rows) {
-        QStringList cells{QString::number(r.id)};
+        QVariantList cells{r.id};
         if (withLevel)
             cells << r.level;
         if (withName)
             cells << r.name;
-        cells << r.date << r.period << r.drawText << r.summary << billAmountText(r.amount);
-        ctx.out << cells.join(QLatin1Char('\t')) << '\n';
+        cells << r.date << r.period << r.drawText << r.summary << r.amount;
+        out.row(cells);
     }
-    ctx.out << view.label << billAmountText(view.balance) << '\n';
+    balanceTable(out, view);
 }
 
-int runBills(CommandContext &ctx)
+int runBills(Invocation &inv)
 {
-    QStringList args = ctx.args;
-    const bool all = takeFlag(args, QStringLiteral("--all"));
-    QString level = takeOption(args, QStringLiteral("--level"));
-    if (args.size() > 1 || (!level.isEmpty() && level != kLevelClient && level != kLevelDealer))
-        return fail(ctx, QStringLiteral("usage: bills [NAME] [--level 玩家|上庄] [--all]"));
-    if (all) {
-        printBills(ctx, AllBills(), true, true);
-        return 0;
+    QString level;
+    if (!readLevel(inv, &level))
+        return kExitUsage;
+    if (inv.isSet(QStringLiteral("all"))) {
+        if (!inv.args().isEmpty() || !level.isEmpty())
+            return inv.usageError(QStringLiteral("--all 不能和姓名或 --level 一起用。"));
+        billTables(inv.out(), AllBills(), true, true);
+        return kExitOk;
     }
-    if (args.isEmpty()) {
-        printBills(ctx, SideBills(level.isEmpty() ? kLevelClient : level), true, false);
-        return 0;
+    if (inv.args().isEmpty()) {
+        billTables(inv.out(), SideBills(level.isEmpty() ? kLevelClient : level), true, false);
+        return kExitOk;
     }
-    if (level.isEmpty())
-        level = levelOf(args[0]) == kLevelDealer ? kLevelDealer : kLevelClient;
-    printBills(ctx, PersonBills(args[0], level), false, false);
-    return 0;
+    const QString name = inv.arg(0);
+    const QString stored = levelOf(name);
+    if (stored.isEmpty() && level.isEmpty())
+        return inv.fail(noSuchAccount(name));
+    billTables(inv.out(), PersonBills(name, level.isEmpty() ? stored : level), false, false);
+    return kExitOk;
 }
 
-int runPay(CommandContext &ctx)
+int runPay(Invocation &inv)
 {
-    QStringList args = ctx.args;
-    const bool receive = takeFlag(args, QStringLiteral("--receive"));
-    const bool pay = takeFlag(args, QStringLiteral("--pay"));
-    if (args.size() != 2 || receive == pay)
-        return fail(ctx, QStringLiteral("usage: pay NAME AMOUNT --receive|--pay"));
-    const QString level = levelOf(args[0]);
+    const bool receive = inv.isSet(QStringLiteral("receive"));
+    if (receive == inv.isSet(QStringLiteral("pay")))
+        return inv.usageError(QStringLiteral("需要 --receive（收款）或 --pay（付款）中的一个。"));
+    if (!inv.isSet(QStringLiteral("amount")))
+        return inv.usageError(QStringLiteral("缺少 --amount 金额。"));
+    int amount = 0;
+    if (!inv.readInteger(QStringLiteral("amount"), &amount, 1, 2000000000))
+        return kExitUsage;
+    const QString name = inv.arg(0);
+    const QString level = levelOf(name);
     if (level.isEmpty())
-        return fail(ctx, QStringLiteral("请先选择要操作的玩家或上庄。"));
+        return inv.fail(noSuchAccount(name));
     const PaymentResult r =
-        RecordPayment(level, args[0], receive ? PaymentKind::Receive : PaymentKind::Pay, args[1]);
+        RecordPayment(level, name, receive ? PaymentKind::Receive : PaymentKind::Pay, QString::number(amount));
     if (r.error)
-        return fail(ctx, r.message);
+        return inv.failAbout(name, r.message);
     if (!r.message.isEmpty())
-        ctx.out << r.message << '\n';
-    const BillView view = PersonBills(args[0], level);
-    ctx.out << view.label << billAmountText(view.balance) << '\n';
-    return 0;
+        inv.status(r.message);
+    balanceTable(inv.out(), PersonBills(name, level));
+    return kExitOk;
 }
 
-int runStatement(CommandContext &ctx)
+int runStatement(Invocation &inv)
 {
-    QStringList args = ctx.args;
-    const bool byAmount = takeFlag(args, QStringLiteral("--by-amount"));
-    if (args.size() != 1)
-        return fail(ctx, QStringLiteral("usage: statement NAME [--by-amount]"));
-    const QString level = levelOf(args[0]);
+    const QString name = inv.arg(0);
+    const QString level = levelOf(name);
     if (level.isEmpty())
-        return fail(ctx, QStringLiteral("没有这个玩家或上庄：") + args[0]);
-    const QStringList lines = ClientStatement(args[0], level == kLevelDealer,
-                                              byAmount ? StatementLayout::ByAmount : StatementLayout::ByZodiac);
-    for (const QString &line : lines)
-        ctx.out << line << '\n';
-    return 0;
+        return inv.fail(noSuchAccount(name));
+    const QStringList lines =
+        ClientStatement(name, level == kLevelDealer,
+                        inv.isSet(QStringLiteral("by-amount")) ? StatementLayout::ByAmount : StatementLayout::ByZodiac);
+    inv.out().text(QStringLiteral("对帐单"), lines.join(QLatin1Char('\n')));
+    return kExitOk;
 }
 
 const bool registered = [] {
-    registerCommand({QStringLiteral("settle"),
-                     QStringLiteral("settle YEAR PERIOD N1,...,N6,SPECIAL [--post] [--xlsx FILE]  settle the period"),
-                     runSettle});
-    registerCommand({QStringLiteral("bills"),
-                     QStringLiteral("bills [NAME] [--level 玩家|上庄] [--all]  the history bills and their balance"),
-                     runBills});
-    registerCommand({QStringLiteral("pay"),
-                     QStringLiteral("pay NAME AMOUNT --receive|--pay  record a payment in the history bills"), runPay});
-    registerCommand({QStringLiteral("statement"),
-                     QStringLiteral("statement NAME [--by-amount]  the statement of one client or dealer"),
-                     runStatement});
+    const QString name = QStringLiteral("姓名");
+    registerCommand({
+        .name = QStringLiteral("settle"),
+        .task = Task::Settlement,
+        .summary = QStringLiteral("按开奖号码结算本期，显示每个人的输赢"),
+        .args = {{QStringLiteral("年份"), QStringLiteral("四位数字")},
+                 {QStringLiteral("期数"), QStringLiteral("本年的第几期")},
+                 {QStringLiteral("号码"), QStringLiteral("六个平码和特码，以逗号分隔，如 1,2,3,4,5,6,7")}},
+        .options = {{{QStringLiteral("post")}, {}, QStringLiteral("把结果过帐到历史帐单（同一期已有的帐单被替换）")},
+                    {{QStringLiteral("xlsx")}, QStringLiteral("文件"), QStringLiteral("另存为 Excel 文件")}},
+        .run = runSettle,
+    });
+    registerCommand({
+        .name = QStringLiteral("bills"),
+        .task = Task::Settlement,
+        .summary = QStringLiteral("历史帐单及余额：一个人的、一方的或全部"),
+        .args = {{name, QStringLiteral("只看这个人的帐单"), Argument::Optional}},
+        .options = {levelOption(QStringLiteral("哪一方（默认 玩家；和姓名一起用时按这一方算余额）")),
+                    {{QStringLiteral("all")}, {}, QStringLiteral("双方全部的帐单")}},
+        .run = runBills,
+    });
+    registerCommand({
+        .name = QStringLiteral("pay"),
+        .task = Task::Settlement,
+        .summary = QStringLiteral("在历史帐单里记一笔收款或付款"),
+        .args = {{name, QStringLiteral("玩家或上庄")}},
+        .options = {{{QStringLiteral("receive")}, {}, QStringLiteral("收款")},
+                    {{QStringLiteral("pay")}, {}, QStringLiteral("付款")},
+                    {{QStringLiteral("amount")}, QStringLiteral("金额"), QStringLiteral("大于 0 的整数")}},
+        .run = runPay,
+        .oldSpellings =
+            [](Invocation &inv) {
+                if (inv.args().size() != 2 || inv.isSet(QStringLiteral("amount")))
+                    return;
+                inv.noteOldSpelling(QStringLiteral("pay 姓名 金额"), QStringLiteral("pay 姓名 --amount 金额"));
+                inv.setOption(QStringLiteral("amount"), inv.arg(1));
+                inv.setArgs({inv.arg(0)});
+            },
+    });
+    registerCommand({
+        .name = QStringLiteral("statement"),
+        .task = Task::Settlement,
+        .summary = QStringLiteral("一个玩家或上庄本期的对帐单"),
+        .args = {{name, QStringLiteral("玩家或上庄")}},
+        .options = {{{QStringLiteral("by-amount")}, {}, QStringLiteral("散码按金额分组（默认按生肖）")}},
+        .run = runStatement,
+    });
     return true;
 }();
 

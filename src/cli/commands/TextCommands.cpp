@@ -1,11 +1,11 @@
 // eval, parse, post: the amount arithmetic, the bet text parser and receiving chat text.
-#include "Command.h"
+#include "CommandParser.h"
+#include "Vocabulary.h"
 
 #include "app/Amount.h"
 #include "entry/BetParser.h"
 #include "entry/ChatImport.h"
 #include "entry/Posting.h"
-#include "store/DataAccess.h"
 
 #include <QFile>
 
@@ -13,95 +13,128 @@ namespace lhc::cli {
 
 namespace {
 
+const QList<Option> kFormatOptions = {
+    {{QStringLiteral("sep")}, QStringLiteral("字符"), QStringLiteral("号码和金额之间的间隔符（默认 =）")},
+    {{QStringLiteral("end")}, QStringLiteral("字符"), QStringLiteral("每注之后的结束符（默认为空格）")},
+};
+
 // The separator and terminator options: their first character, or the default.
-QChar charOption(QStringList &args, const QString &name, QChar fallback)
+QChar charOption(const Invocation &inv, const QString &name, QChar fallback)
 {
-    const QString value = takeOption(args, name);
+    const QString value = inv.value(name);
     return value.isEmpty() ? fallback : value.at(0);
 }
 
-int runEval(CommandContext &ctx)
+int runEval(Invocation &inv)
 {
-    if (ctx.args.isEmpty())
-        return fail(ctx, QStringLiteral("usage: eval EXPR"));
-    const QString value = EvalAmount(ctx.args.join(u' '));
-    ctx.out << value << '\n';
-    return value == QStringLiteral("Error") ? 1 : 0;
+    const QString expression = inv.args().join(u' ');
+    const QString value = EvalAmount(expression);
+    if (value == QStringLiteral("Error"))
+        return inv.fail(QStringLiteral("无法计算：") + expression);
+    inv.out().table(QStringLiteral("值"), {QStringLiteral("值")});
+    inv.out().row({value});
+    return kExitOk;
 }
 
-int runParse(CommandContext &ctx)
+int runParse(Invocation &inv)
 {
-    QStringList args = ctx.args;
     const ChatFormat defaults;
-    const QChar separator = charOption(args, QStringLiteral("--sep"), defaults.separator);
-    const QChar terminator = charOption(args, QStringLiteral("--end"), defaults.terminator);
-    if (args.isEmpty())
-        return fail(ctx, QStringLiteral("usage: parse [--sep C] [--end C] TEXT"));
+    const QChar separator = charOption(inv, QStringLiteral("sep"), defaults.separator);
+    const QChar terminator = charOption(inv, QStringLiteral("end"), defaults.terminator);
     QStringList single, bundle, linked, anyPosition;
     ParseMessage message;
-    if (!ParseBetText(args.join(u' '), single, bundle, terminator, separator, false, linked, anyPosition,
-                      &message))
-        return fail(ctx, message.text.isEmpty() ? QStringLiteral("没有要解析的文本。") : message.text);
-    ctx.out << "散码\t" << single.join(u' ') << '\n';
-    ctx.out << "包特\t" << bundle.join(u' ') << '\n';
-    ctx.out << "平特\t" << anyPosition.join(u' ') << '\n';
-    ctx.out << "平码\t" << linked.join(u' ') << '\n';
-    return 0;
+    if (!ParseBetText(inv.args().join(u' '), single, bundle, terminator, separator, false, linked, anyPosition, &message))
+        return inv.fail(message.text.isEmpty() ? QStringLiteral("没有要解析的文本。") : message.text);
+    inv.out().table(QStringLiteral("解析"), {QStringLiteral("玩法"), QStringLiteral("内容")});
+    inv.out().row({QStringLiteral("散码"), single.join(u' ')});
+    inv.out().row({QStringLiteral("包特"), bundle.join(u' ')});
+    inv.out().row({QStringLiteral("平特"), anyPosition.join(u' ')});
+    inv.out().row({QStringLiteral("平码"), linked.join(u' ')});
+    return kExitOk;
 }
 
-int runPost(CommandContext &ctx)
+int runPost(Invocation &inv)
 {
-    QStringList args = ctx.args;
     ChatFormat format;
-    format.separator = charOption(args, QStringLiteral("--sep"), format.separator);
-    format.terminator = charOption(args, QStringLiteral("--end"), format.terminator);
-    format.negate = takeFlag(args, QStringLiteral("--negate"));
-    const QString file = takeOption(args, QStringLiteral("--file"));
-    if (args.isEmpty() || (file.isEmpty() && args.size() < 2) || (!file.isEmpty() && args.size() != 1))
-        return fail(ctx, QStringLiteral("usage: post NAME [--sep C] [--end C] [--negate] (TEXT | --file F)"));
-    const QString name = args.takeFirst();
-    QString text = args.join(u' ');
+    format.separator = charOption(inv, QStringLiteral("sep"), format.separator);
+    format.terminator = charOption(inv, QStringLiteral("end"), format.terminator);
+    format.negate = inv.isSet(QStringLiteral("negate"));
+    const QString file = inv.value(QStringLiteral("file"));
+    const QString name = inv.arg(0);
+    if (file.isEmpty() == (inv.args().size() < 2))
+        return inv.usageError(QStringLiteral("文本和 --file 需要且只能给一个。"));
+    if (format.separator == format.terminator)
+        return inv.usageError(QStringLiteral("间隔符和结束符不能相同。"));
+    QString text = inv.args().mid(1).join(u' ');
     if (!file.isEmpty()) {
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly))
-            return fail(ctx, QStringLiteral("无法读取文件 ") + file);
+            return inv.fail(QStringLiteral("无法读取文件 ") + file + QStringLiteral("：") + f.errorString());
         text = QString::fromUtf8(f.readAll());
     }
-    if (format.separator == format.terminator)
-        return fail(ctx, QStringLiteral("间隔符和结束符不能相同。"));
-    if (GetKhzlByName(name).Name.isEmpty())
-        return fail(ctx, QStringLiteral("没有找到客户：") + name);
+    Tkhzl account;
+    int rc = kExitOk;
+    if (!findAccount(inv, name, &account, &rc))
+        return rc;
     if (text.trimmed().isEmpty())
-        return fail(ctx, QStringLiteral("没有要接收的文本。"));
+        return inv.fail(QStringLiteral("没有要接收的文本。"));
 
     // Everything is checked before the first order is posted.
     const ChatOrders built = BuildChatOrders(name, text, format);
     if (!built.ok)
-        return fail(ctx, built.message.text);
+        return inv.fail(built.message.text);
 
-    int rc = 0;
-    for (const ChatPostResult &posted : PostChatOrders(built.orders)) {
-        if (!posted.result.Success) {
-            ctx.err << "下注失败：" << posted.result.ErrInfo << '\n';
-            rc = 1;
+    inv.out().table(QStringLiteral("注单"), {QStringLiteral("类型"), QStringLiteral("总额"), QStringLiteral("摘要")});
+    QStringList posted;
+    int failures = 0;
+    for (const ChatPostResult &p : PostChatOrders(built.orders)) {
+        if (!p.result.Success) {
+            inv.warn(name + QStringLiteral(" 下注失败：") + p.result.ErrInfo);
+            ++failures;
             continue;
         }
-        ctx.out << posted.order.XzType << '\t' << formatAmount(posted.order.XzZe) << '\t'
-                << OrderSummary(posted.order) << '\n';
+        inv.out().row({p.order.XzType, p.order.XzZe, OrderSummary(p.order)});
+        posted << p.order.XzType + QLatin1Char(' ') + OrderSummary(p.order);
     }
-    return rc;
+    if (failures == 0)
+        return kExitOk;
+    // The orders that did go in are named, since stdout stays empty for a failed command.
+    for (const QString &line : posted)
+        inv.warn(QStringLiteral("已过帐：") + line);
+    return inv.fail(name + QStringLiteral("：") + QString::number(failures) + QStringLiteral(" 张注单下注失败，") +
+                    QString::number(posted.size()) + QStringLiteral(" 张已过帐。"));
 }
 
 const bool registered = [] {
-    registerCommand({QStringLiteral("eval"), QStringLiteral("eval EXPR                 the value of an amount expression"),
-                     runEval, false});
-    registerCommand({QStringLiteral("parse"),
-                     QStringLiteral("parse [--sep C] [--end C] TEXT  the four entry lists of a bet text"), runParse,
-                     false});
-    registerCommand({QStringLiteral("post"),
-                     QStringLiteral("post NAME [--sep C] [--end C] [--negate] (TEXT | --file F)  receive chat text "
-                                    "as orders for NAME"),
-                     runPost});
+    registerCommand({
+        .name = QStringLiteral("eval"),
+        .task = Task::Entry,
+        .summary = QStringLiteral("计算金额算式，如 (100+50)/4"),
+        .args = {{QStringLiteral("算式"), QStringLiteral("加减乘除和括号"), Argument::Repeated}},
+        .run = runEval,
+        .needsDatabase = false,
+    });
+    registerCommand({
+        .name = QStringLiteral("parse"),
+        .task = Task::Entry,
+        .summary = QStringLiteral("把下注文本解析成散码、包特、平特、平码四个列表（不过帐）"),
+        .args = {{QStringLiteral("文本"), QStringLiteral("下注文本"), Argument::Repeated}},
+        .options = kFormatOptions,
+        .run = runParse,
+        .needsDatabase = false,
+    });
+    QList<Option> postOptions = kFormatOptions;
+    postOptions << Option{{QStringLiteral("negate")}, {}, QStringLiteral("金额取反（冲销以前收到的文本）")}
+                << Option{{QStringLiteral("file")}, QStringLiteral("文件"), QStringLiteral("从文件读文本（UTF-8）")};
+    registerCommand({
+        .name = QStringLiteral("post"),
+        .task = Task::Entry,
+        .summary = QStringLiteral("把聊天文本收为一个人的注单（全部检查无误才过帐）"),
+        .args = {{QStringLiteral("姓名"), QStringLiteral("玩家或上庄")},
+                 {QStringLiteral("文本"), QStringLiteral("下注文本（或用 --file）"), Argument::OptionalRepeated}},
+        .options = postOptions,
+        .run = runPost,
+    });
     return true;
 }();
 

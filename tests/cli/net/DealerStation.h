@@ -3,6 +3,8 @@
 // A dealer's station in a child process: `lhc-cli serve` on its own data folder, listening on
 // 127.0.0.1. Its database is set up through lhc-cli and a private SQLite connection.
 
+#include "CliRun.h"
+
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -23,21 +25,15 @@ public:
     static QString program() { return qEnvironmentVariable("LHC_CLI"); }
     QString dir() const { return m_dir.path(); }
 
-    // Runs lhc-cli on this station's data folder; its exit code.
-    int cli(const QStringList &args, QString *out = nullptr, QString *err = nullptr)
+    // Runs lhc-cli on this station's data folder with `input` on its standard input; its exit code.
+    int cli(const QStringList &args, QString *out = nullptr, QString *err = nullptr, const QByteArray &input = {})
     {
-        QProcess p;
-        p.start(program(), QStringList{QStringLiteral("--data-dir"), dir()} + args);
-        if (!p.waitForFinished(kWaitMs)) {
-            p.kill();
-            p.waitForFinished();
-            return -1;
-        }
+        const CliRun run = runCli(dir(), args, input);
         if (out)
-            *out = QString::fromUtf8(p.readAllStandardOutput());
+            *out = run.out;
         if (err)
-            *err = QString::fromUtf8(p.readAllStandardError());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+            *err = run.err;
+        return run.code;
     }
 
     // One statement on the dealer's database.
@@ -75,7 +71,8 @@ public:
     quint16 start(quint16 port = 0)
     {
         m_output.clear();
-        m_server.setProcessChannelMode(QProcess::SeparateChannels);
+        // The log goes to stderr; read it together with anything else the server prints.
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
         m_server.start(program(), {QStringLiteral("--data-dir"), dir(), QStringLiteral("serve"), QStringLiteral("--port"),
                                    QString::number(port), QStringLiteral("--address"), QStringLiteral("127.0.0.1")});
         const QString marker = QStringLiteral("请将端口");

@@ -40,8 +40,10 @@ protected:
             return;
         ASSERT_EQ(dealer.cli({QStringLiteral("client"), QStringLiteral("add"), QStringLiteral("甲")}), 0);
         ASSERT_EQ(dealer.cli({QStringLiteral("client"), QStringLiteral("set"), QStringLiteral("甲"), QStringLiteral("--network"),
-                              QStringLiteral("on"), QStringLiteral("--user"), QStringLiteral("u1"), QStringLiteral("--password"),
-                              QStringLiteral("p1"), QStringLiteral("--credit"), QStringLiteral("1000")}),
+                              QStringLiteral("on"), QStringLiteral("--user"), QStringLiteral("u1"),
+                              QStringLiteral("--password-file"), QStringLiteral("-"), QStringLiteral("--credit"),
+                              QStringLiteral("1000")},
+                             nullptr, nullptr, "p1\n"),
                   0);
         ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 网络 = -1, IP地址 = '127.0.0.1', 用户名 = 'u1', 密码 = 'p1' "
                                          "WHERE 姓名 = ?"),

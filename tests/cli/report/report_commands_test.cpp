@@ -1,28 +1,20 @@
+#include "CliRun.h"
 #include "TestDatabase.h"
 
 #include "store/DataAccess.h"
 
-#include <QProcess>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace lhc;
+using lhc::test::CliRun;
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
 class ReportCommandsTest : public lhc::test::SqliteTest {
 protected:
-    CliRun cli(const QStringList &args)
-    {
-        QProcess p;
-        p.start(qEnvironmentVariable("LHC_CLI"), QStringList{QStringLiteral("--data-dir"), db->dataDir()} + args);
-        p.waitForFinished(60000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    CliRun cli(const QStringList &args) { return lhc::test::runCli(db->dataDir(), args); }
 
     static void bet(const QString &id, const QString &level, int number, double amount)
     {
@@ -46,10 +38,15 @@ TEST_F(ReportCommandsTest, ReportShowsTheAllocationAndItsTexts)
     EXPECT_EQ(r.out, QStringLiteral("号码\t下注总额\t预备吃码\t预备上报\t已经上报\n"
                                     "07虎\t300\t100\t200\t0\n"
                                     "12鸡\t150\t100\t50\t0\n"
-                                    "吃码信息\t总额:200\t个数:2\t最大:100\t最小:0\n"
-                                    "下注信息\t总额:450\t个数:2\t最大:300\t最小:0\n"
-                                    "上报信息\t总额:250\t个数:2\t最大:200\t最小:0\n"
-                                    "盈利个数:47\t亏损个数:2\t最大赢利:180\t最大亏损:-4020\n"
+                                    "\n"
+                                    "项目\t总额\t个数\t最大\t最小\n"
+                                    "吃码信息\t200\t2\t100\t0\n"
+                                    "下注信息\t450\t2\t300\t0\n"
+                                    "上报信息\t250\t2\t200\t0\n"
+                                    "\n"
+                                    "盈利个数\t亏损个数\t最大赢利\t最大亏损\n"
+                                    "47\t2\t180\t-4020\n"
+                                    "\n"
                                     "上报散码数据:\n07=200 12=50\n"
                                     "------------------------\n"
                                     "散码个数:2   金额:250\n"));
@@ -58,9 +55,17 @@ TEST_F(ReportCommandsTest, ReportShowsTheAllocationAndItsTexts)
     ASSERT_EQ(all.code, 0);
     EXPECT_TRUE(all.out.contains(QStringLiteral("上报散码数据:\n07=300 12=150\n")));
 
+    const CliRun json = cli({QStringLiteral("report"), QStringLiteral("--keep=100"), QStringLiteral("--json")});
+    const QJsonObject sections = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    EXPECT_EQ(sections.value(QStringLiteral("分配")).toArray().at(0).toObject().value(QStringLiteral("预备上报")).toInt(), 200);
+    EXPECT_TRUE(sections.value(QStringLiteral("上报文本")).toString().startsWith(QStringLiteral("上报散码数据:")));
+
     const CliRun bad = cli({QStringLiteral("report"), QStringLiteral("--keep"), QStringLiteral("x")});
-    EXPECT_EQ(bad.code, 1);
-    EXPECT_FALSE(cli({QStringLiteral("report"), QStringLiteral("--kinds"), QStringLiteral("其它")}).err.isEmpty());
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_TRUE(bad.out.isEmpty());
+    const CliRun kinds = cli({QStringLiteral("report"), QStringLiteral("--kinds"), QStringLiteral("其它")});
+    EXPECT_EQ(kinds.code, 2);
+    EXPECT_TRUE(kinds.err.contains(QStringLiteral("散码,包特,平码,平特"))) << kinds.err.toStdString();
 }
 
 TEST_F(ReportCommandsTest, ReportingTheExcessOverTheAlertLines)
@@ -71,7 +76,7 @@ TEST_F(ReportCommandsTest, ReportingTheExcessOverTheAlertLines)
     bet(QStringLiteral("A"), QStringLiteral("玩家"), 7, 1150);
     const QStringList args{QStringLiteral("report"), QStringLiteral("--keep"), QStringLiteral("2000"),
                            QStringLiteral("--over-alert")};
-    EXPECT_TRUE(cli(args).out.startsWith(QStringLiteral("没有超出警戒线的数据。\n")));
+    EXPECT_TRUE(cli(args).err.startsWith(QStringLiteral("没有超出警戒线的数据。\n")));
 
     ASSERT_TRUE(ExSql(QStringLiteral("UPDATE JJX SET 警戒线 = 1000 WHERE 号码 = '07'")));
     const CliRun r = cli(args);
@@ -93,9 +98,8 @@ TEST_F(ReportCommandsTest, PostingABatchToADealer)
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2);
-    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("上报单号:"))) << r.out.toStdString();
-    EXPECT_TRUE(lines[lines.size() - 2].endsWith(QStringLiteral("\t上庄:上家\t注单:1")));
-    EXPECT_EQ(lines.last(), QStringLiteral("剩余最大:100"));
+    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("上报单号\t上庄\t注单\t剩余最大")) << r.out.toStdString();
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("\t上家\t1\t100")));
     EXPECT_EQ(GetRecordCount(QStringLiteral("Ysbsj"), QStringLiteral("上庄姓名 = '上家'")), 1);
     EXPECT_TRUE(cli({QStringLiteral("report"), QStringLiteral("--keep"), QStringLiteral("100")})
                     .out.contains(QStringLiteral("\t300\t100\t0\t200\n")));
@@ -105,19 +109,21 @@ TEST_F(ReportCommandsTest, WithdrawAndGroupStats)
 {
     if (qEnvironmentVariableIsEmpty("LHC_CLI"))
         GTEST_SKIP() << "LHC_CLI is not set";
-    const CliRun none = cli({QStringLiteral("withdraw-report"), QStringLiteral("--all")});
+    EXPECT_EQ(cli({QStringLiteral("withdraw-report"), QStringLiteral("--all")}).code, 2) << "--all needs --yes";
+    const CliRun none = cli({QStringLiteral("withdraw-report"), QStringLiteral("--all"), QStringLiteral("--yes")});
     EXPECT_EQ(none.code, 1);
     EXPECT_EQ(none.err.trimmed(), QStringLiteral("没有上报的数据。"));
 
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO Ysbsj (上报单号, 上报时间, 上庄姓名) VALUES ('AAA', '2026-12-11 20:00:00', '上家')")));
     bet(QStringLiteral("D"), QStringLiteral("上庄"), 7, 100);
     ASSERT_TRUE(ExSql(QStringLiteral("UPDATE SanMa SET 上报单号 = 'AAA' WHERE ID = 'D'")));
-    EXPECT_EQ(cli({QStringLiteral("reported")}).out, QStringLiteral("AAA\t2026-12-11 20:00:00\t上家\n"));
+    EXPECT_EQ(cli({QStringLiteral("reported")}).out, QStringLiteral("上报单号\t上报时间\t上庄\nAAA\t2026-12-11 20:00:00\t上家\n"));
     EXPECT_EQ(cli({QStringLiteral("withdraw-report"), QStringLiteral("BBB")}).err.trimmed(),
               QStringLiteral("没有这个上报单号：BBB"));
     const CliRun r = cli({QStringLiteral("withdraw-report"), QStringLiteral("AAA")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("已撤回上报单 AAA。\n"));
+    EXPECT_EQ(r.out, QStringLiteral("上报单号\nAAA\n"));
+    EXPECT_EQ(r.err, QStringLiteral("已撤回 1 批上报数据。\n"));
     EXPECT_EQ(GetRecordCount(QStringLiteral("SanMa"), QStringLiteral("1 = 1")), 0);
 
     bet(QStringLiteral("A"), QStringLiteral("玩家"), 9, 100);

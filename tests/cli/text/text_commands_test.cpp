@@ -1,7 +1,8 @@
 // eval, parse and post through the command-line program, each test on a fresh data folder.
+#include "CliRun.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -11,19 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-static void PrintTo(const QString &text, std::ostream *os) { *os << text.toStdString(); }
+using lhc::test::CliRun;
 
 namespace {
 
 QString u8(const char *text) { return QString::fromUtf8(text); }
-
-struct CliRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
 
 class TextCommands : public testing::Test {
 protected:
@@ -37,18 +30,7 @@ protected:
         ASSERT_EQ(cli({QStringLiteral("client"), QStringLiteral("add"), u8("张三")}).code, 0);
     }
 
-    CliRun cli(const QStringList &args)
-    {
-        QProcess p;
-        p.start(m_cli, QStringList{QStringLiteral("--data-dir"), m_dir.path()} + args);
-        CliRun r;
-        if (!p.waitForFinished(60000))
-            return r;
-        r.code = p.exitCode();
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
+    CliRun cli(const QStringList &args) { return lhc::test::runCli(m_dir.path(), args); }
 
     // The first row of a query on the program's database, read through a connection of the test's own.
     QList<double> row(const QString &sql)
@@ -80,7 +62,7 @@ TEST_F(TextCommands, PostWritesOneOrderOfDifferentAmountsForSingleNumbersAndAGro
 {
     const CliRun r = cli({QStringLiteral("post"), u8("张三"), u8("上报散码数据:\n01=20 02=30 龙=100")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, u8("散码\t450\t01=20,02=30,龙=100\n"));
+    EXPECT_EQ(r.out, u8("类型\t总额\t摘要\n散码\t450\t01=20,02=30,龙=100\n"));
     EXPECT_EQ(orderCount(), 1);
     EXPECT_EQ(value(u8("SELECT 总额 FROM xzlb WHERE 姓名='张三' AND 类型='散码'")), 450);
     EXPECT_EQ(row(u8("SELECT t01, t02, t05, t17, t29, t41, COALESCE(t03, 0) FROM SanMa WHERE 姓名='张三'")),
@@ -91,7 +73,7 @@ TEST_F(TextCommands, PostWithoutAHeaderBooksAGroupAsABundleSpecialBet)
 {
     const CliRun r = cli({QStringLiteral("post"), u8("张三"), u8("01=20 02=30 龙=100")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, u8("散码\t50\t01=20,02=30\n包特\t100\t包特 一肖 龙=100\n"));
+    EXPECT_EQ(r.out, u8("类型\t总额\t摘要\n散码\t50\t01=20,02=30\n包特\t100\t包特 一肖 龙=100\n"));
     EXPECT_EQ(orderCount(), 2);
 }
 
@@ -100,11 +82,11 @@ TEST_F(TextCommands, PostReadsOtherFormatsNegationAndFiles)
     CliRun r = cli({QStringLiteral("post"), u8("张三"), QStringLiteral("--sep"), QStringLiteral("/"),
                  QStringLiteral("--end"), QStringLiteral(";"), u8("01/20;02/30.5")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, u8("散码\t50.5\t01=20,02=30.5\n"));
+    EXPECT_EQ(r.out, u8("类型\t总额\t摘要\n散码\t50.5\t01=20,02=30.5\n"));
 
     r = cli({QStringLiteral("post"), u8("张三"), QStringLiteral("--negate"), u8("01=20")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, u8("散码\t-20\t01=-20\n"));
+    EXPECT_EQ(r.out, u8("类型\t总额\t摘要\n散码\t-20\t01=-20\n"));
     EXPECT_EQ(value(u8("SELECT SUM(t01) FROM SanMa WHERE 姓名='张三'")), 0);
 
     const QString path = QDir(m_dir.path()).filePath(QStringLiteral("chat.txt"));
@@ -115,9 +97,13 @@ TEST_F(TextCommands, PostReadsOtherFormatsNegationAndFiles)
     r = cli({QStringLiteral("post"), u8("张三"), QStringLiteral("--file"), path});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
-    EXPECT_TRUE(lines[0].startsWith(u8("特平|三中二\t300\t"))) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].startsWith(u8("特平|总双\t100\t"))) << lines[1].toStdString();
+    ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
+    EXPECT_TRUE(lines[1].startsWith(u8("特平|三中二\t300\t"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(u8("特平|总双\t100\t"))) << lines[2].toStdString();
+
+    r = cli({QStringLiteral("post"), u8("张三"), QStringLiteral("--file"), path + QStringLiteral(".missing")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.startsWith(u8("无法读取文件 ") + path + QStringLiteral(".missing："))) << r.err.toStdString();
 }
 
 TEST_F(TextCommands, PostRefusesBeforePostingAnything)
@@ -132,7 +118,7 @@ TEST_F(TextCommands, PostRefusesBeforePostingAnything)
          "平码部份 三中二|02,03|300 描述的项目个数与实际个数不符，或者字符有误，请查证！三中二\n"},
         {{u8("张三"), u8("01=20 0=5")}, "散码部份 0=5 有误，请查证！\n"},
         {{u8("张三"), u8("01=10000000")}, "散码部份 01=10000000 的下注金额过大，不符合常规。\n"},
-        {{u8("李四"), u8("01=20")}, "没有找到客户：李四\n"},
+        {{u8("李四"), u8("01=20")}, "没有名为 李四 的玩家或上庄。\n"},
         {{u8("张三"), u8("  ")}, "没有要接收的文本。\n"},
     };
     for (const Case &c : cases) {
@@ -148,10 +134,13 @@ TEST_F(TextCommands, EvalPrintsTheValueOrError)
 {
     CliRun r = cli({QStringLiteral("eval"), QStringLiteral("(100+50)/4")});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, QStringLiteral("37.5\n"));
+    EXPECT_EQ(r.out, QStringLiteral("值\n37.5\n"));
+    r = cli({QStringLiteral("eval"), QStringLiteral("-3+5")});
+    EXPECT_EQ(r.out, QStringLiteral("值\n2\n")) << "a leading minus is not an option";
     r = cli({QStringLiteral("eval"), QStringLiteral("1/0")});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out, QStringLiteral("Error\n"));
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(r.err, QStringLiteral("无法计算：1/0\n"));
 }
 
 TEST_F(TextCommands, ParsePrintsTheFourListsWithoutPosting)
@@ -159,12 +148,12 @@ TEST_F(TextCommands, ParsePrintsTheFourListsWithoutPosting)
     CliRun r = cli({QStringLiteral("parse"),
                  u8("01=20 大=50\n上报特平数据:\n二肖鼠牛=5\n上报平码数据:\n平码 05=50 总双=100")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, u8("散码\t01=20\n包特\t大小|大|50\n平特\t二肖|鼠,牛|5\n平码\t平码|05|50 总双|100\n"));
+    EXPECT_EQ(r.out, u8("玩法\t内容\n散码\t01=20\n包特\t大小|大|50\n平特\t二肖|鼠,牛|5\n平码\t平码|05|50 总双|100\n"));
 
     r = cli({QStringLiteral("parse"), QStringLiteral("--sep"), QStringLiteral(":"), QStringLiteral("--end"),
              QStringLiteral(","), QStringLiteral("1:5,2:6")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, u8("散码\t01=5 02=6\n包特\t\n平特\t\n平码\t\n"));
+    EXPECT_EQ(r.out, u8("玩法\t内容\n散码\t01=5 02=6\n包特\t\n平特\t\n平码\t\n"));
 
     r = cli({QStringLiteral("parse"), u8("上报其它\n01=5")});
     EXPECT_EQ(r.code, 1);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QTextStream>
+
+namespace lhc::cli {
+
+// Whether someone can answer on the terminal: standard input and standard error are both terminals.
+bool atTerminal();
+// Asks "question [y/N] " on stderr and reads the answer from the terminal; yes for y, yes or 是.
+bool askYes(QTextStream &err, const QString &question);
+// Reads one line from the terminal without echoing it.
+QString readHidden(QTextStream &err, const QString &prompt);
+// The first line of a file ("-" reads standard input), without its line break.
+bool readFirstLine(const QString &path, QString *line, QString *error);
+
+} // namespace lhc::cli

@@ -1,0 +1,36 @@
+#pragma once
+
+// The words every command uses the same way: the side (--level 玩家|上庄), the play kinds
+// (散码, 包特, 平码, 平特) and the accounts named on the command line.
+
+#include "CommandParser.h"
+
+#include "store/DataAccess.h"
+#include "entry/BetOrder.h"
+
+namespace lhc::cli {
+
+inline const QStringList kPlayKindNames = {QStringLiteral("散码"), QStringLiteral("包特"), QStringLiteral("平码"),
+                                           QStringLiteral("平特")};
+
+Option levelOption(const QString &help);
+// The --level value ("玩家" or "上庄"), `fallback` when absent. False after a usage error.
+bool readLevel(Invocation &inv, QString *level, const QString &fallback = QString());
+
+// The account of that name; false after an error naming it ("没有名为 X 的玩家或上庄。").
+bool findAccount(Invocation &inv, const QString &name, Tkhzl *account, int *exitCode);
+QString noSuchAccount(const QString &name);
+
+// The list of clients (姓名 网络 用户名 额度限制 额度) or of dealers (姓名 网络 IP地址 用户名).
+void accountTable(Output &out, bool dealers);
+void accountRow(Output &out, const Tkhzl &account);
+// One account's level and name (what client add, rename and delete print).
+void levelAndName(Output &out, const QString &level, const QString &name);
+
+// "1"/"0" cells for Yes/No columns.
+inline QVariant yesNoCell(bool value)
+{
+    return value ? 1 : 0;
+}
+
+} // namespace lhc::cli

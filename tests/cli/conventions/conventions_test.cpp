@@ -1,0 +1,229 @@
+// The conventions every lhc-cli command follows: help anywhere, strict options, exit codes,
+// nothing on stdout for a failure, --json, --yes and the questions asked on a terminal.
+#include "CliRun.h"
+#include "TestDatabase.h"
+
+#include "store/DataAccess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+#include <poll.h>
+#include <pty.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace lhc;
+using lhc::test::CliRun;
+
+namespace {
+
+class Conventions : public lhc::test::SqliteTest {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("LHC_CLI"))
+            GTEST_SKIP() << "LHC_CLI is not set";
+        SqliteTest::SetUp();
+    }
+    CliRun cli(const QStringList &args) { return lhc::test::runCli(db->dataDir(), args); }
+};
+
+QStringList words(const char *line)
+{
+    return QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+TEST_F(Conventions, CommandLinesGiveTheirExitCodeAndOutputs)
+{
+    struct Case {
+        const char *line;
+        int code;
+        const char *out; // the start of stdout; nullptr: stdout stays empty
+        const char *err; // a part of stderr; nullptr: stderr stays empty
+    };
+    const Case cases[] = {
+        // help anywhere, and nothing done
+        {"--help", 0, "lhc-cli ", nullptr},
+        {"help", 0, "lhc-cli ", nullptr},
+        {"help client add", 0, "用法：lhc-cli client add [选项] 姓名\n", nullptr},
+        {"client add --help", 0, "用法：lhc-cli client add [选项] 姓名\n", nullptr},
+        {"client add 丙 -h", 0, "用法：lhc-cli client add [选项] 姓名\n", nullptr},
+        {"period save --help", 0, "用法：lhc-cli period save", nullptr},
+        {"client --help", 0, "用法：lhc-cli client 子命令", nullptr},
+        {"help bogus", 2, nullptr, "没有这个命令：bogus"},
+        // version
+        {"--version", 0, "lhc-cli " LHC_VERSION "\n", nullptr},
+        // usage errors: exit code 2, the usage on stderr
+        {"", 2, nullptr, "缺少命令。"},
+        {"bogus", 2, nullptr, "没有这个命令：bogus"},
+        {"client", 2, nullptr, "client 需要子命令：add、delete、list、rename、set"},
+        {"client list --bogus", 2, nullptr, "用法：lhc-cli client list"},
+        {"--bogus client list", 2, nullptr, "bogus"},
+        {"client list --level", 2, nullptr, "level"},
+        {"client list --level 庄家", 2, nullptr, "--level 的值只能是 玩家 或 上庄"},
+        {"orders --id=1", 2, nullptr, "id"},
+        {"client add", 2, nullptr, "缺少参数：姓名"},
+        {"client list 甲", 2, nullptr, "多余的参数：甲"},
+        {"serve --json", 2, nullptr, "json"},
+        {"settle 2016 5 1,2,3", 2, nullptr, "开奖号码须为六个平码和一个特码"},
+        // --opt=value, options before and after the command
+        {"client list --level=上庄", 0, "姓名\t网络\tIP地址\t用户名\n上家\t", nullptr},
+        {"--quiet client list --level 上庄", 0, "姓名\t网络\tIP地址\t用户名\n上家\t", nullptr},
+        {"eval -3+5", 0, "值\n2\n", nullptr},
+        // a failure names its object and prints nothing on stdout
+        {"report --to 无名", 1, nullptr, "没有这个上庄：无名"},
+        {"client rename 无名 某", 1, nullptr, "没有名为 无名 的玩家或上庄。"},
+        {"statement 无名", 1, nullptr, "没有名为 无名 的玩家或上庄。"},
+        {"eval abc", 1, nullptr, "无法计算：abc"},
+        {"period open /nonexistent/p.Lqx", 1, nullptr, "/nonexistent/p.Lqx"},
+        // destructive commands need --yes without a terminal, and then do nothing
+        {"period clear", 2, nullptr, "--yes"},
+        {"client delete 散客", 2, nullptr, "--yes"},
+        {"withdraw-report --all", 2, nullptr, "--yes"},
+        {"delete-order X", 2, nullptr, "--yes"},
+        {"withdraw-report --all --yes", 1, nullptr, "没有上报的数据。"},
+        {"-y delete-order X", 1, nullptr, "没有这张注单：X"},
+        // old spellings still work, with a note
+        {"client list --dealers", 0, "姓名\t网络\tIP地址\t用户名\n", "--level 上庄"},
+    };
+    for (const Case &c : cases) {
+        const CliRun r = cli(words(c.line));
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        if (c.out)
+            EXPECT_TRUE(r.out.startsWith(QString::fromUtf8(c.out))) << r.out.toStdString();
+        else
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        if (c.err)
+            EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << r.err.toStdString();
+        else
+            EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        if (c.code == 2 && c.err && QByteArray(c.line).contains(' ')) {
+            EXPECT_TRUE(r.err.contains(QStringLiteral("用法："))) << r.err.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("--help"))));
+    QStringList names;
+    GetKhList(QStringLiteral("玩家"), names);
+    EXPECT_EQ(names, QStringList{QStringLiteral("散客")}) << "help and errors added nobody";
+}
+
+TEST_F(Conventions, HelpIsTheSameEverywhereAndGroupedByTask)
+{
+    const CliRun byCommand = cli({QStringLiteral("client"), QStringLiteral("add"), QStringLiteral("--help")});
+    EXPECT_EQ(cli({QStringLiteral("help"), QStringLiteral("client"), QStringLiteral("add")}).out, byCommand.out);
+    EXPECT_TRUE(byCommand.out.contains(QStringLiteral("--level 玩家|上庄")));
+    EXPECT_FALSE(byCommand.out.contains(QStringLiteral("--dealer"))) << "old spellings are not shown";
+
+    const QString all = cli({QStringLiteral("help")}).out;
+    EXPECT_EQ(cli({QStringLiteral("--help")}).out, all);
+    qsizetype last = -1;
+    for (const char *group : {"账户", "录入", "汇总与风险", "吃码与上报", "结算", "本期数据", "网络", "设置与数据库"}) {
+        const qsizetype at = all.indexOf(QLatin1Char('\n') + QString::fromUtf8(group));
+        EXPECT_GT(at, last) << group;
+        last = at;
+    }
+    EXPECT_TRUE(all.contains(QStringLiteral("PGPASSWORD"))) << "where the database password comes from";
+    EXPECT_TRUE(all.contains(QStringLiteral("~/.pgpass")));
+}
+
+TEST_F(Conventions, OutputIsTsvWithAHeaderOrJson)
+{
+    ASSERT_EQ(cli({QStringLiteral("client"), QStringLiteral("add"), QStringLiteral("a\\b\tc")}).code, 0);
+    const CliRun tsv = cli({QStringLiteral("client"), QStringLiteral("list")});
+    EXPECT_TRUE(tsv.out.contains(QStringLiteral("\na\\\\b\\tc\t0\t\t0\t0\n"))) << tsv.out.toStdString();
+
+    for (const QStringList &args : {QStringList{QStringLiteral("client"), QStringLiteral("list"), QStringLiteral("--json")},
+                                    QStringList{QStringLiteral("--json"), QStringLiteral("exposure")},
+                                    QStringList{QStringLiteral("report"), QStringLiteral("--json")},
+                                    QStringList{QStringLiteral("eval"), QStringLiteral("1+1"), QStringLiteral("--json")}}) {
+        const CliRun r = cli(args);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8(), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << args.join(u' ').toStdString() << r.out.toStdString();
+        EXPECT_FALSE(doc.isEmpty());
+    }
+    const CliRun list = cli({QStringLiteral("client"), QStringLiteral("list"), QStringLiteral("--json")});
+    EXPECT_EQ(QJsonDocument::fromJson(list.out.toUtf8()).array().at(1)[QStringLiteral("姓名")].toString(),
+              QStringLiteral("a\\b\tc"));
+}
+
+// A terminal: lhc-cli on a pseudo-terminal, answering `answer` to what it asks.
+struct TerminalRun {
+    int code = -1;
+    QByteArray screen;
+};
+
+TerminalRun onTerminal(const QStringList &args, const QByteArray &prompt, const QByteArray &answer)
+{
+    std::vector<QByteArray> owned;
+    owned.push_back(qgetenv("LHC_CLI"));
+    for (const QString &a : args)
+        owned.push_back(a.toUtf8());
+    std::vector<char *> argv;
+    for (QByteArray &a : owned)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    TerminalRun run;
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0)
+        return run;
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    char buffer[4096];
+    bool answered = false;
+    for (;;) {
+        pollfd ready{master, POLLIN, 0};
+        if (poll(&ready, 1, 30000) <= 0) { // a program that hangs fails the test instead of blocking it
+            kill(pid, SIGKILL);
+            break;
+        }
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        run.screen.append(buffer, n);
+        if (!answered && run.screen.contains(prompt)) {
+            answered = true;
+            (void)write(master, answer.constData(), answer.size());
+        }
+    }
+    close(master);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST_F(Conventions, DestructiveCommandsAskOnATerminal)
+{
+    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO xzlb (ID, 级别, 姓名, 总额) VALUES ('A', '玩家', '散客', 30)")));
+    const QStringList clear{QStringLiteral("--data-dir"), db->dataDir(), QStringLiteral("period"), QStringLiteral("clear")};
+    TerminalRun r = onTerminal(clear, "[y/N]", "n\n");
+    EXPECT_EQ(r.code, 1) << r.screen.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(r.screen).contains(QStringLiteral("已取消")));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")), 1);
+
+    r = onTerminal(clear, "[y/N]", "y\n");
+    EXPECT_EQ(r.code, 0) << r.screen.toStdString();
+    EXPECT_EQ(GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")), 0);
+}
+
+TEST_F(Conventions, PasswordsAreTypedWithoutEcho)
+{
+    const QStringList set{QStringLiteral("--data-dir"), db->dataDir(), QStringLiteral("client"), QStringLiteral("set"),
+                          QStringLiteral("散客"), QStringLiteral("--ask-password")};
+    const TerminalRun r = onTerminal(set, "新密码：", "hidden-pw\n");
+    EXPECT_EQ(r.code, 0) << r.screen.toStdString();
+    EXPECT_FALSE(r.screen.contains("hidden-pw")) << r.screen.toStdString();
+    EXPECT_TRUE(GetKhzlByName(QStringLiteral("散客")).password.startsWith(QStringLiteral("pbkdf2-")));
+}
