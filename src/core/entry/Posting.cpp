@@ -23,6 +23,7 @@ const QString kTypeBundle = QStringLiteral("包特");
 const QString kTypeAnyPrefix = QStringLiteral("特平");
 const QString kMethodEach = QStringLiteral("每注");
 const QString kMethodEntries = QStringLiteral("异额");
+constexpr qsizetype kLongestSummaryItems = 120;
 
 bool isTotalKind(const QString &kind)
 {
@@ -193,14 +194,15 @@ QString OrderSummary(const TXzRec &order)
     if (type == kTypeBundle)
         return QStringLiteral("包特 ") + order.XzMethod + QLatin1Char(' ') + order.XzItem + QLatin1Char('=') + a;
     const QString kind = GetListItem(type, 2, QLatin1Char('|'));
-    const QString i1 = GetListItem(order.XzItem, 1, QLatin1Char('|'));
-    const QString i2 = GetListItem(order.XzItem, 2, QLatin1Char('|'));
-    if (order.XzMethod == kMethodEach) {
-        if (isTotalKind(kind))
-            return kind + QLatin1Char('=') + a;
-        return kind + QLatin1Char(' ') + i1 + QLatin1Char('|') + i2 + QLatin1Char('=') + a;
-    }
-    return kind + QLatin1Char(' ') + i1 + QLatin1Char('|') + i2 + QLatin1Char('/') + a;
+    if (order.XzMethod == kMethodEach && isTotalKind(kind))
+        return kind + QLatin1Char('=') + a;
+    QString items = GetListItem(order.XzItem, 1, QLatin1Char('|')) + QLatin1Char('|') +
+                    GetListItem(order.XzItem, 2, QLatin1Char('|'));
+    // An order of many combinations would carry them all into the summary, the log and the undo
+    // question: the summary names the first ones.
+    if (items.size() > kLongestSummaryItems)
+        items = items.left(kLongestSummaryItems) + QStringLiteral("…");
+    return kind + QLatin1Char(' ') + items + (order.XzMethod == kMethodEach ? QLatin1Char('=') : QLatin1Char('/')) + a;
 }
 
 QString OrderLogLine(const TXzRec &order)

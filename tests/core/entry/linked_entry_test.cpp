@@ -225,6 +225,24 @@ TEST(LinkedSubmit, EachShareSumsAndRefusals)
               u8("message:请输入下注金额"));
 }
 
+TEST(LinkedSubmit, TheSummaryOfManyCombinationsNamesTheFirstOnes)
+{
+    CombinationInput in;
+    in.k = 10;
+    for (int n = 1; n <= 20; ++n)
+        in.bankers << numberText(n);
+    const DialogOutcome o = LinkedSubmit(u8("张三"), type("十不中"), GetZh(in), QStringLiteral("1"), false);
+    const QString summary = OrderSummary(o.order);
+    EXPECT_TRUE(summary.startsWith(u8("十不中 01,02,03,04,05,06,07,08,09,10|,\"01,02,"))) << summary.toStdString();
+    EXPECT_TRUE(summary.endsWith(u8("…=1")));
+    EXPECT_LT(summary.size(), 140);
+    // A few combinations keep the whole summary.
+    in.k = 2;
+    in.bankers = list("01 02 03");
+    EXPECT_EQ(OrderSummary(LinkedSubmit(u8("张三"), type("二全中"), GetZh(in), QStringLiteral("10"), true).order),
+              u8("二全中 01,02|,\"01,03\",\"02,03\"/3.3"));
+}
+
 TEST(LinkedCopyText, ReportTextOfEitherFamily)
 {
     const QList<QStringList> pairs{list("01 02"), list("01 03")};
