@@ -45,6 +45,7 @@ int runServe(Invocation &inv)
     QObject::connect(&server, &NetServer::logLine, print);
     QObject::connect(&server, &NetServer::stoppedAutomatically, QCoreApplication::instance(), &QCoreApplication::quit);
     server.setAutoStopTime(Settings::instance().time(Key::DISTIME));
+    server.setLimits(NetLimits::fromSettings());
     QString error;
     if (!server.start(static_cast<quint16>(port), &error, address)) {
         setOrderLogSink({});

@@ -56,6 +56,12 @@ const QList<KeyInfo> &keyTable()
         {Key::IPLOOKUP, "DEFAULT", "IPLOOKUP",
          QStringLiteral("https://api.ipify.org https://ifconfig.me/ip")},
         {Key::DRAWLISTURL, "DEFAULT", "DRAWLISTURL", QString()},
+        {Key::NETLOGINTIME, "DEFAULT", "NETLOGINTIME", 30},
+        {Key::NETIDLETIME, "DEFAULT", "NETIDLETIME", 300},
+        {Key::NETMAXCONN, "DEFAULT", "NETMAXCONN", 256},
+        {Key::NETMAXPERIP, "DEFAULT", "NETMAXPERIP", 32},
+        {Key::NETRESERVED, "DEFAULT", "NETRESERVED", 16},
+        {Key::NETLOGINDELAY, "DEFAULT", "NETLOGINDELAY", 1000},
         {Key::ZHMAX, "DEFAULT", "ZHMAX", 1000000},
     };
     return table;

@@ -20,7 +20,9 @@ enum class Key {
     // Keys of this program that the classic file did not have.
     IPLOOKUP,   // comma-free list of external-address pages, separated by blanks
     DRAWLISTURL, // where the published draw list is fetched from
-    ZHMAX        // most combinations a linked-number bet may cover
+    // What the network server allows its peers (seconds, counts, milliseconds).
+    NETLOGINTIME, NETIDLETIME, NETMAXCONN, NETMAXPERIP, NETRESERVED, NETLOGINDELAY,
+    ZHMAX // most combinations a linked-number bet may cover
 };
 
 // The one settings object over Config.ini (UTF-8). Reads fall back to the defaults for

@@ -1,6 +1,7 @@
 #include "entry/BetParser.h"
 
 #include "entry/Baote.h"
+#include "entry/BetOrder.h"
 #include "numbers/Groups.h"
 
 #include <QRegularExpression>
@@ -22,18 +23,6 @@ const QStringList kTailPrefixes = {QStringLiteral("一尾"), QStringLiteral("二
                                    QStringLiteral("四尾"), QStringLiteral("五尾")};
 const QStringList kTotals = {QStringLiteral("总大"), QStringLiteral("总小"), QStringLiteral("总单"),
                              QStringLiteral("总双")};
-
-// How many numbers each linked-number kind takes; 0 for a text that is no such kind.
-int linkedCount(const QString &kind)
-{
-    static const QHash<QString, int> counts = {
-        {QStringLiteral("平码"), 1},   {QStringLiteral("二全中"), 2}, {QStringLiteral("二中特"), 2},
-        {QStringLiteral("硬碰"), 2},   {QStringLiteral("特串"), 2},   {QStringLiteral("三全中"), 3},
-        {QStringLiteral("三中二"), 3}, {QStringLiteral("五不中"), 5}, {QStringLiteral("六不中"), 6},
-        {QStringLiteral("七不中"), 7}, {QStringLiteral("八不中"), 8}, {QStringLiteral("九不中"), 9},
-        {QStringLiteral("十不中"), 10}};
-    return counts.value(kind, 0);
-}
 
 // An optional sign followed by decimal digits that fit an int.
 bool toInteger(const QString &text, int *value)
@@ -76,7 +65,7 @@ AmountCheck checkAmount(const QString &amount)
     const double v = amount.toDouble(&ok);
     if (digits == 0 || !ok || !std::isfinite(v))
         return AmountCheck::NotNumber;
-    return std::round(std::fabs(v)) > 9999999 ? AmountCheck::TooLarge : AmountCheck::Ok;
+    return std::round(std::fabs(v)) > kMaxLineAmount ? AmountCheck::TooLarge : AmountCheck::Ok;
 }
 
 class Parser {
@@ -279,7 +268,7 @@ bool Parser::linkedEntry(const QString &entry, QStringList &out)
         out << kind + QLatin1Char('|') + signedAmount(typed);
         return true;
     }
-    const int required = linkedCount(kind);
+    const int required = LinkedKindSize(kind);
     if (required == 0)
         return refuse(head + QStringLiteral(" 有误，请查证！"), MessageIcon::Information);
     const QString numbers = GetListItem(entry, 2, u'|');
@@ -367,6 +356,17 @@ QString SqueezeBlanks(const QString &text)
         out += t.at(i);
     }
     return out;
+}
+
+int LinkedKindSize(const QString &kind)
+{
+    static const QHash<QString, int> counts = {
+        {QStringLiteral("平码"), 1},   {QStringLiteral("二全中"), 2}, {QStringLiteral("二中特"), 2},
+        {QStringLiteral("硬碰"), 2},   {QStringLiteral("特串"), 2},   {QStringLiteral("三全中"), 3},
+        {QStringLiteral("三中二"), 3}, {QStringLiteral("五不中"), 5}, {QStringLiteral("六不中"), 6},
+        {QStringLiteral("七不中"), 7}, {QStringLiteral("八不中"), 8}, {QStringLiteral("九不中"), 9},
+        {QStringLiteral("十不中"), 10}};
+    return counts.value(kind, 0);
 }
 
 bool ParseBetText(const QString &text, QStringList &single, QStringList &bundle, QChar entrySep, QChar keySep,

@@ -24,6 +24,9 @@ struct ParseMessage {
     MessageIcon icon = MessageIcon::None;
 };
 
+// How many numbers a linked-number kind takes ("三中二" 3); 0 for a text that is no such kind.
+int LinkedKindSize(const QString &kind);
+
 // Reads a bet text (chat text or a report text) and appends the normalised entries to the
 // four lists:
 //   single:      "01=20", "龙=100"

@@ -234,10 +234,11 @@ EntryResult CombinedBundleOrders(const QString &name, const QStringList &groups,
         for (const QString &n : SplitList(names))
             items.append({type, n});
     }
+    // One order per item, each with its own stake as its total: the total of all of them would
+    // be stored, shown and charged once per order.
     EntryResult r;
-    const double total = RoundAmount(amount * static_cast<double>(items.size()));
     for (const auto &[type, item] : items)
-        r.orders << makeOrder(name, QStringLiteral("包特"), type, item, amount, total);
+        r.orders << makeOrder(name, QStringLiteral("包特"), type, item, amount, amount);
     return r;
 }
 
@@ -263,9 +264,8 @@ EntryResult CombinedAnyPositionOrders(const QString &name, const QStringList &gr
             items.append({kind, n});
     }
     EntryResult r;
-    const double total = RoundAmount(amount * static_cast<double>(items.size()));
     for (const auto &[kind, item] : items)
-        r.orders << makeOrder(name, QStringLiteral("特平|") + kind, QStringLiteral("每注"), item, amount, total);
+        r.orders << makeOrder(name, QStringLiteral("特平|") + kind, QStringLiteral("每注"), item, amount, amount);
     return r;
 }
 

@@ -40,7 +40,7 @@ QString ItemNumbers(const QString &item)
     return plainNumbers(item) ? item : GroupNumbers(item);
 }
 
-void InsertPlmRows(const QVariantList &head, const QString &kind, const QStringList &items, double amount)
+void InsertPlmRows(const QVariantList &head, const QList<OrderRows::Line> &lines)
 {
     Database &db = Database::instance();
     const QString full = insertText(kRowsPerStatement);
@@ -53,9 +53,9 @@ void InsertPlmRows(const QVariantList &head, const QString &kind, const QStringL
         params.clear();
         rows = 0;
     };
-    for (const QString &item : items) {
+    for (const OrderRows::Line &line : lines) {
         params += head;
-        params << kind << item << ItemNumbers(item) << amount;
+        params << line.method << line.item << line.numbers << line.amount;
         if (++rows == kRowsPerStatement)
             flush();
     }

@@ -25,12 +25,6 @@ const QString kMethodEach = QStringLiteral("每注");
 const QString kMethodEntries = QStringLiteral("异额");
 constexpr qsizetype kLongestSummaryItems = 120;
 
-bool isTotalKind(const QString &kind)
-{
-    return kind == QStringLiteral("总大") || kind == QStringLiteral("总小") || kind == QStringLiteral("总单") ||
-           kind == QStringLiteral("总双");
-}
-
 QMutex g_sinkMutex;
 std::shared_ptr<const std::function<void(const QString &)>> g_sink;
 
@@ -194,7 +188,7 @@ QString OrderSummary(const TXzRec &order)
     if (type == kTypeBundle)
         return QStringLiteral("包特 ") + order.XzMethod + QLatin1Char(' ') + order.XzItem + QLatin1Char('=') + a;
     const QString kind = GetListItem(type, 2, QLatin1Char('|'));
-    if (order.XzMethod == kMethodEach && isTotalKind(kind))
+    if (order.XzMethod == kMethodEach && IsTotalKind(kind))
         return kind + QLatin1Char('=') + a;
     QString items = GetListItem(order.XzItem, 1, QLatin1Char('|')) + QLatin1Char('|') +
                     GetListItem(order.XzItem, 2, QLatin1Char('|'));
@@ -222,12 +216,67 @@ void setOrderLogSink(std::function<void(const QString &line)> sink)
     g_sink = std::move(shared);
 }
 
+bool IsTotalKind(const QString &kind)
+{
+    return kind == QStringLiteral("总大") || kind == QStringLiteral("总小") || kind == QStringLiteral("总单") ||
+           kind == QStringLiteral("总双");
+}
+
+QList<double> OrderRows::stakes() const
+{
+    QList<double> out = single.amounts;
+    if (bundle)
+        out << bundle->amount;
+    for (const Line &line : items)
+        out << line.amount;
+    return out;
+}
+
+OrderRows BuildOrderRows(const TXzRec &order)
+{
+    OrderRows rows;
+    const QString &type = order.XzType;
+    if (type == kTypeSingle || type == kTypeGroup || type == kTypeRange) {
+        rows.single = singleNumberSpread(order, &rows.error);
+    } else if (type == kTypeBundle) {
+        rows.bundle = OrderRows::Line{order.XzMethod, order.XzItem, BaoteNumbers(order.XzMethod, order.XzItem),
+                                      order.XzJe};
+    } else if (type.startsWith(kTypeAnyPrefix)) {
+        const QString kind = GetListItem(type, 2, QLatin1Char('|'));
+        if (IsTotalKind(kind)) {
+            rows.items << OrderRows::Line{kind, QString(), QString(), order.XzJe};
+        } else {
+            for (const QString &item : SplitList(order.XzItem))
+                rows.items << OrderRows::Line{kind, item, ItemNumbers(item), order.XzJe};
+        }
+    }
+    return rows;
+}
+
+namespace {
+
+// The 49 number columns of a SanMa row, 0 where the spread names no number.
+QList<double> numberColumns(const NumberSpread &s)
+{
+    QList<double> values(49, 0.0);
+    for (qsizetype i = 0; i < s.columns.size(); ++i)
+        values[numberOf(s.columns[i].mid(1)) - 1] = s.amounts[i];
+    return values;
+}
+
+} // namespace
+
 TXzInfo PostOrder(const TXzRec &order)
 {
     TXzInfo info;
     const QString summary = OrderSummary(order);
     const QString time = dbTimeText(order.XzTime);
     const QVariantList head = {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.KhName};
+    const OrderRows rows = BuildOrderRows(order);
+    if (!rows.error.isEmpty()) {
+        info.ErrInfo = rows.error;
+        return info;
+    }
     try {
         Database &db = Database::instance();
         Transaction tx;
@@ -235,20 +284,9 @@ TXzInfo PostOrder(const TXzRec &order)
                                      "VALUES (?,?,?,?,?,?,?,?,?,?)"),
                       {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.XzType, order.KhName,
                        order.XzLy, order.XzZe, summary});
-
-        const QString &type = order.XzType;
-        if (type == kTypeSingle || type == kTypeGroup || type == kTypeRange) {
-            QString error;
-            const NumberSpread s = singleNumberSpread(order, &error);
-            if (!error.isEmpty())
-                throw DbError(error);
-            if (!s.isEmpty()) {
-                QList<double> values(49, 0.0);
-                for (qsizetype i = 0; i < s.columns.size(); ++i)
-                    values[numberOf(s.columns[i].mid(1)) - 1] = s.amounts[i];
-                db.execCached(sanmaInsert(false), sanmaParams(head, {}, values));
-            }
-        } else if (type == kTypeBundle) {
+        if (!rows.single.isEmpty())
+            db.execCached(sanmaInsert(false), sanmaParams(head, {}, numberColumns(rows.single)));
+        if (rows.bundle) {
             const BaoteSpread s = SpreadBaote(order.XzMethod, order.XzItem, order.XzJe);
             if (s.success) {
                 QList<double> values(49, 0.0);
@@ -257,12 +295,10 @@ TXzInfo PostOrder(const TXzRec &order)
                 db.execCached(sanmaInsert(true), sanmaParams(head, {QStringLiteral("包特摊入")}, values));
             }
             db.execCached(lineInsert(QStringLiteral("BaoTe")),
-                          head + QVariantList{order.XzMethod, order.XzItem, BaoteNumbers(order.XzMethod, order.XzItem),
-                                              order.XzJe});
-        } else if (type.startsWith(kTypeAnyPrefix)) {
-            const QString kind = GetListItem(type, 2, QLatin1Char('|'));
-            InsertPlmRows(head, kind, isTotalKind(kind) ? QStringList{QString()} : SplitList(order.XzItem), order.XzJe);
+                          head + QVariantList{rows.bundle->method, rows.bundle->item, rows.bundle->numbers,
+                                              rows.bundle->amount});
         }
+        InsertPlmRows(head, rows.items);
         QString error;
         if (!tx.commit(&error)) {
             info.ErrInfo = error;

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace lhc {
 
@@ -26,6 +27,27 @@ NumberSpread SpreadEven(const QString &numbers, const QString &method, double am
 // Entries "key=amount" (a key is a number or a group name); numbers named by several entries
 // get the sum. `error` is set and an empty spread returned when an amount is not a number.
 NumberSpread SpreadList(const QString &entries, QString *error = nullptr);
+
+// The four "特平|" kinds that bet on the sum of the draw ("总大", "总小", "总单", "总双"): one line, no numbers.
+bool IsTotalKind(const QString &kind);
+
+// The line rows an order writes, as posting computes them from its type, method, items and amount.
+struct OrderRows {
+    struct Line {
+        QString method, item, numbers;
+        double amount = 0;
+    };
+    NumberSpread single;             // the SanMa row of a "散码", "分组" or "特段" order
+    std::optional<Line> bundle;      // the BaoTe row of a "包特" order
+    QList<Line> items;               // the Plm rows of a "特平|" order
+    QString error;                   // an entry whose amount is not a number
+
+    // The amount of each line that carries stake: every number of the single-number row, the BaoTe
+    // row, every Plm row. (A bundle's "包特摊入" row shows its stake on numbers; it adds none.)
+    QList<double> stakes() const;
+};
+// Reads nothing from the database.
+OrderRows BuildOrderRows(const TXzRec &order);
 
 // The summary text stored with an order in 摘要.
 QString OrderSummary(const TXzRec &order);

@@ -11,12 +11,14 @@ constexpr int kSliceMs = 100;
 
 FrameReader::FrameReader(QIODevice &device, WaitFn wait) : m_device(device), m_wait(std::move(wait)) {}
 
-FrameReader::Result FrameReader::waitFor(const std::function<ParseStatus()> &parse, int timeoutMs)
+FrameReader::Result FrameReader::waitFor(const std::function<ParseStatus()> &parse, int timeoutMs, qsizetype limit)
 {
     QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs));
     bool gone = false;
     for (;;) {
-        m_buffer += m_device.readAll();
+        // Never more than the frame can need: a peer cannot make the buffer grow without bound.
+        if (m_buffer.size() < limit)
+            m_buffer += m_device.read(limit - m_buffer.size());
         const ParseStatus status = parse();
         if (status == ParseStatus::Done)
             return Result::Ok;
@@ -34,19 +36,23 @@ FrameReader::Result FrameReader::waitFor(const std::function<ParseStatus()> &par
     }
 }
 
-FrameReader::Result FrameReader::readLine(QString *line, int timeoutMs)
+FrameReader::Result FrameReader::readLine(QString *line, int timeoutMs, qsizetype maxBytes)
 {
-    return waitFor([&] { return takeLine(m_buffer, line); }, timeoutMs);
+    LineScanner scanner(maxBytes);
+    return waitFor([&] { return scanner.take(m_buffer, line); }, timeoutMs, maxBytes + 2);
 }
 
-FrameReader::Result FrameReader::readLineBlock(QStringList *lines, int timeoutMs)
+FrameReader::Result FrameReader::readLineBlock(QStringList *lines, int timeoutMs, int maxLines, qsizetype maxLineBytes)
 {
-    return waitFor([&] { return takeLineBlock(m_buffer, lines); }, timeoutMs);
+    LineBlockScanner scanner(maxLines, maxLineBytes);
+    return waitFor([&] { return scanner.take(m_buffer, lines); }, timeoutMs,
+                   4 + static_cast<qsizetype>(maxLines) * (maxLineBytes + 2));
 }
 
 FrameReader::Result FrameReader::readBytes(qsizetype size, QByteArray *out, int idleMs, int restMs)
 {
-    const Result first = waitFor([&] { return m_buffer.isEmpty() ? ParseStatus::Incomplete : ParseStatus::Done; }, idleMs);
+    const Result first =
+        waitFor([&] { return m_buffer.isEmpty() ? ParseStatus::Incomplete : ParseStatus::Done; }, idleMs, size);
     if (first != Result::Ok)
         return first;
     return waitFor(
@@ -57,7 +63,7 @@ FrameReader::Result FrameReader::readBytes(qsizetype size, QByteArray *out, int 
             m_buffer.remove(0, size);
             return ParseStatus::Done;
         },
-        restMs);
+        restMs, size);
 }
 
 } // namespace lhc

@@ -21,15 +21,17 @@ public:
 
     FrameReader(QIODevice &device, WaitFn wait);
 
-    // A negative time-out waits without limit.
-    Result readLine(QString *line, int timeoutMs);
-    Result readLineBlock(QStringList *lines, int timeoutMs);
+    // A negative time-out waits without limit. The limits bound what the frame may hold.
+    Result readLine(QString *line, int timeoutMs, qsizetype maxBytes = kMaxLineBytes);
+    Result readLineBlock(QStringList *lines, int timeoutMs, int maxLines = kMaxBlockLines,
+                         qsizetype maxLineBytes = kMaxLineBytes);
     // Exactly `size` bytes. The first byte may take `idleMs` (negative: no limit); once it has
     // come, the rest must come within `restMs`.
     Result readBytes(qsizetype size, QByteArray *out, int idleMs, int restMs);
 
 private:
-    Result waitFor(const std::function<ParseStatus()> &parse, int timeoutMs);
+    // Reads from the device only while the buffer holds less than `limit` bytes.
+    Result waitFor(const std::function<ParseStatus()> &parse, int timeoutMs, qsizetype limit);
 
     QIODevice &m_device;
     WaitFn m_wait;

@@ -1,5 +1,6 @@
 #include "net/NetServer.h"
 
+#include "app/Settings.h"
 #include "net/FrameReader.h"
 #include "store/Database.h"
 
@@ -7,6 +8,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+
+#include <algorithm>
 
 namespace lhc {
 
@@ -77,6 +80,11 @@ class NetConnectionThread : public QThread {
 public:
     NetConnectionThread(NetServer *owner, qintptr descriptor) : m_owner(owner), m_descriptor(descriptor) {}
 
+    QString address; // written and read by others under the owner's lock
+    std::atomic<bool> loggedIn{false};
+    std::atomic<bool> closeRequested{false};
+    std::atomic<qint64> lastActive{0};
+
 protected:
     void run() override
     {
@@ -84,7 +92,9 @@ protected:
         if (!socket.setSocketDescriptor(m_descriptor))
             return;
         socket.setReadBufferSize(kSocketBufferBytes);
-        serve(socket);
+        lastActive = m_owner->nowMs();
+        if (m_owner->admitAddress(this, peerText(socket.peerAddress())))
+            serve(socket);
         // Closing, not aborting, so that a last reply ("Eb", "Ea") still reaches the peer.
         socket.disconnectFromHost();
         if (socket.state() != QAbstractSocket::UnconnectedState)
@@ -92,11 +102,25 @@ protected:
     }
 
 private:
+    bool leaving() const { return m_owner->m_stopping || closeRequested; }
+
+    // Sleeps until the moment `atMs` of the owner's clock; false when the connection is to end first.
+    bool sleepUntil(qint64 atMs)
+    {
+        while (m_owner->nowMs() < atMs) {
+            if (leaving())
+                return false;
+            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(atMs - m_owner->nowMs(), 100)));
+        }
+        return !leaving();
+    }
+
     void serve(QTcpSocket &socket)
     {
-        const int timeout = m_owner->readTimeout();
+        const NetLimits limits = m_owner->limits();
+        const int timeout = limits.loginTimeoutMs;
         FrameReader reader(socket, [&](int ms) {
-            if (m_owner->m_stopping)
+            if (leaving())
                 return FrameReader::Wait::Gone;
             if (socket.waitForReadyRead(ms))
                 return FrameReader::Wait::More;
@@ -113,25 +137,38 @@ private:
         };
 
         QStringList login;
-        if (reader.readLineBlock(&login, timeout) != FrameReader::Result::Ok || login.size() != 2)
+        if (reader.readLineBlock(&login, timeout, kLoginLines, kLoginLineBytes) != FrameReader::Result::Ok ||
+            login.size() != kLoginLines)
+            return;
+        // After wrong passwords the check waits; a wait beyond the login time-out is not served.
+        LoginThrottle &throttle = m_owner->m_throttle;
+        const qint64 checkAt = throttle.admit(login[0], address, m_owner->nowMs());
+        if (checkAt - m_owner->nowMs() > timeout || !sleepUntil(checkAt))
             return;
         NetLogin result;
         try {
-            result = checkNetLogin(login[0], login[1], peerText(socket.peerAddress()));
+            result = checkNetLogin(login[0], login[1], address);
         } catch (const DbError &) {
             return;
         }
+        if (result.accepted)
+            throttle.succeeded(login[0]);
+        else
+            throttle.failed(login[0], address, m_owner->nowMs());
         if (!result.logLine.isEmpty())
             Q_EMIT m_owner->logLine(result.logLine);
         if (!send(encodeLine(result.reply)) || !result.accepted)
             return;
         if (!send(encodeLineBlock(result.odds)))
             return;
+        m_owner->markLoggedIn(this);
 
+        const int idle = limits.idleTimeoutMs > 0 ? limits.idleTimeoutMs : -1;
         for (;;) {
             QByteArray raw;
-            if (reader.readBytes(kNetOrderSize, &raw, -1, timeout) != FrameReader::Result::Ok)
+            if (reader.readBytes(kNetOrderSize, &raw, idle, timeout) != FrameReader::Result::Ok)
                 return;
+            lastActive = m_owner->nowMs();
             NetOrder record;
             decodeNetOrder(raw.constData(), raw.size(), &record);
             NetOrderResult handled;
@@ -145,6 +182,7 @@ private:
                 Q_EMIT m_owner->orderBooked(handled.clientName);
             if (!send(encodeLine(handled.reply)))
                 return;
+            lastActive = m_owner->nowMs();
         }
     }
 
@@ -152,8 +190,23 @@ private:
     qintptr m_descriptor;
 };
 
+NetLimits NetLimits::fromSettings()
+{
+    const Settings &s = Settings::instance();
+    NetLimits l;
+    l.loginTimeoutMs = s.integer(Key::NETLOGINTIME) * 1000;
+    l.idleTimeoutMs = s.integer(Key::NETIDLETIME) * 1000;
+    l.maxConnections = s.integer(Key::NETMAXCONN);
+    l.maxPerAddress = s.integer(Key::NETMAXPERIP);
+    l.reservedForLogins = std::min(s.integer(Key::NETRESERVED), l.maxConnections - 1);
+    l.loginDelayMs = s.integer(Key::NETLOGINDELAY);
+    return l;
+}
+
 NetServer::NetServer(BookingFn book, QObject *parent) : QObject(parent), m_book(std::move(book))
 {
+    m_clock.start();
+    m_throttle.setFirstDelay(m_limits.loginDelayMs);
     m_autoStopTimer.setInterval(kAutoStopCheckMs);
     connect(&m_autoStopTimer, &QTimer::timeout, this, &NetServer::checkAutoStop);
 }
@@ -214,20 +267,17 @@ quint16 NetServer::port() const
     return m_port;
 }
 
-void NetServer::setReadTimeout(int ms)
-{
-    m_readTimeoutMs = ms;
-}
-
-int NetServer::readTimeout() const
-{
-    return m_readTimeoutMs;
-}
-
-void NetServer::setMaxConnections(int count)
+void NetServer::setLimits(const NetLimits &limits)
 {
     QMutexLocker lock(&m_mutex);
-    m_maxConnections = count;
+    m_limits = limits;
+    m_throttle.setFirstDelay(limits.loginDelayMs);
+}
+
+NetLimits NetServer::limits() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_limits;
 }
 
 void NetServer::setAutoStopTime(const QTime &time)
@@ -266,7 +316,7 @@ void NetServer::accept(qintptr descriptor)
 {
     QMutexLocker lock(&m_mutex);
     reapFinished();
-    if (m_stopping || m_connections.size() >= m_maxConnections) {
+    if (m_stopping || m_connections.size() >= m_limits.maxConnections) {
         QTcpSocket refused;
         if (refused.setSocketDescriptor(descriptor))
             refused.abort();
@@ -275,6 +325,35 @@ void NetServer::accept(qintptr descriptor)
     auto *connection = new NetConnectionThread(this, descriptor);
     m_connections << connection;
     connection->start();
+}
+
+bool NetServer::admitAddress(NetConnectionThread *connection, const QString &address)
+{
+    QMutexLocker lock(&m_mutex);
+    connection->address = address;
+    qsizetype same = 0;
+    for (NetConnectionThread *c : std::as_const(m_connections))
+        if (c != connection && !c->isFinished() && c->address == connection->address)
+            ++same;
+    return same < m_limits.maxPerAddress;
+}
+
+void NetServer::markLoggedIn(NetConnectionThread *connection)
+{
+    QMutexLocker lock(&m_mutex);
+    const qsizetype room = std::max(1, m_limits.maxConnections - m_limits.reservedForLogins);
+    QList<NetConnectionThread *> others;
+    for (NetConnectionThread *c : std::as_const(m_connections))
+        if (c != connection && c->loggedIn && !c->closeRequested && !c->isFinished())
+            others << c;
+    if (others.size() >= room) {
+        const auto idlest = std::min_element(others.cbegin(), others.cend(), [](auto *a, auto *b) {
+            return a->lastActive < b->lastActive;
+        });
+        (*idlest)->closeRequested = true;
+    }
+    connection->loggedIn = true;
+    connection->lastActive = nowMs();
 }
 
 void NetServer::reapFinished()

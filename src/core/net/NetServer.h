@@ -1,7 +1,9 @@
 #pragma once
 
+#include "net/LoginThrottle.h"
 #include "net/NetSession.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QList>
 #include <QMutex>
@@ -17,6 +19,24 @@ namespace lhc {
 
 class NetConnectionThread;
 class NetListenerThread;
+
+// What the server allows its peers, so that no peer, logged in or not, can exhaust it.
+struct NetLimits {
+    int loginTimeoutMs = 30000;  // to send the login, and the rest of a started order record
+    int idleTimeoutMs = 300000;  // a logged-in station that sends nothing this long is closed; 0: never
+    int maxConnections = 256;
+    int maxPerAddress = 32;      // connections from one peer address
+    int reservedForLogins = 16;  // slots logged-in stations never fill: the longest idle gives way
+    int loginDelayMs = 1000;     // the delay after a wrong password, doubling with each further one
+
+    // The NETLOGINTIME, NETIDLETIME (seconds), NETMAXCONN, NETMAXPERIP, NETRESERVED and
+    // NETLOGINDELAY (milliseconds) settings.
+    static NetLimits fromSettings();
+};
+
+// What a login block may hold: two lines (user name, password) of modest length.
+inline constexpr int kLoginLines = 2;
+inline constexpr qsizetype kLoginLineBytes = 1024;
 
 // The station's TCP server for remote client stations: one thread listens, one thread serves each
 // connection (login, odds, then orders). Runs inside the desktop program and headless alike; the
@@ -35,12 +55,9 @@ public:
     bool isRunning() const;
     quint16 port() const;
 
-    // How long a login, or the rest of a started order record, may take before the connection is
-    // dropped; waiting for the next order has no limit.
-    void setReadTimeout(int ms);
-    int readTimeout() const;
-    // At most this many stations at once; further ones are closed at once.
-    void setMaxConnections(int count);
+    // Applies to connections made from then on.
+    void setLimits(const NetLimits &limits);
+    NetLimits limits() const;
     // The time of day at which a running server stops itself (DISTIME); an invalid time turns it off.
     void setAutoStopTime(const QTime &time);
 
@@ -61,14 +78,21 @@ private:
     void accept(qintptr descriptor);
     void reapFinished();
     void checkAutoStop();
+    // Whether a connection from its address may stay (the per-address cap).
+    bool admitAddress(NetConnectionThread *connection, const QString &address);
+    // A connection logged in; when logged-in stations would fill the reserved slots, the one idle
+    // the longest is asked to close.
+    void markLoggedIn(NetConnectionThread *connection);
+    qint64 nowMs() const { return m_clock.elapsed(); }
 
     BookingFn m_book;
     std::unique_ptr<NetListenerThread> m_listener;
     QList<NetConnectionThread *> m_connections;
     mutable QMutex m_mutex;
     std::atomic<bool> m_stopping{false};
-    std::atomic<int> m_readTimeoutMs{30000};
-    int m_maxConnections = 256;
+    NetLimits m_limits;
+    LoginThrottle m_throttle;
+    QElapsedTimer m_clock;
     quint16 m_port = 0;
     QTimer m_autoStopTimer;
     QTime m_autoStopAt;

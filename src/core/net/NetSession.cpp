@@ -3,6 +3,7 @@
 #include "app/Amount.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
+#include "net/OrderCheck.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 #include "store/Password.h"
@@ -10,7 +11,6 @@
 #include <QDateTime>
 #include <QSqlQuery>
 
-#include <cmath>
 
 namespace lhc {
 
@@ -136,8 +136,17 @@ NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, 
         r.reply = kReplyWrongUser;
         return r;
     }
-    if (!std::isfinite(record.XzJe) || !std::isfinite(record.XzZe)) {
-        r.reply = kReplyBadAmount;
+    TXzRec order;
+    order.XzGuid = record.XzGuid;
+    order.XzType = record.XzType;
+    order.XzMethod = record.XzMethod;
+    order.XzItem = record.XzItem;
+    order.XzJe = record.XzJe;
+    order.XzZe = record.XzZe;
+    // No figure of the record is taken on trust: what is checked, charged and booked is its lines' sum.
+    const OrderCheck check = CheckNetworkOrder(order);
+    if (check.verdict == OrderCheck::Verdict::Invalid) {
+        r.reply = invalidOrderReply(check);
         return r;
     }
     Transaction tx;
@@ -158,11 +167,11 @@ NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, 
         r.reply = acceptance(client.EdXz, client.Ed);
         return r;
     }
-    if (client.EdXz && client.Ed < record.XzZe) {
+    if (client.EdXz && client.Ed < check.stake) {
         r.reply = QStringLiteral("Ea:") + QString::number(client.Ed);
         return r;
     }
-    if (record.XzJe < 0) {
+    if (check.verdict == OrderCheck::Verdict::Negative) {
         r.reply = QStringLiteral("Eb:") + permission.label;
         return r;
     }
@@ -176,19 +185,13 @@ NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, 
         QSqlQuery q = Database::instance().exec(
             QStringLiteral("UPDATE khlb SET 额度 = 额度 - CAST(? AS DOUBLE PRECISION) "
                            "WHERE ID = ? AND 额度 >= CAST(? AS DOUBLE PRECISION)"),
-            {record.XzZe, client.ID, record.XzZe});
+            {check.stake, client.ID, check.stake});
         if (q.numRowsAffected() != 1) {
             r.reply = QStringLiteral("Ea:") + QString::number(currentCredit(client.ID));
             return r;
         }
     }
-    TXzRec order;
-    order.XzGuid = record.XzGuid;
-    order.XzType = record.XzType;
-    order.XzMethod = record.XzMethod;
-    order.XzItem = record.XzItem;
-    order.XzJe = record.XzJe;
-    order.XzZe = record.XzZe;
+    order.XzZe = check.stake;
     order.XzOperator = runtime().operatorName;
     order.KhGrad = kLevelClient;
     order.KhName = client.Name;
@@ -201,7 +204,7 @@ NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, 
         return r;
     }
     r.booked = true;
-    r.reply = acceptance(client.EdXz, client.Ed - record.XzZe);
+    r.reply = acceptance(client.EdXz, client.Ed - check.stake);
     return r;
 }
 

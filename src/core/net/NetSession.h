@@ -35,14 +35,14 @@ struct NetOrderResult {
     QString clientName;
 };
 
-// Handles one received order of the station logged in as `loginUser`: permission, duplicate and
-// credit checks, lowering the credit and booking all in one transaction.
+// Handles one received order of the station logged in as `loginUser`: the order's own check
+// (CheckNetworkOrder), then permission, duplicate and credit checks, lowering the credit and
+// booking all in one transaction. The stake of the order's lines is what is charged and booked.
 NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book);
 
-// Refusal replies beyond the protocol's three: the record names another user than the login,
-// its amounts are not numbers, or booking failed. Peers show them as an unexplained refusal.
+// Refusal replies beyond the protocol's three: the record names another user than the login, the
+// order itself is unsound (invalidOrderReply), or booking failed. Peers show them as an unexplained refusal.
 inline const QString kReplyWrongUser = QStringLiteral("Ed:用户名与登录不符");
-inline const QString kReplyBadAmount = QStringLiteral("Ed:金额无效");
 inline const QString kReplyNotBooked = QStringLiteral("Ed:服务端记账失败");
 
 // "[" + time + "]" when DISPLAYTIME is on, else empty.

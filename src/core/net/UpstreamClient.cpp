@@ -3,6 +3,7 @@
 #include "app/Amount.h"
 #include "app/Settings.h"
 #include "net/FrameReader.h"
+#include "net/OrderCheck.h"
 #include "net/WireCodec.h"
 #include "store/Database.h"
 
@@ -17,6 +18,9 @@ namespace {
 
 constexpr int kConnectTimeoutMs = 3000;
 constexpr int kStepPauseMs = 200;
+// An odds block holds one short line per play type; far more than any dealer has.
+constexpr int kMaxOddsLines = 10000;
+constexpr qsizetype kMaxOddsLineBytes = 1024;
 
 // Runs a local event loop until one of the socket's signals or the time-out; the window keeps
 // painting, user input waits.
@@ -195,7 +199,7 @@ UpstreamClient::Attempt UpstreamClient::attempt(const Tkhzl &dealer, Link &link)
         return Attempt::Refused;
     showStatus(dealer, reply);
     QStringList odds;
-    if (link.reader.readLineBlock(&odds, m_replyTimeoutMs) != FrameReader::Result::Ok)
+    if (link.reader.readLineBlock(&odds, m_replyTimeoutMs, kMaxOddsLines, kMaxOddsLineBytes) != FrameReader::Result::Ok)
         return Attempt::Unreachable;
     if (Settings::instance().flag(Key::DOWNPL)) {
         showWait(QStringLiteral("正在下载赔率和回水设置..."));
@@ -269,6 +273,12 @@ bool UpstreamClient::SendOrder(TXzRec &order, const Tkhzl &dealer, QString *mess
     if (!netItemFits(order.XzItem))
         return say(QStringLiteral("此单的下注内容超过") + QString::number(kNetItemUnits) +
                    QStringLiteral("个字符，无法在线上报，请分成几单下注。"));
+    // The dealer's station refuses these too; they are not sent.
+    const OrderCheck check = CheckNetworkOrder(order);
+    if (check.verdict == OrderCheck::Verdict::Negative)
+        return say(refusalMessage(QStringLiteral("Eb"), order, dealer));
+    if (check.verdict == OrderCheck::Verdict::Invalid)
+        return say(QStringLiteral("此单无法在线上报：") + check.reason + QStringLiteral("。"));
     order.XzLy = kSourceNetwork;
     QString reply;
     Tkhzl current = dealer;

@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 #include <QtEndian>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -94,18 +95,18 @@ QByteArray encodeLineBlock(const QStringList &lines)
     return out;
 }
 
-namespace {
-
-// Finds the line starting at `from`: Done with its text and the offset after it.
-ParseStatus scanLine(const QByteArray &buffer, qsizetype from, qsizetype maxBytes, QString *line, qsizetype *next)
+ParseStatus LineScanner::scan(const QByteArray &buffer, qsizetype from, QString *line, qsizetype *next)
 {
-    const qsizetype lf = buffer.indexOf('\n', from);
-    if (lf < 0)
-        return buffer.size() - from > maxBytes + 1 ? ParseStatus::Invalid : ParseStatus::Incomplete;
+    const qsizetype lf = buffer.indexOf('\n', std::max(from, m_scanned));
+    if (lf < 0) {
+        m_scanned = buffer.size();
+        return buffer.size() - from > m_maxBytes + 1 ? ParseStatus::Invalid : ParseStatus::Incomplete;
+    }
+    m_scanned = 0;
     qsizetype end = lf;
     if (end > from && buffer[end - 1] == '\r')
         --end;
-    if (end - from > maxBytes)
+    if (end - from > m_maxBytes)
         return ParseStatus::Invalid;
     if (line)
         *line = QString::fromUtf8(buffer.constData() + from, end - from);
@@ -113,37 +114,60 @@ ParseStatus scanLine(const QByteArray &buffer, qsizetype from, qsizetype maxByte
     return ParseStatus::Done;
 }
 
-} // namespace
+ParseStatus LineScanner::take(QByteArray &buffer, QString *line)
+{
+    qsizetype next = 0;
+    const ParseStatus status = scan(buffer, 0, line, &next);
+    if (status == ParseStatus::Done)
+        buffer.remove(0, next);
+    if (status != ParseStatus::Incomplete)
+        reset();
+    return status;
+}
+
+ParseStatus LineBlockScanner::take(QByteArray &buffer, QStringList *lines)
+{
+    if (m_count < 0) {
+        if (buffer.size() < 4)
+            return ParseStatus::Incomplete;
+        const qint32 count = qFromBigEndian<qint32>(buffer.constData());
+        if (count < 0 || count > m_maxLines)
+            return ParseStatus::Invalid;
+        m_count = count;
+        m_at = 4;
+    }
+    while (m_found.size() < m_count) {
+        QString line;
+        const ParseStatus status = m_line.scan(buffer, m_at, &line, &m_at);
+        if (status == ParseStatus::Invalid)
+            reset();
+        if (status != ParseStatus::Done)
+            return status;
+        m_found << line;
+    }
+    buffer.remove(0, m_at);
+    if (lines)
+        *lines = m_found;
+    reset();
+    return ParseStatus::Done;
+}
+
+void LineBlockScanner::reset()
+{
+    m_line.reset();
+    m_count = -1;
+    m_at = 0;
+    m_found.clear();
+}
 
 ParseStatus takeLine(QByteArray &buffer, QString *line, qsizetype maxBytes)
 {
-    qsizetype next = 0;
-    const ParseStatus status = scanLine(buffer, 0, maxBytes, line, &next);
-    if (status == ParseStatus::Done)
-        buffer.remove(0, next);
-    return status;
+    return LineScanner(maxBytes).take(buffer, line);
 }
 
 ParseStatus takeLineBlock(QByteArray &buffer, QStringList *lines, int maxLines, qsizetype maxLineBytes)
 {
-    if (buffer.size() < 4)
-        return ParseStatus::Incomplete;
-    const qint32 count = qFromBigEndian<qint32>(buffer.constData());
-    if (count < 0 || count > maxLines)
-        return ParseStatus::Invalid;
-    QStringList found;
-    qsizetype at = 4;
-    for (qint32 i = 0; i < count; ++i) {
-        QString line;
-        const ParseStatus status = scanLine(buffer, at, maxLineBytes, &line, &at);
-        if (status != ParseStatus::Done)
-            return status;
-        found << line;
-    }
-    buffer.remove(0, at);
-    if (lines)
-        *lines = found;
-    return ParseStatus::Done;
+    return LineBlockScanner(maxLines, maxLineBytes).take(buffer, lines);
 }
 
 QString netFieldText(const QString &text)

@@ -28,11 +28,45 @@ QByteArray encodeLine(const QString &text);
 // A line block: big-endian 32-bit count followed by the lines.
 QByteArray encodeLineBlock(const QStringList &lines);
 
-// Takes one line from the front of `buffer` (LF, with or without CR before it, removed).
-// Done consumes the line; Incomplete and Invalid (longer than maxBytes) leave the buffer as it was.
+// Reads one line from the front of a buffer that grows at its end as bytes arrive; each byte is
+// looked at once, however many pieces the line comes in.
+class LineScanner {
+public:
+    explicit LineScanner(qsizetype maxBytes = kMaxLineBytes) : m_maxBytes(maxBytes) {}
+    // Takes the line (LF, with or without CR before it, removed). Done consumes it; Incomplete and
+    // Invalid (longer than maxBytes) leave the buffer as it was.
+    ParseStatus take(QByteArray &buffer, QString *line);
+    // The line starting at offset `from`: Done with the offset after it in `next`.
+    ParseStatus scan(const QByteArray &buffer, qsizetype from, QString *line, qsizetype *next);
+    // Forgets the progress (the buffer was replaced).
+    void reset() { m_scanned = 0; }
+
+private:
+    qsizetype m_maxBytes;
+    qsizetype m_scanned = 0; // bytes already searched for the line feed
+};
+
+// Reads one line block the same way: big-endian count, then that many lines. A negative count or
+// one above maxLines is Invalid; the block is consumed only when Done.
+class LineBlockScanner {
+public:
+    explicit LineBlockScanner(int maxLines = kMaxBlockLines, qsizetype maxLineBytes = kMaxLineBytes)
+        : m_maxLines(maxLines), m_line(maxLineBytes)
+    {
+    }
+    ParseStatus take(QByteArray &buffer, QStringList *lines);
+    void reset();
+
+private:
+    int m_maxLines;
+    LineScanner m_line;
+    qint32 m_count = -1; // not read yet
+    qsizetype m_at = 0;   // where the next line starts
+    QStringList m_found;
+};
+
+// One-off forms of the two scanners, for a buffer that holds everything there is.
 ParseStatus takeLine(QByteArray &buffer, QString *line, qsizetype maxBytes = kMaxLineBytes);
-// Takes one whole line block from the front of `buffer`; consumes it only when Done.
-// A negative count or one above maxLines is Invalid.
 ParseStatus takeLineBlock(QByteArray &buffer, QStringList *lines, int maxLines = kMaxBlockLines,
                           qsizetype maxLineBytes = kMaxLineBytes);
 

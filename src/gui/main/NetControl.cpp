@@ -91,6 +91,7 @@ void NetControl::startServer()
         connect(m_server.get(), &NetServer::stoppedAutomatically, this, &NetControl::showStopped);
     }
     m_server->setAutoStopTime(Settings::instance().time(Key::DISTIME));
+    m_server->setLimits(NetLimits::fromSettings());
     const int port = Settings::instance().integer(Key::PORT);
     QString error;
     if (!m_server->start(static_cast<quint16>(port), &error)) {

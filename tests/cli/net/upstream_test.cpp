@@ -105,7 +105,7 @@ TEST_P(UpstreamTest, OrdersAreAnsweredAsTheDealerDecides)
                                       "上家 已拒绝您的下注，请调整您的下注额。"));
     EXPECT_FALSE(send(singleNumbers(-50, -100), &message));
     EXPECT_EQ(message, QStringLiteral("在线上报不允许负数操作！如果您想减注，请联系您的上庄。"));
-    TXzRec bundle = singleNumbers(10, 20);
+    TXzRec bundle = singleNumbers(10, 10);
     bundle.XzType = QStringLiteral("包特");
     bundle.XzMethod = QStringLiteral("二肖");
     bundle.XzItem = QStringLiteral("鼠,牛");
@@ -215,6 +215,36 @@ TEST_P(UpstreamTest, OverlongItemIsRefusedBeforeAnythingIsSent)
     EXPECT_FALSE(client().SendOrder(order, upstream(), &message));
     EXPECT_EQ(message, QStringLiteral("此单的下注内容超过513个字符，无法在线上报，请分成几单下注。"));
     EXPECT_FALSE(client().isConnected(upstream().ID)) << "not even a connection was made";
+    EXPECT_EQ(bookedAtDealer(), 0);
+}
+
+TEST_P(UpstreamTest, UnsoundOrdersAreNotSent)
+{
+    startDealer();
+    auto order = [](const char *type, const char *method, const char *item, double je, double ze) {
+        TXzRec o = singleNumbers(je, ze);
+        o.XzType = QString::fromUtf8(type);
+        o.XzMethod = QString::fromUtf8(method);
+        o.XzItem = QString::fromUtf8(item);
+        return o;
+    };
+    struct Case {
+        TXzRec order;
+        const char *message;
+    };
+    const Case cases[] = {
+        {order("散码", "异额", "01=-5", 0, -5), "在线上报不允许负数操作！如果您想减注，请联系您的上庄。"},
+        {order("散码", "异额", "01=10,02=-5", 0, 5), "在线上报不允许负数操作！如果您想减注，请联系您的上庄。"},
+        {order("散码", "每注", "01,02", 1000, 0.1), "此单无法在线上报：总额0.1与明细合计2000不符。"},
+        {order("ZZZ", "每注", "01", 100, 100), "此单无法在线上报：未知的下注类型：ZZZ 每注。"},
+        {order("散码", "每注", "01", 1e300, 1e300), "此单无法在线上报：单项金额超过9999999。"},
+    };
+    for (const Case &c : cases) {
+        QString message;
+        EXPECT_FALSE(send(c.order, &message)) << c.message;
+        EXPECT_EQ(message, QString::fromUtf8(c.message));
+    }
+    EXPECT_FALSE(client().isConnected(upstream().ID)) << "nothing was sent";
     EXPECT_EQ(bookedAtDealer(), 0);
 }
 

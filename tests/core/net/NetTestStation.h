@@ -15,8 +15,11 @@ class NetTestStation {
 public:
     static constexpr int kWaitMs = 5000;
 
-    bool connectTo(quint16 port)
+    // `from`: the local address to connect from (127.0.0.2 is another peer of the same machine).
+    bool connectTo(quint16 port, const QString &from = {})
     {
+        if (!from.isEmpty() && !m_socket.bind(QHostAddress(from)))
+            return false;
         m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
         return m_socket.waitForConnected(kWaitMs);
     }

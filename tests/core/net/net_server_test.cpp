@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <limits>
 #include <thread>
 
 using namespace lhc;
@@ -83,7 +84,10 @@ protected:
     void startServer(BookingFn book = bookHeader)
     {
         server = std::make_unique<NetServer>(std::move(book));
-        server->setReadTimeout(400);
+        NetLimits limits;
+        limits.loginTimeoutMs = 400;
+        limits.loginDelayMs = 0; // the wrong passwords of these tests are not guesses
+        server->setLimits(limits);
         QString error;
         ASSERT_TRUE(server->start(0, &error, QHostAddress::LocalHost)) << error.toStdString();
     }
@@ -206,6 +210,91 @@ TEST_P(NetServerTest, RefusalsNameThePlayType)
     EXPECT_EQ(s->order(QStringLiteral("u1"), singleNumbers(5, 10)), QStringLiteral("Ec:散码"));
     EXPECT_EQ(booked(QStringLiteral("甲")), 1);
     EXPECT_EQ(credit(QStringLiteral("甲")), 990);
+}
+
+// Records a hostile or broken peer may send: none may book anything or move the credit.
+TEST_P(NetServerTest, HostileRecordsAreRefusedAndBookNothing)
+{
+    startServer(PostOrder);
+    auto s = station();
+    const QString all49 = [] {
+        QStringList n;
+        for (int i = 1; i <= 49; ++i)
+            n << QString::asprintf("%02d", i);
+        return n.join(u',');
+    }();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char *what;
+        TXzRec order;
+        const char *reply; // the start of the refusal
+    };
+    const Case cases[] = {
+        {"negative total raising the credit", singleNumbers(10, -1000), "Eb:散码"},
+        {"total below its lines", netOrder(QStringLiteral("散码"), QStringLiteral("每注"), all49, 1000, 0.1), "Ed:总额"},
+        {"total above its lines", singleNumbers(10, 500), "Ed:总额"},
+        {"shared total below its lines", netOrder(QStringLiteral("散码"), QStringLiteral("平摊"), all49, 4900, 49), "Ed:总额"},
+        {"negative entry at 0 per number", netOrder(QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=-5"), 0, -5), "Eb:散码"},
+        {"negative entry beside a larger one", netOrder(QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=10,02=-5"), 0, 5), "Eb:散码"},
+        {"negative bundle", netOrder(QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), -10, -10), "Eb:"},
+        {"unknown type", netOrder(QStringLiteral("ZZZ"), QStringLiteral("每注"), QStringLiteral("01"), 100, 100), "Ed:未知的下注类型"},
+        {"unknown method", netOrder(QStringLiteral("散码"), QStringLiteral("ZZZ"), QStringLiteral("01"), 100, 100), "Ed:未知的下注类型"},
+        {"unknown bundle type", netOrder(QStringLiteral("包特"), QStringLiteral("七肖"), QStringLiteral("鼠"), 10, 10), "Ed:未知的下注类型"},
+        {"unknown any-position kind", netOrder(QStringLiteral("特平|平特七肖"), QStringLiteral("每注"), QStringLiteral("鼠"), 10, 10), "Ed:未知的下注类型"},
+        {"huge amount", singleNumbers(1e300, 2e300), "Ed:单项金额超过9999999"},
+        {"one over the line limit", netOrder(QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 10000000, 10000000), "Ed:单项金额超过"},
+        {"huge shared amount", netOrder(QStringLiteral("散码"), QStringLiteral("平摊"), QStringLiteral("01,02"), 1e300, 1e300), "Ed:单项金额超过"},
+        {"huge entry", netOrder(QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=1e300"), 0, 1e300), "Ed:单项金额超过"},
+        {"infinite entry", netOrder(QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=inf"), 0, 10), "Ed:金额无效"},
+        {"entry that is no number", netOrder(QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=abc"), 0, 10), "Ed:"},
+        {"infinite amount", singleNumbers(inf, inf), "Ed:金额无效"},
+        {"NaN total", singleNumbers(10, nan), "Ed:金额无效"},
+        {"no number at all", netOrder(QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("xyz"), 10, 0), "Ed:没有可下注"},
+        {"empty range", netOrder(QStringLiteral("特段"), QStringLiteral("每注"), QStringLiteral("24-01"), 10, 0), "Ed:没有可下注"},
+        {"bundle of nothing", netOrder(QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("xyz"), 10, 10), "Ed:没有可下注"},
+    };
+    for (const Case &c : cases) {
+        TXzRec order = c.order;
+        order.XzGuid = NewGuidStr();
+        EXPECT_TRUE(s->order(QStringLiteral("u1"), order).startsWith(QString::fromUtf8(c.reply))) << c.what;
+    }
+    for (const char *table : {"xzlb", "SanMa", "BaoTe", "Plm"})
+        EXPECT_EQ(GetRecordCount(QString::fromLatin1(table), QStringLiteral("1 = 1")), 0) << table;
+    EXPECT_EQ(credit(QStringLiteral("甲")), 1000);
+    EXPECT_EQ(s->order(QStringLiteral("u1"), singleNumbers(10, 20)), QStringLiteral("可用余额：980"))
+        << "the connection still serves";
+}
+
+// What is charged and booked is the sum of the lines, for every kind of order the program sends;
+// shares rounded per line may leave that sum a little off the declared total.
+TEST_P(NetServerTest, TheLinesDecideTheStake)
+{
+    startServer(PostOrder);
+    auto u2 = station(QStringLiteral("u2"), QStringLiteral("p2"));
+    struct Case {
+        TXzRec order;
+        double stake;
+    };
+    const Case cases[] = {
+        {netOrder(QStringLiteral("散码"), QStringLiteral("平摊"), QStringLiteral("01,02,03"), 10, 10), 9.9},
+        {netOrder(QStringLiteral("分组"), QStringLiteral("每注"), QStringLiteral("鼠,01"), 5, 25), 25},
+        {netOrder(QStringLiteral("特段"), QStringLiteral("每注"), QStringLiteral("05-07"), 10, 30), 30},
+        {netOrder(QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=5,鼠=10"), 0, 45), 45},
+        {netOrder(QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 20, 20), 20},
+        {netOrder(QStringLiteral("特平|二全中"), QStringLiteral("平摊"), QStringLiteral("\"01,02\",\"03,04\",\"05,06\""), 3.3, 10), 9.9},
+        {netOrder(QStringLiteral("特平|总大"), QStringLiteral("每注"), QStringLiteral("总大"), 7, 7), 7},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(u2->order(QStringLiteral("u2"), c.order), QStringLiteral("可用余额:无限制"))
+            << c.order.XzType.toStdString() << ' ' << c.order.XzItem.toStdString();
+        EXPECT_DOUBLE_EQ(GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额"), QStringLiteral("WHERE ID = ?"), {c.order.XzGuid}),
+                         c.stake);
+    }
+    auto s = station();
+    EXPECT_EQ(s->order(QStringLiteral("u1"), netOrder(QStringLiteral("分组"), QStringLiteral("每注"), QStringLiteral("鼠"), 5, 20)),
+              QStringLiteral("可用余额：980"));
+    EXPECT_EQ(credit(QStringLiteral("甲")), 980);
 }
 
 TEST_P(NetServerTest, OrdersAreBookedOnlyForTheLoggedInClient)

@@ -64,6 +64,34 @@ TEST(WireCodec, ReadersAcceptBothLineEndsAndWaitForWholeFrames)
     EXPECT_EQ(block, QByteArrayLiteral("rest"));
 }
 
+// A frame arriving a byte at a time reads as it does whole, and a scanner resumes where it stopped.
+TEST(WireCodec, ScannersReadFramesThatArriveInPieces)
+{
+    const QByteArray whole = encodeLineBlock({QStringLiteral("u1"), QStringLiteral("密码"), QString()}) + "next";
+    LineBlockScanner blocks(3, 16);
+    QByteArray arriving;
+    QStringList lines;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        arriving += whole[i];
+        const ParseStatus status = blocks.take(arriving, &lines);
+        if (status == ParseStatus::Done)
+            break;
+        ASSERT_EQ(status, ParseStatus::Incomplete) << i;
+    }
+    EXPECT_EQ(lines, QStringList({QStringLiteral("u1"), QStringLiteral("密码"), QString()}));
+    EXPECT_EQ(arriving, QByteArrayLiteral(""));
+
+    LineScanner line(8);
+    QByteArray text = "abc";
+    EXPECT_EQ(line.take(text, nullptr), ParseStatus::Incomplete);
+    text += "defghij"; // past 8 bytes with no end in sight
+    EXPECT_EQ(line.take(text, nullptr), ParseStatus::Invalid);
+    QByteArray ok = "ab\r\n";
+    QString got;
+    EXPECT_EQ(line.take(ok, &got), ParseStatus::Done) << "the scanner starts afresh after a refusal";
+    EXPECT_EQ(got, QStringLiteral("ab"));
+}
+
 TEST(WireCodec, ReadersRefuseWhatCouldGrowWithoutBound)
 {
     QByteArray negative = bytes({0xFF, 0xFF, 0xFF, 0xFF});

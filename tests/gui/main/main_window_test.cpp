@@ -189,7 +189,7 @@ TEST_P(MainWindowTest, AnyPositionAndCombinedBundleOrders)
     ASSERT_EQ(all.size(), 2);
     for (const OrderHeader &o : all) {
         EXPECT_EQ(o.type, QStringLiteral("包特"));
-        EXPECT_DOUBLE_EQ(o.total, 200);
+        EXPECT_DOUBLE_EQ(o.total, 100) << "each order's own stake";
     }
     EXPECT_EQ(find<QTableWidget>(QStringLiteral("DBGridEh2"))->rowCount(), 2);
 
