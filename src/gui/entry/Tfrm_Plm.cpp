@@ -597,6 +597,7 @@ void Tfrm_Plm::regenerate()
     m_each->setEnabled(false);
     m_share->setEnabled(false);
     m_job->start(in);
+    showList({}); // the last list no longer matches the input
 }
 
 void Tfrm_Plm::generationFinished(bool cancelled)
