@@ -1,15 +1,10 @@
 // The linked-number dialog with 十不中 over 20 numbers (184,756 combinations): how long the
 // window's event loop is held while the combinations are generated and while the order is
 // posted, and, apart from the dialog, how long the main window's reload of such an order takes.
-#include "app/Connect.h"
-#include "app/MsgBox.h"
-#include "app/Runtime.h"
-#include "app/Settings.h"
 #include "entry/Tfrm_Plm.h"
 #include "main/MainWindow.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
-#include "store/DefaultData.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,9 +14,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "GuiBench.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
 using namespace lhc;
@@ -164,21 +160,11 @@ BENCHMARK(BM_MainWindowReloadAfterTheOrder)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    useOffscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    QString message;
-    if (!initDataDir(dir.path(), &message) || !ConnectDb(LoginType::Local, QString(), &message)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(message));
+    if (!openGuiBench(dir))
         return 1;
-    }
-    Settings::instance().set(Key::PLAYAUDIO, false);
-    Settings::instance().set(Key::KEYBOARD, false);
-    runtime().operatorName = kHostOperator;
-    setMsgBoxHandler([](const MsgBoxCall &call) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(call.text));
-        return QMessageBox::No;
-    });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "GuiBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -84,18 +86,11 @@ BENCHMARK(BM_QuickInputToFiguresOnScreen)->Unit(benchmark::kMillisecond)->MinTim
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    useOffscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    QString message;
-    if (!initDataDir(dir.path(), &message) || !ConnectDb(LoginType::Local, QString(), &message)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(message));
+    if (!openGuiBench(dir))
         return 1;
-    }
-    Settings::instance().set(Key::PLAYAUDIO, false);
-    Settings::instance().set(Key::KEYBOARD, false);
-    runtime().operatorName = kHostOperator;
-    setMsgBoxHandler([](const MsgBoxCall &) { return QMessageBox::No; });
     fillPeriod();
     std::fprintf(stderr, "period: %d orders\n", GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")));
     benchmark::Initialize(&argc, argv);

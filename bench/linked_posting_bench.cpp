@@ -22,6 +22,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 using namespace lhc;
 
@@ -30,13 +31,6 @@ namespace {
 constexpr qsizetype kExpected = 184756;
 QString g_dbPath;
 long g_serial = 0;
-
-double cpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
 
 // Resets the process's peak resident size, so that the next reading is the peak of one phase.
 void resetPeak()
@@ -98,36 +92,23 @@ double rawInsert(const TXzRec &order, const CombinationList &list, double *cpu, 
     const std::string op = order.XzOperator.toStdString(), level = order.KhGrad.toStdString(),
                       name = order.KhName.toStdString(), type = order.XzType.toStdString(),
                       source = order.XzLy.toStdString(), kind = "十不中";
-    auto text = [](sqlite3_stmt *st, int i, const std::string &v) {
-        sqlite3_bind_text(st, i, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
+    // Binds texts to the first parameters and the amount after them.
+    auto bind = [](sqlite3_stmt *st, const std::vector<std::string> &texts, double amount) {
+        int i = 1;
+        for (const std::string &v : texts)
+            sqlite3_bind_text(st, i++, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, i, amount);
     };
     QElapsedTimer timer;
     timer.start();
     const double cpuStart = cpuSeconds();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    text(head, 1, id);
-    text(head, 2, "");
-    text(head, 3, time);
-    text(head, 4, op);
-    text(head, 5, level);
-    text(head, 6, type);
-    text(head, 7, name);
-    text(head, 8, source);
-    sqlite3_bind_double(head, 9, order.XzZe);
-    text(head, 10, OrderSummary(order).toStdString());
+    bind(head, {id, "", time, op, level, type, name, source}, order.XzZe);
+    sqlite3_bind_text(head, 10, OrderSummary(order).toStdString().c_str(), -1, SQLITE_TRANSIENT);
     bool good = sqlite3_step(head) == SQLITE_DONE;
     for (qsizetype i = 0; i < list.size(); ++i) {
         const std::string item = list.text(i).toStdString();
-        text(line, 1, id);
-        text(line, 2, "");
-        text(line, 3, time);
-        text(line, 4, op);
-        text(line, 5, level);
-        text(line, 6, name);
-        text(line, 7, kind);
-        text(line, 8, item);
-        text(line, 9, item);
-        sqlite3_bind_double(line, 10, order.XzJe);
+        bind(line, {id, "", time, op, level, name, kind, item, item}, order.XzJe);
         good = sqlite3_step(line) == SQLITE_DONE && good;
         sqlite3_reset(line);
     }

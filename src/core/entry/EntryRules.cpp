@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "entry/Baote.h"
 #include "entry/BetParser.h"
+#include "entry/DigitPairs.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
 #include "numbers/Groups.h"
@@ -69,19 +70,6 @@ std::optional<EntryResult> checkQuickAmount(const QString &text, qint64 *amount)
                       MsgIcon::Information);
     *amount = *v;
     return std::nullopt;
-}
-
-// The code pairs before the "." of a quick-input line: digits only, a last single digit dropped.
-QStringList codePairs(const QString &codes)
-{
-    QString digits;
-    for (QChar c : codes)
-        if (c.isDigit())
-            digits += c;
-    QStringList pairs;
-    for (qsizetype i = 0; i + 1 < digits.size(); i += 2)
-        pairs << digits.mid(i, 2);
-    return pairs;
 }
 
 bool isNumberCode(const QString &code)
@@ -343,7 +331,7 @@ QString QuickInputPreview(const QString &text)
 {
     const QString s = withoutBlanks(text);
     const qsizetype dot = s.indexOf(QLatin1Char('.'));
-    const QStringList pairs = codePairs(dot < 0 ? s : s.left(dot));
+    const QStringList pairs = DigitPairs(dot < 0 ? s : s.left(dot));
     QStringList shown;
     for (const QString &p : pairs) {
         if (isNumberCode(p)) {
@@ -379,7 +367,7 @@ EntryResult QuickInputOrder(const QString &name, const QString &text, bool plusK
     if (dot >= 0) {
         if (auto m = checkQuickAmount(s.mid(dot + 1).section(QLatin1Char('.'), 0, 0), &amount))
             return *m;
-        const QStringList pairs = codePairs(s.left(dot));
+        const QStringList pairs = DigitPairs(s.left(dot));
         if (pairs.isEmpty())
             return refuse(QStringLiteral("无法识别的快捷代码：") + s.left(dot), EntryFocus::QuickInput, kInputError);
         QStringList items;

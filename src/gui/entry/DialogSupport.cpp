@@ -16,19 +16,6 @@ namespace lhc {
 
 namespace {
 
-QMessageBox::Icon iconOf(MsgIcon icon)
-{
-    switch (icon) {
-    case MsgIcon::Warning:
-        return QMessageBox::Warning;
-    case MsgIcon::Question:
-        return QMessageBox::Question;
-    case MsgIcon::Information:
-        break;
-    }
-    return QMessageBox::Information;
-}
-
 bool isNavigation(int key)
 {
     switch (key) {
@@ -161,6 +148,32 @@ bool EntryBoxes::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+QMessageBox::Icon messageBoxIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+QMessageBox::Icon messageBoxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
 KeyRule amountKeys()
 {
     return {QStringLiteral("0123456789-"), true};
@@ -178,7 +191,7 @@ KeyRule anyKeys()
 
 void showOutcomeMessage(const DialogOutcome &outcome, QWidget *focus)
 {
-    MsgBox(outcome.message.text, outcome.message.caption, iconOf(outcome.message.icon));
+    MsgBox(outcome.message.text, outcome.message.caption, messageBoxIcon(outcome.message.icon));
     if (focus)
         focus->setFocus();
 }

@@ -3,8 +3,11 @@
 // Behaviour the entry dialogs share: focused boxes painted, digits spoken, the number pad on a
 // click and Ctrl+J, keys filtered per box, and posting an order with its follow-up.
 
+#include "entry/BetParser.h"
 #include "entry/DialogOutcome.h"
 #include "entry/EntryHost.h"
+
+#include <QMessageBox>
 
 #include <QObject>
 #include <QPointer>
@@ -59,6 +62,10 @@ private:
 KeyRule amountKeys();
 KeyRule digitKeys();
 KeyRule anyKeys();
+
+// The message box icon of a rule's message or of the text parser's refusal.
+QMessageBox::Icon messageBoxIcon(MsgIcon icon);
+QMessageBox::Icon messageBoxIcon(MessageIcon icon);
 
 // Shows a refusal of a rule and moves the focus to the box it names (nullptr: stays).
 void showOutcomeMessage(const DialogOutcome &outcome, QWidget *focus);

@@ -41,19 +41,6 @@ const QStringList kHelpLines = {
     QStringLiteral("平码 05=50 五不中 03 04 05 06 07=100 三中二 02 03 04=300 总双=100"),
 };
 
-QMessageBox::Icon iconOf(MessageIcon icon)
-{
-    switch (icon) {
-    case MessageIcon::Warning:
-        return QMessageBox::Warning;
-    case MessageIcon::Information:
-        return QMessageBox::Information;
-    case MessageIcon::None:
-        break;
-    }
-    return QMessageBox::NoIcon;
-}
-
 QPushButton *button(const char *objectName, const char *caption)
 {
     auto *b = new QPushButton(QString::fromUtf8(caption));
@@ -390,7 +377,7 @@ void Tfrm_QQRec::receive()
     const ChatOrders built = buildOrders();
     if (!built.ok) {
         if (!built.message.text.isEmpty())
-            MsgBox(built.message.text, QString(), iconOf(built.message.icon));
+            MsgBox(built.message.text, QString(), messageBoxIcon(built.message.icon));
         m_negate->setChecked(false);
         return;
     }

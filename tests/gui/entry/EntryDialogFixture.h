@@ -89,4 +89,21 @@ public:
     }
 };
 
+// The fixture on each engine's fresh database.
+class EntryDialogTest : public DatabaseTest, public EntryDialogFixture {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        open();
+    }
+    void TearDown() override
+    {
+        close();
+        DatabaseTest::TearDown();
+    }
+};
+
 } // namespace lhc::test

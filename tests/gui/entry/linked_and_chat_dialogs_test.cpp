@@ -27,20 +27,12 @@ QString numbers(int from, int to)
     return run;
 }
 
-class LinkedAndChatDialogs : public test::DatabaseTest, public test::EntryDialogFixture {
+class LinkedAndChatDialogs : public test::EntryDialogTest {
 protected:
-    void SetUp() override
-    {
-        test::DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        open();
-    }
     void TearDown() override
     {
-        close();
         Settings::instance().set(Key::ZHMAX, 1000000);
-        test::DatabaseTest::TearDown();
+        test::EntryDialogTest::TearDown();
     }
     Tfrm_Plm *openLinked() { return openDialog<Tfrm_Plm>(QStringLiteral("xzbtn_pm"), QStringLiteral("Tfrm_Plm")); }
     void playType(QWidget *d, const char *caption)

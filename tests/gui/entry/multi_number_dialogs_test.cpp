@@ -14,21 +14,7 @@ using namespace lhc;
 
 namespace {
 
-class MultiNumberDialogs : public test::DatabaseTest, public test::EntryDialogFixture {
-protected:
-    void SetUp() override
-    {
-        test::DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        open();
-    }
-    void TearDown() override
-    {
-        close();
-        test::DatabaseTest::TearDown();
-    }
-};
+class MultiNumberDialogs : public test::EntryDialogTest {};
 
 TEST_P(MultiNumberDialogs, SameAmountPostsForTheSelectedNameAndStaysOpen)
 {

@@ -1,0 +1,38 @@
+#pragma once
+
+// The set-up of the desktop program's benchmarks: a throw-away data folder with the program's
+// database open, no sound, no number pad, the host operator, and message boxes answered "No".
+
+#include "app/Connect.h"
+#include "app/MsgBox.h"
+#include "app/Runtime.h"
+#include "app/Settings.h"
+#include "store/DefaultData.h"
+
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+inline bool openGuiBench(const QTemporaryDir &dir)
+{
+    QString message;
+    if (!lhc::initDataDir(dir.path(), &message) || !lhc::ConnectDb(lhc::LoginType::Local, QString(), &message)) {
+        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(message));
+        return false;
+    }
+    lhc::Settings::instance().set(lhc::Key::PLAYAUDIO, false);
+    lhc::Settings::instance().set(lhc::Key::KEYBOARD, false);
+    lhc::runtime().operatorName = lhc::kHostOperator;
+    lhc::setMsgBoxHandler([](const lhc::MsgBoxCall &call) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(call.text));
+        return QMessageBox::No;
+    });
+    return true;
+}
+
+// The offscreen platform unless another is asked for.
+inline void useOffscreenByDefault()
+{
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
