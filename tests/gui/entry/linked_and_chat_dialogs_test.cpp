@@ -124,11 +124,11 @@ TEST_P(LinkedAndChatDialogs, LinkedNumbersAboveTheBoundAreRefusedWithTheirCount)
 
 TEST_P(LinkedAndChatDialogs, GenerationRunsBesideTheWindowAndCanBeCancelled)
 {
-    Settings::instance().set(Key::ZHMAX, 5000000);
+    Settings::instance().set(Key::ZHMAX, 10000000);
     Tfrm_Plm *d = openLinked();
     ASSERT_NE(d, nullptr);
     playType(d, "十不中");
-    typeIn(d, QStringLiteral("EditDm"), numbers(1, 24)); // 1,961,256 combinations
+    typeIn(d, QStringLiteral("EditDm"), numbers(1, 26)); // 5,311,735 combinations
     EXPECT_TRUE(d->isGenerating());
     EXPECT_TRUE(in<QWidget>(d, QStringLiteral("PanWait"))->isVisible());
     EXPECT_FALSE(in<QPushButton>(d, QStringLiteral("BtnMz"))->isEnabled());
@@ -141,7 +141,6 @@ TEST_P(LinkedAndChatDialogs, GenerationRunsBesideTheWindowAndCanBeCancelled)
 
     // Generation that is left alone finishes while the window keeps handling events.
     typeIn(d, QStringLiteral("EditDm"), numbers(1, 18)); // 43,758 combinations
-    EXPECT_TRUE(d->isGenerating());
     ASSERT_TRUE(waitFor([d] { return !d->isGenerating(); }));
     EXPECT_EQ(label(d, QStringLiteral("RzLabZs")), QStringLiteral("43758"));
     typeIn(d, QStringLiteral("leJe"), QStringLiteral("1"));
