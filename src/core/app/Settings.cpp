@@ -23,7 +23,7 @@ const QList<KeyInfo> &keyTable()
         {Key::SOFTNAME, "DEFAULT", "SOFTNAME", QStringLiteral("鑫算通")},
         {Key::TITLE, "DEFAULT", "TITLE", QStringLiteral("销售与技术支持：请联系您的软件供应商")},
         {Key::LXQQ, "DEFAULT", "LXQQ", QStringLiteral("10000")},
-        {Key::WZ, "DEFAULT", "WZ", QStringLiteral("http://localhost/")},
+        {Key::WZ, "DEFAULT", "WZ", QString()}, // no seller's site unless one is configured
         {Key::USERINDEX, "DEFAULT", "USERINDEX", 0},
         {Key::ENTERSET, "DEFAULT", "ENTERSET", 0},
         {Key::BTBKYENTERSET, "DEFAULT", "BTBKYENTERSET", 0},

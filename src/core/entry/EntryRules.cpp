@@ -18,7 +18,6 @@ namespace {
 
 const QString kInputError = QStringLiteral("输入错误");
 const QString kPostFailed = QStringLiteral("下注失败");
-const qint64 kTooLarge = 9999999;
 
 EntryResult refuse(const QString &text, EntryFocus focus = EntryFocus::QuickInput,
                    const QString &caption = QStringLiteral("提示"), MsgIcon icon = MsgIcon::Warning)
@@ -65,7 +64,7 @@ std::optional<EntryResult> checkQuickAmount(const QString &text, qint64 *amount)
     const auto v = wholeNumber(text);
     if (!v || *v == 0)
         return refuse(text + QStringLiteral(" 不是一个有效的金额数字。"), EntryFocus::QuickInput, kInputError);
-    if (*v >= kTooLarge)
+    if (*v >= kMaxLineAmount)
         return refuse(QStringLiteral("金额数值过大，可能是您输错了吧？"), EntryFocus::QuickInput, QStringLiteral("提示"),
                       MsgIcon::Information);
     *amount = *v;

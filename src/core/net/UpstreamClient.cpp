@@ -73,6 +73,38 @@ bool writeAll(QTcpSocket &socket, const QByteArray &bytes, int timeoutMs)
     return socket.bytesToWrite() == 0;
 }
 
+// Why the socket has no connection, in the operator's words.
+QString socketProblem(const QTcpSocket &socket)
+{
+    switch (socket.error()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral("对方拒绝连接，可能没有开启网络接收");
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral("找不到该地址");
+    case QAbstractSocket::RemoteHostClosedError:
+        return QStringLiteral("连接被对方关闭");
+    case QAbstractSocket::NetworkError:
+        return QStringLiteral("网络不通");
+    case QAbstractSocket::UnknownSocketError:
+        return socket.state() == QAbstractSocket::UnconnectedState ? QStringLiteral("连接被对方关闭")
+                                                                   : socket.errorString();
+    default:
+        return socket.errorString();
+    }
+}
+
+// The dealer station's refusal of a login: "Ea" for the password, "Eb" for the user name.
+QString loginRefusal(const QString &reply, const Tkhzl &dealer)
+{
+    if (reply.startsWith(QStringLiteral("Ea")))
+        return QStringLiteral("密码不正确");
+    if (reply.startsWith(QStringLiteral("Eb")))
+        return QStringLiteral("用户名 ") + dealer.UserName.trimmed() + QStringLiteral(" 不是对方的网络玩家");
+    if (reply.trimmed().isEmpty())
+        return QStringLiteral("没有说明原因");
+    return reply.trimmed();
+}
+
 QString afterColon(const QString &reply)
 {
     const qsizetype colon = reply.indexOf(QLatin1Char(':'));
@@ -97,6 +129,23 @@ QString retryFieldsProblem(const RetryRequest &request)
     if (request.password.isEmpty())
         return QStringLiteral("密码不能为空！");
     return {};
+}
+
+RetryRequest retryRequest(const Tkhzl &dealer, const UpstreamResult &result)
+{
+    RetryRequest request;
+    request.dealerId = dealer.ID;
+    request.caption = QStringLiteral("连接到 ") + dealer.Name;
+    const bool refused = result.failure == UpstreamFailure::Refused;
+    request.text = QStringLiteral("    ") + result.text +
+                   (refused ? QStringLiteral("，请检查用户名和密码，是否重试？")
+                            : QStringLiteral("，可能是还没开盘，或者是网络故障，是否重试？"));
+    request.address = dealer.IPad;
+    request.userName = dealer.UserName;
+    request.password = dealer.password;
+    request.focusAddress = !refused;
+    request.result = result;
+    return request;
 }
 
 QString refusalMessage(const QString &reply, const TXzRec &order, const Tkhzl &dealer)
@@ -133,6 +182,11 @@ void UpstreamClient::setRetryPrompt(std::function<bool(RetryRequest &)> prompt)
     m_retry = std::move(prompt);
 }
 
+void UpstreamClient::setRetryOffer(std::function<void(const RetryRequest &)> offer)
+{
+    m_offer = std::move(offer);
+}
+
 void UpstreamClient::setWaitText(std::function<void(const QString &)> show)
 {
     m_wait = std::move(show);
@@ -160,6 +214,16 @@ void UpstreamClient::showStatus(const Tkhzl &dealer, const QString &reply)
         m_status(QStringLiteral("客户：") + dealer.Name + QStringLiteral("    ") + reply);
 }
 
+void UpstreamClient::storeLogin(const Tkhzl &dealer)
+{
+    const Tkhzl stored = GetKhzl(QStringLiteral("ID = ?"), {dealer.ID});
+    if (stored.ID == 0 ||
+        (stored.IPad == dealer.IPad && stored.UserName == dealer.UserName && stored.password == dealer.password))
+        return;
+    ExSql(QStringLiteral("UPDATE khlb SET IP地址 = ?, 用户名 = ?, 密码 = ? WHERE ID = ?"),
+          {dealer.IPad, dealer.UserName, dealer.password, dealer.ID});
+}
+
 void UpstreamClient::discard(int dealerId)
 {
     if (auto link = m_links.take(dealerId))
@@ -179,35 +243,61 @@ void UpstreamClient::closeAll()
         discard(id);
 }
 
-UpstreamClient::Attempt UpstreamClient::attempt(const Tkhzl &dealer, Link &link)
+UpstreamResult UpstreamClient::attempt(const Tkhzl &dealer, Link &link)
 {
+    const QString address = dealer.IPad.trimmed();
+    const int port = Settings::instance().integer(Key::PORT);
+    const QString server = QStringLiteral("上庄 ") + dealer.Name + QStringLiteral(" 的服务器 ") + address +
+                           QLatin1Char(':') + QString::number(port);
+    const auto unreachable = [&](const QString &why) {
+        return UpstreamResult{UpstreamFailure::Unreachable, QStringLiteral("无法连接") + server + QStringLiteral("（") + why +
+                                                                QStringLiteral("）")};
+    };
+    // A read that did not give the login's answer: the network's fault, never the password's.
+    const auto noAnswer = [&](FrameReader::Result r) {
+        if (r == FrameReader::Result::Timeout)
+            return UpstreamResult{UpstreamFailure::TimedOut,
+                                  server + QStringLiteral(" 没有回应登录（等待") + QString::number(m_replyTimeoutMs / 1000) +
+                                      QStringLiteral(" 秒超时）")};
+        if (r == FrameReader::Result::Invalid)
+            return unreachable(QStringLiteral("对方的回应无法识别，不是本软件的网络接收服务"));
+        return unreachable(socketProblem(link.socket));
+    };
+
     showWait(QStringLiteral("正在连接 ") + dealer.Name + QStringLiteral(" 的服务器,请稍候..."));
-    link.socket.connectToHost(dealer.IPad.trimmed(), static_cast<quint16>(Settings::instance().integer(Key::PORT)));
+    if (address.isEmpty())
+        return unreachable(QStringLiteral("没有设置IP地址"));
+    link.socket.connectToHost(address, static_cast<quint16>(port));
+    if (link.socket.state() != QAbstractSocket::ConnectedState &&
+        waitOn(link.socket, kConnectTimeoutMs, &QAbstractSocket::connected, &QAbstractSocket::errorOccurred) ==
+            Woken::Timeout &&
+        link.socket.state() != QAbstractSocket::ConnectedState)
+        return {UpstreamFailure::TimedOut, QStringLiteral("连接") + server + QStringLiteral(" 超时（") +
+                                               QString::number(kConnectTimeoutMs / 1000) + QStringLiteral(" 秒内没有回应）")};
     if (link.socket.state() != QAbstractSocket::ConnectedState)
-        waitOn(link.socket, kConnectTimeoutMs, &QAbstractSocket::connected, &QAbstractSocket::errorOccurred);
-    if (link.socket.state() != QAbstractSocket::ConnectedState)
-        return Attempt::Unreachable;
+        return unreachable(socketProblem(link.socket));
 
     showWait(QStringLiteral("正在进行身份认证..."));
     pause(kStepPauseMs);
     if (!writeAll(link.socket, encodeLineBlock({dealer.UserName, dealer.password}), m_replyTimeoutMs))
-        return Attempt::Unreachable;
+        return unreachable(socketProblem(link.socket));
     QString reply;
-    if (link.reader.readLine(&reply, m_replyTimeoutMs) != FrameReader::Result::Ok)
-        return Attempt::Unreachable;
+    if (const FrameReader::Result r = link.reader.readLine(&reply, m_replyTimeoutMs); r != FrameReader::Result::Ok)
+        return noAnswer(r);
     if (!reply.contains(QStringLiteral("可用")))
-        return Attempt::Refused;
+        return {UpstreamFailure::Refused, server + QStringLiteral(" 拒绝登录：") + loginRefusal(reply, dealer)};
     showStatus(dealer, reply);
     QStringList odds;
-    if (link.reader.readLineBlock(&odds, m_replyTimeoutMs, kMaxOddsLines, kMaxOddsLineBytes) != FrameReader::Result::Ok)
-        return Attempt::Unreachable;
+    if (const FrameReader::Result r = link.reader.readLineBlock(&odds, m_replyTimeoutMs, kMaxOddsLines, kMaxOddsLineBytes);
+        r != FrameReader::Result::Ok)
+        return noAnswer(r);
     if (Settings::instance().flag(Key::DOWNPL)) {
         showWait(QStringLiteral("正在下载赔率和回水设置..."));
         pause(kStepPauseMs);
         applyOdds(dealer, odds);
     }
     link.loggedIn = true;
-    return Attempt::LoggedIn;
+    return {};
 }
 
 void UpstreamClient::applyOdds(const Tkhzl &dealer, const QStringList &odds)
@@ -230,36 +320,51 @@ void UpstreamClient::applyOdds(const Tkhzl &dealer, const QStringList &odds)
     }
 }
 
-void UpstreamClient::ConnectDealer(const Tkhzl &given)
+UpstreamResult UpstreamClient::ConnectDealer(const Tkhzl &dealer, RetryStyle style)
 {
-    Tkhzl dealer = given;
+    return connectAs(dealer, style);
+}
+
+UpstreamResult UpstreamClient::retryWith(const RetryRequest &request)
+{
+    Tkhzl dealer = GetKhzl(QStringLiteral("ID = ?"), {request.dealerId});
+    if (dealer.ID == 0)
+        return {UpstreamFailure::Unreachable, QStringLiteral("该上庄已不存在")};
+    dealer.IPad = request.address.trimmed();
+    dealer.UserName = request.userName.trimmed();
+    dealer.password = request.password;
+    // The corrected fields are tried even when an older connection is still open.
+    discard(dealer.ID);
+    return connectAs(dealer, RetryStyle::Offer);
+}
+
+UpstreamResult UpstreamClient::connectAs(Tkhzl dealer, RetryStyle style)
+{
     for (;;) {
         if (isConnected(dealer.ID))
-            return;
+            return {};
         discard(dealer.ID);
         auto link = std::make_shared<Link>();
         m_links.insert(dealer.ID, link);
-        const Attempt result = attempt(dealer, *link);
+        const UpstreamResult result = attempt(dealer, *link);
         showWait(QString());
-        if (result == Attempt::LoggedIn)
-            return;
+        if (result.ok()) {
+            storeLogin(dealer);
+            return result;
+        }
         discard(dealer.ID);
 
-        RetryRequest request;
-        request.caption = QStringLiteral("连接到 ") + dealer.Name;
-        request.text = result == Attempt::Refused
-                           ? QStringLiteral("    用户名或密码错误，是否重试？")
-                           : QStringLiteral("    无法连接上庄 ") + dealer.Name +
-                                 QStringLiteral(" 的服务器，可能是还没开盘，或者是网络故障，是否重试？");
-        request.address = dealer.IPad;
-        request.userName = dealer.UserName;
-        request.password = dealer.password;
-        request.focusAddress = result != Attempt::Refused;
+        RetryRequest request = retryRequest(dealer, result);
+        if (style == RetryStyle::Offer) {
+            if (m_offer)
+                m_offer(request);
+            return result;
+        }
         if (!m_retry || !m_retry(request) || !retryFieldsProblem(request).isEmpty())
-            return;
-        ExSql(QStringLiteral("UPDATE khlb SET IP地址 = ?, 用户名 = ?, 密码 = ? WHERE 姓名 = ?"),
-              {request.address.trimmed(), request.userName.trimmed(), request.password, dealer.Name});
-        dealer = GetKhzlByName(dealer.Name);
+            return result;
+        dealer.IPad = request.address.trimmed();
+        dealer.UserName = request.userName.trimmed();
+        dealer.password = request.password;
     }
 }
 
@@ -285,10 +390,10 @@ bool UpstreamClient::SendOrder(TXzRec &order, const Tkhzl &dealer, QString *mess
     // A connection the dealer's station dropped since the last order shows only when used: then
     // the order goes once more over a new connection. The dealer books a resent order once.
     for (int round = 0;; ++round) {
-        ConnectDealer(current);
+        const UpstreamResult connected = ConnectDealer(current);
         if (!isConnected(current.ID))
-            return say(QString());
-        // The retry dialog may have changed the stored login.
+            return say(m_retry ? QString() : connected.text); // a cancelled dialog has said it all
+        // A retry may have stored a corrected login.
         const Tkhzl stored = GetKhzl(QStringLiteral("ID = ?"), {current.ID});
         if (stored.ID != 0)
             current = stored;

@@ -35,7 +35,7 @@ LoginDialog::LoginDialog(QWidget *parent)
     f.setBold(true);
     heading->setFont(f);
     const QString site = Settings::instance().text(Key::WZ);
-    auto *link = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(site.toHtmlEscaped()), this);
+    auto *link = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(site.trimmed().toHtmlEscaped()), this);
     link->setObjectName(QStringLiteral("RzURLLabel1"));
     link->setTextFormat(Qt::RichText);
     link->setOpenExternalLinks(false);
@@ -72,9 +72,15 @@ LoginDialog::LoginDialog(QWidget *parent)
     buttons->addWidget(quit);
 
     auto *siteRow = new QHBoxLayout;
-    siteRow->addWidget(new QLabel(QStringLiteral("最新版本请关注："), this));
+    auto *siteLabel = new QLabel(QStringLiteral("最新版本请关注："), this);
+    siteLabel->setObjectName(QStringLiteral("LbSite"));
+    siteRow->addWidget(siteLabel);
     siteRow->addWidget(link);
     siteRow->addStretch();
+    // Without a configured address there is nothing to follow.
+    const bool hasSite = !site.trimmed().isEmpty();
+    siteLabel->setVisible(hasSite);
+    link->setVisible(hasSite);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading);

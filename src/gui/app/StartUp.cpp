@@ -4,6 +4,7 @@
 #include "app/LoginDialog.h"
 #include "app/LoginSetDialog.h"
 #include "app/MsgBox.h"
+#include "app/ProgramFont.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "app/SingleInstance.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFontDatabase>
 
 namespace lhc {
 
@@ -24,20 +24,6 @@ void raiseWindow(QWidget *w)
     w->showNormal();
     w->raise();
     w->activateWindow();
-}
-
-// A CJK font when the system has one, so every Chinese caption shows.
-void chooseFont()
-{
-    for (const QString &family : {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                                  QStringLiteral("Source Han Sans SC"), QStringLiteral("Microsoft YaHei")}) {
-        if (QFontDatabase::hasFamily(family)) {
-            QFont f(family);
-            f.setPointSize(9);
-            QApplication::setFont(f);
-            return;
-        }
-    }
 }
 
 } // namespace
@@ -86,7 +72,7 @@ int runDesktop(const QStringList &arguments)
     parser.addOption(dataDir);
     parser.process(arguments);
 
-    chooseFont();
+    useProgramFont();
     QString error;
     const QString dir = resolveDataDir(parser.value(dataDir));
     if (!initDataDir(dir, &error)) {

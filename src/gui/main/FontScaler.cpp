@@ -1,5 +1,7 @@
 #include "main/FontScaler.h"
 
+#include "main/FigureWidths.h"
+
 #include <QtMath>
 
 namespace lhc {
@@ -55,7 +57,8 @@ void FontScaler::record(QWidget *widget, bool root, bool styled)
         else
             b.pixels = f.pixelSize();
     }
-    if (!root && widget->minimumWidth() == widget->maximumWidth())
+    // Widths measured from the font follow it by themselves.
+    if (!root && widget->minimumWidth() == widget->maximumWidth() && !widthFollowsFont(widget))
         b.fixedWidth = widget->minimumWidth();
     if (!root && widget->minimumHeight() == widget->maximumHeight())
         b.fixedHeight = widget->minimumHeight();

@@ -1,6 +1,7 @@
 #include "main/KeepCells.h"
 
 #include "main/FigureColours.h"
+#include "main/FigureWidths.h"
 #include "numbers/Groups.h"
 
 #include <QGridLayout>
@@ -16,8 +17,11 @@ KeepCells::KeepCells(QWidget *parent)
     setObjectName(QStringLiteral("FlowPanelHz"));
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(2, 2, 2, 2);
-    m_grid->setHorizontalSpacing(4);
+    m_grid->setHorizontalSpacing(2);
     m_grid->setVerticalSpacing(1);
+    QStringList captions;
+    for (int n = 1; n <= 49; ++n)
+        captions << numberText(n) + GroupOfNumber(numberText(n), QStringLiteral("生肖"));
     for (int n = 1; n <= 49; ++n) {
         auto *cell = new QWidget(this);
         cell->setObjectName(QStringLiteral("PSmHz") + numberText(n));
@@ -25,8 +29,8 @@ KeepCells::KeepCells(QWidget *parent)
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(1);
         const QString wave = WaveOf(n);
-        auto *caption = new QLabel(numberText(n) + GroupOfNumber(numberText(n), QStringLiteral("生肖")), cell);
-        caption->setFixedWidth(36);
+        auto *caption = new QLabel(captions.at(n - 1), cell);
+        fitCaptions(caption, captions);
         QPalette lp = caption->palette();
         lp.setColor(QPalette::WindowText, screenColour(wave == QStringLiteral("红波")   ? TextColour::Red
                                                        : wave == QStringLiteral("绿波") ? TextColour::Green
@@ -37,7 +41,8 @@ KeepCells::KeepCells(QWidget *parent)
         box->setObjectName(QStringLiteral("leSmHz") + numberText(n));
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
-        box->setMinimumWidth(40);
+        box->setFont(figureFont(box->font()));
+        fitFigures(box, FigureKind::Amount);
         row->addWidget(caption);
         row->addWidget(box, 1);
         m_cells << cell;
@@ -79,10 +84,12 @@ void KeepCells::colour(const QList<TextColour> &colours)
 void KeepCells::shrinkCaptions()
 {
     for (int i = 0; i < m_captions.size(); ++i) {
-        QFont f = m_boxes.at(i)->font();
-        if (f.pointSizeF() <= 1)
+        const qreal box = m_boxes.at(i)->font().pointSizeF();
+        if (box <= 1)
             continue;
-        f.setPointSizeF(f.pointSizeF() - 1);
+        // The caption keeps its own face; only the figures are narrowed.
+        QFont f = m_captions.at(i)->font();
+        f.setPointSizeF(box - 1);
         if (m_captions.at(i)->font() != f)
             m_captions.at(i)->setFont(f);
     }

@@ -7,10 +7,13 @@
 #include "entry/Posting.h"
 #include "entry/EntryDialogs.h"
 #include "entry/PrepareOrder.h"
+#include "main/ElidedLabel.h"
 #include "main/FontScaler.h"
 #include "main/GroupPanel.h"
 #include "main/KeepCells.h"
+#include "main/LinkLabel.h"
 #include "main/LogPane.h"
+#include "main/MainWindowWidths.h"
 #include "main/NetControl.h"
 #include "main/NumberCells.h"
 #include "main/NumberPad.h"
@@ -60,37 +63,6 @@ QLabel *label(const QString &objectName, const QString &text, QWidget *parent)
     return l;
 }
 
-// A clickable text that acts like a link.
-class LinkLabel : public QLabel {
-public:
-    LinkLabel(const QString &objectName, const QString &text, QWidget *parent)
-        : QLabel(text, parent)
-    {
-        setObjectName(objectName);
-        setCursor(Qt::PointingHandCursor);
-        QPalette p = palette();
-        p.setColor(QPalette::WindowText, QColor(0, 0, 200));
-        setPalette(p);
-        QFont f = font();
-        f.setUnderline(true);
-        setFont(f);
-    }
-    std::function<void(const QPoint &)> onClick;
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        setContentsMargins(1, 1, 0, 0); // pressed look: one pixel right and down
-        QLabel::mousePressEvent(e);
-    }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        setContentsMargins(0, 0, 0, 0);
-        if (onClick && rect().contains(e->position().toPoint()))
-            onClick(e->globalPosition().toPoint());
-    }
-};
-
 QIcon nameIcon(int which)
 {
     QPixmap pm(14, 14);
@@ -121,7 +93,7 @@ MainWindow::MainWindow(QWidget *parent)
     auto *central = new QWidget(this);
     auto *row = new QHBoxLayout(central);
     row->setContentsMargins(3, 3, 3, 3);
-    row->setSpacing(4);
+    row->setSpacing(3);
     row->addWidget(buildLeftColumn());
 
     auto *middle = new QVBoxLayout;
@@ -145,6 +117,7 @@ MainWindow::MainWindow(QWidget *parent)
     setCentralWidget(central);
     buildStatusBar();
 
+    fitMainWindowWidths(this);
     m_pad = new NumberPad(this);
     m_entryDialogs = new EntryDialogs(this, EntryHost{[this] { return currentName(); }, [this] { DataRefresh(); },
                                                       [this](EntryPages pages) { showPages(pagesOf(pages)); }});
@@ -161,11 +134,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_groups, &GroupPanel::focusAmountRequested, this, [this] { m_amount->setFocus(); });
     connect(m_groups, &GroupPanel::focusQuickInputRequested, this, &MainWindow::focusQuickInput);
     connect(m_cells, &NumberCells::boxChanged, this, &MainWindow::numberBoxChanged);
-    connect(m_cells, &NumberCells::boxEntered, this, [this](int n) {
-        QLineEdit *b = m_cells->box(n);
-        m_pad->setTarget(b);
-        m_pad->showAt(b->parentWidget()->mapToGlobal(QPoint(b->parentWidget()->width() + 3, b->parentWidget()->height() - 40)));
-    });
+    connect(m_cells, &NumberCells::boxEntered, this, [this](int n) { m_pad->showFor(m_cells->box(n)); });
     connect(m_cells, &NumberCells::boxLeft, this, [this] { m_pad->hide(); });
     connect(m_cells, &NumberCells::keypadToggleRequested, m_pad, &NumberPad::toggleKeyboard);
     connect(m_riskGrid, &RiskGrid::sorted, this, &MainWindow::focusQuickInput);
@@ -191,6 +160,7 @@ MainWindow::~MainWindow()
     setOrderLogSink({});
     setNetworkClientConfirm({});
     UpstreamClient::instance().setRetryPrompt({});
+    UpstreamClient::instance().setRetryOffer({});
     UpstreamClient::instance().setWaitText({});
     UpstreamClient::instance().setStatusText({});
     qApp->removeEventFilter(this);
@@ -209,7 +179,7 @@ QPushButton *MainWindow::screenButton(const QString &objectName, const QString &
 QWidget *MainWindow::buildLeftColumn()
 {
     auto *w = new QWidget;
-    w->setFixedWidth(104);
+    w->setObjectName(QStringLiteral("PanelNames"));
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(2);
@@ -507,11 +477,9 @@ QWidget *MainWindow::buildSummaryTabs()
         connect(r, &QRadioButton::clicked, this, &MainWindow::relayoutKeepCells);
         foot->addWidget(r);
     }
-    auto *stats = new LinkLabel(QStringLiteral("StaticText7"), QStringLiteral("分组统计"), keepPage);
-    stats->onClick = [this](const QPoint &) { showNotAvailable(QStringLiteral("分组统计")); };
-    foot->addWidget(stats);
     kv->addLayout(foot);
     auto *counters = new QHBoxLayout;
+    counters->setSpacing(6);
     counters->addWidget(new QLabel(QStringLiteral("盈利:")));
     m_profit = label(QStringLiteral("StYl"), QString(), keepPage);
     counters->addWidget(m_profit);
@@ -522,11 +490,18 @@ QWidget *MainWindow::buildSummaryTabs()
     m_risk = label(QStringLiteral("StFx"), QString(), keepPage);
     counters->addWidget(m_risk);
     counters->addStretch();
+    auto *stats = new LinkLabel(QStringLiteral("StaticText7"), QStringLiteral("分组统计"), keepPage);
+    stats->onClick = [this](const QPoint &) { showNotAvailable(QStringLiteral("分组统计")); };
+    counters->addWidget(stats);
+    kv->addLayout(counters);
+    // The copy links have a row of their own: the current name's link grows with the name.
+    auto *copies = new QHBoxLayout;
+    copies->addStretch();
     m_copyName = new LinkLabel(QStringLiteral("StCopy"), QStringLiteral("复制数据"), keepPage);
     auto *copyAll = new LinkLabel(QStringLiteral("stCopy_All"), QStringLiteral("复制汇总数据"), keepPage);
-    counters->addWidget(m_copyName);
-    counters->addWidget(copyAll);
-    kv->addLayout(counters);
+    copies->addWidget(m_copyName);
+    copies->addWidget(copyAll);
+    kv->addLayout(copies);
 
     static_cast<LinkLabel *>(m_copyName)->onClick = [this](const QPoint &at) {
         QMenu menu(this);
@@ -636,8 +611,10 @@ void MainWindow::buildStatusBar()
     bar->addWidget(m_net->serverPane());
     bar->addWidget(m_paneIp);
     bar->addWidget(m_net->addressPane());
-    QLabel *notice = label(QStringLiteral("RzStatusPane1"),
-                           QStringLiteral("本软件系娱乐软件，只能用于娱乐或技术探讨，不得用于赌博或其它非法用途，否则后果自负！"), bar);
+    // The fixed notice fills what the panes leave; it is the one text that may be shortened.
+    auto *notice = new ElidedLabel(
+        QStringLiteral("本软件系娱乐软件，只能用于娱乐或技术探讨，不得用于赌博或其它非法用途，否则后果自负！"), bar);
+    notice->setObjectName(QStringLiteral("RzStatusPane1"));
     notice->setEnabled(false);
     bar->addWidget(notice, 1);
 }
@@ -669,6 +646,7 @@ void MainWindow::firstShow()
 void MainWindow::runShowSteps()
 {
     UpgradeSchema();
+    refitMainWindowWidths(this);
     setEntryHints();
     runtime().stationId = NewGuidStr();
     m_paneOperator->setText(QStringLiteral("操作员：") + runtime().operatorName);
@@ -834,7 +812,8 @@ void MainWindow::nameSelected()
         m_quickGroup->setTitle(QStringLiteral("上庄『") + name + QStringLiteral("』快捷输入"));
         const Tkhzl dealer = GetKhzlByName(name);
         if (dealer.Network && dealer.Grade == kLevelDealer)
-            UpstreamClient::instance().ConnectDealer(dealer);
+            // A failed connection offers its retry dialog without taking the keyboard.
+            UpstreamClient::instance().ConnectDealer(dealer, RetryStyle::Offer);
     }
     if (m_shown)
         reloadClientTab();
@@ -938,10 +917,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (!m_pad->underMouse())
             m_pad->hide();
     } else if (event->type() == QEvent::MouseButtonPress && (watched == m_amount || watched == m_quick)) {
-        auto *box = static_cast<QLineEdit *>(watched);
-        m_pad->setTarget(box);
-        const QPoint tabsLeft = m_summaryTabs->mapToGlobal(QPoint(0, 0));
-        m_pad->showAt(QPoint(tabsLeft.x(), box->mapToGlobal(QPoint(0, box->height())).y() - 80));
+        m_pad->showFor(static_cast<QLineEdit *>(watched));
     } else if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<QLineEdit *>(watched) &&
                w->window() == this) {
         m_pad->hide();

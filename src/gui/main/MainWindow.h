@@ -3,6 +3,7 @@
 #include "entry/EntryHost.h"
 #include "entry/EntryRules.h"
 #include "entry/OrderDeletion.h"
+#include "exposure/FigureRange.h"
 #include "exposure/Refresh.h"
 #include "numbers/GroupSelection.h"
 
@@ -118,7 +119,8 @@ private:
     void reloadSummaryTab();
     void relayoutClientCells();
     void relayoutKeepCells();
-    void fillGrid(QTableWidget *grid, const QList<GridColumn> &columns, const QList<QVariantList> &rows);
+    void fillGrid(QTableWidget *grid, const QList<GridColumn> &columns, const QList<QVariantList> &rows,
+                  FigureKind figures);
     void copyName(int which);
     void copyView(CopyKind kind, const QString &viewOrLevel);
     void showCopyOutcome(const CopyOutcome &outcome);

@@ -5,6 +5,7 @@
 
 #include "app/Amount.h"
 #include "app/MsgBox.h"
+#include "main/GridColumnFit.h"
 #include "main/KeepCells.h"
 #include "main/NumberCells.h"
 #include "main/RiskGrid.h"
@@ -79,7 +80,7 @@ void MainWindow::applyRefresh(const RefreshResult &result)
     }
     if (result.nameLines) {
         const bool bundle = m_clientTabs->currentIndex() == 1;
-        fillGrid(bundle ? m_btGrid : m_pmGrid, result.nameLines->columns, result.nameLines->rows);
+        fillGrid(bundle ? m_btGrid : m_pmGrid, result.nameLines->columns, result.nameLines->rows, FigureKind::Amount);
         (bundle ? m_btTotal : m_pmTotal)
             ->setText((bundle ? QStringLiteral("当前包特合计:") : QStringLiteral("当前平码合计:")) +
                       amountText(result.nameLines->footer));
@@ -96,7 +97,10 @@ void MainWindow::applyRefresh(const RefreshResult &result)
     }
     if (result.items) {
         const bool bundle = m_summaryTabs->currentIndex() == 1;
-        fillGrid(bundle ? m_btSummary : m_pmSummary, result.items->columns, result.items->rows);
+        // One line's amount, or a sum over a name's or an item's lines.
+        const FigureKind figures =
+            modeOf(bundle ? m_btMode : m_pmMode) == ItemMode::AllRows ? FigureKind::Amount : FigureKind::Total;
+        fillGrid(bundle ? m_btSummary : m_pmSummary, result.items->columns, result.items->rows, figures);
         (bundle ? m_btSummaryTotal : m_pmSummaryTotal)->setText(QStringLiteral("汇总合计:") + amountText(result.items->footer));
     }
     if (!result.keepColours.isEmpty())
@@ -144,7 +148,8 @@ void MainWindow::relayoutKeepCells()
     m_keep->relayout(flowSlots(sortedLines(lines, order)));
 }
 
-void MainWindow::fillGrid(QTableWidget *grid, const QList<GridColumn> &columns, const QList<QVariantList> &rows)
+void MainWindow::fillGrid(QTableWidget *grid, const QList<GridColumn> &columns, const QList<QVariantList> &rows,
+                          FigureKind figures)
 {
     grid->setUpdatesEnabled(false);
     grid->clear();
@@ -153,11 +158,9 @@ void MainWindow::fillGrid(QTableWidget *grid, const QList<GridColumn> &columns, 
     for (const GridColumn &c : columns)
         titles << c.title;
     grid->setHorizontalHeaderLabels(titles);
-    for (int c = 0; c < columns.size(); ++c) {
-        grid->setColumnHidden(c, columns.at(c).width == 0);
-        if (columns.at(c).width > 0)
-            grid->setColumnWidth(c, columns.at(c).width);
-    }
+    QList<GridColumnFit::Column> fit;
+    for (const GridColumn &c : columns)
+        fit << GridColumnFit::Column{c.width, c.amount};
     grid->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const QVariantList &row = rows.at(r);
@@ -170,10 +173,12 @@ void MainWindow::fillGrid(QTableWidget *grid, const QList<GridColumn> &columns, 
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             } else {
                 item->setText(row.at(c).toString());
+                item->setToolTip(item->text()); // the column may be narrower than a long item
             }
             grid->setItem(r, c, item);
         }
     }
+    GridColumnFit::of(grid)->setColumns(fit, figures);
     if (rows.isEmpty())
         grid->setCurrentCell(-1, -1);
     else if (grid->currentRow() < 0)

@@ -2,6 +2,7 @@
 
 #include "app/DigitSound.h"
 #include "app/Settings.h"
+#include "main/FigureWidths.h"
 #include "numbers/CellNavigation.h"
 #include "numbers/Groups.h"
 
@@ -51,8 +52,11 @@ NumberCells::NumberCells(QWidget *parent)
     setObjectName(QStringLiteral("FlowPanelwjsm"));
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(2, 2, 2, 2);
-    m_grid->setHorizontalSpacing(4);
+    m_grid->setHorizontalSpacing(2);
     m_grid->setVerticalSpacing(1);
+    QStringList captions;
+    for (int n = 1; n <= 49; ++n)
+        captions << numberCaption(n);
     for (int n = 1; n <= 49; ++n) {
         auto *cell = new QWidget(this);
         cell->setObjectName((n == 49 ? QStringLiteral("Panw") : QStringLiteral("panw")) + numberText(n));
@@ -62,14 +66,15 @@ NumberCells::NumberCells(QWidget *parent)
         auto *button = new QPushButton(numberCaption(n), cell);
         button->setObjectName(QStringLiteral("RzHmBt") + numberText(n));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setFixedWidth(44);
+        fitCaptions(button, captions);
         button->setAutoFillBackground(true);
         QPalette bp = button->palette();
         bp.setColor(QPalette::ButtonText, waveColour(n));
         button->setPalette(bp);
         auto *box = new QLineEdit(cell);
         box->setObjectName(QStringLiteral("EtSm") + numberText(n));
-        box->setMinimumWidth(40);
+        box->setFont(figureFont(box->font()));
+        fitFigures(box, FigureKind::Amount);
         box->installEventFilter(this);
         row->addWidget(button);
         row->addWidget(box, 1);

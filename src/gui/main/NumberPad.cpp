@@ -1,6 +1,7 @@
 #include "main/NumberPad.h"
 
 #include "app/Settings.h"
+#include "main/PadPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace lhc {
 
@@ -53,13 +55,34 @@ void NumberPad::syncTick()
     m_follow->setChecked(Settings::instance().flag(Key::KEYBOARD));
 }
 
-void NumberPad::showAt(const QPoint &globalTopLeft)
+void NumberPad::showFor(QLineEdit *box)
 {
-    if (!Settings::instance().flag(Key::KEYBOARD))
+    m_target = box;
+    if (!Settings::instance().flag(Key::KEYBOARD) || !box)
         return;
-    move(globalTopLeft);
+    QPoint at;
+    if (m_operatorPos) {
+        at = *m_operatorPos;
+    } else {
+        const QRect available = m_main->screen()->availableGeometry();
+        const QSize frame = isVisible() ? frameGeometry().size() : sizeHint();
+        at = padPlacement(frame, m_main->frameGeometry(), available, box->mapToGlobal(QPoint(0, 0)).y());
+    }
+    m_placing = true;
+    move(at);
+    m_placed = pos();
+    m_placing = false;
     show();
     raise();
+}
+
+void NumberPad::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // A move that is not ours (the window manager settling a frame aside) is the operator's.
+    const int settle = frameGeometry().height() - height();
+    if (!m_placing && isVisible() && (pos() - m_placed).manhattanLength() > settle)
+        m_operatorPos = pos();
 }
 
 void NumberPad::toggleKeyboard()
@@ -70,7 +93,7 @@ void NumberPad::toggleKeyboard()
     if (!on)
         hide();
     else if (m_target)
-        showAt(m_target->mapToGlobal(QPoint(m_target->width() + 3, m_target->height() - 40)));
+        showFor(m_target);
 }
 
 void NumberPad::press(const QString &key)

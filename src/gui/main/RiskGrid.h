@@ -15,6 +15,8 @@ public:
 
     void showTable(const RiskTable &table);
     const RiskTable &table() const { return m_table; }
+    // Sizes the columns for their widest figures (again after the decimals setting changed).
+    void fitColumns();
     // A title click ("HM", "金额" or "风险").
     void clickTitle(const QString &title);
 
@@ -23,6 +25,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void paintRows();

@@ -10,6 +10,8 @@
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
 
+#include <QTcpServer>
+
 using namespace lhc;
 using lhc::test::DatabaseTest;
 using lhc::test::DealerStation;
@@ -151,30 +153,40 @@ TEST_P(UpstreamTest, OddsAreDownloadedWhenDownplIsOn)
               QStringLiteral("9"));
 }
 
-TEST_P(UpstreamTest, RefusedLoginOffersRetryAndStoresTheCorrection)
+TEST_P(UpstreamTest, RefusedLoginOffersRetryAndStoresTheCorrectionOnceItLogsIn)
 {
     ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 密码 = 'wrong' WHERE 姓名 = ?"), {kDefaultDealer}));
     startDealer();
-    retryAnswer = [](RetryRequest &r) {
-        r.password = QStringLiteral("p1");
+    const QString server = QStringLiteral("上庄 上家 的服务器 127.0.0.1:") + Settings::instance().text(Key::PORT);
+    // First a correction that is still wrong (not stored), then the right one (stored).
+    retryAnswer = [this](RetryRequest &r) {
+        r.password = prompts.size() == 1 ? QStringLiteral("still wrong") : QStringLiteral("p1");
         return true;
     };
-    client().ConnectDealer(upstream());
-    ASSERT_EQ(prompts.size(), 1);
+    const UpstreamResult result = client().ConnectDealer(upstream());
+    EXPECT_TRUE(result.ok()) << result.text.toStdString();
+    ASSERT_EQ(prompts.size(), 2);
     EXPECT_EQ(prompts[0].caption, QStringLiteral("连接到 上家"));
-    EXPECT_EQ(prompts[0].text, QStringLiteral("    用户名或密码错误，是否重试？"));
+    EXPECT_EQ(prompts[0].text, QStringLiteral("    ") + server + QStringLiteral(" 拒绝登录：密码不正确，请检查用户名和密码，是否重试？"));
+    EXPECT_EQ(prompts[0].result.failure, UpstreamFailure::Refused);
     EXPECT_FALSE(prompts[0].focusAddress);
     EXPECT_EQ(prompts[0].password, QStringLiteral("wrong"));
+    EXPECT_EQ(prompts[1].password, QStringLiteral("still wrong")) << "the retry used the correction";
     EXPECT_TRUE(client().isConnected(upstream().ID)) << "logged in at once with the corrected password";
     EXPECT_EQ(upstream().password, QStringLiteral("p1"));
 
     client().closeAll();
     ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 用户名 = 'nobody' WHERE 姓名 = ?"), {kDefaultDealer}));
-    retryAnswer = nullptr;
-    client().ConnectDealer(upstream());
-    ASSERT_EQ(prompts.size(), 2);
-    EXPECT_EQ(prompts[1].text, QStringLiteral("    用户名或密码错误，是否重试？"));
+    retryAnswer = [](RetryRequest &r) {
+        r.address = QStringLiteral("127.0.0.2");
+        return false; // edited, then cancelled
+    };
+    EXPECT_EQ(client().ConnectDealer(upstream()).failure, UpstreamFailure::Refused);
+    ASSERT_EQ(prompts.size(), 3);
+    EXPECT_EQ(prompts[2].text, QStringLiteral("    ") + server +
+                                   QStringLiteral(" 拒绝登录：用户名 nobody 不是对方的网络玩家，请检查用户名和密码，是否重试？"));
     EXPECT_FALSE(client().isConnected(upstream().ID)) << "cancelled";
+    EXPECT_EQ(upstream().IPad, QStringLiteral("127.0.0.1")) << "a cancelled correction is not stored";
 }
 
 TEST_P(UpstreamTest, UnreachableDealerAsksAgainWithEveryOrder)
@@ -185,12 +197,53 @@ TEST_P(UpstreamTest, UnreachableDealerAsksAgainWithEveryOrder)
     EXPECT_FALSE(send(singleNumbers(1, 2), &message));
     EXPECT_TRUE(message.isEmpty()) << "cancelling needs no further message";
     ASSERT_EQ(prompts.size(), 1);
-    EXPECT_EQ(prompts[0].text,
-              QStringLiteral("    无法连接上庄 上家 的服务器，可能是还没开盘，或者是网络故障，是否重试？"));
+    EXPECT_EQ(prompts[0].text, QStringLiteral("    无法连接上庄 上家 的服务器 127.0.0.1:") + Settings::instance().text(Key::PORT) +
+                                   QStringLiteral("（对方拒绝连接，可能没有开启网络接收），可能是还没开盘，或者是网络故障，是否重试？"));
+    EXPECT_EQ(prompts[0].result.failure, UpstreamFailure::Unreachable);
     EXPECT_TRUE(prompts[0].focusAddress);
     EXPECT_EQ(prompts[0].address, QStringLiteral("127.0.0.1"));
     EXPECT_FALSE(send(singleNumbers(1, 2)));
     EXPECT_EQ(prompts.size(), 2);
+
+    // Without a dialog (the command line) the order's message says why.
+    client().setRetryPrompt({});
+    EXPECT_FALSE(send(singleNumbers(1, 2), &message));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("无法连接上庄 上家 的服务器 127.0.0.1:"))) << message.toStdString();
+}
+
+TEST_P(UpstreamTest, ServerThatNeverAnswersTheLoginIsATimeOutNotAPasswordError)
+{
+    QTcpServer silent; // accepts and says nothing
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    Settings::instance().set(Key::PORT, silent.serverPort());
+    client().setReplyTimeout(300);
+    const UpstreamResult result = client().ConnectDealer(upstream());
+    EXPECT_EQ(result.failure, UpstreamFailure::TimedOut);
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts[0].text.contains(QStringLiteral("没有回应登录"))) << prompts[0].text.toStdString();
+    EXPECT_FALSE(prompts[0].text.contains(QStringLiteral("密码")));
+    EXPECT_TRUE(prompts[0].focusAddress);
+}
+
+TEST_P(UpstreamTest, OfferedRetryReturnsAtOnceAndConnectsLaterWithTheCorrection)
+{
+    startDealer();
+    const QString port = Settings::instance().text(Key::PORT);
+    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET IP地址 = '127.0.0.1 ', 密码 = 'wrong' WHERE 姓名 = ?"), {kDefaultDealer}));
+    QList<RetryRequest> offers;
+    client().setRetryOffer([&offers](const RetryRequest &r) { offers << r; });
+    EXPECT_EQ(client().ConnectDealer(upstream(), RetryStyle::Offer).failure, UpstreamFailure::Refused);
+    EXPECT_TRUE(prompts.isEmpty()) << "nothing waits for the operator";
+    ASSERT_EQ(offers.size(), 1);
+    EXPECT_EQ(offers[0].dealerId, upstream().ID);
+
+    RetryRequest corrected = offers[0];
+    corrected.password = QStringLiteral("p1");
+    EXPECT_TRUE(client().retryWith(corrected).ok());
+    EXPECT_TRUE(client().isConnected(upstream().ID));
+    EXPECT_EQ(upstream().password, QStringLiteral("p1"));
+    EXPECT_EQ(upstream().IPad, QStringLiteral("127.0.0.1")) << "stored as logged in with, trimmed";
+    client().setRetryOffer({});
 }
 
 TEST_P(UpstreamTest, ReconnectsAfterTheDealerRestarts)

@@ -10,6 +10,7 @@
 #include "store/DefaultData.h"
 #include "store/Password.h"
 
+#include "ClippedTexts.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
@@ -152,6 +153,25 @@ TEST_P(LoginTest, LoginTypeDialogStoresTheChoiceButNeverThePassword)
         EXPECT_TRUE(Settings::instance().flag(Key::LOGINDIALOG));
         EXPECT_EQ(runtime().loginType, LoginType::Local);
     }
+}
+
+TEST_P(LoginTest, SiteLineShowsOnlyWithAConfiguredAddress)
+{
+    runtime().loginType = LoginType::Local;
+    for (const QString &site : {QString(), QStringLiteral("  "), QStringLiteral("https://example.com/lhc")}) {
+        Settings::instance().set(Key::WZ, site);
+        LoginDialog dialog;
+        const bool shown = !site.trimmed().isEmpty();
+        EXPECT_EQ(!child<QLabel>(&dialog, "LbSite")->isHidden(), shown) << site.toStdString();
+        EXPECT_EQ(!child<QLabel>(&dialog, "RzURLLabel1")->isHidden(), shown) << site.toStdString();
+        if (shown)
+            EXPECT_TRUE(child<QLabel>(&dialog, "RzURLLabel1")->text().contains(site));
+        dialog.show();
+        QApplication::processEvents();
+        const QStringList clipped = test::clippedTexts(&dialog);
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(", ")).toStdString();
+    }
+    Settings::instance().set(Key::WZ, QString());
 }
 
 LHC_INSTANTIATE_BACKENDS(LoginTest);

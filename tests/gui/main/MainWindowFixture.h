@@ -9,7 +9,10 @@
 #include "TestDatabase.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QTest>
+#include <QWindow>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -49,6 +52,17 @@ inline void keyClicks(QWidget *w, const QString &text)
                                                      : Qt::Key_A;
         keyClick(w, key, QString(ch));
     }
+}
+
+// Typing at the keyboard: each key goes to the window that has the keyboard, and there to its focus.
+inline void typeAtKeyboard(const QString &text)
+{
+    for (const QChar ch : text) {
+        QWindow *target = QGuiApplication::focusWindow();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, ch.toLatin1());
+    }
+    QApplication::processEvents();
 }
 
 inline void mouseClick(QWidget *w)

@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "ClippedTexts.h"
+
 #include "main/FontScaler.h"
 
 #include <QAbstractButton>
@@ -32,34 +34,6 @@ TEST(FontScaleFactor, FollowsTheTighterSideWithinOneAndTwo)
         EXPECT_DOUBLE_EQ(fontScaleFactor(c.size, designed), c.factor) << c.size.width() << "x" << c.size.height();
 }
 
-QString shownText(QString text)
-{
-    return text.remove(QLatin1Char('&'));
-}
-
-// The width a control offers its caption, and the width the caption needs.
-std::pair<int, int> captionRoom(QWidget *w)
-{
-    if (auto *l = qobject_cast<QLabel *>(w)) {
-        if (l->wordWrap() || l->text().isEmpty())
-            return {0, 0};
-        return {l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text())};
-    }
-    auto *b = qobject_cast<QAbstractButton *>(w);
-    if (!b || b->text().isEmpty())
-        return {0, 0};
-    const int need = b->fontMetrics().horizontalAdvance(shownText(b->text()));
-    QStyleOptionButton opt;
-    opt.initFrom(b);
-    if (qobject_cast<QPushButton *>(b))
-        return {b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width(), need};
-    if (qobject_cast<QRadioButton *>(b))
-        return {b->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, b).width(), need};
-    if (qobject_cast<QCheckBox *>(b))
-        return {b->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, b).width(), need};
-    return {b->width(), need};
-}
-
 class MainWindowFrameTest : public test::SqliteTest, public test::MainWindowFixture {
 protected:
     void SetUp() override
@@ -79,7 +53,7 @@ protected:
         Settings::instance().set(Key::AUTOFS, on);
         open();
     }
-    // Every caption on every page, at the current window size.
+    // Every caption, tab title and figure on every page, at the current window size.
     QStringList clippedCaptions()
     {
         QStringList clipped;
@@ -88,18 +62,9 @@ protected:
             for (int i = 0; i < t->count(); ++i) {
                 t->setCurrentIndex(i);
                 QApplication::processEvents();
-                for (QWidget *w : window->findChildren<QWidget *>()) {
-                    if (!w->isVisible() || w->window() != window.get())
-                        continue;
-                    const auto [room, need] = captionRoom(w);
-                    if (room < need) {
-                        const QString name = w->objectName() + QLatin1Char(' ') +
-                                             (qobject_cast<QLabel *>(w) ? qobject_cast<QLabel *>(w)->text()
-                                                                         : qobject_cast<QAbstractButton *>(w)->text());
-                        if (!clipped.contains(name))
-                            clipped << name;
-                    }
-                }
+                for (const QString &c : test::clippedTexts(window.get(), {QStringLiteral("RzStatusPane1")}))
+                    if (!clipped.contains(c))
+                        clipped << c;
             }
         return clipped;
     }
@@ -110,7 +75,8 @@ protected:
 TEST_F(MainWindowFrameTest, EveryCaptionFitsAtTheSmallestSize)
 {
     ASSERT_EQ(window->size(), QSize(1016, 742));
-    EXPECT_EQ(clippedCaptions().join(QStringLiteral(", ")).toStdString(), "");
+    const QStringList clipped = clippedCaptions();
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(MainWindowFrameTest, FontsStayWhenTheWindowGrowsWithoutTheSetting)
@@ -137,7 +103,8 @@ TEST_F(MainWindowFrameTest, FontsFollowTheWindowSizeWithTheSetting)
     const qreal keepBox = find<QLineEdit>(QStringLiteral("leSmHz01"))->font().pointSizeF();
     EXPECT_NEAR(keepBox, button * 1.5, 0.01);
     EXPECT_NEAR(find<QWidget>(QStringLiteral("PSmHz01"))->findChild<QLabel *>()->font().pointSizeF(), keepBox - 1, 0.01);
-    EXPECT_EQ(clippedCaptions().join(QStringLiteral(", ")).toStdString(), "");
+    const QStringList clipped = clippedCaptions();
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(", ")).toStdString();
 
     window->resize(1016, 742);
     QApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "main/NetControl.h"
 #include "net/ConErrorDialog.h"
 
+#include "ClippedTexts.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 
 using namespace lhc;
@@ -67,6 +69,48 @@ TEST(ConErrorDialog, RetryNeedsEveryFieldAndReturnsTheCorrection)
     dialog.fillRequest(back);
     EXPECT_EQ(back.address, QStringLiteral("192.0.2.9"));
     EXPECT_EQ(back.password, QStringLiteral("new"));
+}
+
+TEST(ConErrorDialog, OpensOnRetryWithLockedFieldsThatAClickOrF2Opens)
+{
+    Messages messages;
+    for (const bool byKey : {false, true}) {
+        Tfrm_ConError dialog(unreachable());
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QApplication::processEvents();
+        auto *address = dialog.findChild<QLineEdit *>(QStringLiteral("LabeledEdit1"));
+        auto *user = dialog.findChild<QLineEdit *>(QStringLiteral("LabeledEdit2"));
+        EXPECT_EQ(QApplication::focusWidget(), dialog.findChild<QPushButton *>(QStringLiteral("BtRetry")));
+        EXPECT_FALSE(dialog.fieldsEditable());
+        // Digits meant for the main window change nothing here.
+        for (const char ch : {'1', '2', '3'})
+            QTest::keyClick(dialog.windowHandle(), ch);
+        EXPECT_EQ(address->text(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(user->text(), QStringLiteral("u1"));
+        EXPECT_TRUE(dialog.isVisible());
+
+        if (byKey)
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_F2);
+        else
+            QTest::mouseClick(user, Qt::LeftButton);
+        EXPECT_TRUE(dialog.fieldsEditable());
+        EXPECT_EQ(QApplication::focusWidget(), byKey ? address : user) << "F2 starts at the first field";
+    }
+}
+
+TEST(ConErrorDialog, ShowsEveryCaptionAndTheWholeReason)
+{
+    RetryRequest request = unreachable();
+    request.text = QStringLiteral("    无法连接上庄 上家 的服务器 192.168.100.200:2892（对方拒绝连接，可能没有开启网络接收），"
+                                  "可能是还没开盘，或者是网络故障，是否重试？");
+    Tfrm_ConError dialog(request);
+    dialog.show();
+    QApplication::processEvents();
+    const QStringList clipped = test::clippedTexts(&dialog);
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(", ")).toStdString();
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/retry_dialog.png");
+    EXPECT_TRUE(dialog.grab().save(path));
 }
 
 class NetControlTest : public lhc::test::SqliteTest {};

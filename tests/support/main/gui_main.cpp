@@ -1,13 +1,35 @@
+#include "app/ProgramFont.h"
+
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    // Headless by default, on one full-HD screen (the offscreen default is 800 x 600, smaller than
+    // the main window): windows are placed as on an operator's desk.
+    QTemporaryDir screenDir;
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") {
+        const QString config = screenDir.filePath(QStringLiteral("screen.json"));
+        QFile f(config);
+        if (screenDir.isValid() && f.open(QIODevice::WriteOnly)) {
+            f.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            f.close();
+            platform = "offscreen:configfile=" + config.toLocal8Bit();
+        } else {
+            platform = "offscreen";
+        }
+    }
+    qputenv("QT_QPA_PLATFORM", platform);
     if (qEnvironmentVariableIsEmpty("LHC_CLI"))
         qputenv("LHC_CLI", LHC_CLI_PATH);
     QApplication app(argc, argv);
+    // Screens are measured and shown in the font the program itself uses.
+    lhc::useProgramFont();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,95 @@
+#include "MainWindowFixture.h"
+
+#include "main/PadPlacement.h"
+
+#include <QScreen>
+
+using namespace lhc;
+
+namespace {
+
+TEST(PadPlacement, BesideTheWindowWhenThereIsRoomElseAtTheEdgeOfTheFreeArea)
+{
+    const QSize pad(160, 200);
+    const QRect screen(0, 0, 1920, 1040); // the free area above a task bar
+    const struct {
+        const char *what;
+        QRect window;
+        int anchorY;
+        QPoint expected;
+    } cases[] = {
+        {"room on the right", QRect(100, 50, 1016, 742), 300, QPoint(1116, 300)},
+        {"room on the left only", QRect(800, 50, 1016, 742), 300, QPoint(640, 300)},
+        {"no room on either side", QRect(0, 0, 1920, 1040), 300, QPoint(1760, 300)},
+        {"kept inside the free area", QRect(100, 50, 1016, 742), 1000, QPoint(1116, 840)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(padPlacement(pad, c.window, screen, c.anchorY), c.expected) << c.what;
+}
+
+class NumberPadPlacementTest : public test::SqliteTest, public test::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        test::SqliteTest::SetUp();
+        open();
+        Settings::instance().set(Key::KEYBOARD, true);
+        pad = find<QWidget>(QStringLiteral("Tfrm_Keyboard"));
+    }
+    void TearDown() override
+    {
+        close();
+        test::SqliteTest::TearDown();
+    }
+    void enter(const QString &box)
+    {
+        find<QLineEdit>(box)->setFocus();
+        QApplication::processEvents();
+    }
+    // The entry boxes of the main window that the pad's frame covers.
+    QStringList coveredBoxes() const
+    {
+        QStringList covered;
+        for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
+            if (box->isReadOnly() || !box->isVisible())
+                continue;
+            if (pad->frameGeometry().intersects(QRect(box->mapToGlobal(QPoint(0, 0)), box->size())))
+                covered << box->objectName();
+        }
+        return covered;
+    }
+    QWidget *pad = nullptr;
+};
+
+TEST_F(NumberPadPlacementTest, OpensWhereItCoversNoEntryBox)
+{
+    for (const bool wholeScreen : {false, true}) {
+        if (wholeScreen)
+            window->setGeometry(window->screen()->availableGeometry());
+        else
+            window->move(40, 40);
+        QApplication::processEvents();
+        for (const char *box : {"EtSm20", "EtSm01", "EtSm49", "RzEditje"}) {
+            enter(QString::fromLatin1(box));
+            if (QString::fromLatin1(box) == QStringLiteral("RzEditje"))
+                test::mouseClick(find<QLineEdit>(QStringLiteral("RzEditje")));
+            ASSERT_TRUE(pad->isVisible()) << box;
+            EXPECT_TRUE(coveredBoxes().isEmpty()) << box << (wholeScreen ? " on a full-screen window: " : ": ")
+                                                  << coveredBoxes().join(QLatin1Char(' ')).toStdString();
+        }
+    }
+}
+
+TEST_F(NumberPadPlacementTest, KeepsThePositionTheOperatorGivesIt)
+{
+    enter(QStringLiteral("EtSm05"));
+    ASSERT_TRUE(pad->isVisible());
+    const QPoint chosen = pad->pos() + QPoint(-300, 120);
+    pad->move(chosen); // the operator drags the pad
+    enter(QStringLiteral("EtSm30"));
+    EXPECT_EQ(pad->pos(), chosen);
+    enter(QStringLiteral("EtSm31"));
+    EXPECT_EQ(pad->pos(), chosen);
+}
+
+} // namespace
