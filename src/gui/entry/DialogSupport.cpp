@@ -96,10 +96,8 @@ bool EntryBoxes::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::MouseButtonPress:
-        if (!box->isReadOnly() && Settings::instance().flag(Key::KEYBOARD)) {
-            pad()->setTarget(box);
-            pad()->showAt(m_dialog->frameGeometry().topRight() + QPoint(4, 40));
-        }
+        if (!box->isReadOnly() && Settings::instance().flag(Key::KEYBOARD))
+            pad()->showFor(box); // beside the dialog, covering none of its boxes
         break;
     case QEvent::MouseButtonDblClick:
         closePad();
