@@ -4,6 +4,9 @@
 #include "app/Settings.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
+#include "store/Database.h"
+
+#include <QMutexLocker>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +28,31 @@ namespace {
 double itemValue(const QString &item)
 {
     return item.section(QLatin1Char('='), 1).trimmed().toDouble();
+}
+
+// A bundle-special bet reaches a report batch only when it is not spread into the clients'
+// single-number stake; the dealer's spread of it must then not count as reported on the
+// numbers either, or numbers nobody staked on would show a negative keep.
+void withoutReportedBundleSpreads(QStringList &dealers)
+{
+    QStringList sums;
+    for (int n = 1; n <= 49; ++n)
+        sums << QStringLiteral("SUM(t") + numberText(n) + QLatin1Char(')');
+    Database &db = Database::instance();
+    QMutexLocker lock(&db.lock());
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + sums.join(QLatin1Char(',')) +
+                          QStringLiteral(" FROM SanMa WHERE 姓名 IN (SELECT 上庄姓名 FROM Ysbsj) AND 级别 = '上庄' "
+                                         "AND 备注 = '包特摊入' AND COALESCE(上报单号, '') <> ''"));
+    if (!q.next())
+        return;
+    for (QString &line : dealers) {
+        const int n = numberOf(line.section(QLatin1Char('='), 0, 0));
+        if (n < 1)
+            continue;
+        const double spread = q.value(n - 1).toDouble();
+        if (spread != 0)
+            line = numberText(n) + QLatin1Char('=') + formatAmount(RoundAmount(itemValue(line) - spread));
+    }
 }
 
 int floorHalf(int sum)
@@ -63,8 +91,11 @@ void Allocation::LoadData()
 {
     QStringList clients, dealers;
     QString summary;
+    const bool trbt = Settings::instance().flag(Key::TRBT);
     GetSmhz(QStringLiteral("包特选项"), QString(), clients, summary);
-    GetSmhz(QStringLiteral("上庄"), QString(), dealers, summary);
+    GetSmhz(QStringLiteral("上庄"), QString(), trbt, dealers, summary);
+    if (trbt)
+        withoutReportedBundleSpreads(dealers);
     load(clients, dealers);
 }
 
@@ -216,19 +247,19 @@ AllocRiskSummary Allocation::LoadFxlb() const
     }
     s.smallest = smallest;
     s.largest = largest;
-    sortRisk(s.rows, RiskColumn::Risk, true);
+    sortRisk(s.rows, AllocRiskColumn::Risk, true);
     return s;
 }
 
-void sortRisk(QList<AllocRisk> &rows, RiskColumn column, bool ascending)
+void sortRisk(QList<AllocRisk> &rows, AllocRiskColumn column, bool ascending)
 {
     auto key = [column](const AllocRisk &r) -> qint64 {
-        return column == RiskColumn::Amount ? r.amount : r.risk;
+        return column == AllocRiskColumn::Amount ? r.amount : r.risk;
     };
     std::stable_sort(rows.begin(), rows.end(), [&](const AllocRisk &a, const AllocRisk &b) {
-        if (column != RiskColumn::HM && key(a) != key(b))
+        if (column != AllocRiskColumn::HM && key(a) != key(b))
             return ascending ? key(a) < key(b) : key(a) > key(b);
-        if (column == RiskColumn::HM && !ascending)
+        if (column == AllocRiskColumn::HM && !ascending)
             return a.HM > b.HM;
         return a.HM < b.HM;
     });
@@ -287,10 +318,11 @@ QStringList Allocation::keepItems() const
     return items;
 }
 
-MaxLossSearch::MaxLossSearch(Allocation &allocation, int target)
+MaxLossSearch::MaxLossSearch(Allocation &allocation, qint64 target)
     : m_alloc(allocation), m_target(target), m_hi(allocation.slider().maximum)
 {
     apply(floorHalf(m_hi));
+    m_trail << MaxLossStep{m_position, m_loss};
 }
 
 void MaxLossSearch::apply(int position)
@@ -313,6 +345,7 @@ bool MaxLossSearch::step()
     else
         m_lo = m_position + 1;
     apply(floorHalf(m_lo + m_hi));
+    m_trail << MaxLossStep{m_position, m_loss};
     return true;
 }
 

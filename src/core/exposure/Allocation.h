@@ -31,7 +31,7 @@ struct AllocRisk {
     int ID = 0;
 };
 
-enum class RiskColumn { HM, Amount, Risk };
+enum class AllocRiskColumn { HM, Amount, Risk };
 
 // The risk list and the profit/loss boxes.
 struct AllocRiskSummary {
@@ -129,31 +129,46 @@ private:
 };
 
 // Sorts a risk list by one column, numbers ascending among equals, and numbers ID 1, 2, ….
-void sortRisk(QList<AllocRisk> &rows, RiskColumn column, bool ascending);
+void sortRisk(QList<AllocRisk> &rows, AllocRiskColumn column, bool ascending);
 
-// The maximum-loss search: moves the uniform keep by halving until the largest loss equals the
-// target or the range is exhausted. The caller may run it to the end or step it from a timer.
+// One position tried by the maximum-loss search and the largest loss it gave.
+struct MaxLossStep {
+    int position = 0;
+    qint64 loss = 0;
+    bool operator==(const MaxLossStep &) const = default;
+};
+
+// The maximum-loss search ("我打算最多亏"): moves the uniform keep by halving until the largest
+// loss equals the target or the range is exhausted. The last position tried is the answer: the
+// halving always ends on a position within the target, unless even keeping nothing loses more
+// (then it ends at 0).
+// The caller may run it to the end or step it from a timer.
 class MaxLossSearch {
 public:
     // Selects keep mode and sets the first position (half the maximum).
-    MaxLossSearch(Allocation &allocation, int target);
+    MaxLossSearch(Allocation &allocation, qint64 target);
     // One halving step; false once finished.
     bool step();
     // Runs to the end and returns the last position tried.
     int run();
     int position() const { return m_position; }
+    qint64 loss() const { return m_loss; }
+    qint64 target() const { return m_target; }
     bool finished() const { return m_finished; }
+    // Every position the halving tried, in order.
+    const QList<MaxLossStep> &trail() const { return m_trail; }
 
 private:
     void apply(int position);
 
     Allocation &m_alloc;
-    int m_target;
+    qint64 m_target;
     int m_lo = 0;
     int m_hi = 0;
     int m_position = 0;
     qint64 m_loss = 0;
     bool m_finished = false;
+    QList<MaxLossStep> m_trail;
 };
 
 // The confirmation the keep/report screen asks before reporting numbers over their alert line.

@@ -19,4 +19,7 @@ enum class Background {
     Highlight // RGB(0,128,255): the current row of the risk grid
 };
 
+// The wave colour a number is drawn in ("红波" red, "绿波" green, "蓝波" blue).
+TextColour waveColour(int number);
+
 } // namespace lhc

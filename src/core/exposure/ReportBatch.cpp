@@ -199,9 +199,9 @@ ReportText LoadSmsj(const QList<AllocRow> &rowsInOrder)
     return t;
 }
 
-ReportText LoadBtsj()
+ReportText LoadBtsj(bool withRowIds)
 {
-    ReportText t{ReportKind::Bundle, {}, orderIds(QStringLiteral("BaoTe"), kOpenBundle)};
+    ReportText t{ReportKind::Bundle, {}, withRowIds ? orderIds(QStringLiteral("BaoTe"), kOpenBundle) : QStringList()};
     for (const Group &g : groupedRows(QStringLiteral("BaoTe"), kOpenBundle)) {
         const QString method = g.method.trimmed();
         const QString items = withoutCommas(g.item) + QLatin1Char('=') + formatAmount(g.amount);
@@ -210,9 +210,9 @@ ReportText LoadBtsj()
     return t;
 }
 
-ReportText LoadPmsj()
+ReportText LoadPmsj(bool withRowIds)
 {
-    ReportText t{ReportKind::Regular, {}, orderIds(QStringLiteral("Plm"), kOpenRegular)};
+    ReportText t{ReportKind::Regular, {}, withRowIds ? orderIds(QStringLiteral("Plm"), kOpenRegular) : QStringList()};
     for (const Group &g : groupedRows(QStringLiteral("Plm"), kOpenRegular)) {
         const QString items = QString(g.item).replace(QLatin1Char(','), QLatin1Char(' '));
         const QString amount = QLatin1Char('=') + formatAmount(g.amount);
@@ -223,9 +223,9 @@ ReportText LoadPmsj()
     return t;
 }
 
-ReportText LoadPtsj()
+ReportText LoadPtsj(bool withRowIds)
 {
-    ReportText t{ReportKind::AnyPosition, {}, orderIds(QStringLiteral("Plm"), kOpenAnyPosition)};
+    ReportText t{ReportKind::AnyPosition, {}, withRowIds ? orderIds(QStringLiteral("Plm"), kOpenAnyPosition) : QStringList()};
     for (const Group &g : groupedRows(QStringLiteral("Plm"), kOpenAnyPosition)) {
         const QString prefix = g.method.right(2);
         t.entries.append({prefix + withoutCommas(g.item) + QLatin1Char('=') + formatAmount(g.amount), prefix, g.item,
@@ -234,15 +234,16 @@ ReportText LoadPtsj()
     return t;
 }
 
-ReportTexts loadMemoData(const QList<AllocRow> &rowsInOrder)
+ReportTexts loadMemoData(const QList<AllocRow> &rowsInOrder, bool withRowIds)
 {
     QMutexLocker lock(&Database::instance().lock());
     ReportTexts texts;
     texts.single = LoadSmsj(rowsInOrder);
-    texts.bundle = LoadBtsj();
-    texts.regular = LoadPmsj();
-    texts.anyPosition = LoadPtsj();
-    texts.spreadBundleIds = orderIds(QStringLiteral("BaoTe"), kOpenSpreadBundle);
+    texts.bundle = LoadBtsj(withRowIds);
+    texts.regular = LoadPmsj(withRowIds);
+    texts.anyPosition = LoadPtsj(withRowIds);
+    if (withRowIds)
+        texts.spreadBundleIds = orderIds(QStringLiteral("BaoTe"), kOpenSpreadBundle);
     return texts;
 }
 
@@ -363,7 +364,7 @@ ReportBatchOutcome postReportBatch(const QList<AllocRow> &rowsInOrder, const QSt
                                    const ReportKinds &kinds, const OrderChannel &channel)
 {
     ReportBatchOutcome out;
-    const ReportTexts texts = loadMemoData(rowsInOrder);
+    const ReportTexts texts = loadMemoData(rowsInOrder, true);
     if (texts.memo().trimmed().isEmpty())
         return out;
 

@@ -26,7 +26,7 @@ struct ReportEntry {
 struct ReportText {
     ReportKind kind = ReportKind::Single;
     QList<ReportEntry> entries;
-    QStringList rowIds;
+    QStringList rowIds; // read only for a posting
 
     bool isEmpty() const { return entries.isEmpty(); }
     QString heading() const;
@@ -62,11 +62,13 @@ struct ReportKinds {
     static bool parse(const QString &text, ReportKinds *kinds);
 };
 
+// `withRowIds` also reads the order identifiers of the client rows each text covers (and of the
+// spread bundle-special rows), which only a posting needs to stamp them.
 ReportText LoadSmsj(const QList<AllocRow> &rowsInOrder);
-ReportText LoadBtsj();
-ReportText LoadPmsj();
-ReportText LoadPtsj();
-ReportTexts loadMemoData(const QList<AllocRow> &rowsInOrder);
+ReportText LoadBtsj(bool withRowIds = false);
+ReportText LoadPmsj(bool withRowIds = false);
+ReportText LoadPtsj(bool withRowIds = false);
+ReportTexts loadMemoData(const QList<AllocRow> &rowsInOrder, bool withRowIds = false);
 
 // The separator of copied report items (JSF: 0 comma, 1 blank).
 QChar reportCopySeparator();

@@ -170,13 +170,7 @@ QString riskCellText(const RiskRow &row, RiskColumn column)
 RiskCellStyle riskCellStyle(const RiskRow &row, RiskColumn column, bool currentRow)
 {
     RiskCellStyle style;
-    const QString wave = WaveOf(row.HM.toInt());
-    if (wave == QStringLiteral("红波"))
-        style.text = TextColour::Red;
-    else if (wave == QStringLiteral("绿波"))
-        style.text = TextColour::Green;
-    else if (wave == QStringLiteral("蓝波"))
-        style.text = TextColour::Blue;
+    style.text = waveColour(row.HM.toInt());
     if (column == RiskColumn::ID)
         style.text = TextColour::Normal;
     if (riskCellText(row, column) == QStringLiteral("0"))

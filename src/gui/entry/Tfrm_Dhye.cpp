@@ -3,6 +3,7 @@
 #include "app/MsgBox.h"
 #include "entry/DialogSupport.h"
 #include "entry/DifferentAmountEntry.h"
+#include "main/FigureColours.h"
 #include "main/NumberCells.h"
 #include "numbers/Groups.h"
 
@@ -90,7 +91,7 @@ QWidget *Tfrm_Dhye::buildGrid()
         const int row = (n - 1) % kRowsPerColumn;
         auto *label = new QLabel(numberCaption(n));
         QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, waveColour(n));
+        p.setColor(QPalette::WindowText, screenColour(waveColour(n), p));
         label->setPalette(p);
         auto *box = new QLineEdit;
         box->setObjectName(QStringLiteral("leSmHz") + numberText(n));

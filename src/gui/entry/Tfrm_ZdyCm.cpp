@@ -1,6 +1,7 @@
 #include "entry/Tfrm_ZdyCm.h"
 
 #include "entry/DialogSupport.h"
+#include "main/FigureColours.h"
 #include "main/NumberCells.h"
 #include "numbers/Groups.h"
 
@@ -270,7 +271,7 @@ void Tfrm_ZdyCm::hmxd(const QString &numbers, bool tick)
 void Tfrm_ZdyCm::paintTick(QCheckBox *box)
 {
     const QColor back = box->isChecked() ? QColor(147, 201, 204) : palette().color(QPalette::Button);
-    const QColor text = waveColour(numberOf(box->objectName().right(2)));
+    const QColor text = screenColour(waveColour(numberOf(box->objectName().right(2))), palette());
     box->setStyleSheet(QStringLiteral("QCheckBox { background-color: %1; color: %2; padding: 1px; }")
                            .arg(back.name(), text.name()));
 }

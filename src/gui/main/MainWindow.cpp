@@ -228,7 +228,7 @@ QWidget *MainWindow::buildLeftColumn()
     for (const ScreenDef &s : screens) {
         const QString caption = QString::fromUtf8(s.caption);
         QPushButton *b = screenButton(QString::fromLatin1(s.name), caption);
-        connect(b, &QPushButton::clicked, this, [this, caption] { showNotAvailable(caption); });
+        connect(b, &QPushButton::clicked, this, [this, b, caption] { openScreen(b->objectName(), caption); });
         col->addWidget(b);
     }
     QPushButton *clear = screenButton(QStringLiteral("Rb_ClearData"), QStringLiteral("数据清空"));
@@ -491,7 +491,7 @@ QWidget *MainWindow::buildSummaryTabs()
     counters->addWidget(m_risk);
     counters->addStretch();
     auto *stats = new LinkLabel(QStringLiteral("StaticText7"), QStringLiteral("分组统计"), keepPage);
-    stats->onClick = [this](const QPoint &) { showNotAvailable(QStringLiteral("分组统计")); };
+    stats->onClick = [this](const QPoint &) { openGroupStats(); };
     counters->addWidget(stats);
     kv->addLayout(counters);
     // The copy links have a row of their own: the current name's link grows with the name.
@@ -638,6 +638,7 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::firstShow()
 {
     m_shown = true;
+    createScreens();
     m_net->startRefreshListener();
     runShowSteps();
     MainCaption();

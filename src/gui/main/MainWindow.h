@@ -35,6 +35,7 @@ class NetControl;
 class NumberCells;
 class NumberPad;
 class RiskGrid;
+class Tfrm_Cmsb;
 
 // The operator's working window (Tfrm_Main): names, group panel, bet entry, the current
 // name's bets, the exposure summaries, the risk grid, the log and the status bar.
@@ -85,6 +86,10 @@ private:
     void nameSelected();
     bool handleWindowKey(QKeyEvent *key);
     void showNotAvailable(const QString &screen);
+    // The screens the main window keeps (created at its first show) and opens.
+    void createScreens();
+    void openScreen(const QString &objectName, const QString &caption);
+    void openGroupStats();
     void appendLogLine(const QString &text);
     void focusQuickInput();
 
@@ -182,6 +187,7 @@ private:
     NumberPad *m_pad = nullptr;
     NetControl *m_net = nullptr;
     EntryDialogs *m_entryDialogs = nullptr;
+    Tfrm_Cmsb *m_cmsb = nullptr;
     // Set when fonts follow the window's size (read once at start-up).
     std::unique_ptr<FontScaler> m_fontScaler;
     QLabel *m_paneOperator = nullptr;

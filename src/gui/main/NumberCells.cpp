@@ -2,6 +2,7 @@
 
 #include "app/DigitSound.h"
 #include "app/Settings.h"
+#include "main/FigureColours.h"
 #include "main/FigureWidths.h"
 #include "numbers/CellNavigation.h"
 #include "numbers/Groups.h"
@@ -25,16 +26,6 @@ QColor selectedColour()
 QColor focusedColour()
 {
     return QColor(221, 247, 187);
-}
-
-QColor waveColour(int n)
-{
-    const QString wave = WaveOf(n);
-    if (wave == QStringLiteral("红波"))
-        return QColor(220, 0, 0);
-    if (wave == QStringLiteral("绿波"))
-        return QColor(0, 140, 0);
-    return QColor(0, 0, 220);
 }
 
 QString numberCaption(int n)
@@ -69,7 +60,7 @@ NumberCells::NumberCells(QWidget *parent)
         fitCaptions(button, captions);
         button->setAutoFillBackground(true);
         QPalette bp = button->palette();
-        bp.setColor(QPalette::ButtonText, waveColour(n));
+        bp.setColor(QPalette::ButtonText, screenColour(waveColour(n), bp));
         button->setPalette(bp);
         auto *box = new QLineEdit(cell);
         box->setObjectName(QStringLiteral("EtSm") + numberText(n));

@@ -66,8 +66,6 @@ private:
 // Colour of selected cells and group buttons, and of a focused entry box.
 QColor selectedColour();
 QColor focusedColour();
-// The colour a number is drawn in: its wave's red, green or blue.
-QColor waveColour(int n);
 // A number's caption: two digits and its animal ("01猴").
 QString numberCaption(int n);
 

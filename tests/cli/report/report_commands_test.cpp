@@ -135,3 +135,100 @@ TEST_F(ReportCommandsTest, WithdrawAndGroupStats)
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\t100")));
     EXPECT_TRUE(stats.out.contains(QStringLiteral("生肖\t鼠\t100\n")));
 }
+
+TEST_F(ReportCommandsTest, TheMaximumLossSearchPrintsItsTrailAndTheKeepPerNumber)
+{
+    if (qEnvironmentVariableIsEmpty("LHC_CLI"))
+        GTEST_SKIP() << "LHC_CLI is not set";
+    bet(QStringLiteral("A"), QStringLiteral("玩家"), 7, 300);
+    bet(QStringLiteral("B"), QStringLiteral("玩家"), 12, 150);
+    bet(QStringLiteral("C"), QStringLiteral("玩家"), 25, 80);
+    const CliRun r = cli({QStringLiteral("report"), QStringLiteral("--max-loss"), QStringLiteral("1000"),
+                          QStringLiteral("--dry-run"), QStringLiteral("--to"), QStringLiteral("上家")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("步\t平均吃码\t最大亏损\n1\t150\t5958\n2\t74\t2908\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\n10\t25\t983\n\n目标\t平均吃码\t最大亏损\n1000\t25\t983\n")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("07虎\t300\t25\t275\t0\n12鸡\t150\t25\t125\t0\n25猴\t80\t25\t55\t0\n")));
+    // The risk list, worst first, and nothing booked.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("HM\t金额\t风险\tID\n07\t25\t-983\t1\n")));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("试算")));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("Ysbsj"), QStringLiteral("1 = 1")), 0);
+}
+
+TEST_F(ReportCommandsTest, AllocationsOnPartOfTheNumbers)
+{
+    if (qEnvironmentVariableIsEmpty("LHC_CLI"))
+        GTEST_SKIP() << "LHC_CLI is not set";
+    bet(QStringLiteral("A"), QStringLiteral("玩家"), 7, 300);
+    bet(QStringLiteral("B"), QStringLiteral("玩家"), 12, 150);
+    bet(QStringLiteral("C"), QStringLiteral("玩家"), 25, 80);
+    struct Case {
+        const char *line;
+        const char *rows; // the allocation rows of 07, 12 and 25
+    };
+    // Numbers not named keep the suggested uniform keep of 0: all reported.
+    const Case cases[] = {
+        {"--range 07-12 --keep 50", "07虎\t300\t50\t250\t0\n12鸡\t150\t50\t100\t0\n25猴\t80\t0\t80\t0\n"},
+        {"--range 07 12 --report 100", "07虎\t300\t200\t100\t0\n12鸡\t150\t50\t100\t0\n25猴\t80\t0\t80\t0\n"},
+        {"--numbers 7,25 --keep 100", "07虎\t300\t100\t200\t0\n12鸡\t150\t0\t150\t0\n25猴\t80\t80\t0\t0\n"},
+        {"--percent 50", "07虎\t300\t150\t150\t0\n12鸡\t150\t75\t75\t0\n25猴\t80\t40\t40\t0\n"},
+        {"--numbers=12 --report-percent 25", "07虎\t300\t0\t300\t0\n12鸡\t150\t112\t38\t0\n25猴\t80\t0\t80\t0\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const CliRun r = cli(QStringList{QStringLiteral("report")} + QString::fromUtf8(c.line).split(QLatin1Char(' ')));
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("已经上报\n") + QString::fromUtf8(c.rows))) << r.out.toStdString();
+    }
+
+    // Usage errors: exit code 2, nothing on stdout, nothing booked.
+    for (const char *line : {"--keep 1 --report 2", "--range 12-07 --keep 1", "--range 01-50 --keep 1",
+                             "--numbers 07,50 --keep 1", "--numbers 07 --report-all", "--range 01-10",
+                             "--percent 101", "--max-loss -5", "--range 01-02 --numbers 03 --keep 1"}) {
+        SCOPED_TRACE(line);
+        const CliRun r = cli(QStringList{QStringLiteral("report")} + QString::fromUtf8(line).split(QLatin1Char(' ')));
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+    EXPECT_EQ(GetRecordCount(QStringLiteral("Ysbsj"), QStringLiteral("1 = 1")), 0);
+}
+
+TEST_F(ReportCommandsTest, ABatchsDetailsAndTheBundleOptions)
+{
+    if (qEnvironmentVariableIsEmpty("LHC_CLI"))
+        GTEST_SKIP() << "LHC_CLI is not set";
+    bet(QStringLiteral("A"), QStringLiteral("玩家"), 7, 300);
+    for (const auto &[id, name] : {std::pair{"B1", "甲"}, std::pair{"B2", "乙"}})
+        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO BaoTe (ID, 时间, 级别, 姓名, 方法, 项目, 金额, 是否摊入) "
+                                         "VALUES (?, '2026-12-11 20:00:00', '玩家', ?, '单双', '单', 100, 0)"),
+                          {QString::fromLatin1(id), QString::fromUtf8(name)}));
+
+    EXPECT_EQ(cli({QStringLiteral("bundle-options")}).out,
+              QStringLiteral("ID\t姓名\t方法\t项目\t金额\t是否摊入\nB1\t甲\t单双\t单\t100\t否\nB2\t乙\t单双\t单\t100\t否\n"));
+    const CliRun spread = cli({QStringLiteral("bundle-options"), QStringLiteral("乙"), QStringLiteral("--spread")});
+    ASSERT_EQ(spread.code, 0) << spread.err.toStdString();
+    EXPECT_TRUE(spread.out.contains(QStringLiteral("B2\t乙\t单双\t单\t100\t是\n")));
+    EXPECT_EQ(GetFieldValue(QStringLiteral("BaoTe"), QStringLiteral("是否摊入"), QStringLiteral("ID = 'B2'")), QStringLiteral("-1"));
+    EXPECT_EQ(GetFieldValue(QStringLiteral("BaoTe"), QStringLiteral("是否摊入"), QStringLiteral("ID = 'B1'")), QStringLiteral("0"));
+    EXPECT_EQ(cli({QStringLiteral("bundle-options"), QStringLiteral("乙")}).code, 2);
+    EXPECT_EQ(cli({QStringLiteral("bundle-options"), QStringLiteral("--spread"), QStringLiteral("--report")}).code, 2);
+    const CliRun nobody = cli({QStringLiteral("bundle-options"), QStringLiteral("丙"), QStringLiteral("--report")});
+    EXPECT_EQ(nobody.code, 1);
+    EXPECT_TRUE(nobody.err.contains(QStringLiteral("丙")));
+    ASSERT_EQ(cli({QStringLiteral("bundle-options"), QStringLiteral("--report")}).code, 0);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("BaoTe"), QStringLiteral("是否摊入 = -1")), 0);
+
+    const CliRun posted = cli({QStringLiteral("report"), QStringLiteral("--keep"), QStringLiteral("100"), QStringLiteral("--to"),
+                               QStringLiteral("上家"), QStringLiteral("--kinds"), QStringLiteral("散码,包特")});
+    ASSERT_EQ(posted.code, 0) << posted.err.toStdString();
+    const QString sbdh = GetFieldValue(QStringLiteral("Ysbsj"), QStringLiteral("上报单号"), QStringLiteral("1 = 1"));
+    const CliRun details = cli({QStringLiteral("reported"), QStringLiteral("--details"), sbdh});
+    ASSERT_EQ(details.code, 0) << details.err.toStdString();
+    EXPECT_EQ(details.out, QStringLiteral("上报散码数据:\n07=200\n上报包特数据:\n单=200\n"));
+    const CliRun unknown = cli({QStringLiteral("reported"), QStringLiteral("--details"), QStringLiteral("BBB")});
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_EQ(unknown.err.trimmed(), QStringLiteral("没有这个上报单号：BBB"));
+    // Reported bundle-special bets are no longer open.
+    EXPECT_EQ(cli({QStringLiteral("bundle-options"), QStringLiteral("--spread")}).code, 1);
+}

@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 
 #include "exposure/Allocation.h"
+#include "exposure/AllocationPicks.h"
 
 #include <QMap>
 
@@ -199,7 +200,7 @@ TEST(Allocation, RiskOfTheProposedKeep)
     }
 
     QList<AllocRisk> rows = s.rows;
-    sortRisk(rows, RiskColumn::Amount, false);
+    sortRisk(rows, AllocRiskColumn::Amount, false);
     EXPECT_EQ(rows.first().HM, QStringLiteral("05"));
     EXPECT_EQ(rows[1].HM, QStringLiteral("01")); // equal amounts by number
     EXPECT_EQ(rows[1].ID, 2);
@@ -223,27 +224,122 @@ TEST(Allocation, SummaryBoxes)
 TEST(Allocation, MaximumLossSearch)
 {
     struct Case {
-        int target;
+        const char *name;
+        qint64 target;
         int position;
+        qint64 loss;
+        QList<MaxLossStep> trail;
     };
-    // One bet of 1000 on 05, no rebate: keeping q on it loses 41 × q.
-    for (const Case &c : {Case{4100, 100}, Case{0, 0}, Case{41000, 1000}}) {
-        SCOPED_TRACE(c.target);
-        Allocation a = allocation({{5, 1000}});
+    // One bet of 100 on 05, no rebate: keeping q on it loses 41 × q, so the book's losses run
+    // from 0 (keep nothing) to 4100 (keep everything).
+    const Case cases[] = {
+        {"exact target", 410, 10, 410, {{50, 2050}, {24, 984}, {11, 451}, {5, 205}, {8, 328}, {9, 369}, {10, 410}}},
+        {"between two positions stays within it", 420, 10, 410,
+         {{50, 2050}, {24, 984}, {11, 451}, {5, 205}, {8, 328}, {9, 369}, {10, 410}, {10, 410}}},
+        {"just below a position", 400, 9, 369,
+         {{50, 2050}, {24, 984}, {11, 451}, {5, 205}, {8, 328}, {9, 369}, {10, 410}, {9, 369}}},
+        {"below the book keeps nothing", 0, 0, 0,
+         {{50, 2050}, {24, 984}, {11, 451}, {5, 205}, {2, 82}, {0, 0}}},
+        {"negative target ends at nothing", -5, 0, 0,
+         {{50, 2050}, {24, 984}, {11, 451}, {5, 205}, {2, 82}, {0, 0}, {0, 0}}},
+        {"above the book keeps everything", 50000, 100, 4100,
+         {{50, 2050}, {75, 3075}, {88, 3608}, {94, 3854}, {97, 3977}, {99, 4059}, {100, 4100}, {100, 4100}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Allocation a = allocation({{5, 100}});
         a.setRiskSettings(42, 0);
         a.applyUniform(false, 0);
         MaxLossSearch search(a, c.target);
         EXPECT_EQ(search.run(), c.position);
         EXPECT_TRUE(search.finished());
+        EXPECT_FALSE(search.step());
+        EXPECT_EQ(search.loss(), c.loss);
+        EXPECT_EQ(search.trail(), c.trail);
+        // The allocation holds the answer in keep mode.
         EXPECT_EQ(a.row(QStringLiteral("05"))->keep, c.position);
-        EXPECT_EQ(-a.LoadFxlb().smallest, 41 * c.position);
+        EXPECT_EQ(a.row(QStringLiteral("05"))->report, 100 - c.position);
+        EXPECT_EQ(-a.LoadFxlb().smallest, c.loss);
     }
-    // A target between two positions ends at a neighbour.
-    Allocation a = allocation({{5, 1000}});
-    a.setRiskSettings(42, 0);
-    MaxLossSearch search(a, 4120);
-    const int position = search.run();
-    EXPECT_TRUE(position == 100 || position == 101) << position;
+}
+
+TEST(Allocation, MaximumLossSearchWithARebateAndADealerSurplus)
+{
+    // 07 carries more reported than staked: its keep stays negative at every position, so even
+    // keeping nothing loses; a target under that loss ends at 0.
+    Allocation a = allocation({{5, 1000}, {12, 400}}, {{7, 50}});
+    MaxLossSearch search(a, 10);
+    EXPECT_EQ(search.run(), 0);
+    EXPECT_GT(search.loss(), 10);
+    EXPECT_EQ(a.row(QStringLiteral("07"))->keep, -50);
+
+    MaxLossSearch wide(a, 20000);
+    const int position = wide.run();
+    EXPECT_LE(wide.loss(), 20000);
+    EXPECT_EQ(wide.loss(), -a.LoadFxlb().smallest);
+    // One more on the uniform keep would pass the target.
+    Allocation next = a;
+    next.applyUniform(true, position + 1);
+    EXPECT_GT(-next.LoadFxlb().smallest, 20000);
+}
+
+TEST(Allocation, PicksFromTheDialogs)
+{
+    struct Case {
+        const char *name;
+        bool keepMode;
+        PickKind kind;
+        const char *result;
+        QMap<int, int> keeps; // expected keep per number; every other number keeps 50
+    };
+    // Every number has 100 remaining and a uniform keep of 50 before the pick.
+    const Case cases[] = {
+        {"range keep", true, PickKind::Range, "03-05|20", {{3, 20}, {4, 20}, {5, 20}}},
+        {"range report", false, PickKind::Range, "48-49|30", {{48, 70}, {49, 70}}},
+        {"list skips group names", true, PickKind::List, "07,鼠,12|10", {{7, 10}, {12, 10}}},
+        {"percentage keeps that share", true, PickKind::Percent, "01,02|25", {{1, 25}, {2, 25}}},
+        {"percentage reports that share", false, PickKind::Percent, "01|30", {{1, 70}}},
+        {"cancelled dialog changes nothing", true, PickKind::List, "", {}},
+    };
+    QMap<int, double> bets;
+    for (int n = 1; n <= 49; ++n)
+        bets[n] = 100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Allocation a = allocation(bets);
+        a.applyUniform(true, 50);
+        QString error;
+        ASSERT_TRUE(applyPick(a, c.keepMode, c.kind, QString::fromUtf8(c.result), &error)) << error.toStdString();
+        for (const AllocRow &r : a.rows()) {
+            const int n = r.numberText().toInt();
+            EXPECT_EQ(r.keep, c.keeps.value(n, 50)) << n;
+            EXPECT_EQ(r.keep + r.report, 100) << n;
+        }
+    }
+}
+
+TEST(Allocation, APickWhoseAmountIsNotWholeChangesNothing)
+{
+    Allocation a = allocation({{7, 100}});
+    a.applyUniform(true, 50);
+    QString error;
+    // The same-amount dialog's 平摊 gives tenths.
+    EXPECT_FALSE(applyPick(a, true, PickKind::List, QStringLiteral("07,08,09|3.3"), &error));
+    EXPECT_EQ(error, QStringLiteral("“3.3”不是整数。"));
+    EXPECT_FALSE(applyPick(a, true, PickKind::Range, QStringLiteral("0x-09|3"), &error));
+    EXPECT_EQ(a.row(QStringLiteral("07"))->keep, 50);
+}
+
+TEST(Allocation, TypedNumberLists)
+{
+    QString numbers, error;
+    ASSERT_TRUE(readNumberList(QStringLiteral("1,02 49"), &numbers, &error));
+    EXPECT_EQ(numbers, QStringLiteral("01,02,49"));
+    EXPECT_EQ(rangeNumbers(8, 11), QStringLiteral("08,09,10,11"));
+    EXPECT_FALSE(readNumberList(QStringLiteral("01,50"), &numbers, &error));
+    EXPECT_EQ(error, QStringLiteral("“50”不是 01 到 49 之间的号码。"));
+    EXPECT_FALSE(readNumberList(QStringLiteral("01,鼠"), &numbers, &error));
+    EXPECT_FALSE(readNumberList(QStringLiteral(" , "), &numbers, &error));
 }
 
 class AllocationDbTest : public DatabaseTest {};

@@ -5,6 +5,9 @@
 #include "app/Settings.h"
 #include "exposure/ReportBatch.h"
 #include "exposure/ReportReview.h"
+#include "entry/Posting.h"
+#include "entry/PrepareOrder.h"
+#include "store/DefaultData.h"
 #include "store/Database.h"
 
 #include <QMap>
@@ -348,3 +351,53 @@ TEST_P(ReportBatchPostingTest, AfterABatchTheRemainingDropsAndWithdrawalRestores
 }
 
 LHC_INSTANTIATE_BACKENDS(ReportBatchPostingTest);
+
+class ReportedBundleTest : public DatabaseTest {
+protected:
+    static void post(const QString &name, const QString &method, const QString &item)
+    {
+        TXzRec order = makeOrder(name, QStringLiteral("包特"), method, item, 100, 100);
+        QString message;
+        ASSERT_TRUE(PrepareOrder(order, &message)) << message.toStdString();
+        ASSERT_TRUE(PostOrder(order).Success);
+    }
+};
+
+TEST_P(ReportedBundleTest, ReportingABundleSpecialLeavesNoNegativeKeepOnNumbersNobodyStaked)
+{
+    // A client's bundle-special bet counted as a bundle (not spread into the numbers) and a
+    // linked-number bet: no single-number stake at all.
+    post(kDefaultClient, QStringLiteral("单双"), QStringLiteral("单"));
+    addPlm(QStringLiteral("P1"), QStringLiteral("玩家"), QStringLiteral("五不中"), QStringLiteral("03,04,05,06,07"), 100);
+    Allocation a;
+    a.show(true);
+    ASSERT_EQ(a.slider().maximum, 0);
+
+    const ReportBatchOutcome out =
+        postReportBatch(a.rows(), kDealer, ReportKinds{false, true, true, false}, postingOrderChannel());
+    ASSERT_EQ(out.status, ReportBatchOutcome::Posted) << out.message.toStdString();
+    // The dealer's copy of the bundle is spread over the odd numbers like any bundle order.
+    EXPECT_GT(GetFieldSum(QStringLiteral("SanMa"), QStringLiteral("t01"), QStringLiteral("WHERE 级别 = '上庄'")), 0);
+
+    a.show(true);
+    for (const AllocRow &r : a.rows()) {
+        EXPECT_EQ(r.reported, 0) << r.number.toStdString();
+        EXPECT_EQ(r.keep, 0) << r.number.toStdString();
+    }
+    EXPECT_EQ(a.slider().suggested, 0);
+    EXPECT_EQ(a.LoadFxlb().smallest, 0);
+
+    // A bundle-special bet the operator gives a dealer by hand still counts as reported.
+    post(kDealer, QStringLiteral("单双"), QStringLiteral("双"));
+    a.show(true);
+    EXPECT_EQ(a.row(QStringLiteral("02"))->reported, 4);
+    EXPECT_EQ(a.row(QStringLiteral("01"))->reported, 0);
+
+    // Withdrawn, the client's bundle is open again and nothing is reported on 01.
+    ASSERT_TRUE(withdrawReportBatch(out.sbdh));
+    a.show(true);
+    EXPECT_EQ(a.row(QStringLiteral("01"))->reported, 0);
+    EXPECT_EQ(loadMemoData({}).bundle.text(), QStringLiteral("上报包特数据:\r\n单=100"));
+}
+
+LHC_INSTANTIATE_BACKENDS(ReportedBundleTest);

@@ -4,6 +4,10 @@
 #include "entry/Tfrm_Dhye.h"
 #include "entry/Tfrm_TeDuan.h"
 #include "entry/Tfrm_ZdyCm.h"
+#include "exposure/Tfrm_Cmsb.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -192,6 +196,61 @@ TEST_P(MultiNumberDialogs, CustomPicksReturnAmountAndPercentageResults)
     whenModal([this](QWidget *d) { clickIn(d, QStringLiteral("BtMz")); }); // nothing ticked
     r = Tfrm_ZdyCm::pick(QStringLiteral("吃码"), window.get());
     EXPECT_TRUE(r.amount.isEmpty() && r.percent.isEmpty());
+}
+
+TEST_P(MultiNumberDialogs, TheKeepAndReportMenusOpenTheDialogsAndApplyTheirResults)
+{
+    auto *same = openDialog<Tfrm_Dhte>(QStringLiteral("xzbtn_dhte"), QStringLiteral("Tfrm_Dhte"));
+    ASSERT_NE(same, nullptr);
+    typeIn(same, QStringLiteral("Edit1"), QStringLiteral("010203"));
+    typeIn(same, QStringLiteral("LabeledEdit1"), QStringLiteral("100"));
+    keyIn(same, QStringLiteral("LabeledEdit1"), Qt::Key_Return);
+    same->close();
+    click(QStringLiteral("RzBitBtn17"));
+    auto *cmsb = window->findChild<Tfrm_Cmsb *>();
+    ASSERT_NE(cmsb, nullptr);
+    auto command = [cmsb](const char *button, const char *text) {
+        for (QAction *a : cmsb->findChild<QPushButton *>(QString::fromLatin1(button))->menu()->actions())
+            if (a->text() == QString::fromUtf8(text)) {
+                EXPECT_TRUE(a->isEnabled()) << text;
+                a->trigger();
+                QApplication::processEvents();
+                return;
+            }
+        ADD_FAILURE() << text;
+    };
+
+    whenModal([this](QWidget *d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("Tfrm_TeDuan"));
+        EXPECT_EQ(label(d, QStringLiteral("LabName")), QStringLiteral("吃码"));
+        typeIn(d, QStringLiteral("LabeledEdit1"), QStringLiteral("1"));
+        typeIn(d, QStringLiteral("LabeledEdit2"), QStringLiteral("2"));
+        typeIn(d, QStringLiteral("LabeledEdit3"), QStringLiteral("10"));
+        clickIn(d, QStringLiteral("RzButton1"));
+    });
+    command("BtnCmMenu", "段数吃码");
+    EXPECT_EQ(cmsb->allocation().rows().at(0).keep, 10);
+    EXPECT_EQ(cmsb->allocation().rows().at(1).keep, 10);
+
+    whenModal([this](QWidget *d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("Tfrm_Dhte"));
+        EXPECT_EQ(label(d, QStringLiteral("LabName")), QStringLiteral("上报"));
+        typeIn(d, QStringLiteral("Edit1"), QStringLiteral("03"));
+        typeIn(d, QStringLiteral("LabeledEdit1"), QStringLiteral("20"));
+        clickIn(d, QStringLiteral("RzButton1"));
+    });
+    command("BtnSbMenu", "多号同额上报");
+    EXPECT_EQ(cmsb->allocation().rows().at(2).report, 20);
+
+    whenModal([this](QWidget *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("自定义吃码"));
+        in<QCheckBox>(d, QStringLiteral("RzCheckBox03"))->setChecked(true);
+        typeIn(d, QStringLiteral("LeJe"), QStringLiteral("30"));
+        clickIn(d, QStringLiteral("BtMz"));
+    });
+    command("BtnCmMenu", "自定义吃码");
+    EXPECT_EQ(cmsb->allocation().rows().at(2).keep, 30);
+    EXPECT_EQ(total(), 300); // the dialogs booked nothing
 }
 
 LHC_INSTANTIATE_BACKENDS(MultiNumberDialogs);

@@ -385,7 +385,7 @@ TEST_P(MainWindowTest, LogLinesGoFirstOrLastAndIntoTheFile)
 
 TEST_P(MainWindowTest, ScreensThatComeLaterSayTheyAreNotAvailable)
 {
-    for (const char *name : {"RzBitBtn9", "RzBitBtn17"}) {
+    for (const char *name : {"RzBitBtn9"}) {
         messages.clear();
         click(QString::fromLatin1(name));
         EXPECT_FALSE(lastMessage().isEmpty()) << name;

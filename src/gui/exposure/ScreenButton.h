@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+namespace lhc {
+
+// A button of the exposure screens, found by its name; Enter in a grid or a box never presses it
+// by being the default. Added to `row` when one is given.
+inline QPushButton *screenButton(const QString &objectName, const QString &caption, QBoxLayout *row = nullptr)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    if (row)
+        row->addWidget(b);
+    return b;
+}
+
+} // namespace lhc
