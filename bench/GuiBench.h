@@ -7,11 +7,14 @@
 #include "app/MsgBox.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
+#include "main/MainWindow.h"
 #include "store/DefaultData.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 
 inline bool openGuiBench(const QTemporaryDir &dir)
 {
@@ -35,4 +38,17 @@ inline void useOffscreenByDefault()
 {
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The main window, made and shown on first use and kept for the run.
+inline lhc::MainWindow &benchMainWindow()
+{
+    static std::unique_ptr<lhc::MainWindow> window;
+    if (!window) {
+        window = std::make_unique<lhc::MainWindow>();
+        window->setConfirmClose(false);
+        window->show();
+        QApplication::processEvents();
+    }
+    return *window;
 }

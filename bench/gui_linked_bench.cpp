@@ -138,15 +138,9 @@ void BM_PostFromTheDialog(benchmark::State &state)
 // The main window's reload with the client's 平码/平特 page showing such orders.
 void BM_MainWindowReloadAfterTheOrder(benchmark::State &state)
 {
-    static std::unique_ptr<MainWindow> window;
-    if (!window) {
-        window = std::make_unique<MainWindow>();
-        window->setConfirmClose(false);
-        window->show();
-        QApplication::processEvents();
-        window->findChild<QTabWidget *>(QStringLiteral("RzPageWJ"))->setCurrentIndex(2);
-        window->findChild<QTabWidget *>(QStringLiteral("RzPageTJ"))->setCurrentIndex(2);
-    }
+    MainWindow *window = &benchMainWindow();
+    window->findChild<QTabWidget *>(QStringLiteral("RzPageWJ"))->setCurrentIndex(2);
+    window->findChild<QTabWidget *>(QStringLiteral("RzPageTJ"))->setCurrentIndex(2);
     for (auto _ : state)
         window->DataRefresh();
     state.counters["plm_rows"] = GetRecordCount(QStringLiteral("Plm"), QStringLiteral("1 = 1"));

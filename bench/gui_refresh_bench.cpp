@@ -23,7 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <memory>
 
 using namespace lhc;
 
@@ -63,13 +62,7 @@ void key(QWidget *w, int code, const QString &text)
 
 void BM_QuickInputToFiguresOnScreen(benchmark::State &state)
 {
-    static std::unique_ptr<MainWindow> window;
-    if (!window) {
-        window = std::make_unique<MainWindow>();
-        window->setConfirmClose(false);
-        window->show();
-        QApplication::processEvents();
-    }
+    MainWindow *window = &benchMainWindow();
     auto *quick = window->findChild<QLineEdit *>(QStringLiteral("RzEditKjsr"));
     auto *keep = window->findChild<QLineEdit *>(QStringLiteral("leSmHz07"));
     for (auto _ : state) {

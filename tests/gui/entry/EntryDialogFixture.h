@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../main/MainWindowFixture.h"
+#include "ScreenOnDatabase.h"
 
 #include "entry/Tfrm_Dhte.h"
 #include "exposure/Exposure.h"
@@ -49,8 +50,9 @@ public:
         click(button);
         T *d = window->findChild<T *>(objectName);
         EXPECT_NE(d, nullptr) << objectName.toStdString();
-        if (d)
+        if (d) {
             EXPECT_TRUE(d->isVisible());
+        }
         return d;
     }
 
@@ -90,20 +92,6 @@ public:
 };
 
 // The fixture on each engine's fresh database.
-class EntryDialogTest : public DatabaseTest, public EntryDialogFixture {
-protected:
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        open();
-    }
-    void TearDown() override
-    {
-        close();
-        DatabaseTest::TearDown();
-    }
-};
+using EntryDialogTest = ScreenOnDatabase<EntryDialogFixture>;
 
 } // namespace lhc::test
