@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the order-record decoder and the line and line-block readers.
-// Run: net_decoder_fuzz -max_len=4096 corpus/
+// Feeds arbitrary bytes to the order-record decoder, the check of a received order, and the
+// line and line-block readers. Run: scripts/fuzz.sh (or net_decoder_fuzz -max_len=4096 corpus/).
+#include "net/OrderCheck.h"
 #include "net/WireCodec.h"
 
 #include <cstddef>
@@ -12,8 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     lhc::NetOrder order;
     lhc::decodeNetOrder(bytes, length, &order);
-    if (length >= lhc::kNetOrderSize)
-        lhc::decodeNetOrder(bytes, lhc::kNetOrderSize, &order);
+    if (length >= lhc::kNetOrderSize && lhc::decodeNetOrder(bytes, lhc::kNetOrderSize, &order)) {
+        lhc::TXzRec record;
+        record.XzType = order.XzType;
+        record.XzMethod = order.XzMethod;
+        record.XzItem = order.XzItem;
+        record.XzJe = order.XzJe;
+        record.XzZe = order.XzZe;
+        lhc::CheckNetworkOrder(record);
+    }
 
     // Small limits so that the refusal paths are reached too.
     QByteArray blocks(bytes, length);

@@ -2,6 +2,7 @@
 
 #include "app/Connect.h"
 #include "app/Runtime.h"
+#include "app/Settings.h"
 #include "net/UpstreamSender.h"
 #include "store/DataAccess.h"
 
@@ -13,6 +14,8 @@ bool openSession(const Globals &globals, bool needsDatabase, Invocation &inv, QS
 {
     if (!initDataDir(resolveDataDir(globals.dataDir), message))
         return false;
+    for (const QString &problem : Settings::instance().problems())
+        inv.warn(Settings::instance().filePath() + QStringLiteral("：") + problem);
     runtime().operatorName = QStringLiteral("主机");
     runtime().stationId = NewGuidStr();
     if (!needsDatabase)

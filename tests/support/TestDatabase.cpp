@@ -14,8 +14,6 @@
 
 namespace lhc::test {
 
-namespace {
-
 // Runs one statement on the PostgreSQL server's admin database.
 bool adminExec(const QString &adminUrl, const QString &sql, QString *error)
 {
@@ -42,7 +40,14 @@ bool adminExec(const QString &adminUrl, const QString &sql, QString *error)
     return ok;
 }
 
-} // namespace
+QString postgresUrl(const QString &database, const QString &user)
+{
+    QUrl url(qEnvironmentVariable("LHC_TEST_PG_URL"));
+    url.setPath(QLatin1Char('/') + database);
+    if (!user.isEmpty())
+        url.setUserName(user);
+    return url.toString();
+}
 
 std::string backendName(const testing::TestParamInfo<Backend> &info)
 {

@@ -38,6 +38,10 @@ private:
 
 // Whether the PostgreSQL tests can run (LHC_TEST_PG_URL is set).
 bool postgresAvailable();
+// Runs one statement as the server's administrator (the URL of LHC_TEST_PG_URL or another).
+bool adminExec(const QString &adminUrl, const QString &sql, QString *error);
+// The URL of another database (and user) on the test server.
+QString postgresUrl(const QString &database, const QString &user = {});
 
 // Fixture for tests that run against both engines.
 class DatabaseTest : public testing::TestWithParam<Backend> {

@@ -45,12 +45,15 @@ double roundDecimal(double value, int decimals, Rounding mode)
         return value;
     const bool negative = value < 0;
     Decimal d = toDecimal(std::fabs(value));
-    const int cut = -decimals; // keep digits whose power of ten is >= cut
+    // Beyond the range of doubles every answer is the value itself or 0.
+    const int cut = -std::clamp(decimals, -400, 400); // keep digits whose power of ten is >= cut
     if (d.exponent >= cut)
         return value;
     // Number of kept digits (may be <= 0 when the value is below the last kept place).
     const int dropped = cut - d.exponent;
     const int keptCount = static_cast<int>(d.digits.size()) - dropped;
+    if (keptCount < 0) // below a tenth of the last kept place: nowhere near half of it
+        return negative ? -0.0 : 0.0;
     std::string kept = keptCount > 0 ? d.digits.substr(0, keptCount) : std::string("0");
     std::string rest = keptCount > 0 ? d.digits.substr(keptCount)
                                      : std::string(static_cast<size_t>(-keptCount), '0') + d.digits;

@@ -1,5 +1,6 @@
 #include "app/Runtime.h"
 
+#include "app/PrivateFiles.h"
 #include "app/Settings.h"
 
 #include <QDir>
@@ -28,14 +29,20 @@ QString resolveDataDir(const QString &commandLineValue)
 bool initDataDir(const QString &dir, QString *error)
 {
     QDir d(dir);
-    if (!d.exists() && !QDir().mkpath(dir)) {
-        if (error)
-            *error = QStringLiteral("无法创建数据目录：") + dir;
-        return false;
+    if (!d.exists()) {
+        if (!QDir().mkpath(dir)) {
+            if (error)
+                *error = QStringLiteral("无法创建数据目录：") + dir;
+            return false;
+        }
+        makeOwnerOnly(dir);
     }
     Runtime &rt = runtime();
     rt.dataDir = QDir::cleanPath(d.absolutePath()) + QLatin1Char('/');
     rt.defaultDbPath = rt.dataDir + QStringLiteral("lhc.db");
+    // Files of an earlier version may have been made readable by all.
+    for (const char *name : {"lhc.db", "lhc.db-wal", "lhc.db-shm", "Config.ini", "Czjl.Log"})
+        makeOwnerOnly(rt.dataDir + QLatin1String(name));
     rt.versionText = versionText();
     Settings &s = Settings::instance();
     s.open(rt.dataDir + QStringLiteral("Config.ini"));

@@ -1,7 +1,11 @@
 #include "app/Settings.h"
 
+#include "app/PrivateFiles.h"
+
 #include <QFileInfo>
 #include <QSettings>
+
+#include <limits>
 
 namespace lhc {
 
@@ -67,6 +71,22 @@ const QList<KeyInfo> &keyTable()
     return table;
 }
 
+// What money and the screens need: DECLEN from four decimals to whole units, ports as TCP has them.
+const QHash<int, SettingRange> &rangeTable()
+{
+    constexpr int kAny = std::numeric_limits<int>::max();
+    static const QHash<int, SettingRange> table = {
+        {int(Key::DLLX), {1, 2}},           {int(Key::USERINDEX), {0, kAny}},  {int(Key::ENTERSET), {0, 2}},
+        {int(Key::BTBKYENTERSET), {0, 1}},  {int(Key::DECLEN), {-4, 0}},       {int(Key::LOGPX), {0, 1}},
+        {int(Key::FXPGPL), {1, 1000}},      {int(Key::FXPGHS), {0, 100}},      {int(Key::PORT), {1, 65535}},
+        {int(Key::JSGS), {0, kAny}},        {int(Key::JSF), {0, 1}},           {int(Key::NF), {0, kAny}},
+        {int(Key::WEBINDEX), {-1, kAny}},   {int(Key::NETLOGINTIME), {1, 3600}},
+        {int(Key::NETIDLETIME), {0, 86400}}, {int(Key::NETMAXCONN), {1, 4096}}, {int(Key::NETMAXPERIP), {1, 4096}},
+        {int(Key::NETRESERVED), {0, 4095}}, {int(Key::NETLOGINDELAY), {0, 60000}},
+    };
+    return table;
+}
+
 const KeyInfo &info(Key key)
 {
     return keyTable().at(static_cast<int>(key));
@@ -99,14 +119,50 @@ void Settings::open(const QString &iniPath)
     QMutexLocker lock(&m_mutex);
     m_path = iniPath;
     m_values.clear();
+    m_problems.clear();
     if (!QFileInfo::exists(iniPath))
         return;
     QSettings file(iniPath, QSettings::IniFormat);
     for (const KeyInfo &k : keyTable()) {
         const QString path = QLatin1String(k.section) + QLatin1Char('/') + QLatin1String(k.name);
-        if (file.contains(path))
-            m_values.insert(static_cast<int>(k.key), toText(file.value(path)));
+        if (!file.contains(path))
+            continue;
+        const QString text = toText(file.value(path));
+        m_values.insert(static_cast<int>(k.key), text);
+        const QString trouble = problem(k.key, text);
+        if (!trouble.isEmpty())
+            m_problems << trouble + QStringLiteral("，已改用默认值 ") + k.def.toString() + QStringLiteral("。");
     }
+}
+
+std::optional<SettingRange> Settings::range(Key key)
+{
+    const auto it = rangeTable().constFind(static_cast<int>(key));
+    if (it == rangeTable().constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString Settings::problem(Key key, const QString &text)
+{
+    const std::optional<SettingRange> r = range(key);
+    if (!r)
+        return {};
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok);
+    if (ok && v >= r->min && v <= r->max)
+        return {};
+    const QString named = QStringLiteral("设置 ") + name(key) + QStringLiteral(" 的值“") + text + QStringLiteral("”");
+    if (!ok)
+        return named + QStringLiteral("不是整数");
+    return named + QStringLiteral("超出范围 ") + QString::number(r->min) + QStringLiteral(" 至 ") +
+           (r->max == std::numeric_limits<int>::max() ? QStringLiteral("∞") : QString::number(r->max));
+}
+
+QStringList Settings::problems() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_problems;
 }
 
 QString Settings::filePath() const
@@ -133,7 +189,10 @@ int Settings::integer(Key key) const
 {
     bool ok = false;
     const int v = raw(key).trimmed().toInt(&ok);
-    return ok ? v : info(key).def.toInt();
+    if (!ok)
+        return info(key).def.toInt();
+    const std::optional<SettingRange> r = range(key);
+    return !r || (v >= r->min && v <= r->max) ? v : info(key).def.toInt();
 }
 
 QString Settings::text(Key key) const
@@ -164,9 +223,11 @@ void Settings::set(Key key, const QVariant &value)
     m_values.insert(static_cast<int>(key), text);
     if (m_path.isEmpty())
         return;
+    createOwnerOnlyFile(m_path);
     QSettings file(m_path, QSettings::IniFormat);
     file.setValue(QLatin1String(info(key).section) + QLatin1Char('/') + QLatin1String(info(key).name), text);
     file.sync();
+    makeOwnerOnly(m_path);
 }
 
 QString Settings::section(Key key)

@@ -6,6 +6,8 @@
 #include <QTime>
 #include <QVariant>
 
+#include <optional>
+
 namespace lhc {
 
 // Every key of Config.ini. The enumerator names are the INI key names.
@@ -23,6 +25,12 @@ enum class Key {
     // What the network server allows its peers (seconds, counts, milliseconds).
     NETLOGINTIME, NETIDLETIME, NETMAXCONN, NETMAXPERIP, NETRESERVED, NETLOGINDELAY,
     ZHMAX // most combinations a linked-number bet may cover
+};
+
+// The values an integer key may take.
+struct SettingRange {
+    int min;
+    int max;
 };
 
 // The one settings object over Config.ini (UTF-8). Reads fall back to the defaults for
@@ -47,6 +55,14 @@ public:
     static QString name(Key key);
     static QVariant defaultValue(Key key);
 
+    // Range checks, one place for every reader and for the settings dialog. An integer key
+    // whose value is out of its range, or no integer, reads as its default.
+    static std::optional<SettingRange> range(Key key);
+    // Why a text is no value of the key, naming key and value; empty when it is one.
+    static QString problem(Key key, const QString &text);
+    // The problems of the values the file held when opened, one line each, for the start-up to show.
+    QStringList problems() const;
+
 private:
     Settings() = default;
     QString raw(Key key) const;
@@ -54,6 +70,7 @@ private:
     mutable QMutex m_mutex;
     QString m_path;
     QHash<int, QString> m_values; // key -> raw text as read or written
+    QStringList m_problems;
 };
 
 } // namespace lhc

@@ -36,6 +36,8 @@ std::atomic<int> g_connectionCounter{0};
 
 } // namespace
 
+DbError::DbError(const QSqlError &error) : DbError(error.text(), error.nativeErrorCode()) {}
+
 Database &Database::instance()
 {
     static Database db;
@@ -173,11 +175,11 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
     if (params.isEmpty()) {
         // Statements without values run as they are (PostgreSQL cannot prepare DDL).
         if (!q.exec(sql))
-            throw DbError(q.lastError().text());
+            throw DbError(q.lastError());
         return q;
     }
     if (!q.prepare(sql))
-        throw DbError(q.lastError().text());
+        throw DbError(q.lastError());
     for (const QVariant &p : params) {
         // Text columns hold empty text, never NULL.
         if (p.typeId() == QMetaType::QString && p.toString().isNull())
@@ -186,7 +188,7 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
             q.addBindValue(p);
     }
     if (!q.exec())
-        throw DbError(q.lastError().text());
+        throw DbError(q.lastError());
     return q;
 }
 
@@ -205,7 +207,7 @@ void Database::execCached(const QString &sql, const QVariantList &params)
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.prepare(sql))
-            throw DbError(q.lastError().text());
+            throw DbError(q.lastError());
         it = statements.insert(sql, q);
     }
     QSqlQuery &q = it.value();
@@ -217,7 +219,7 @@ void Database::execCached(const QString &sql, const QVariantList &params)
             q.bindValue(i, p);
     }
     const bool ok = q.exec();
-    const QString error = ok ? QString() : q.lastError().text();
+    const QSqlError error = q.lastError();
     q.finish();
     if (!ok)
         throw DbError(error);

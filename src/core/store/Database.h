@@ -2,6 +2,7 @@
 
 #include <QRecursiveMutex>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -17,11 +18,19 @@ enum class Engine { Sqlite, Postgres };
 // A read that failed: reads let database errors reach their caller.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit DbError(const QString &message, const QString &sqlState = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_sqlState(sqlState)
+    {
+    }
+    explicit DbError(const QSqlError &error);
     QString message() const { return m_message; }
+    // The engine's error code (PostgreSQL's SQLSTATE, e.g. "42501" for a refused permission).
+    QString sqlState() const { return m_sqlState; }
+    bool permissionDenied() const { return m_sqlState == QLatin1String("42501"); }
 
 private:
     QString m_message;
+    QString m_sqlState;
 };
 
 // The data module: owns the connection settings and hands each thread its own connection

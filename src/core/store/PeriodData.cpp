@@ -1,6 +1,7 @@
 #include "store/PeriodData.h"
 
 #include "app/Connect.h"
+#include "app/PrivateFiles.h"
 #include "app/Runtime.h"
 #include "store/Database.h"
 #include "store/SanMaTotals.h"
@@ -166,7 +167,7 @@ bool ClearPeriodData(QString *message)
         return setMessage(message, e.message());
     }
     QFile log(operationLogPath());
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return setMessage(message, log.errorString());
     return true;
 }
@@ -186,10 +187,11 @@ bool SavePeriodFile(const QString &path, bool replaceExisting, QString *message)
     // Written beside the target first, so a failure never leaves half a file under its name.
     const QString part = path + QStringLiteral(".part");
     QFile::remove(part);
-    bool ok;
+    // A copy of the database holds the dealers' passwords.
+    bool ok = createOwnerOnlyFile(part) || setMessage(message, QStringLiteral("无法写入文件：") + path);
     {
         QMutexLocker lock(&db.lock());
-        ok = db.engine() == Engine::Sqlite ? sqliteBackup(part, message) : copyTablesToSqlite(part, message);
+        ok = ok && (db.engine() == Engine::Sqlite ? sqliteBackup(part, message) : copyTablesToSqlite(part, message));
     }
     if (ok && QFileInfo::exists(path) && !QFile::remove(path))
         ok = setMessage(message, QStringLiteral("无法替换文件：") + path);

@@ -11,7 +11,7 @@ void SendRefresh()
 {
     QUdpSocket socket;
     const QByteArray datagram = (runtime().stationId + QStringLiteral(",REFRESH")).toUtf8();
-    socket.writeDatagram(datagram, QHostAddress::Broadcast, kRefreshPort);
+    socket.writeDatagram(datagram, QHostAddress::Broadcast, runtime().refreshPort);
 }
 
 } // namespace lhc

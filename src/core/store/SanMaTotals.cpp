@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace lhc {
@@ -41,18 +42,27 @@ void createSanMaTotals(bool postgres)
         definitions << column(n) + QStringLiteral(" DOUBLE PRECISION NOT NULL DEFAULT 0");
         sums << QStringLiteral("SUM(") + column(n) + QLatin1Char(')');
     }
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS SanMaSum (级别 TEXT NOT NULL, 姓名 TEXT NOT NULL, "
-                           "包特摊入 INTEGER NOT NULL, 是否摊入 INTEGER NOT NULL, ") +
-            definitions.join(QStringLiteral(", ")) + QStringLiteral(", PRIMARY KEY (级别, 姓名, 包特摊入, 是否摊入))"));
+    if (!existed)
+        db.exec(QStringLiteral("CREATE TABLE SanMaSum (级别 TEXT NOT NULL, 姓名 TEXT NOT NULL, "
+                               "包特摊入 INTEGER NOT NULL, 是否摊入 INTEGER NOT NULL, ") +
+                definitions.join(QStringLiteral(", ")) + QStringLiteral(", PRIMARY KEY (级别, 姓名, 包特摊入, 是否摊入))"));
 
     if (postgres) {
-        db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION sanma_sum() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                               "IF TG_OP IN ('DELETE', 'UPDATE') THEN ") +
-                upsert(QStringLiteral("OLD"), QStringLiteral("-")) +
-                QStringLiteral("; END IF; IF TG_OP IN ('INSERT', 'UPDATE') THEN ") +
-                upsert(QStringLiteral("NEW"), QString()) + QStringLiteral("; END IF; RETURN NULL; END $$"));
-        db.exec(QStringLiteral("CREATE OR REPLACE TRIGGER sanma_sum AFTER INSERT OR UPDATE OR DELETE ON SanMa "
-                               "FOR EACH ROW EXECUTE FUNCTION sanma_sum()"));
+        // Replaced only when its text changed: replacing a trigger locks SanMa against every posting.
+        const QString body = QStringLiteral(" BEGIN IF TG_OP IN ('DELETE', 'UPDATE') THEN ") +
+                             upsert(QStringLiteral("OLD"), QStringLiteral("-")) +
+                             QStringLiteral("; END IF; IF TG_OP IN ('INSERT', 'UPDATE') THEN ") +
+                             upsert(QStringLiteral("NEW"), QString()) + QStringLiteral("; END IF; RETURN NULL; END ");
+        QSqlQuery current = db.exec(QStringLiteral("SELECT prosrc FROM pg_proc WHERE proname = 'sanma_sum' "
+                                                   "AND pronamespace = current_schema()::regnamespace"));
+        if (!current.next() || current.value(0).toString() != body)
+            db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION sanma_sum() RETURNS trigger LANGUAGE plpgsql AS $$") +
+                    body + QStringLiteral("$$"));
+        QSqlQuery trigger = db.exec(QStringLiteral("SELECT 1 FROM pg_trigger WHERE tgname = 'sanma_sum' "
+                                                   "AND tgrelid = 'sanma'::regclass"));
+        if (!trigger.next())
+            db.exec(QStringLiteral("CREATE TRIGGER sanma_sum AFTER INSERT OR UPDATE OR DELETE ON SanMa "
+                                   "FOR EACH ROW EXECUTE FUNCTION sanma_sum()"));
     } else {
         db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS sanma_sum_ins AFTER INSERT ON SanMa BEGIN ") +
                 upsert(QStringLiteral("NEW"), QString()) + QStringLiteral("; END"));

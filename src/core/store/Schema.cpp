@@ -6,6 +6,7 @@
 #include "store/SanMaTotals.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace lhc {
 
@@ -238,17 +239,52 @@ QString createTableSql(const TableDef &table, bool postgres)
            QLatin1Char(')');
 }
 
-bool createSchema(QString *error)
+namespace {
+
+// The name a "CREATE [UNIQUE] INDEX IF NOT EXISTS name ON ..." statement gives its index.
+QString indexName(const QString &statement)
+{
+    const QString marker = QStringLiteral("EXISTS ");
+    const qsizetype at = statement.indexOf(marker);
+    return at < 0 ? QString() : statement.mid(at + marker.size()).section(QLatin1Char(' '), 0, 0);
+}
+
+QStringList existingIndexes(bool postgres)
+{
+    QStringList names;
+    QSqlQuery q = Database::instance().exec(
+        postgres ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
+                 : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+// Any number, the same in every station: the key of the lock that makes stations opening one
+// PostgreSQL database at the same moment set it up one after another.
+constexpr qint64 kSchemaLockKey = 0x6c68632d736368; // "lhc-sch"
+
+} // namespace
+
+bool createSchema(QString *error, QString *sqlState)
 {
     Database &db = Database::instance();
     const bool postgres = db.engine() == Engine::Postgres;
     try {
         Transaction tx;
-        const bool fresh = !db.connection().tables().contains(QStringLiteral("khlb"), Qt::CaseInsensitive);
+        // Held until the transaction ends. What exists is left alone: creating it again (even "IF NOT
+        // EXISTS") locks tables that other stations are writing to.
+        if (postgres)
+            db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kSchemaLockKey});
+        const QStringList tables = db.connection().tables();
+        const QStringList indexes = existingIndexes(postgres);
+        const bool fresh = !tables.contains(QStringLiteral("khlb"), Qt::CaseInsensitive);
         for (const TableDef &t : schemaTables()) {
-            db.exec(createTableSql(t, postgres));
+            if (!tables.contains(t.name, Qt::CaseInsensitive))
+                db.exec(createTableSql(t, postgres));
             for (const QString &ix : t.indexes)
-                db.exec(ix);
+                if (!indexes.contains(indexName(ix), Qt::CaseInsensitive))
+                    db.exec(ix);
         }
         createSanMaTotals(postgres);
         if (fresh)
@@ -257,6 +293,8 @@ bool createSchema(QString *error)
     } catch (const DbError &e) {
         if (error)
             *error = e.message();
+        if (sqlState)
+            *sqlState = e.sqlState();
         return false;
     }
 }

@@ -24,8 +24,9 @@ const QList<TableDef> &schemaTables();
 // The CREATE TABLE statement of a table for the open engine.
 QString createTableSql(const TableDef &table, bool postgres);
 
-// Creates every missing table and index, and fills the default rows of a new database.
-// Returns false with a message when the database cannot be written.
-bool createSchema(QString *error = nullptr);
+// Creates every missing table and index, and fills the default rows of a new database; what
+// exists is not touched. On PostgreSQL stations starting together take turns.
+// Returns false with the database's message (and its error code) when it cannot be done.
+bool createSchema(QString *error = nullptr, QString *sqlState = nullptr);
 
 } // namespace lhc

@@ -80,6 +80,8 @@ int runDesktop(const QStringList &arguments)
         return 1;
     }
     CleanTmpFiles(runtime().dataDir);
+    if (const QStringList problems = Settings::instance().problems(); !problems.isEmpty())
+        showWarning(Settings::instance().filePath() + QLatin1Char('\n') + problems.join(QLatin1Char('\n')));
 
     SingleInstance instance(runtime().dataDir);
     if (!instance.claim()) {

@@ -1,5 +1,6 @@
 #include "main/LogPane.h"
 
+#include "app/PrivateFiles.h"
 #include "app/Settings.h"
 
 #include <QFile>
@@ -77,6 +78,7 @@ void LogPane::save() const
 {
     if (m_path.isEmpty())
         return;
+    createOwnerOnlyFile(m_path);
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
         return;
@@ -84,6 +86,7 @@ void LogPane::save() const
     if (!m_lines.isEmpty())
         f.write("\n");
     f.commit();
+    makeOwnerOnly(m_path);
 }
 
 void LogPane::MemoVisible(int which)

@@ -5,6 +5,7 @@
 #include "entry/Posting.h"
 #include "net/ConErrorDialog.h"
 #include "net/ExternalAddress.h"
+#include "app/Runtime.h"
 #include "net/NetServer.h"
 #include "net/RefreshListener.h"
 
@@ -121,7 +122,7 @@ void NetControl::startRefreshListener()
     m_listener = new RefreshListener(this);
     connect(m_listener, &RefreshListener::refreshRequested, this, [this] { Q_EMIT refreshRequested(); });
     QString error;
-    if (!m_listener->start(kRefreshPort, &error))
+    if (!m_listener->start(runtime().refreshPort, &error))
         showInfo(error + QLatin1Char('\n') + QStringLiteral("端口已被另一个程序占用，此程序将无法自动刷新网络数据。"));
 }
 

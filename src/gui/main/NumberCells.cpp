@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 namespace lhc {
 
 QColor selectedColour()
@@ -145,6 +147,12 @@ void NumberCells::showFigures(const QList<double> &values)
         QLineEdit *b = m_boxes.at(n - 1);
         const double v = values.at(n - 1);
         const QString shown = v == 0 ? QString() : QString::number(v, 'g', 15);
+        // The box being typed in keeps the operator's text (leaving it posts the change against the
+        // figure it showed when entered); it shows the new figure when left unchanged.
+        if (n == m_editing) {
+            m_figureWhileEditing = shown;
+            continue;
+        }
         const QString current = b->text().trimmed();
         if ((current.isEmpty() ? QStringLiteral("0") : current) == (v == 0 ? QStringLiteral("0") : shown))
             continue;
@@ -180,11 +188,15 @@ void NumberCells::leaveBox(int n)
     paintCell(n);
     Q_EMIT boxLeft(n);
     const QString after = m_boxes.at(n - 1)->text().trimmed();
-    if (after != m_savedText) {
-        const QString before = m_savedText;
-        m_savedText = after;
-        Q_EMIT boxChanged(n, before, after);
+    const std::optional<QString> figure = std::exchange(m_figureWhileEditing, std::nullopt);
+    if (after == m_savedText) {
+        if (figure && *figure != after)
+            m_boxes.at(n - 1)->setText(*figure);
+        return;
     }
+    const QString before = m_savedText;
+    m_savedText = after;
+    Q_EMIT boxChanged(n, before, after);
 }
 
 bool NumberCells::eventFilter(QObject *watched, QEvent *event)
@@ -201,6 +213,7 @@ bool NumberCells::eventFilter(QObject *watched, QEvent *event)
             leaveBox(m_editing); // left while another window was active
         m_editing = n;
         m_savedText = b->text().trimmed();
+        m_figureWhileEditing.reset();
         paintCell(n);
         QTimer::singleShot(0, b, [b] { b->end(false); });
         Q_EMIT boxEntered(n);

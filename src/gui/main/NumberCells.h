@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
@@ -61,6 +63,7 @@ private:
     QList<int> m_order; // number at each list position (flow order without spacers)
     QString m_savedText;
     int m_editing = 0;
+    std::optional<QString> m_figureWhileEditing; // a refresh's figure for the box being typed in
 };
 
 // Colour of selected cells and group buttons, and of a focused entry box.

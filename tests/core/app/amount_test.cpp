@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace lhc;
 
 struct RoundCase {
@@ -38,7 +40,12 @@ INSTANTIATE_TEST_SUITE_P(Halves, RoundDecimalTest, testing::Values(
     RoundCase{0.35, 1, Rounding::HalfToEven, 0.4},
     RoundCase{0.251, 1, Rounding::HalfToEven, 0.3},
     RoundCase{0.1 + 0.2, 1, Rounding::HalfAwayFromZero, 0.3},
-    RoundCase{7.0, 1, Rounding::HalfAwayFromZero, 7.0}));
+    RoundCase{7.0, 1, Rounding::HalfAwayFromZero, 7.0},
+    // Places no setting allows any more still answer at once.
+    RoundCase{10.55, -2000000000, Rounding::HalfAwayFromZero, 0},
+    RoundCase{10.55, 2000000000, Rounding::HalfAwayFromZero, 10.55},
+    RoundCase{1e300, -300, Rounding::HalfAwayFromZero, 1e300},
+    RoundCase{10.55, std::numeric_limits<int>::min(), Rounding::HalfAwayFromZero, 0}));
 
 TEST(FormatAmount, ShortestDecimalForm)
 {

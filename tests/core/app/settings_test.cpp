@@ -50,6 +50,52 @@ TEST(Settings, HandWrittenValuesConvertOrFallBack)
     EXPECT_EQ(s.integer(Key::DLLX), 2);
 }
 
+// Values no screen would write: each falls back to its default and is named for the operator.
+TEST(Settings, OutOfRangeValuesFallBackAndAreNamed)
+{
+    struct Case {
+        Key key;
+        const char *written;
+        int read;
+        const char *problem; // empty: the value is fine
+    };
+    const Case cases[] = {
+        {Key::DECLEN, "2000000000", -1, "设置 DECLEN 的值“2000000000”超出范围 -4 至 0"},
+        {Key::DECLEN, "300", -1, "设置 DECLEN 的值“300”超出范围 -4 至 0"},
+        {Key::DECLEN, "1", -1, "设置 DECLEN 的值“1”超出范围 -4 至 0"},
+        {Key::DECLEN, "-2147483648", -1, "设置 DECLEN 的值“-2147483648”超出范围 -4 至 0"},
+        {Key::DECLEN, "99999999999", -1, "设置 DECLEN 的值“99999999999”超出范围 -4 至 0"},
+        {Key::DECLEN, "abc", -1, "设置 DECLEN 的值“abc”不是整数"},
+        {Key::DECLEN, "-2", -2, ""},
+        {Key::DECLEN, "0", 0, ""},
+        {Key::PORT, "70000", 2892, "设置 PORT 的值“70000”超出范围 1 至 65535"},
+        {Key::PORT, "0", 2892, "设置 PORT 的值“0”超出范围 1 至 65535"},
+        {Key::PORT, "-1", 2892, "设置 PORT 的值“-1”超出范围 1 至 65535"},
+        {Key::PORT, "65535", 65535, ""},
+        {Key::ENTERSET, "7", 0, "设置 ENTERSET 的值“7”超出范围 0 至 2"},
+        {Key::NETMAXCONN, "0", 256, "设置 NETMAXCONN 的值“0”超出范围 1 至 4096"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Config.ini"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[DEFAULT]\n" + Settings::name(c.key).toUtf8() + '=' + c.written + '\n');
+        f.close();
+        Settings &s = Settings::instance();
+        s.open(path);
+        EXPECT_EQ(s.integer(c.key), c.read) << c.written;
+        const QString problem = QString::fromUtf8(c.problem);
+        if (problem.isEmpty())
+            EXPECT_TRUE(s.problems().isEmpty()) << c.written;
+        else
+            EXPECT_EQ(s.problems(), QStringList{problem + QStringLiteral("，已改用默认值 ") +
+                                                Settings::defaultValue(c.key).toString() + QStringLiteral("。")});
+        EXPECT_EQ(Settings::problem(c.key, QString::fromUtf8(c.written)), problem);
+    }
+    Settings::instance().open(QString());
+}
+
 TEST(Runtime, GuidsAreThirtyTwoUpperHexDigits)
 {
     const QString a = NewGuidStr();

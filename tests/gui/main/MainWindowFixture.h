@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QUdpSocket>
 
 #include <memory>
 
@@ -76,12 +77,22 @@ inline void mouseClick(QWidget *w)
     QApplication::processEvents();
 }
 
+// A UDP port nothing listens on now.
+inline quint16 freeUdpPort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress::LocalHost, 0);
+    return probe.localPort();
+}
+
 // A logged-in main window on a fresh database; message boxes are recorded and answered.
 class MainWindowFixture {
 public:
     void open()
     {
         runtime().operatorName = kHostOperator;
+        // Notices of other programs on this machine (other tests' windows) never reach this window.
+        runtime().refreshPort = freeUdpPort();
         Settings::instance().set(Key::PLAYAUDIO, false);
         Settings::instance().set(Key::KEYBOARD, false);
         setMsgBoxHandler([this](const MsgBoxCall &call) {

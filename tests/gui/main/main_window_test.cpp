@@ -428,13 +428,46 @@ TEST_P(MainWindowTest, AnotherStationsBetShowsAfterItsRefreshNotice)
     ASSERT_TRUE(PostOrder(order).Success);
     QUdpSocket socket;
     socket.writeDatagram(encodeRefresh(QStringLiteral("0123456789ABCDEF0123456789ABCDEF")), QHostAddress::LocalHost,
-                         kRefreshPort);
+                         runtime().refreshPort);
     QElapsedTimer waited;
     waited.start();
     while (text(QStringLiteral("leSmHz09")).isEmpty() && waited.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(text(QStringLiteral("leSmHz09")), QStringLiteral("70"));
     EXPECT_EQ(text(QStringLiteral("EtSm09")), QStringLiteral("70"));
+}
+
+// Another station's bets arrive while the operator types in a number box: the box keeps the typed
+// amount, the others update, and leaving posts what was typed against what the box showed.
+TEST_P(MainWindowTest, RefreshNeverRewritesTheBoxBeingTyped)
+{
+    auto otherStation = [](const char *number, double amount) {
+        TXzRec order = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"),
+                                 QString::fromLatin1(number), amount, amount);
+        ASSERT_TRUE(PrepareOrder(order));
+        ASSERT_TRUE(PostOrder(order).Success);
+    };
+    QLineEdit *box = find<QLineEdit>(QStringLiteral("EtSm05"));
+    box->setFocus();
+    test::keyClicks(box, QStringLiteral("30"));
+    otherStation("05", 70);
+    otherStation("09", 70);
+    window->DataRefresh();
+    EXPECT_EQ(box->text(), QStringLiteral("30"));
+    EXPECT_EQ(text(QStringLiteral("EtSm09")), QStringLiteral("70"));
+    test::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(orders().size(), 3);
+    EXPECT_DOUBLE_EQ(orders().last().total, 30);
+    EXPECT_EQ(box->text(), QStringLiteral("100"));
+
+    // Left unchanged, the box shows what came in meanwhile, and nothing is posted.
+    QLineEdit *other = find<QLineEdit>(QStringLiteral("EtSm09"));
+    other->setFocus();
+    otherStation("09", 5);
+    window->DataRefresh();
+    find<QLineEdit>(QStringLiteral("RzEditKjsr"))->setFocus();
+    EXPECT_EQ(other->text(), QStringLiteral("75"));
+    EXPECT_EQ(orders().size(), 4);
 }
 
 TEST_P(MainWindowTest, ClearingThePeriodAsksThenEmptiesBetsAndTheLog)

@@ -1,0 +1,127 @@
+// Stations opening their database: several on one PostgreSQL database at the same moment, and a
+// station whose data folder it may not read.
+#include "CliRun.h"
+#include "TestDatabase.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using namespace lhc::test;
+
+namespace {
+
+class EmptyPostgresDatabase {
+public:
+    EmptyPostgresDatabase()
+        : name(QStringLiteral("lhc_start_%1").arg(QRandomGenerator::global()->generate64(), 0, 16))
+    {
+        ok = adminExec(admin(), QStringLiteral("CREATE DATABASE ") + name, &error);
+    }
+    ~EmptyPostgresDatabase()
+    {
+        adminExec(admin(), QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"), nullptr);
+    }
+    static QString admin() { return qEnvironmentVariable("LHC_TEST_PG_URL"); }
+    QString url(const QString &user = {}) const { return postgresUrl(name, user); }
+    // Runs a statement in this database as the administrator.
+    bool exec(const QString &sql) const { return adminExec(url(), sql, nullptr); }
+
+    QString name;
+    bool ok = false;
+    QString error;
+};
+
+class SharedDatabaseStart : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!postgresAvailable())
+            GTEST_SKIP() << "LHC_TEST_PG_URL is not set";
+        ASSERT_TRUE(database.ok) << database.error.toStdString();
+    }
+    CliRun init(const QString &url) { return runCli(dir.path(), {QStringLiteral("--db"), url, QStringLiteral("init")}); }
+
+    EmptyPostgresDatabase database;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(SharedDatabaseStart, FourStationsStartOnAFreshDatabaseAtOnce)
+{
+    QList<QProcess *> stations;
+    QList<QTemporaryDir *> dirs;
+    for (int i = 0; i < 4; ++i) {
+        dirs << new QTemporaryDir;
+        auto *p = new QProcess;
+        p->start(qEnvironmentVariable("LHC_CLI"),
+                 {QStringLiteral("--data-dir"), dirs.last()->path(), QStringLiteral("--db"), database.url(),
+                  QStringLiteral("init")});
+        stations << p;
+    }
+    for (QProcess *p : stations) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    qDeleteAll(stations);
+    qDeleteAll(dirs);
+
+    // The default rows went in once; a later start finds everything and changes nothing.
+    const CliRun again = runCli(dir.path(), {QStringLiteral("--db"), database.url(), QStringLiteral("client"),
+                                             QStringLiteral("list")});
+    EXPECT_EQ(again.code, 0) << again.err.toStdString();
+    QTemporaryDir single;
+    EmptyPostgresDatabase reference;
+    ASSERT_EQ(runCli(single.path(), {QStringLiteral("--db"), reference.url(), QStringLiteral("init")}).code, 0);
+    EXPECT_EQ(again.out, runCli(single.path(), {QStringLiteral("--db"), reference.url(), QStringLiteral("client"),
+                                                QStringLiteral("list")})
+                             .out);
+}
+
+// Run as another user when this is root (root may read anything): the data folder is then not its own.
+TEST(DataFolder, APermissionProblemIsReportedAsOne)
+{
+    QTemporaryDir dir;
+    QStringList command;
+    if (geteuid() == 0) {
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            GTEST_SKIP() << "setpriv is needed to run as another user";
+        command = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                   QStringLiteral("--clear-groups"), qEnvironmentVariable("LHC_CLI")};
+    } else {
+        command = {qEnvironmentVariable("LHC_CLI")};
+    }
+    ASSERT_EQ(runCli(dir.path(), {QStringLiteral("init")}).code, 0);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (geteuid() != 0)
+        QFile::setPermissions(dir.path(), QFileDevice::Permissions());
+    QProcess p;
+    p.start(command.takeFirst(), command + QStringList{QStringLiteral("--data-dir"), dir.path(), QStringLiteral("init")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(err.contains(QStringLiteral("权限不足"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("完整性"))) << err.toStdString();
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(DataFolder, BadSettingsAreNamedAndTheDefaultsUsed)
+{
+    QTemporaryDir dir;
+    QFile ini(dir.filePath(QStringLiteral("Config.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[DEFAULT]\nPORT=70000\nDECLEN=2000000000\n");
+    ini.close();
+    const CliRun run = runCli(dir.path(), {QStringLiteral("groups"), QStringLiteral("01")});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("PORT 的值“70000”超出范围 1 至 65535，已改用默认值 2892。")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("DECLEN 的值“2000000000”"))) << run.err.toStdString();
+}
