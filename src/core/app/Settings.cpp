@@ -83,6 +83,7 @@ const QHash<int, SettingRange> &rangeTable()
         {int(Key::WEBINDEX), {-1, kAny}},   {int(Key::NETLOGINTIME), {1, 3600}},
         {int(Key::NETIDLETIME), {0, 86400}}, {int(Key::NETMAXCONN), {1, 4096}}, {int(Key::NETMAXPERIP), {1, 4096}},
         {int(Key::NETRESERVED), {0, 4095}}, {int(Key::NETLOGINDELAY), {0, 60000}},
+        {int(Key::ZHMAX), {1000, kAny}},
     };
     return table;
 }

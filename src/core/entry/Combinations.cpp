@@ -310,8 +310,7 @@ std::uint64_t CountCombinations(const CombinationInput &in)
 
 std::uint64_t CombinationBound()
 {
-    const qint64 configured = Settings::instance().text(Key::ZHMAX).toLongLong();
-    return std::uint64_t(std::max<qint64>(configured, 1000));
+    return std::uint64_t(Settings::instance().integer(Key::ZHMAX));
 }
 
 QString CombinationBoundMessage(std::uint64_t count, std::uint64_t bound)

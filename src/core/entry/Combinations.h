@@ -58,7 +58,7 @@ std::uint64_t Binomial(int n, int k);
 // earlier combination are left out).
 std::uint64_t CountCombinations(const CombinationInput &input);
 
-// The most combinations one bet may cover (setting ZHMAX, default 1,000,000; never below 1,000).
+// The most combinations one bet may cover (setting ZHMAX, default 1,000,000; a value below 1,000 reads as the default).
 std::uint64_t CombinationBound();
 // The refusal of an input above the bound; empty when the count is within it.
 QString CombinationBoundMessage(std::uint64_t count, std::uint64_t bound);

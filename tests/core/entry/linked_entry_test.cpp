@@ -3,6 +3,7 @@
 
 #include "EntryTestSupport.h"
 
+#include "app/Settings.h"
 #include "entry/Combinations.h"
 #include "entry/LinkedInput.h"
 #include "entry/LinkedOrder.h"
@@ -155,6 +156,11 @@ TEST(GetZh, CountsAreExactBinomialsAndTheBoundRefusesWithTheCount)
     EXPECT_EQ(Binomial(49, 24), 63205303218876u);
     EXPECT_EQ(Binomial(3, 5), 0u);
     EXPECT_EQ(CombinationBound(), 1000000u);
+    Settings::instance().set(Key::ZHMAX, 5000);
+    EXPECT_EQ(CombinationBound(), 5000u);
+    Settings::instance().set(Key::ZHMAX, 500); // too small to be meant
+    EXPECT_EQ(CombinationBound(), 1000000u);
+    Settings::instance().set(Key::ZHMAX, 1000000);
     EXPECT_TRUE(CombinationBoundMessage(184756, 1000000).isEmpty());
     EXPECT_EQ(CombinationBoundMessage(8217822536u, 1000000),
               u8("当前输入共有 8217822536 注组合，超过了 1000000 注的上限，请减少号码后再试。"));
