@@ -15,6 +15,6 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   cp -n fuzz/corpus/"$t"/* "$corpus"/ 2>/dev/null || true
   echo "fuzzing $t for ${seconds}s"
-  "$BUILD_DIR/$t" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  "$BUILD_DIR/fuzz/$t" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$BUILD_DIR/crash-$t-" -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
 done

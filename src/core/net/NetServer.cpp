@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include <sys/socket.h>
+
 namespace lhc {
 
 namespace {
@@ -34,6 +36,17 @@ QString peerText(const QHostAddress &address)
     bool mapped = false;
     const quint32 v4 = address.toIPv4Address(&mapped);
     return mapped ? QHostAddress(v4).toString() : address.toString();
+}
+
+// The peer's address as soon as its connection is accepted, so that connections are counted per
+// address in the order they arrived. Empty when the connection is already gone.
+QString peerAddressOf(qintptr descriptor)
+{
+    sockaddr_storage storage{};
+    socklen_t length = sizeof storage;
+    if (::getpeername(static_cast<int>(descriptor), reinterpret_cast<sockaddr *>(&storage), &length) != 0)
+        return {};
+    return peerText(QHostAddress(reinterpret_cast<const sockaddr *>(&storage)));
 }
 
 int secondsOf(const QTime &t)
@@ -78,9 +91,12 @@ private:
 
 class NetConnectionThread : public QThread {
 public:
-    NetConnectionThread(NetServer *owner, qintptr descriptor) : m_owner(owner), m_descriptor(descriptor) {}
+    NetConnectionThread(NetServer *owner, qintptr descriptor, QString address)
+        : address(std::move(address)), m_owner(owner), m_descriptor(descriptor)
+    {
+    }
 
-    QString address; // written and read by others under the owner's lock
+    const QString address;
     std::atomic<bool> loggedIn{false};
     std::atomic<bool> closeRequested{false};
     std::atomic<qint64> lastActive{0};
@@ -93,8 +109,7 @@ protected:
             return;
         socket.setReadBufferSize(kSocketBufferBytes);
         lastActive = m_owner->nowMs();
-        if (m_owner->admitAddress(this, peerText(socket.peerAddress())))
-            serve(socket);
+        serve(socket);
         // Closing, not aborting, so that a last reply ("Eb", "Ea") still reaches the peer.
         socket.disconnectFromHost();
         if (socket.state() != QAbstractSocket::UnconnectedState)
@@ -314,28 +329,21 @@ void NetServer::checkAutoStop()
 
 void NetServer::accept(qintptr descriptor)
 {
+    const QString address = peerAddressOf(descriptor);
     QMutexLocker lock(&m_mutex);
     reapFinished();
-    if (m_stopping || m_connections.size() >= m_limits.maxConnections) {
+    const auto sameAddress = std::count_if(m_connections.cbegin(), m_connections.cend(),
+                                           [&](NetConnectionThread *c) { return c->address == address; });
+    if (m_stopping || address.isEmpty() || m_connections.size() >= m_limits.maxConnections ||
+        sameAddress >= m_limits.maxPerAddress) {
         QTcpSocket refused;
         if (refused.setSocketDescriptor(descriptor))
             refused.abort();
         return;
     }
-    auto *connection = new NetConnectionThread(this, descriptor);
+    auto *connection = new NetConnectionThread(this, descriptor, address);
     m_connections << connection;
     connection->start();
-}
-
-bool NetServer::admitAddress(NetConnectionThread *connection, const QString &address)
-{
-    QMutexLocker lock(&m_mutex);
-    connection->address = address;
-    qsizetype same = 0;
-    for (NetConnectionThread *c : std::as_const(m_connections))
-        if (c != connection && !c->isFinished() && c->address == connection->address)
-            ++same;
-    return same < m_limits.maxPerAddress;
 }
 
 void NetServer::markLoggedIn(NetConnectionThread *connection)

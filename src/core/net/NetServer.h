@@ -78,8 +78,6 @@ private:
     void accept(qintptr descriptor);
     void reapFinished();
     void checkAutoStop();
-    // Whether a connection from its address may stay (the per-address cap).
-    bool admitAddress(NetConnectionThread *connection, const QString &address);
     // A connection logged in; when logged-in stations would fill the reserved slots, the one idle
     // the longest is asked to close.
     void markLoggedIn(NetConnectionThread *connection);

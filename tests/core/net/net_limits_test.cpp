@@ -133,7 +133,9 @@ TEST_F(NetLimitsTest, OneAddressHasACapOfConnections)
     EXPECT_TRUE(serves(*other)) << "another address is not held back";
     EXPECT_TRUE(serves(*a));
     b.reset();
-    for (int i = 0; i < 50; ++i) { // the server sees b go within a moment
+    QElapsedTimer clock; // the server sees b go within a moment
+    clock.start();
+    while (clock.elapsed() < NetTestStation::kWaitMs) {
         auto next = connected();
         if (next->login(QStringLiteral("u1"), QStringLiteral("p1")).contains(QStringLiteral("可用"))) {
             EXPECT_TRUE(serves(*next));
