@@ -3,6 +3,8 @@
 // The set-up of the desktop program's benchmarks: a throw-away data folder with the program's
 // database open, no sound, no number pad, the host operator, and message boxes answered "No".
 
+#include "BenchDatabase.h"
+
 #include "app/Connect.h"
 #include "app/MsgBox.h"
 #include "app/Runtime.h"
@@ -31,13 +33,6 @@ inline bool openGuiBench(const QTemporaryDir &dir)
         return QMessageBox::No;
     });
     return true;
-}
-
-// The offscreen platform unless another is asked for.
-inline void useOffscreenByDefault()
-{
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 // The main window, made and shown on first use and kept for the run.

@@ -208,7 +208,7 @@ BENCHMARK(BM_MaxLossSearchWithLoad)->Unit(benchmark::kMillisecond)->MinTime(1.0)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    drawOffscreenByDefault();
     QApplication app(argc, argv);
     BenchDatabase db;
     if (!db.ok())

@@ -154,13 +154,10 @@ BENCHMARK(BM_MainWindowReloadAfterTheOrder)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char **argv)
 {
-    useOffscreenByDefault();
+    drawOffscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     if (!openGuiBench(dir))
         return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

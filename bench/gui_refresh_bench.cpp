@@ -79,15 +79,12 @@ BENCHMARK(BM_QuickInputToFiguresOnScreen)->Unit(benchmark::kMillisecond)->MinTim
 
 int main(int argc, char **argv)
 {
-    useOffscreenByDefault();
+    drawOffscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     if (!openGuiBench(dir))
         return 1;
     fillPeriod();
     std::fprintf(stderr, "period: %d orders\n", GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,4 +1,5 @@
-// Settling a period of 100,000 bundle-special and linked-number rows for 500 accounts.
+// Settling a period of 100,000 bundle-special and linked-number rows for 500 accounts, on SQLite
+// and on PostgreSQL side by side.
 #include "app/Connect.h"
 #include "app/Runtime.h"
 #include "numbers/Groups.h"
@@ -12,9 +13,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "BenchDatabase.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 using namespace lhc;
 
@@ -128,8 +131,27 @@ void fillPeriod()
     tx.commit();
 }
 
-void BM_Settle(benchmark::State &state)
+// Opens the engine (the data folder's SQLite for an empty URL) and fills its period once.
+bool useEngine(const QString &url, QString *message)
 {
+    static QStringList filled;
+    Database::instance().close();
+    if (!ConnectDb(url.isEmpty() ? LoginType::Local : LoginType::Shared, url, message))
+        return false;
+    if (!filled.contains(url)) {
+        fillPeriod();
+        filled << url;
+    }
+    return true;
+}
+
+void BM_Settle(benchmark::State &state, const QString &url)
+{
+    QString message;
+    if (!useEngine(url, &message)) {
+        state.SkipWithError(message.toStdString().c_str());
+        return;
+    }
     const DrawCheck check = CheckDraw(QStringLiteral("2026"), QStringLiteral("140"),
                                       {QStringLiteral("3"), QStringLiteral("11"), QStringLiteral("19"),
                                        QStringLiteral("27"), QStringLiteral("35"), QStringLiteral("43")},
@@ -141,19 +163,41 @@ void BM_Settle(benchmark::State &state)
             state.SkipWithError(r.message.toStdString().c_str());
         rows = static_cast<int>(r.rows.size());
     }
+    if (rows < kAccounts + 3)
+        state.SkipWithError("the result table has not every account");
     state.SetLabel(std::to_string(rows) + " result rows");
 }
 
 } // namespace
 
-BENCHMARK(BM_Settle)->Unit(benchmark::kMillisecond)->Iterations(3);
-
+// SQLite always; PostgreSQL as well when LHC_BENCH_DB_URL names an empty database.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    BenchDatabase db;
-    if (!db.ok())
-        return 1;
-    fillPeriod();
-    return runBenchmarks(argc, argv);
+    QTemporaryDir dir;
+    initDataDir(dir.path());
+    benchmark::RegisterBenchmark("BM_Settle/SQLite", BM_Settle, QString())
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    const QString url = qEnvironmentVariable("LHC_BENCH_DB_URL");
+    if (!url.isEmpty())
+        benchmark::RegisterBenchmark("BM_Settle/PostgreSQL", BM_Settle, url)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    benchmark::Initialize(&argc, argv);
+    // PostgreSQL's time against SQLite's of the same run.
+    RatioReporter reporter(
+        [](const std::string &name) {
+            const auto at = name.find("PostgreSQL");
+            return at == std::string::npos ? std::string() : std::string(name).replace(at, 10, "SQLite");
+        },
+        [](const std::string &, double ms, double sqliteMs) {
+            std::fprintf(stdout, "PostgreSQL %.0f ms = %.2f x SQLite %.0f ms (targets: SQLite under 2000 ms, "
+                                 "PostgreSQL within 2 x)\n",
+                         ms, ms / sqliteMs, sqliteMs);
+        });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    Database::instance().close();
+    return 0;
 }

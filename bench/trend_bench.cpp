@@ -60,6 +60,19 @@ void BM_AddDraw(benchmark::State &state)
     }
 }
 
+// Correcting the first period of a full year: the 149 periods after it are counted again.
+void BM_ReplaceFirstOfAYear(benchmark::State &state)
+{
+    QRandomGenerator rng(13);
+    const QString first = periodKey(2012, 1);
+    for (auto _ : state) {
+        QString message;
+        if (!addDraw(randomDraw(first, rng), &message))
+            state.SkipWithError(message.toStdString().c_str());
+    }
+    state.SetLabel("recounts 149 periods");
+}
+
 void BM_LoadLast50(benchmark::State &state, int view)
 {
     TrendRange range;
@@ -72,6 +85,7 @@ void BM_LoadLast50(benchmark::State &state, int view)
 } // namespace
 
 BENCHMARK(BM_AddDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceFirstOfAYear)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadLast50, 特码走势图, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadLast50, 波段, 8)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,5 @@
 #include "CommandParser.h"
+#include "Pictures.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -7,7 +8,7 @@
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = lhc::cli::makeApplication(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("lhc"));
     QCoreApplication::setApplicationName(QStringLiteral("lhc"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LHC_VERSION));

@@ -1,17 +1,15 @@
-// client rename/delete/list, odds, period clear/save/open/restore, trend add/import/show.
+// client rename/delete/list, odds, period clear/save/open/restore.
 #include "CommandParser.h"
 #include "Vocabulary.h"
 
 #include "admin/Accounts.h"
 #include "admin/Odds.h"
 #include "app/Runtime.h"
-#include "settle/Trend.h"
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
 #include "store/PeriodData.h"
 #include "store/Refresh.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace lhc::cli {
@@ -148,108 +146,6 @@ int runPeriodRestore(Invocation &inv)
     return kExitOk;
 }
 
-// A trend table; hits of the number views ("NN\t") print as "*NN".
-void trendTable(Invocation &inv, const TrendTable &table)
-{
-    inv.out().table(QStringLiteral("走势"), table.titles);
-    for (QStringList row : table.rows) {
-        QVariantList cells;
-        for (QString &cell : row)
-            cells << (cell.endsWith(QLatin1Char('\t')) ? QLatin1Char('*') + cell.chopped(1) : cell);
-        inv.out().row(cells);
-    }
-}
-
-int runTrendAdd(Invocation &inv)
-{
-    bool yearOk = false, periodOk = false;
-    const int year = inv.arg(0).toInt(&yearOk);
-    const int period = inv.arg(1).toInt(&periodOk);
-    const QStringList numbers = inv.arg(2).split(QLatin1Char(','));
-    if (!yearOk || year < 1000 || year > 9999)
-        return inv.usageError(QStringLiteral("年份“") + inv.arg(0) + QStringLiteral("”无效：需要四位数字。"));
-    if (!periodOk || period < 0 || period > 999)
-        return inv.usageError(QStringLiteral("期数“") + inv.arg(1) + QStringLiteral("”无效：需要 0 到 999。"));
-    TrendDraw draw;
-    draw.key = periodKey(year, period);
-    bool ok = numbers.size() == 7;
-    for (int i = 0; ok && i < 7; ++i) {
-        const int n = numbers[i].trimmed().toInt(&ok);
-        if (i < 6)
-            draw.regular[i] = n;
-        else
-            draw.special = n;
-    }
-    if (!ok)
-        return inv.usageError(QStringLiteral("开奖号码“") + inv.arg(2) +
-                              QStringLiteral("”无效：需要六个平码和一个特码，以逗号分隔（0 表示未开出）。"));
-    QString message;
-    if (!addDraw(draw, &message))
-        return inv.failAbout(draw.key, message);
-    TrendRange range;
-    range.kind = TrendRange::FromTo;
-    range.from = range.to = draw.key;
-    trendTable(inv, loadTrendView(0, range));
-    return kExitOk;
-}
-
-int runTrendImport(Invocation &inv)
-{
-    const QString source = inv.args().isEmpty() ? drawListUrl() : inv.arg(0);
-    QString text, message;
-    if (source.startsWith(QStringLiteral("http://")) || source.startsWith(QStringLiteral("https://")) || source.isEmpty()) {
-        inv.status(QStringLiteral("正在下载开奖记录：") + source);
-        if (!fetchDrawList(source, &text, &message))
-            return inv.failAbout(source, QStringLiteral("更新失败：") + message);
-    } else {
-        QFile file(source);
-        if (!file.open(QIODevice::ReadOnly))
-            return inv.fail(QStringLiteral("无法读取文件 ") + source + QStringLiteral("：") + file.errorString());
-        text = QString::fromUtf8(file.readAll());
-    }
-    const int applied = importDrawList(text, &message);
-    if (!message.isEmpty())
-        return inv.failAbout(source, QStringLiteral("已导入 ") + QString::number(applied) + QStringLiteral(" 期，其后停止：") +
-                                         message);
-    inv.out().table(QStringLiteral("导入"), {QStringLiteral("来源"), QStringLiteral("期数")});
-    inv.out().row({source, applied});
-    return kExitOk;
-}
-
-int runTrendShow(Invocation &inv)
-{
-    const int view = trendViewIndex(inv.arg(0));
-    if (view < 0)
-        return inv.usageError(QStringLiteral("没有这个分类：") + inv.arg(0) + QStringLiteral("（") +
-                              trendViewNames().join(QLatin1Char(',')) + QStringLiteral("）"));
-    const bool last = inv.isSet(QStringLiteral("last"));
-    const bool year = inv.isSet(QStringLiteral("year"));
-    const bool fromTo = inv.isSet(QStringLiteral("from")) || inv.isSet(QStringLiteral("to"));
-    if (int(last) + int(year) + int(fromTo) > 1)
-        return inv.usageError(QStringLiteral("--last、--year 和 --from/--to 只能选一种。"));
-    TrendRange range;
-    if (last) {
-        range.kind = TrendRange::Last;
-        if (!inv.readInteger(QStringLiteral("last"), &range.last, 1, 1000000))
-            return kExitUsage;
-    } else if (year) {
-        range.kind = TrendRange::Year;
-        range.year = inv.value(QStringLiteral("year"));
-    } else if (fromTo) {
-        range.kind = TrendRange::FromTo;
-        range.from = inv.value(QStringLiteral("from"));
-        range.to = inv.value(QStringLiteral("to"));
-    }
-    if (inv.isSet(QStringLiteral("counts"))) {
-        inv.out().table(QStringLiteral("次数"), {QStringLiteral("项目"), QStringLiteral("次数")});
-        for (const HitCount &h : CxCs(view, range))
-            inv.out().row({h.item, h.count});
-        return kExitOk;
-    }
-    trendTable(inv, loadTrendView(view, range));
-    return kExitOk;
-}
-
 const bool registered = [] {
     const QString name = QStringLiteral("姓名");
     registerCommand({
@@ -333,34 +229,6 @@ const bool registered = [] {
         .summary = QStringLiteral("检查主数据库能否打开"),
         .run = runPeriodRestore,
         .needsDatabase = false,
-    });
-    registerCommand({
-        .name = QStringLiteral("trend add"),
-        .task = Task::Settlement,
-        .summary = QStringLiteral("新增或替换一期开奖记录"),
-        .args = {{QStringLiteral("年份"), QStringLiteral("四位数字")},
-                 {QStringLiteral("期数"), QStringLiteral("0 到 999")},
-                 {QStringLiteral("号码"), QStringLiteral("六个平码和特码，以逗号分隔，如 1,2,3,4,5,6,49（0 表示未开出）")}},
-        .run = runTrendAdd,
-    });
-    registerCommand({
-        .name = QStringLiteral("trend import"),
-        .task = Task::Settlement,
-        .summary = QStringLiteral("导入开奖记录列表（文件或网址，默认为设置中的下载地址）"),
-        .args = {{QStringLiteral("来源"), QStringLiteral("文件或 http(s) 网址"), Argument::Optional}},
-        .run = runTrendImport,
-    });
-    registerCommand({
-        .name = QStringLiteral("trend show"),
-        .task = Task::Settlement,
-        .summary = QStringLiteral("走势表（中奖号码显示为 *NN），或各项目出现的次数"),
-        .args = {{QStringLiteral("分类"), QStringLiteral("走势分类的名称或序号")}},
-        .options = {{{QStringLiteral("last")}, QStringLiteral("期数"), QStringLiteral("最近若干期")},
-                    {{QStringLiteral("year")}, QStringLiteral("年份"), QStringLiteral("某一年")},
-                    {{QStringLiteral("from")}, QStringLiteral("期号"), QStringLiteral("从这一期（如 2026001）")},
-                    {{QStringLiteral("to")}, QStringLiteral("期号"), QStringLiteral("到这一期")},
-                    {{QStringLiteral("counts")}, {}, QStringLiteral("只列出各项目出现的次数")}},
-        .run = runTrendShow,
     });
     return true;
 }();

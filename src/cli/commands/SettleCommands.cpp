@@ -1,5 +1,6 @@
 // settle, bills, pay, statement: settling a draw, the history bills and the client statements.
 #include "CommandParser.h"
+#include "Pictures.h"
 #include "Vocabulary.h"
 
 #include "settle/Bills.h"
@@ -39,8 +40,49 @@ QString unwritable(const QString &path)
     return {};
 }
 
+QString levelOf(const QString &name)
+{
+    return GetFieldValue(QStringLiteral("khlb"), QStringLiteral("级别"), QStringLiteral("姓名 = ?"), {name});
+}
+
+// The settled rows of one person or of everybody: the bundle-special list and the regular-number list.
+void detailTables(Output &out, const QString &name)
+{
+    const QStringList head = {QStringLiteral("姓名"),     QStringLiteral("方法"),     QStringLiteral("项目"),
+                              QStringLiteral("金额"),     QStringLiteral("回水点数"), QStringLiteral("应付回水"),
+                              QStringLiteral("赔率"),     QStringLiteral("应付赔金"), QStringLiteral("是否中奖")};
+    const QString yes = QStringLiteral("是"), no = QStringLiteral("否");
+    out.table(QStringLiteral("包特明细"), head + QStringList{QStringLiteral("是否打和"), QStringLiteral("输赢")});
+    for (const DetailRow &r : BaoteDetails(name))
+        out.row({r.name, r.method, r.item, r.amount, r.rebatePercent, r.rebate, r.odds, r.payout, r.won ? yes : no,
+                 r.tied ? yes : no, r.result});
+    out.table(QStringLiteral("平码明细"), head + QStringList{QStringLiteral("中奖类型"), QStringLiteral("输赢")});
+    for (const DetailRow &r : PlmDetails(name))
+        out.row({r.name, r.method, r.item, r.amount, r.rebatePercent, r.rebate, r.odds, r.payout, r.won ? yes : no,
+                 r.winType, r.result});
+}
+
 int runSettle(Invocation &inv)
 {
+    const bool details = inv.isSet(QStringLiteral("details"));
+    const bool post = inv.isSet(QStringLiteral("post"));
+    const qsizetype given = inv.args().size();
+    // --details alone lists the rows as the last settlement left them: of everybody or of NAME.
+    if (details && given <= 1) {
+        if (post || inv.isSet(QStringLiteral("xlsx")) || inv.isSet(QStringLiteral("replace")))
+            return inv.usageError(QStringLiteral("不结算时只能用 --details。"));
+        if (given == 1 && levelOf(inv.arg(0)).isEmpty())
+            return inv.fail(noSuchAccount(inv.arg(0)));
+        detailTables(inv.out(), inv.arg(0));
+        return kExitOk;
+    }
+    if (given != 3 && !(details && given == 4))
+        return inv.usageError(QStringLiteral("需要年份、期数和开奖号码（用 --details 时可再加一个姓名）。"));
+    if (inv.isSet(QStringLiteral("replace")) && !post)
+        return inv.usageError(QStringLiteral("--replace 只能和 --post 一起用。"));
+    const QString detailName = inv.arg(3);
+    if (!detailName.isEmpty() && levelOf(detailName).isEmpty())
+        return inv.fail(noSuchAccount(detailName));
     const QStringList numbers = inv.arg(2).split(QLatin1Char(','));
     if (numbers.size() != 7)
         return inv.usageError(QStringLiteral("开奖号码须为六个平码和一个特码，以逗号分隔。"));
@@ -62,19 +104,21 @@ int runSettle(Invocation &inv)
             return inv.failAbout(xlsx, QStringLiteral("导出失败：") + message);
         inv.status(QStringLiteral("已导出：") + xlsx);
     }
-    if (inv.isSet(QStringLiteral("post"))) {
-        const PostBillsResult posted = PostToBills(result, [](const QString &) { return true; });
-        if (!posted.ok)
-            return inv.fail(posted.message);
-        inv.status(posted.message);
+    if (post) {
+        // Replacing a posted bill cannot be undone: only on request.
+        const QStringList posted = BillsToReplace(result);
+        if (!posted.isEmpty() && !inv.isSet(QStringLiteral("replace")))
+            return inv.fail(posted.join(QStringLiteral("、")) + QStringLiteral(" 已经有第 ") + result.draw.periodKey() +
+                            QStringLiteral(" 期的帐单，没有过帐；要替换这些帐单请加 --replace。"));
+        const PostBillsResult done = PostToBills(result, [](const QString &) { return true; });
+        if (!done.ok)
+            return inv.fail(done.message);
+        inv.status(done.message);
     }
     resultTable(inv.out(), result);
+    if (details)
+        detailTables(inv.out(), detailName);
     return kExitOk;
-}
-
-QString levelOf(const QString &name)
-{
-    return GetFieldValue(QStringLiteral("khlb"), QStringLiteral("级别"), QStringLiteral("姓名 = ?"), {name});
 }
 
 void balanceTable(Output &out, const BillView &view)
@@ -155,15 +199,58 @@ int runPay(Invocation &inv)
     return kExitOk;
 }
 
+int runBillsDelete(Invocation &inv)
+{
+    bool ok = false;
+    const int id = inv.arg(0).toInt(&ok);
+    if (!ok)
+        return inv.usageError(QStringLiteral("帐单编号“") + inv.arg(0) + QStringLiteral("”无效：需要 bills 列出的 ID。"));
+    const std::optional<BillRow> row = FindBill(id);
+    if (!row)
+        return inv.fail(QStringLiteral("没有编号为 ") + inv.arg(0) + QStringLiteral(" 的帐单。"));
+    if (!DeleteBillRow(id))
+        return inv.failAbout(inv.arg(0), QStringLiteral("删除帐单失败。"));
+    inv.status(QStringLiteral("已删除 ") + row->name + QLatin1Char(' ') + row->summary + QLatin1Char(' ') +
+               billAmountText(row->amount));
+    const QString level = levelOf(row->name).isEmpty() ? row->level : levelOf(row->name);
+    balanceTable(inv.out(), PersonBills(row->name, level));
+    return kExitOk;
+}
+
+int runBillsClear(Invocation &inv)
+{
+    const QString name = inv.arg(0);
+    const int rows = GetRecordCount(QStringLiteral("lszd"), QStringLiteral("姓名 = ?"), {name});
+    if (rows == 0)
+        return inv.fail(name + QStringLiteral(" 没有帐单。"));
+    QString message;
+    if (!ClearBills(name, &message))
+        return inv.failAbout(name, message);
+    inv.status(message);
+    inv.out().table(QStringLiteral("清空"), {QStringLiteral("姓名"), QStringLiteral("笔数")});
+    inv.out().row({name, rows});
+    return kExitOk;
+}
+
 int runStatement(Invocation &inv)
 {
     const QString name = inv.arg(0);
     const QString level = levelOf(name);
     if (level.isEmpty())
         return inv.fail(noSuchAccount(name));
+    const QString pdf = inv.value(QStringLiteral("pdf"));
+    if (!pdf.isEmpty())
+        if (const QString why = unwritable(pdf); !why.isEmpty())
+            return inv.fail(why);
     const QStringList lines =
         ClientStatement(name, level == kLevelDealer,
                         inv.isSet(QStringLiteral("by-amount")) ? StatementLayout::ByAmount : StatementLayout::ByZodiac);
+    if (!pdf.isEmpty()) {
+        QString message;
+        if (!writeStatementFile(lines, QStringLiteral("客户清单 – ") + name, pdf, &message))
+            return inv.failAbout(pdf, message);
+        inv.status(QStringLiteral("已保存：") + pdf);
+    }
     inv.out().text(QStringLiteral("对帐单"), lines.join(QLatin1Char('\n')));
     return kExitOk;
 }
@@ -174,11 +261,15 @@ const bool registered = [] {
         .name = QStringLiteral("settle"),
         .task = Task::Settlement,
         .summary = QStringLiteral("按开奖号码结算本期，显示每个人的输赢"),
-        .args = {{QStringLiteral("年份"), QStringLiteral("四位数字")},
-                 {QStringLiteral("期数"), QStringLiteral("本年的第几期")},
-                 {QStringLiteral("号码"), QStringLiteral("六个平码和特码，以逗号分隔，如 1,2,3,4,5,6,7")}},
-        .options = {{{QStringLiteral("post")}, {}, QStringLiteral("把结果过帐到历史帐单（同一期已有的帐单被替换）")},
-                    {{QStringLiteral("xlsx")}, QStringLiteral("文件"), QStringLiteral("另存为 Excel 文件")}},
+        .details = QStringLiteral("只用 --details [姓名] 时不结算，列出上次结算后每笔包特和平码的结果。"),
+        .args = {{QStringLiteral("年份"), QStringLiteral("四位数字"), Argument::Optional},
+                 {QStringLiteral("期数"), QStringLiteral("本年的第几期（1 到 999）"), Argument::Optional},
+                 {QStringLiteral("号码"), QStringLiteral("六个平码和特码，以逗号分隔，如 1,2,3,4,5,6,7"), Argument::Optional},
+                 {name, QStringLiteral("--details 只列这个人的"), Argument::Optional}},
+        .options = {{{QStringLiteral("post")}, {}, QStringLiteral("把结果过帐到历史帐单")},
+                    {{QStringLiteral("replace")}, {}, QStringLiteral("过帐时替换这一期已有的帐单（结果为 0 的删去）")},
+                    {{QStringLiteral("xlsx")}, QStringLiteral("文件"), QStringLiteral("另存为 Excel 文件")},
+                    {{QStringLiteral("details")}, {}, QStringLiteral("再列出每笔包特和平码的结算结果")}},
         .run = runSettle,
     });
     registerCommand({
@@ -209,11 +300,28 @@ const bool registered = [] {
             },
     });
     registerCommand({
+        .name = QStringLiteral("bills delete"),
+        .task = Task::Settlement,
+        .summary = QStringLiteral("删除历史帐单中的一笔"),
+        .args = {{QStringLiteral("ID"), QStringLiteral("bills 列出的帐单编号")}},
+        .run = runBillsDelete,
+        .destructive = Confirmation{QStringLiteral("确实要删除编号为 %1 的帐单吗？")},
+    });
+    registerCommand({
+        .name = QStringLiteral("bills clear"),
+        .task = Task::Settlement,
+        .summary = QStringLiteral("清空一个人（玩家和上庄两方）的所有帐单"),
+        .args = {{name, QStringLiteral("玩家或上庄")}},
+        .run = runBillsClear,
+        .destructive = Confirmation{QStringLiteral("确定要清空 %1 的所有帐单吗？")},
+    });
+    registerCommand({
         .name = QStringLiteral("statement"),
         .task = Task::Settlement,
         .summary = QStringLiteral("一个玩家或上庄本期的对帐单"),
         .args = {{name, QStringLiteral("玩家或上庄")}},
-        .options = {{{QStringLiteral("by-amount")}, {}, QStringLiteral("散码按金额分组（默认按生肖）")}},
+        .options = {{{QStringLiteral("by-amount")}, {}, QStringLiteral("散码按金额分组（默认按生肖）")},
+                    {{QStringLiteral("pdf")}, QStringLiteral("文件"), QStringLiteral("另存为 PDF 文件（可打印后交给客户）")}},
         .run = runStatement,
     });
     return true;

@@ -9,6 +9,8 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+
 namespace lhc {
 
 namespace {
@@ -69,20 +71,45 @@ QString rtfRow(const QStringList &cells, bool bold)
     return row + QStringLiteral("\\row\n");
 }
 
+// A spreadsheet column as wide as its longest text (a Chinese character takes two), within limits.
+double columnWidth(const GridData &grid, int column)
+{
+    auto width = [](const QString &text) {
+        int w = 0;
+        for (const QChar c : text)
+            w += c.unicode() < 0x2E80 ? 1 : 2;
+        return w;
+    };
+    int widest = width(grid.titles.value(column));
+    for (const QStringList &row : grid.rows)
+        widest = std::max(widest, width(row.value(column)));
+    return std::clamp(widest + 2, 8, 60);
+}
+
 bool writeExcel(const GridData &grid, const QString &path, QString *message)
 {
     lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
     if (!book)
         return setMessage(message, QStringLiteral("无法创建文件：") + path);
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    auto put = [&](int row, const QStringList &cells) {
-        for (int c = 0; c < cells.size(); ++c)
-            worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(c),
-                                   cells.at(c).toUtf8().constData(), nullptr);
+    auto put = [&](int row, const QStringList &cells, bool titles) {
+        for (int c = 0; c < cells.size(); ++c) {
+            const auto r = static_cast<lxw_row_t>(row);
+            const auto col = static_cast<lxw_col_t>(c);
+            bool isNumber = false;
+            const double value = cells.at(c).toDouble(&isNumber);
+            // Amounts as numbers, so that a spreadsheet sums and sorts them; they show as on screen.
+            if (!titles && isNumber && grid.numberColumns.contains(c))
+                worksheet_write_number(sheet, r, col, value, nullptr);
+            else
+                worksheet_write_string(sheet, r, col, cells.at(c).toUtf8().constData(), nullptr);
+        }
     };
-    put(0, grid.titles);
+    put(0, grid.titles, true);
     for (int r = 0; r < grid.rows.size(); ++r)
-        put(r + 1, grid.rows.at(r));
+        put(r + 1, grid.rows.at(r), false);
+    for (int c = 0; c < grid.titles.size(); ++c)
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), columnWidth(grid, c), nullptr);
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR)
         return setMessage(message, QString::fromUtf8(lxw_strerror(error)));
@@ -107,6 +134,7 @@ GridData orderHistoryGrid(const QList<OrderHeader> &orders, bool showName)
     if (showName)
         grid.titles << QStringLiteral("姓名");
     grid.titles << QStringLiteral("总额") << QStringLiteral("来源") << QStringLiteral("摘要");
+    grid.numberColumns << static_cast<int>(grid.titles.indexOf(QStringLiteral("总额")));
     for (const OrderHeader &o : orders) {
         QStringList row{o.time, o.operatorName};
         if (showName)

@@ -16,6 +16,7 @@ QList<OrderHeader> historyOrders(const QString &level = {}, const QString &name 
 struct GridData {
     QStringList titles;
     QList<QStringList> rows;
+    QList<int> numberColumns; // columns whose cells are amounts: numbers in a spreadsheet
 };
 
 // The order grid as the history shows it: 时间, 操作员, 姓名 (unless one name is shown), 总额, 来源, 摘要.

@@ -57,6 +57,43 @@ double DealerBalance(const QString &name)
     return reading(false, kLevelDealer, name);
 }
 
+QList<BillRow> filterBills(const QList<BillRow> &rows, const BillFilter &filter)
+{
+    QList<BillRow> out;
+    for (const BillRow &r : rows) {
+        if (!filter.period.isEmpty() && r.period != filter.period)
+            continue;
+        if (filter.from.isValid() || filter.to.isValid()) {
+            const QDate day = QDate::fromString(r.date.left(10), QStringLiteral("yyyy-MM-dd"));
+            if (!day.isValid() || (filter.from.isValid() && day < filter.from) || (filter.to.isValid() && day > filter.to))
+                continue;
+        }
+        out << r;
+    }
+    return out;
+}
+
+QStringList billPeriods()
+{
+    QStringList periods;
+    GetFirstColumn(QStringLiteral("SELECT DISTINCT 期号 FROM lszd WHERE 期号 <> '' ORDER BY 期号 DESC"), periods);
+    return periods;
+}
+
+double billsSum(const QList<BillRow> &rows, const QString &level)
+{
+    static const QStringList clientPlus = {QStringLiteral("应付"), QStringLiteral("收款"), QStringLiteral("输")};
+    double sum = 0;
+    for (const BillRow &r : rows) {
+        const double client = clientPlus.contains(r.summary) ? r.amount : -r.amount;
+        if (level == kLevelClient)
+            sum += client;
+        else if (level == kLevelDealer || r.level == kLevelDealer || r.level == kLevelClient)
+            sum -= client; // the dealer reading, and in the all view less the client reading
+    }
+    return RoundAmount(sum);
+}
+
 QString billAmountText(double value)
 {
     return formatAmount(value);
@@ -127,6 +164,14 @@ PaymentResult RecordPayment(const QString &level, const QString &name, PaymentKi
     result.error = !result.written;
     result.message = word + (result.written ? QStringLiteral("成功！") : QStringLiteral("失败！"));
     return result;
+}
+
+std::optional<BillRow> FindBill(int id)
+{
+    const QList<BillRow> rows = readRows(QStringLiteral(" WHERE ID = ?"), {id});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
 }
 
 QString deleteBillQuestion()

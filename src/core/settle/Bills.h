@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace lhc {
 
@@ -41,6 +45,9 @@ struct PaymentResult {
 };
 PaymentResult RecordPayment(const QString &level, const QString &name, PaymentKind kind, const QString &amountText);
 
+// The row with an ID, when there is one.
+std::optional<BillRow> FindBill(int id);
+
 // The question and the deletion of one row by its ID.
 QString deleteBillQuestion();
 bool DeleteBillRow(int id);
@@ -48,6 +55,22 @@ bool DeleteBillRow(int id);
 // Deletes every row of the name (both levels). Returns the message to show.
 QString clearBillsQuestion(const QString &name);
 bool ClearBills(const QString &name, QString *message = nullptr);
+
+// Narrows a view's rows to one period key (empty: any period) and to dates from `from` to `to`
+// (both included; an invalid date leaves that side open).
+struct BillFilter {
+    QString period;
+    QDate from, to;
+    bool isEmpty() const { return period.isEmpty() && !from.isValid() && !to.isValid(); }
+};
+QList<BillRow> filterBills(const QList<BillRow> &rows, const BillFilter &filter);
+
+// The period keys of the bills, newest first.
+QStringList billPeriods();
+
+// The sum of rows as a view reads them: the client reading for "玩家", the dealer reading for
+// "上庄", and for an empty level (the all view) the dealers' rows less the clients' rows.
+double billsSum(const QList<BillRow> &rows, const QString &level);
 
 // The number text of a balance or amount as the ledger shows it.
 QString billAmountText(double value);

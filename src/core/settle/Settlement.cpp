@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lhc {
@@ -34,6 +35,11 @@ bool toInteger(const QString &text, int *value)
     bool ok = false;
     *value = text.trimmed().toInt(&ok);
     return ok;
+}
+
+bool isDigits(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 QString notANumber(const QString &text)
@@ -190,10 +196,35 @@ private:
     int m_rows = 0;
 };
 
+// Counts settled rows for the progress report; the callback can stop the settlement.
+struct Cancelled {};
+class RowProgress {
+public:
+    RowProgress(const SettleProgress &report, qint64 total) : m_report(report), m_total(total) {}
+    void step()
+    {
+        ++m_done;
+        if (m_report && (m_done % 1000 == 0 || m_done == m_total) && !m_report(m_done, m_total))
+            throw Cancelled{};
+    }
+
+private:
+    const SettleProgress &m_report;
+    qint64 m_total;
+    qint64 m_done = 0;
+};
+
+qint64 rowCount(const QString &table)
+{
+    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
 // Reads every row of BaoTe or Plm, settles each distinct input once and writes the outcomes back.
 // Adds each row to its person's sums.
 template <typename SettleFn>
-void settleTable(const QString &table, bool baote, QHash<QString, PersonSums> &sums, SettleFn settle)
+void settleTable(const QString &table, bool baote, QHash<QString, PersonSums> &sums, RowProgress &progress,
+                 SettleFn settle)
 {
     QList<RowKey> rows;
     {
@@ -214,6 +245,7 @@ void settleTable(const QString &table, bool baote, QHash<QString, PersonSums> &s
         }
         PersonSums &p = sums[row.name];
         (baote ? p.baote : p.plm).add(row.amount, *it);
+        progress.step();
     }
     writer.flush();
 }
@@ -300,14 +332,18 @@ QList<DetailRow> details(const QString &table, bool baote, const QString &name)
 {
     const QString extra = baote ? QStringLiteral("是否打和") : QStringLiteral("中奖类型");
     QMutexLocker lock(&Database::instance().lock());
-    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 方法, 项目, 金额, 回水点数, 应付回水, 赔率, 应付赔金, "
-                                                           "是否中奖, ") +
-                                                extra + QStringLiteral(", 输赢 FROM ") + table +
-                                                QStringLiteral(" WHERE 姓名 = ?"),
-                                            {name});
+    // Everybody's rows come person by person.
+    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT b.方法, b.项目, b.金额, b.回水点数, b.应付回水, b.赔率, "
+                                                           "b.应付赔金, b.是否中奖, b.") +
+                                                extra + QStringLiteral(", b.输赢, b.姓名 FROM ") + table +
+                                                (name.isEmpty() ? QStringLiteral(" b ORDER BY b.姓名, ")
+                                                                : QStringLiteral(" b WHERE b.姓名 = ? ORDER BY ")) +
+                                                betEntryOrder(QStringLiteral("b")),
+                                            name.isEmpty() ? QVariantList{} : QVariantList{name});
     QList<DetailRow> rows;
     while (q.next()) {
         DetailRow r;
+        r.name = q.value(10).toString();
         r.method = q.value(0).toString();
         r.item = q.value(1).toString();
         r.amount = q.value(2).toDouble();
@@ -326,7 +362,30 @@ QList<DetailRow> details(const QString &table, bool baote, const QString &name)
     return rows;
 }
 
+// The names that have a bill of the period.
+QSet<QString> billNamesOfPeriod(const QString &periodKey)
+{
+    QMutexLocker lock(&Database::instance().lock());
+    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名 FROM lszd WHERE 期号 = ?"), {periodKey});
+    QSet<QString> names;
+    while (q.next())
+        names.insert(q.value(0).toString());
+    return names;
+}
+
+QString replaceQuestion(const QString &name, const QString &periodKey)
+{
+    return name + QStringLiteral(" 已经存在第 ") + periodKey + QStringLiteral(" 期的帐单，替换后将不可恢复，替换吗？");
+}
+
 } // namespace
+
+QString betEntryOrder(const QString &alias)
+{
+    const QString a = alias + QLatin1Char('.');
+    return QStringLiteral("COALESCE((SELECT MIN(x.序号) FROM xzlb x WHERE x.ID = ") + a + QStringLiteral("ID), 0), ") + a +
+           QStringLiteral("时间, ") + a + QStringLiteral("ID, ") + a + QStringLiteral("项目");
+}
 
 QString DrawNumbers::billText() const
 {
@@ -346,8 +405,18 @@ DrawCheck CheckDraw(const QString &year, const QString &period, const QStringLis
         check.message = notANumber(year);
         return check;
     }
+    // The period key is the four-digit year and the period of at most three digits: anything
+    // longer would make another key (2026 and 1234 would read as period 20261234).
+    if (year.trimmed().size() != 4 || !isDigits(year.trimmed())) {
+        check.message = QStringLiteral("无效的年份，请重输。");
+        return check;
+    }
     if (!toInteger(period, &value) || value < 0) {
         check.message = notANumber(period);
+        return check;
+    }
+    if (value < 1 || value > 999 || period.trimmed().size() > 3 || !isDigits(period.trimmed())) {
+        check.message = QStringLiteral("无效的期号，请重输。");
         return check;
     }
     check.field = 0;
@@ -418,7 +487,7 @@ QString resultCellText(double value)
     return value == 0 ? QString() : formatAmount(value);
 }
 
-SettleResult Settle(const DrawNumbers &draw)
+SettleResult Settle(const DrawNumbers &draw, const SettleProgress &progress)
 {
     SettleResult result;
     result.draw = draw;
@@ -432,11 +501,12 @@ SettleResult Settle(const DrawNumbers &draw)
         Transaction tx;
         odds = readOdds();
         const QHash<QString, QString> ties = readTieNumbers();
-        settleTable(QStringLiteral("BaoTe"), true, sums, [&](const RowKey &row) {
+        RowProgress rows(progress, progress ? rowCount(QStringLiteral("BaoTe")) + rowCount(QStringLiteral("Plm")) : 0);
+        settleTable(QStringLiteral("BaoTe"), true, sums, rows, [&](const RowKey &row) {
             return SettleBaoteRow(draw, row.method, row.item, row.numbers, row.amount, odds[row.name],
                                   ties.value(row.method), noRebateOnTie);
         });
-        settleTable(QStringLiteral("Plm"), false, sums, [&](const RowKey &row) {
+        settleTable(QStringLiteral("Plm"), false, sums, rows, [&](const RowKey &row) {
             return SettlePlmRow(draw, row.method, row.item, row.amount, odds[row.name]);
         });
         single = readSingleNumberTotals();
@@ -448,6 +518,10 @@ SettleResult Settle(const DrawNumbers &draw)
             throw DbError(error);
     } catch (const DbError &e) {
         result.message = QStringLiteral("对奖失败：") + e.message();
+        return result;
+    } catch (const Cancelled &) {
+        result.cancelled = true;
+        result.message = QStringLiteral("对奖已取消，没有改动任何数据。");
         return result;
     }
     Settings::instance().set(Key::KJHM, draw.kjhmText());
@@ -483,18 +557,16 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
     const QString drawText = result.draw.billText();
     QSet<QString> existing;
     try {
-        QMutexLocker lock(&Database::instance().lock());
-        QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名 FROM lszd WHERE 期号 = ?"), {periodKey});
-        while (q.next())
-            existing.insert(q.value(0).toString());
+        existing = billNamesOfPeriod(periodKey);
     } catch (const DbError &) {
         post.message = QStringLiteral("部份或全部过帐失败。");
         return post;
     }
 
     // The questions are asked before anything is written, so no dialog waits inside the transaction.
+    enum class Action { Insert, Replace, Remove };
     struct Write {
-        bool replace;
+        Action action;
         QString level, name, summary;
         double amount;
     };
@@ -502,21 +574,24 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
     bool replaceAll = false;
     for (const ResultRow &row : result.rows) {
         // Summary rows are told apart by their kind, so a person with a summary row's name still posts.
-        if (!row.isPerson() || row.values[AllResult] == 0)
+        if (!row.isPerson())
             continue;
         const double total = row.values[AllResult];
+        const bool posted = existing.contains(row.name);
+        // A result of 0 posts nothing, but it must not leave the bill of an earlier settlement of
+        // this period standing: that bill is removed like any other is replaced.
+        if (total == 0 && !posted)
+            continue;
         const bool client = row.kind == ResultRow::Kind::Client;
         const QString summary = (total < 0) == client ? QStringLiteral("应付") : QStringLiteral("应收");
-        Write w{false, row.level(), row.name, summary, std::abs(total)};
-        if (existing.contains(row.name)) {
+        Write w{Action::Insert, row.level(), row.name, summary, std::abs(total)};
+        if (posted) {
             if (!replaceAll) {
-                const QString question = row.name + QStringLiteral(" 已经存在第 ") + periodKey +
-                                         QStringLiteral(" 期的帐单，替换后将不可恢复，替换吗？");
-                if (!askReplace || !askReplace(question))
+                if (!askReplace || !askReplace(replaceQuestion(row.name, periodKey)))
                     continue;
                 replaceAll = true;
             }
-            w.replace = true;
+            w.action = total == 0 ? Action::Remove : Action::Replace;
         }
         writes << w;
     }
@@ -525,34 +600,50 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
     try {
         Transaction tx;
         // A bill another station wrote since the questions were asked is never doubled.
-        QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名 FROM lszd WHERE 期号 = ?"), {periodKey});
-        while (q.next())
-            if (!existing.contains(q.value(0).toString()))
-                throw DbError(QStringLiteral("帐单已被修改"));
+        if (billNamesOfPeriod(periodKey) != existing)
+            throw DbError(QStringLiteral("帐单已被修改"));
         for (const Write &w : writes) {
-            if (w.replace) {
+            switch (w.action) {
+            case Action::Replace:
                 Database::instance().exec(QStringLiteral("UPDATE lszd SET 日期 = ?, 开奖号码 = ?, 操作摘要 = ?, 金额 = ? "
                                                          "WHERE 姓名 = ? AND 期号 = ?"),
                                           {now, drawText, w.summary, w.amount, w.name, periodKey});
                 ++post.replaced;
-            } else {
+                break;
+            case Action::Remove:
+                Database::instance().exec(QStringLiteral("DELETE FROM lszd WHERE 姓名 = ? AND 期号 = ?"),
+                                          {w.name, periodKey});
+                ++post.removed;
+                break;
+            case Action::Insert:
                 Database::instance().exec(QStringLiteral("INSERT INTO lszd (级别, 姓名, 日期, 期号, 开奖号码, 操作摘要, 金额) "
                                                          "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                                           {w.level, w.name, now, periodKey, drawText, w.summary, w.amount});
                 ++post.inserted;
+                break;
             }
         }
         QString error;
         if (!tx.commit(&error))
             throw DbError(error);
     } catch (const DbError &) {
-        post.inserted = post.replaced = 0;
+        post.inserted = post.replaced = post.removed = 0;
         post.message = QStringLiteral("部份或全部过帐失败。");
         return post;
     }
     post.ok = true;
     post.message = QStringLiteral("过帐成功。");
     return post;
+}
+
+QStringList BillsToReplace(const SettleResult &result)
+{
+    const QSet<QString> existing = billNamesOfPeriod(result.draw.periodKey());
+    QStringList names;
+    for (const ResultRow &row : result.rows)
+        if (row.isPerson() && existing.contains(row.name))
+            names << row.name;
+    return names;
 }
 
 QList<DetailRow> BaoteDetails(const QString &name)

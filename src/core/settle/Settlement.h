@@ -40,6 +40,11 @@ DrawCheck CheckDraw(const QString &year, const QString &period, const QStringLis
 // The draw kept as KJHM (fields as stored; empty parts when nothing was kept).
 DrawNumbers LastDraw();
 
+// The ORDER BY terms that list BaoTe or Plm rows (table alias `alias`) in entry order: by their
+// order's sequence number (the time has whole seconds and the order identifier is random), the
+// rows of one order by their items.
+QString betEntryOrder(const QString &alias);
+
 // Columns of the result table after 姓名, in order.
 enum ResultField {
     SmTotal, SmHit, SmRebate, SmResult,
@@ -66,6 +71,7 @@ struct ResultRow {
 
 struct SettleResult {
     bool ok = false;
+    bool cancelled = false;
     QString message; // why settling failed
     DrawNumbers draw;
     QList<ResultRow> rows;
@@ -74,23 +80,34 @@ struct SettleResult {
 // A result value as the table shows it: empty for 0, else the shortest decimal form.
 QString resultCellText(double value);
 
+// Reports the rows settled so far of all rows (now and then, from the settling thread); returning
+// false cancels the settlement.
+using SettleProgress = std::function<bool(qint64 done, qint64 total)>;
+
 // Settles every BaoTe and Plm row against the draw in one transaction, stores the draw as KJHM
-// and builds the result table. On a database failure nothing of the settlement is written.
-SettleResult Settle(const DrawNumbers &draw);
+// and builds the result table. On a database failure or a cancel nothing of the settlement is written.
+SettleResult Settle(const DrawNumbers &draw, const SettleProgress &progress = {});
 
 // Posting the result table to the history bills. `askReplace` gets the question for a person who
-// already has a bill of this period and answers Yes (true) or No.
+// already has a bill of this period and answers Yes (true) or No. On Yes the bill is replaced by
+// the new result, or removed when the new result is 0.
 struct PostBillsResult {
     bool ok = false;
     QString message; // "过帐成功。", "部份或全部过帐失败。" or "请先计算盈亏。"
     int inserted = 0;
     int replaced = 0;
+    int removed = 0;
 };
 using ReplaceQuestion = std::function<bool(const QString &question)>;
 PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &askReplace);
 
-// The settled rows of one person for the detail lists, in table order.
+// The people of the result table who already have a bill of its period (those posting asks about).
+QStringList BillsToReplace(const SettleResult &result);
+
+// The settled rows of one person for the detail lists, in entry order; an empty name gives
+// everybody's rows, person by person.
 struct DetailRow {
+    QString name;
     QString method, item;
     double amount = 0, rebatePercent = 0, rebate = 0, odds = 0, payout = 0, result = 0;
     bool won = false;

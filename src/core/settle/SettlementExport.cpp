@@ -9,6 +9,9 @@ namespace lhc {
 namespace {
 
 constexpr int kLastColumn = 14; // column O
+// Column widths in characters: names, and figures with their two-level titles.
+constexpr double kNameWidth = 12;
+constexpr double kFigureWidth = 10;
 constexpr lxw_color_t kTotalsFill = 0xD1B1FF;
 constexpr lxw_color_t kOwnFill = 0xB163FF;
 
@@ -87,10 +90,17 @@ bool ExportSettlementXlsx(const SettleResult &result, const QString &path, QStri
         else if (r.kind == ResultRow::Kind::Own)
             f = own;
         worksheet_write_string(sheet, row, 0, r.name.toUtf8().constData(), f);
-        for (int c = 0; c < ResultFieldCount; ++c)
-            worksheet_write_string(sheet, row, c + 1, resultCellText(r.values[c]).toUtf8().constData(), f);
+        // Numbers stay numbers, so that a spreadsheet sums and sorts them; 0 stays blank as on screen.
+        for (int c = 0; c < ResultFieldCount; ++c) {
+            if (r.values[c] == 0)
+                worksheet_write_blank(sheet, row, c + 1, f);
+            else
+                worksheet_write_number(sheet, row, c + 1, r.values[c], f);
+        }
         ++row;
     }
+    worksheet_set_column(sheet, 0, 0, kNameWidth, nullptr);
+    worksheet_set_column(sheet, 1, kLastColumn, kFigureWidth, nullptr);
 
     // 14.285714285714286 points on either side; the writer takes inches.
     const double sideMargin = 14.285714285714286 / 72.0;

@@ -2,6 +2,7 @@
 
 #include "app/Amount.h"
 #include "numbers/Groups.h"
+#include "settle/Settlement.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 
@@ -75,7 +76,7 @@ void amountLines(QStringList &lines, const QList<NumberItem> &items)
     }
 }
 
-// One section of bets (BaoTe or Plm rows of the name in time order); returns its whole-number total.
+// One section of bets (BaoTe or Plm rows of the name in entry order); returns its whole-number total.
 double betSection(QStringList &lines, const QString &table, const QString &name, const QString &heading,
                   const QString &totalLabel)
 {
@@ -83,8 +84,9 @@ double betSection(QStringList &lines, const QString &table, const QString &name,
     double total = 0;
     {
         QMutexLocker lock(&Database::instance().lock());
-        QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 方法, 项目, 金额 FROM ") + table +
-                                                    QStringLiteral(" WHERE 姓名 = ? ORDER BY 时间, ID"),
+        QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT b.方法, b.项目, b.金额 FROM ") + table +
+                                                    QStringLiteral(" b WHERE b.姓名 = ? ORDER BY ") +
+                                                    betEntryOrder(QStringLiteral("b")),
                                                 {name});
         while (q.next()) {
             const double amount = q.value(2).toDouble();

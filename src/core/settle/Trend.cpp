@@ -28,11 +28,14 @@ bool setMessage(QString *message, const QString &text)
     return false;
 }
 
-QStringList numberColumns()
+const QStringList &numberColumns()
 {
-    QStringList cols;
-    for (int n = 1; n <= 49; ++n)
-        cols << QStringLiteral("t") + numberText(n);
+    static const QStringList cols = [] {
+        QStringList out;
+        for (int n = 1; n <= 49; ++n)
+            out << QStringLiteral("t") + numberText(n);
+        return out;
+    }();
     return cols;
 }
 
@@ -107,41 +110,52 @@ QString placeholders(int n)
     return marks.join(QLatin1Char(','));
 }
 
-// The previous period's cells of the given columns; empty texts when it has no row.
-QStringList previousRow(const QString &table, const QStringList &columns, const QString &key)
+QString previousKey(const QString &key)
 {
-    const QString prevKey = QString::number(key.toLongLong() - 1);
+    return QString::number(key.toLongLong() - 1);
+}
+
+QString nextKey(const QString &key)
+{
+    return QString::number(key.toLongLong() + 1);
+}
+
+// The count cells of one period: t01..t49 of Zst_TMZST and Zst_PMZST and the group columns of
+// Zst_fx. Empty lists stand for a period without rows.
+struct TrendCells {
+    QStringList special, all, groups;
+};
+
+QStringList storedCells(const QString &table, const QStringList &columns, const QString &key)
+{
     QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) +
                                                 QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE 期号 = ?"),
-                                            {prevKey});
+                                            {key});
     QStringList cells;
-    const bool found = q.next();
-    for (int i = 0; i < columns.size(); ++i)
-        cells << (found ? q.value(i).toString() : QString());
+    if (q.next())
+        for (int i = 0; i < columns.size(); ++i)
+            cells << q.value(i).toString();
     return cells;
+}
+
+TrendCells storedTrendCells(const QString &key)
+{
+    return {storedCells(QStringLiteral("Zst_TMZST"), numberColumns(), key),
+            storedCells(QStringLiteral("Zst_PMZST"), numberColumns(), key),
+            storedCells(QStringLiteral("Zst_fx"), groupTrendColumns(), key)};
 }
 
 // Replaces the row of a key with the given cells.
 void writeRow(const QString &table, const QStringList &columns, const QString &key, const QStringList &cells)
 {
     Database &db = Database::instance();
-    db.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 期号 = ?"), {key});
+    db.execCached(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 期号 = ?"), {key});
     QVariantList params{key};
     for (const QString &c : cells)
         params << c;
-    db.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (期号,") + columns.join(QLatin1Char(',')) +
-                QStringLiteral(") VALUES (") + placeholders(columns.size() + 1) + QLatin1Char(')'),
-            params);
-}
-
-void writeNumberTrend(const QString &table, const TrendDraw &draw, const QList<int> &hits)
-{
-    const QStringList columns = numberColumns();
-    const QStringList previous = previousRow(table, columns, draw.key);
-    QStringList cells;
-    for (int n = 1; n <= 49; ++n)
-        cells << (hits.contains(n) ? numberText(n) + kTab : QString::number(nextCount(previous.at(n - 1))));
-    writeRow(table, columns, draw.key, cells);
+    db.execCached(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (期号,") + columns.join(QLatin1Char(',')) +
+                      QStringLiteral(") VALUES (") + placeholders(columns.size() + 1) + QLatin1Char(')'),
+                  params);
 }
 
 QString regularText(int n)
@@ -149,41 +163,40 @@ QString regularText(int n)
     return n > 0 ? numberText(n) : QString();
 }
 
-void applyDraw(const TrendDraw &draw)
+QList<int> givenNumbers(const TrendDraw &draw)
 {
     QList<int> given;
     for (int n : draw.regular)
         if (n > 0)
             given << n;
-    writeNumberTrend(QStringLiteral("Zst_TMZST"), draw, {draw.special});
-    writeNumberTrend(QStringLiteral("Zst_PMZST"), draw, given + QList<int>{draw.special});
+    return given;
+}
+
+QStringList numberCounts(const QList<int> &hits, const QStringList &previous)
+{
+    QStringList cells;
+    for (int n = 1; n <= 49; ++n)
+        cells << (hits.contains(n) ? numberText(n) + kTab : QString::number(nextCount(previous.value(n - 1))));
+    return cells;
+}
+
+TrendCells countCells(const TrendDraw &draw, const TrendCells &previous)
+{
+    TrendCells cells;
+    cells.special = numberCounts({draw.special}, previous.special);
+    cells.all = numberCounts(givenNumbers(draw) + QList<int>{draw.special}, previous.all);
 
     const QString special = numberText(draw.special);
-    QStringList drawCells;
-    for (int n : draw.regular)
-        drawCells << regularText(n);
-    drawCells << special;
-    const QStringList drawColumns = regularColumns() << kSpecial;
-
-    QStringList kjjlColumns = drawColumns, kjjlCells = drawCells;
-    for (const auto &attr : drawAttributes()) {
-        kjjlColumns << attr.first;
-        kjjlCells << GroupOfNumber(special, attr.second);
-    }
-    writeRow(QStringLiteral("Zst_KJJL"), kjjlColumns, draw.key, kjjlCells);
-
     const QStringList &groupColumns = groupTrendColumns();
-    QStringList groupCells;
-    for (int i = 0; i < groupColumns.size(); ++i)
-        groupCells << QString();
+    cells.groups = QStringList(groupColumns.size(), QString());
     auto mark = [&](const QString &column, const QString &value) {
         const qsizetype i = groupColumns.indexOf(column);
         if (i >= 0)
-            groupCells[i] = value;
+            cells.groups[i] = value;
     };
     const QString sign = QStringLiteral("生肖");
     mark(GroupOfNumber(special, sign), GroupOfNumber(special, sign));
-    for (int n : given + QList<int>{draw.special}) {
+    for (int n : givenNumbers(draw) + QList<int>{draw.special}) {
         const QString z = GroupOfNumber(numberText(n), sign);
         mark(QStringLiteral("P") + z, z);
     }
@@ -192,11 +205,86 @@ void applyDraw(const TrendDraw &draw)
         if (!group.isEmpty())
             mark(group, group);
     }
-    const QStringList previous = previousRow(QStringLiteral("Zst_fx"), groupColumns, draw.key);
-    for (int i = 0; i < groupCells.size(); ++i)
-        if (groupCells.at(i).isEmpty())
-            groupCells[i] = QString::number(nextCount(previous.at(i)));
-    writeRow(QStringLiteral("Zst_fx"), drawColumns + groupColumns, draw.key, drawCells + groupCells);
+    for (int i = 0; i < cells.groups.size(); ++i)
+        if (cells.groups.at(i).isEmpty())
+            cells.groups[i] = QString::number(nextCount(previous.groups.value(i)));
+    return cells;
+}
+
+QStringList drawCells(const TrendDraw &draw)
+{
+    QStringList cells;
+    for (int n : draw.regular)
+        cells << regularText(n);
+    return cells << numberText(draw.special);
+}
+
+const QStringList &drawColumns()
+{
+    static const QStringList cols = regularColumns() << kSpecial;
+    return cols;
+}
+
+// The draw record with the attributes of its special number.
+void writeDrawRecord(const TrendDraw &draw)
+{
+    QStringList columns = drawColumns(), cells = drawCells(draw);
+    for (const auto &attr : drawAttributes()) {
+        columns << attr.first;
+        cells << GroupOfNumber(numberText(draw.special), attr.second);
+    }
+    writeRow(QStringLiteral("Zst_KJJL"), columns, draw.key, cells);
+}
+
+void writeTrendRows(const TrendDraw &draw, const TrendCells &cells)
+{
+    writeRow(QStringLiteral("Zst_TMZST"), numberColumns(), draw.key, cells.special);
+    writeRow(QStringLiteral("Zst_PMZST"), numberColumns(), draw.key, cells.all);
+    writeRow(QStringLiteral("Zst_fx"), drawColumns() + groupTrendColumns(), draw.key, drawCells(draw) + cells.groups);
+}
+
+// The draw records from `first` on (before `end` when given), ascending.
+QList<TrendDraw> storedDraws(const QString &first, const QString &end)
+{
+    QString sql = QStringLiteral("SELECT 期号, P1, P2, P3, P4, P5, P6, 特码 FROM Zst_KJJL WHERE 期号 >= ?");
+    QVariantList params{first};
+    if (!end.isEmpty()) {
+        sql += QStringLiteral(" AND 期号 < ?");
+        params << end;
+    }
+    QSqlQuery q = Database::instance().exec(sql + QStringLiteral(" ORDER BY 期号"), params);
+    QList<TrendDraw> draws;
+    while (q.next()) {
+        TrendDraw d;
+        d.key = q.value(0).toString();
+        for (int i = 0; i < 6; ++i)
+            d.regular[i] = q.value(1 + i).toString().toInt();
+        d.special = q.value(7).toString().toInt();
+        draws << d;
+    }
+    return draws;
+}
+
+// Counts the trend rows of the recorded draws from `first` on again, each from the period before
+// it. With `chainOnly` it stops at the first period that does not follow the one before: the
+// counts after a gap do not depend on anything before it (a year never runs into the next).
+void recount(const QString &first, bool chainOnly, const std::function<void(qint64, qint64)> &step = {})
+{
+    const QString end = chainOnly ? QString::number(first.left(4).toInt() + 1) + QStringLiteral("000") : QString();
+    QString last = previousKey(first);
+    TrendCells previous = storedTrendCells(last);
+    const QList<TrendDraw> draws = storedDraws(first, end);
+    for (qsizetype i = 0; i < draws.size(); ++i) {
+        const TrendDraw &draw = draws.at(i);
+        const bool follows = draw.key == nextKey(last);
+        if (!follows && chainOnly)
+            break;
+        previous = countCells(draw, follows ? previous : TrendCells{});
+        writeTrendRows(draw, previous);
+        last = draw.key;
+        if (step)
+            step(i + 1, draws.size());
+    }
 }
 
 const QStringList kTrendTables = {QStringLiteral("Zst_fx"), QStringLiteral("Zst_TMZST"), QStringLiteral("Zst_PMZST"),
@@ -272,6 +360,25 @@ ViewDef viewDef(int view)
     }
 }
 
+// The first key of the last N periods of a history (ascending keys): counted back from the last
+// key by period number, and from period 001 on in the last period recorded in the year before.
+QString firstOfLast(const QStringList &keys, int n)
+{
+    qsizetype at = keys.size() - 1;
+    int remaining = n;
+    while (true) {
+        const QString year = keys.at(at).left(4);
+        const int period = keys.at(at).mid(4).toInt();
+        if (period >= remaining)
+            return year + QStringLiteral("%1").arg(period - remaining + 1, 3, 10, QLatin1Char('0'));
+        remaining -= period;
+        while (at >= 0 && keys.at(at).left(4) == year)
+            --at;
+        if (at < 0)
+            return keys.first();
+    }
+}
+
 // The rows of the given columns of a table over a range, sorted by 期号.
 QList<QStringList> selectRange(const QString &table, const QStringList &columns, const TrendRange &range)
 {
@@ -281,11 +388,13 @@ QList<QStringList> selectRange(const QString &table, const QStringList &columns,
     case TrendRange::All:
         break;
     case TrendRange::Last: {
+        if (range.last < 1)
+            return {};
         const QStringList keys = periodKeys();
-        if (range.last < 1 || keys.isEmpty())
+        if (keys.isEmpty())
             return {};
         where = QStringLiteral(" WHERE 期号 >= ?");
-        params << QString::number(keys.last().toLongLong() - range.last + 1);
+        params << firstOfLast(keys, range.last);
         break;
     }
     case TrendRange::FromTo:
@@ -319,6 +428,51 @@ bool isCount(const QString &cell)
     return ok;
 }
 
+// The view whose rows give a view's counts: the draw records count the all-numbers trend.
+int countedView(int view)
+{
+    return view == 0 ? 2 : view;
+}
+
+// The first column of a view that has a miss count.
+int firstCountColumn(int view)
+{
+    return view <= 2 ? 1 : view == 4 ? 8 : 2;
+}
+
+bool isHit(int view, const QString &cell)
+{
+    return view <= 2 ? cell.endsWith(kTab) : !cell.isEmpty() && !isCount(cell);
+}
+
+// How often each counted column of a view (1 to 12) came up in its rows.
+QList<HitCount> hitsOf(int view, const QList<QStringList> &rows)
+{
+    const ViewDef def = viewDef(view);
+    QList<HitCount> counts;
+    for (int c = firstCountColumn(view); c < def.columns.size(); ++c) {
+        const int hits = static_cast<int>(
+            std::count_if(rows.begin(), rows.end(), [view, c](const QStringList &row) { return isHit(view, row.at(c)); }));
+        counts.append({def.titles.at(c), hits});
+    }
+    return counts;
+}
+
+// The miss counts of one titled column of a view (1 to 12) in its rows; a hit counts 0.
+MissSeries missOf(int view, const QString &item, const QList<QStringList> &rows)
+{
+    const ViewDef def = viewDef(view);
+    const qsizetype c = def.titles.indexOf(item, firstCountColumn(view));
+    if (c < 0)
+        return {};
+    MissSeries series;
+    for (const QStringList &row : rows) {
+        series.keys << row.at(0);
+        series.counts << (isHit(view, row.at(c)) ? 0 : row.at(c).toInt());
+    }
+    return series;
+}
+
 } // namespace
 
 QString periodKey(int year, int period)
@@ -326,8 +480,18 @@ QString periodKey(int year, int period)
     return QString::number(year) + QStringLiteral("%1").arg(period, 3, 10, QLatin1Char('0'));
 }
 
-DrawCheck checkDraw(const TrendDraw &draw)
+bool isPeriodKey(const QString &key)
 {
+    if (key.size() != 7 || !std::all_of(key.begin(), key.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    return key.mid(4).toInt() >= 1;
+}
+
+TrendDrawCheck checkTrendDraw(const TrendDraw &draw)
+{
+    // A period of more than three digits would make another period's key.
+    if (!isPeriodKey(draw.key))
+        return {false, QStringLiteral("无效的期号，请重输。"), false, -1};
     if (draw.special < 1 || draw.special > 49)
         return {false, QStringLiteral("无效的特码，请重输。"), true, 6};
     for (int i = 0; i < 6; ++i)
@@ -338,11 +502,12 @@ DrawCheck checkDraw(const TrendDraw &draw)
 
 bool addDraw(const TrendDraw &draw, QString *message)
 {
-    const DrawCheck check = checkDraw(draw);
+    const TrendDrawCheck check = checkTrendDraw(draw);
     if (!check.ok)
         return setMessage(message, check.message);
     return runTransaction([&] {
-        applyDraw(draw);
+        writeDrawRecord(draw);
+        recount(draw.key, true);
     }, message);
 }
 
@@ -351,6 +516,8 @@ bool deleteDraw(const QString &key, QString *message)
     return runTransaction([&] {
         for (const QString &table : kTrendTables)
             Database::instance().exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 期号 = ?"), {key});
+        if (isPeriodKey(key))
+            recount(nextKey(key), true);
     }, message);
 }
 
@@ -400,33 +567,108 @@ TrendTable loadTrendView(int view, const TrendRange &range)
     return {def.titles, selectRange(def.table, def.columns, range)};
 }
 
-QList<HitCount> CxCs(int view, const TrendRange &range)
+QList<HitCount> HitCounts(int view, const TrendRange &range)
 {
-    QList<HitCount> counts;
-    if (view >= 0 && view <= 2) {
-        const QString table = view == 1 ? QStringLiteral("Zst_TMZST") : QStringLiteral("Zst_PMZST");
-        const QList<QStringList> rows = selectRange(table, numberColumns(), range);
-        for (int n = 1; n <= 49; ++n) {
-            const int hits = static_cast<int>(std::count_if(rows.begin(), rows.end(), [n](const QStringList &row) {
-                return row.at(n - 1).endsWith(kTab);
-            }));
-            counts.append({numberText(n), hits});
-        }
-    } else {
-        const ViewDef def = viewDef(view);
-        if (def.table.isEmpty())
-            return {};
-        const QList<QStringList> rows = selectRange(def.table, def.columns, range);
-        const int first = view == 4 ? 8 : 2;
-        for (int c = first; c < def.columns.size(); ++c) {
-            const int hits = static_cast<int>(std::count_if(rows.begin(), rows.end(), [c](const QStringList &row) {
-                return !row.at(c).isEmpty() && !isCount(row.at(c));
-            }));
-            counts.append({def.titles.at(c), hits});
-        }
-    }
+    const int counted = countedView(view);
+    const ViewDef def = viewDef(counted);
+    return def.table.isEmpty() ? QList<HitCount>{} : hitsOf(counted, selectRange(def.table, def.columns, range));
+}
+
+QList<HitCount> HitCounts(int view, const TrendTable &shown, const TrendRange &range)
+{
+    return countedView(view) == view ? hitsOf(view, shown.rows) : HitCounts(view, range);
+}
+
+QList<HitCount> mostFrequentFirst(QList<HitCount> counts)
+{
     std::stable_sort(counts.begin(), counts.end(), [](const HitCount &a, const HitCount &b) { return a.count > b.count; });
     return counts;
+}
+
+QList<HitCount> CxCs(int view, const TrendRange &range)
+{
+    return mostFrequentFirst(HitCounts(view, range));
+}
+
+QStringList trendItems(int view)
+{
+    if (view >= 0 && view <= 2) {
+        QStringList numbers;
+        for (int n = 1; n <= 49; ++n)
+            numbers << numberText(n);
+        return numbers;
+    }
+    const ViewDef def = viewDef(view);
+    return def.titles.mid(view == 4 ? 8 : 2);
+}
+
+MissSeries missSeries(int view, const QString &item, const TrendRange &range)
+{
+    const int counted = countedView(view);
+    const ViewDef def = viewDef(counted);
+    return def.table.isEmpty() ? MissSeries{} : missOf(counted, item, selectRange(def.table, def.columns, range));
+}
+
+MissSeries missSeries(int view, const QString &item, const TrendTable &shown, const TrendRange &range)
+{
+    return countedView(view) == view ? missOf(view, item, shown.rows) : missSeries(view, item, range);
+}
+
+TrendCellStyle trendCellStyle(int view, int column, const QString &title, const QString &cell)
+{
+    using Fill = TrendCellStyle::Fill;
+    using Ink = TrendCellStyle::Ink;
+    TrendCellStyle style;
+    if (column == 0) {
+        style.fill = Fill::InfoTip;
+        return style;
+    }
+    const QString text = cell.trimmed();
+    auto onWave = [&](const QString &number) {
+        const QString wave = WaveOf(number.toInt());
+        if (wave.isEmpty())
+            return;
+        style.fill = wave.startsWith(u'红') ? Fill::Red : wave.startsWith(u'绿') ? Fill::Green : Fill::Blue;
+        style.ink = Ink::White;
+    };
+    const bool drawnNumber = drawColumns().contains(title) && (view == 0 || view == 4 || title == kSpecial);
+    if (drawnNumber) {
+        if (title == kSpecial)
+            style.fill = Fill::InfoTip;
+        if (!text.isEmpty())
+            onWave(text);
+        return style;
+    }
+    if (view == 1 || view == 2) {
+        if (cell.endsWith(kTab))
+            onWave(title);
+        else
+            style.ink = Ink::Grey;
+        return style;
+    }
+    if (view == 0) {
+        static const QStringList kinds = {QStringLiteral("单双"), QStringLiteral("大小"), QStringLiteral("家兽"),
+                                          QStringLiteral("天地肖"), QStringLiteral("内外围"), QStringLiteral("合单双"),
+                                          QStringLiteral("合大小")};
+        static const QStringList olive = {QStringLiteral("单"),   QStringLiteral("大"),   QStringLiteral("家禽"),
+                                          QStringLiteral("内围"), QStringLiteral("天肖"), QStringLiteral("合单"),
+                                          QStringLiteral("合大")};
+        if (kinds.contains(title) && !text.isEmpty()) {
+            style.fill = olive.contains(text) ? Fill::Olive : Fill::Purple;
+            style.ink = Ink::White;
+        }
+        return style;
+    }
+    if (isCount(text)) {
+        style.ink = Ink::Grey;
+        return style;
+    }
+    if (!text.isEmpty()) {
+        style.bold = true;
+        if (view == 8) // the wave groups: bold in their own colour
+            style.ink = text.contains(u'红') ? Ink::Red : text.contains(u'绿') ? Ink::Green : Ink::Blue;
+    }
+    return style;
 }
 
 QString trendHint(int view, const QString &title, const QString &cell)
@@ -455,7 +697,7 @@ QList<TrendDraw> parseDrawList(const QString &text, QString *error)
             for (int p = 0; p < 6; ++p)
                 draw.regular[p] = line.mid(7 + 2 * p, 2).toInt();
             draw.special = line.mid(19, 2).toInt();
-            ok = checkDraw(draw).ok || draw.special == 0;
+            ok = checkTrendDraw(draw).ok || (draw.special == 0 && isPeriodKey(draw.key));
         }
         if (!ok) {
             if (error)
@@ -468,22 +710,32 @@ QList<TrendDraw> parseDrawList(const QString &text, QString *error)
     return draws;
 }
 
-int importDrawList(const QString &text, QString *message)
+int importDrawList(const QString &text, QString *message, const TrendProgress &progress)
 {
     QString error;
     const QList<TrendDraw> draws = parseDrawList(text, &error);
-    try {
-        Transaction tx;
+    if (!draws.isEmpty()) {
+        // The records first, then the counts once from the earliest period of the list on: the
+        // list may repeat or correct periods in any order.
+        QString first = draws.first().key;
         for (const TrendDraw &d : draws)
-            applyDraw(d);
-        QString commitError;
-        if (!tx.commit(&commitError)) {
-            setMessage(message, commitError);
+            first = std::min(first, d.key);
+        const qint64 records = draws.size();
+        auto report = [&](qint64 done, qint64 total) {
+            if (progress && (done % 50 == 0 || done == total) && !progress(done, total))
+                throw DbError(QStringLiteral("已取消，没有导入任何开奖记录。"));
+        };
+        QString failure;
+        if (!runTransaction([&] {
+                for (qsizetype i = 0; i < draws.size(); ++i) {
+                    writeDrawRecord(draws.at(i));
+                    report(i + 1, 2 * records);
+                }
+                recount(first, false, [&](qint64 done, qint64 total) { report(records + done, records + total); });
+            }, &failure)) {
+            setMessage(message, failure);
             return 0;
         }
-    } catch (const DbError &e) {
-        setMessage(message, e.message());
-        return 0;
     }
     if (!error.isEmpty())
         setMessage(message, error);

@@ -2,6 +2,7 @@
 
 #include "app/DigitSound.h"
 #include "app/MsgBox.h"
+#include "app/NameIcons.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "entry/Posting.h"
@@ -63,17 +64,6 @@ QLabel *label(const QString &objectName, const QString &text, QWidget *parent)
     return l;
 }
 
-QIcon nameIcon(int which)
-{
-    QPixmap pm(14, 14);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(which == 3 ? QColor(0, 150, 0) : which == 2 ? QColor(200, 0, 0) : QColor(0, 90, 200));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(2, 2, 10, 10);
-    return QIcon(pm);
-}
 
 } // namespace
 
@@ -789,11 +779,7 @@ void MainWindow::pressLevel(const QString &level)
     QPalette p = m_names->palette();
     p.setColor(QPalette::Text, clients ? palette().color(QPalette::WindowText) : QColor(220, 0, 0));
     m_names->setPalette(p);
-    for (const QString &name : names) {
-        const Tkhzl k = GetKhzlByName(name);
-        auto *item = new QListWidgetItem(nameIcon(k.Network ? 3 : k.Grade != kLevelClient ? 2 : 1), name);
-        m_names->addItem(item);
-    }
+    fillNameList(m_names, names);
     const int remembered = clients ? m_clientIndex : m_dealerIndex;
     m_names->setCurrentRow(remembered >= 0 && remembered < m_names->count() ? remembered : m_names->count() - 1);
     m_level = level;

@@ -5,6 +5,7 @@
 #include "entry/Tfrm_ZdyCm.h"
 #include "exposure/Tfrm_Cmsb.h"
 #include "exposure/Tfrm_FzTj.h"
+#include "settle/SettleScreens.h"
 
 namespace lhc {
 
@@ -26,6 +27,10 @@ void MainWindow::openScreen(const QString &objectName, const QString &caption)
         m_cmsb->show();
         m_cmsb->raise();
         m_cmsb->activateWindow();
+        return;
+    }
+    if (openSettleScreen(objectName, this, m_level, currentName())) {
+        focusQuickInput();
         return;
     }
     showNotAvailable(caption);

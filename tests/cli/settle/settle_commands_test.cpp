@@ -89,3 +89,127 @@ TEST_F(SettleCommandsTest, AnExportThatCannotBeWrittenStopsBeforePostingAndPrint
     EXPECT_FALSE(r.err.contains(QStringLiteral("[ERROR]")));
     EXPECT_EQ(GetRecordCount(QStringLiteral("Lszd"), QStringLiteral("1 = 1")), 0) << "nothing posted";
 }
+
+namespace {
+
+// A client who loses 100 on an even special number and ties on 49, and a dealer.
+class SettlePostingCommandsTest : public SettleCommandsTest {
+protected:
+    void SetUp() override
+    {
+        SettleCommandsTest::SetUp();
+        ASSERT_TRUE(ExSql(QStringLiteral("DELETE FROM khlb")));
+        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO khlb (级别, 姓名) VALUES ('玩家', ?), ('上庄', ?)"),
+                          {QStringLiteral("甲"), QStringLiteral("庄")}));
+        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES (?, '单双', 2, 0, -1)"),
+                          {QStringLiteral("甲")}));
+        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO BaoTe (ID, 级别, 姓名, 方法, 项目, 号码, 金额) VALUES "
+                                         "('B', '玩家', ?, '单双', '单', '01,03,05,07,49', 100)"),
+                          {QStringLiteral("甲")}));
+    }
+    CliRun settle(const char *draw, const QStringList &more = {})
+    {
+        return cli(QStringList{QStringLiteral("settle"), QStringLiteral("2026"), QStringLiteral("5"),
+                               QString::fromLatin1(draw)} +
+                   more);
+    }
+    static QStringList bills()
+    {
+        QStringList names;
+        GetFirstColumn(QStringLiteral("SELECT 姓名 || ' ' || 操作摘要 || ' ' || CAST(金额 AS INTEGER) FROM lszd ORDER BY ID"),
+                       names);
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(SettlePostingCommandsTest, PostingReplacesAnEarlierPostingOnlyWithReplace)
+{
+    CliRun r = settle("1,2,3,4,5,6,8", {QStringLiteral("--post")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(bills(), QStringList{QStringLiteral("甲 应收 100")});
+
+    r = settle("1,2,3,4,5,6,7", {QStringLiteral("--post")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.endsWith(QStringLiteral("甲 已经有第 2026005 期的帐单，没有过帐；要替换这些帐单请加 --replace。\n")))
+        << r.err.toStdString();
+    EXPECT_EQ(bills(), QStringList{QStringLiteral("甲 应收 100")});
+
+    r = settle("1,2,3,4,5,6,7", {QStringLiteral("--post"), QStringLiteral("--replace")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(bills(), QStringList{QStringLiteral("甲 应付 100")});
+    // A corrected draw on which 甲 ties: the result is 0 and the bill goes.
+    r = settle("1,2,3,4,5,6,49", {QStringLiteral("--post"), QStringLiteral("--replace")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(bills().isEmpty());
+
+    r = settle("1,2,3,4,5,6,7", {QStringLiteral("--replace")});
+    EXPECT_EQ(r.code, 2) << "--replace without --post";
+}
+
+TEST_F(SettlePostingCommandsTest, APeriodOfMoreThanThreeDigitsIsRefused)
+{
+    const CliRun r = cli({QStringLiteral("settle"), QStringLiteral("2026"), QStringLiteral("1234"),
+                          QStringLiteral("1,2,3,4,5,6,7"), QStringLiteral("--post")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.trimmed(), QStringLiteral("无效的期号，请重输。"));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("lszd"), QStringLiteral("1 = 1")), 0);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("BaoTe"), QStringLiteral("输赢 <> 0")), 0);
+}
+
+TEST_F(SettlePostingCommandsTest, DetailsListEachSettledBet)
+{
+    CliRun r = settle("1,2,3,4,5,6,7", {QStringLiteral("--details")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\n\n姓名\t方法\t项目\t金额\t回水点数\t应付回水\t赔率\t应付赔金\t是否中奖\t是否打和\t输赢\n"
+                                              "甲\t单双\t单\t100\t0\t0\t2\t-100\t是\t否\t-100\n")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\t中奖类型\t输赢\n"))) << r.out.toStdString();
+
+    // Without a draw: the rows as the last settlement left them, of one person.
+    r = cli({QStringLiteral("settle"), QStringLiteral("--details"), QStringLiteral("甲"), QStringLiteral("--json")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\"输赢\": -100"))) << r.out.toStdString();
+    r = cli({QStringLiteral("settle"), QStringLiteral("--details"), QStringLiteral("无此人")});
+    EXPECT_EQ(r.code, 1);
+    r = cli({QStringLiteral("settle"), QStringLiteral("--details"), QStringLiteral("--post")});
+    EXPECT_EQ(r.code, 2);
+}
+
+TEST_F(SettlePostingCommandsTest, BillsDeleteAndClear)
+{
+    ASSERT_EQ(settle("1,2,3,4,5,6,8", {QStringLiteral("--post")}).code, 0);
+    ASSERT_EQ(cli({QStringLiteral("pay"), QStringLiteral("甲"), QStringLiteral("--receive"), QStringLiteral("--amount=40")}).code, 0);
+    const QString id = GetFieldValue(QStringLiteral("lszd"), QStringLiteral("ID"), QStringLiteral("操作摘要 = '收款'"));
+
+    CliRun r = cli({QStringLiteral("bills"), QStringLiteral("delete"), id});
+    EXPECT_EQ(r.code, 2) << "destructive: needs --yes without a terminal";
+    r = cli({QStringLiteral("bills"), QStringLiteral("delete"), id, QStringLiteral("--yes")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("说明\t余额\n甲 在我们这的余额\t-100\n"));
+    EXPECT_EQ(bills(), QStringList{QStringLiteral("甲 应收 100")});
+    r = cli({QStringLiteral("bills"), QStringLiteral("delete"), id, QStringLiteral("--yes")});
+    EXPECT_EQ(r.code, 1);
+
+    r = cli({QStringLiteral("bills"), QStringLiteral("clear"), QStringLiteral("甲"), QStringLiteral("--yes")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("姓名\t笔数\n甲\t1\n"));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("已成功清空 甲 的所有帐单。")));
+    EXPECT_TRUE(bills().isEmpty());
+}
+
+TEST_F(SettlePostingCommandsTest, StatementAsAPdfFile)
+{
+    const QString pdf = db->dataDir() + QStringLiteral("/甲.pdf");
+    const CliRun r = cli({QStringLiteral("statement"), QStringLiteral("甲"), QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("单双：单 = 100")));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(4) == "%PDF");
+    const CliRun bad = cli({QStringLiteral("statement"), QStringLiteral("甲"), QStringLiteral("--pdf"),
+                            db->dataDir() + QStringLiteral("/no/such/x.pdf")});
+    EXPECT_EQ(bad.code, 1);
+}

@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "XlsxCells.h"
 
 #include "admin/OrderHistory.h"
 #include "store/DataAccess.h"
@@ -73,6 +74,33 @@ TEST(OrderHistoryExport, WritesEachFormat)
     const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
     ASSERT_TRUE(exportGrid(kGrid, xlsx, ExportFormat::Excel, false, &message)) << message.toStdString();
     EXPECT_TRUE(readAll(xlsx).startsWith("PK")) << "a zip container";
+}
+
+TEST(OrderHistoryExport, AmountsAreNumbersInTheSpreadsheet)
+{
+    OrderHeader a;
+    a.time = QStringLiteral("2026-12-12 20:00:00");
+    a.name = QStringLiteral("甲");
+    a.total = 2.5;
+    a.summary = QStringLiteral("01,02 各1.25");
+    OrderHeader b = a;
+    b.total = 1200;
+    const GridData grid = orderHistoryGrid({a, b}, true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.xlsx"));
+    QString message;
+    ASSERT_TRUE(exportGrid(grid, path, ExportFormat::Excel, false, &message)) << message.toStdString();
+
+    const auto cells = lhc::test::readXlsxCells(path);
+    ASSERT_EQ(grid.titles.indexOf(QStringLiteral("总额")), 3);
+    EXPECT_EQ(cells.value(QStringLiteral("D1")).value, QStringLiteral("总额"));
+    EXPECT_EQ(cells.value(QStringLiteral("D2")).type, QStringLiteral("n"));
+    EXPECT_EQ(cells.value(QStringLiteral("D2")).value, QStringLiteral("2.5"));
+    EXPECT_EQ(cells.value(QStringLiteral("D3")).value, QStringLiteral("1200"));
+    // Times and texts stay text.
+    EXPECT_EQ(cells.value(QStringLiteral("A2")).type, QStringLiteral("s"));
+    EXPECT_EQ(cells.value(QStringLiteral("F2")).value, QStringLiteral("01,02 各1.25"));
+    EXPECT_GE(lhc::test::xlsxColumnWidth(path, QStringLiteral("A")), 19) << "a whole time fits";
 }
 
 TEST(OrderHistoryExport, AnExistingFileIsReplacedOnlyWhenConfirmed)

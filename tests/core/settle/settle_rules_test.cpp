@@ -219,8 +219,35 @@ TEST(DrawCheckTest, MessagesAndPadding)
     EXPECT_EQ(check.draw.periodKey(), QStringLiteral("2016005"));
     EXPECT_EQ(check.draw.billText(), QStringLiteral("01-02-03-04-05-06 特:07"));
     EXPECT_EQ(check.draw.kjhmText(), QStringLiteral("2016,005,01,02,03,04,05,06,07"));
-    EXPECT_EQ(CheckDraw(QStringLiteral("2016"), QStringLiteral("1234"), s("1,2,3,4,5,6").split(QLatin1Char(',')),
-                        QStringLiteral("7"))
-                  .draw.period,
-              QStringLiteral("1234")); // longer texts stay as they are
+}
+
+TEST(DrawCheckTest, PeriodKeyIsAFourDigitYearAndAPeriodOfAtMostThreeDigits)
+{
+    struct Case {
+        const char *year;
+        const char *period;
+        const char *message; // empty: accepted
+    };
+    const Case cases[] = {
+        {"2026", "1", ""},
+        {"2026", "999", ""},
+        {"2026", "005", ""},
+        {"2026", "1234", "无效的期号，请重输。"}, // would be stored as 20261234
+        {"2026", "0005", "无效的期号，请重输。"},
+        {"2026", "0", "无效的期号，请重输。"},
+        {"2026", "+5", "无效的期号，请重输。"},
+        {"2026", "", "\"\" 不是有效的数字。"},
+        {"26", "5", "无效的年份，请重输。"},
+        {"20266", "5", "无效的年份，请重输。"},
+    };
+    for (const Case &c : cases) {
+        const DrawCheck check =
+            CheckDraw(s(c.year), s(c.period), s("1,2,3,4,5,6").split(QLatin1Char(',')), QStringLiteral("7"));
+        EXPECT_EQ(check.ok, *c.message == 0) << c.year << ' ' << c.period;
+        EXPECT_EQ(check.message, s(c.message)) << c.year << ' ' << c.period;
+        if (check.ok)
+            EXPECT_EQ(check.draw.periodKey().size(), 7);
+        else
+            EXPECT_EQ(check.field, -1);
+    }
 }

@@ -1,9 +1,11 @@
 #include "SettleFixture.h"
+#include "XlsxCells.h"
 
 #include "app/Amount.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "entry/Posting.h"
+#include "settle/Bills.h"
 #include "settle/Settlement.h"
 #include "settle/SettlementExport.h"
 #include "store/DefaultData.h"
@@ -300,6 +302,68 @@ TEST_P(SettlementTest, ReplaceQuestionAnsweredNoKeepsRowsAndAsksForEach)
                                     QStringLiteral("玩家 丙 2016005 01-02-03-04-05-06 特:07 应收 10")}));
 }
 
+TEST_P(SettlementTest, ResettlingACorrectedDrawLeavesTheBillsOfTheCorrectedResultOnly)
+{
+    addPerson("玩家", "甲", {{"单双", 2, 0}});
+    addPerson("玩家", "乙", {{"平码", 2, 0}});
+    addPerson("上庄", "庄", {{"单双", 2, 0}});
+    addBaote("玩家", "甲", "单双", "单", kOdd, 100);
+    addPlm("玩家", "乙", "平码", "10", 50);
+    addBaote("上庄", "庄", "单双", "双", "02,04,06,08", 40);
+    // A payment and a bill of another period are not this settlement's to touch.
+    ASSERT_TRUE(RecordPayment(QStringLiteral("玩家"), QStringLiteral("甲"), PaymentKind::Receive, QStringLiteral("30")).written);
+    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO lszd (级别, 姓名, 期号, 开奖号码, 操作摘要, 金额) "
+                                     "VALUES ('玩家', ?, '2016004', 'old', '应收', 5)"),
+                      {QStringLiteral("甲")}));
+    const QStringList kept = {QStringLiteral("玩家 甲   收款 30"), QStringLiteral("玩家 甲 2016004 old 应收 5")};
+
+    struct Step {
+        const char *regular, *special;
+        int questions;
+        QStringList bills; // after posting with Yes, after the kept rows
+    };
+    const QString d1 = QStringLiteral(" 2016005 01-02-03-04-05-06 特:08 ");
+    const QString d2 = QStringLiteral(" 2016005 10-02-03-04-05-06 特:49 ");
+    const QString d3 = QStringLiteral(" 2016005 01-02-03-04-05-06 特:07 ");
+    const QList<Step> steps = {
+        // Both bundle bets lose or win on an even special number.
+        {"01,02,03,04,05,06", "08", 0,
+         {QStringLiteral("玩家 甲") + d1 + QStringLiteral("应收 100"), QStringLiteral("玩家 乙") + d1 + QStringLiteral("应收 50"),
+          QStringLiteral("上庄 庄") + d1 + QStringLiteral("应收 40")}},
+        // Corrected: 49 ties both bundle bets (result 0, their bills go); 乙's 10 is drawn.
+        {"10,02,03,04,05,06", "49", 1, {QStringLiteral("玩家 乙") + d2 + QStringLiteral("应付 50")}},
+        // Corrected again: 甲 and 庄 get new bills, 乙's is replaced.
+        {"01,02,03,04,05,06", "07", 1,
+         {QStringLiteral("玩家 乙") + d3 + QStringLiteral("应收 50"), QStringLiteral("玩家 甲") + d3 + QStringLiteral("应付 100"),
+          QStringLiteral("上庄 庄") + d3 + QStringLiteral("应付 40")}},
+    };
+    for (const Step &step : steps) {
+        const SettleResult r = Settle(drawOf(step.regular, step.special));
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        int questions = 0;
+        const PostBillsResult post = PostToBills(r, [&](const QString &) { return ++questions, true; });
+        EXPECT_TRUE(post.ok) << step.special;
+        EXPECT_EQ(questions, step.questions) << step.special;
+        EXPECT_EQ(bills(), kept + step.bills) << step.special;
+    }
+}
+
+TEST_P(SettlementTest, AResultOfZeroKeepsTheBillWhenTheReplaceQuestionIsAnsweredNo)
+{
+    addPerson("玩家", "甲", {{"单双", 2, 0}});
+    addBaote("玩家", "甲", "单双", "单", kOdd, 100);
+    ASSERT_TRUE(PostToBills(Settle(drawOf("01,02,03,04,05,06", "08")), {}).ok);
+    const SettleResult tie = Settle(drawOf("01,02,03,04,05,06", "49"));
+    EXPECT_EQ(BillsToReplace(tie), QStringList{QStringLiteral("甲")});
+
+    QStringList questions;
+    const PostBillsResult post = PostToBills(tie, [&](const QString &q) { return questions << q, false; });
+    EXPECT_TRUE(post.ok);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("甲 已经存在第 2016005 期的帐单，替换后将不可恢复，替换吗？")});
+    EXPECT_EQ(post.removed, 0);
+    EXPECT_EQ(bills(), QStringList{QStringLiteral("玩家 甲 2016005 01-02-03-04-05-06 特:08 应收 100")});
+}
+
 TEST_P(SettlementTest, ABillWrittenElsewhereWhileAskingIsNotDoubled)
 {
     addPerson("玩家", "甲");
@@ -355,6 +419,39 @@ TEST_P(SettlementTest, AFailedSettlementChangesNoRow)
     EXPECT_EQ(Settings::instance().text(Key::KJHM), QStringLiteral("2016,004,01,02,03,04,05,06,07"));
 }
 
+TEST_P(SettlementTest, ProgressCountsEveryRowAndACancelWritesNothing)
+{
+    addPerson("玩家", "甲", {{"平码", 2, 0}});
+    {
+        Transaction tx;
+        for (int i = 0; i < 1500; ++i)
+            Database::instance().exec(QStringLiteral("INSERT INTO Plm (ID, 级别, 姓名, 方法, 项目, 号码, 金额) "
+                                                     "VALUES (?, '玩家', '甲', '平码', '01', '', 1)"),
+                                      {QStringLiteral("O%1").arg(i)});
+        ASSERT_TRUE(tx.commit());
+    }
+    addBaote("玩家", "甲", "单双", "双", "02", 10);
+    Settings::instance().set(Key::KJHM, QStringLiteral("2016,004,01,02,03,04,05,06,07"));
+
+    QList<qint64> reports;
+    SettleResult r = Settle(drawOf("01,02,03,04,05,06", "07"), [&](qint64 done, qint64 total) {
+        reports << done << total;
+        return false;
+    });
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(reports, (QList<qint64>{1000, 1501}));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("是否中奖 <> 0")), 0);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("BaoTe"), QStringLiteral("输赢 <> 0")), 0);
+    EXPECT_EQ(Settings::instance().text(Key::KJHM), QStringLiteral("2016,004,01,02,03,04,05,06,07"));
+
+    reports.clear();
+    r = Settle(drawOf("01,02,03,04,05,06", "07"), [&](qint64 done, qint64 total) { return reports << done << total, true; });
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(reports, (QList<qint64>{1000, 1501, 1501, 1501}));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("是否中奖 <> 0")), 1500);
+}
+
 TEST_P(SettlementTest, EmptyTableIsNeitherPostedNorExported)
 {
     EXPECT_EQ(PostToBills(SettleResult{}, {}).message, QStringLiteral("请先计算盈亏。"));
@@ -378,6 +475,22 @@ TEST_P(SettlementTest, ExportWritesAWorkbook)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.read(2), QByteArray("PK")); // an .xlsx is a zip package
+    // Figures are numbers that a spreadsheet sums and sorts; 0 stays blank; the layout is unchanged.
+    const auto cells = lhc::test::readXlsxCells(path);
+    EXPECT_EQ(cells.value(QStringLiteral("A1")).value, SettlementTitle(r.draw));
+    EXPECT_EQ(cells.value(QStringLiteral("B2")).value, QStringLiteral("散码统计"));
+    EXPECT_EQ(cells.value(QStringLiteral("E3")).value, QStringLiteral("特码输赢"));
+    EXPECT_EQ(cells.value(QStringLiteral("A4")).value, QStringLiteral("甲"));
+    for (const char *ref : {"F4", "I4", "N4", "O4"}) {
+        EXPECT_EQ(cells.value(QString::fromLatin1(ref)).type, QStringLiteral("n")) << ref;
+        EXPECT_EQ(cells.value(QString::fromLatin1(ref)).value, QStringLiteral("10")) << ref;
+    }
+    EXPECT_TRUE(cells.contains(QStringLiteral("B4")));
+    EXPECT_EQ(cells.value(QStringLiteral("B4")).value, QString());
+    EXPECT_EQ(cells.value(QStringLiteral("A7")).value, QStringLiteral("上庄统计"));
+    EXPECT_EQ(cells.value(QStringLiteral("O8")).value, QStringLiteral("10")) << "自己输赢";
+    EXPECT_GT(lhc::test::xlsxColumnWidth(path, QStringLiteral("A")), 10);
+    EXPECT_GT(lhc::test::xlsxColumnWidth(path, QStringLiteral("O")), 8);
     EXPECT_FALSE(ExportSettlementXlsx(r, dir.filePath(QStringLiteral("no/such/dir/x.xlsx")), &message));
     EXPECT_FALSE(message.isEmpty());
 }

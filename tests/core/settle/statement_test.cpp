@@ -74,4 +74,21 @@ TEST_P(StatementTest, SectionsAndTotals)
     EXPECT_EQ(zodiac.at(4), QStringLiteral("猴：01=100    13=50     25=       37=       49=       "));
 }
 
+TEST_P(StatementTest, BetsOfTheSameSecondComeInEntryOrder)
+{
+    // Order identifiers are random: entered Z, A, M within one second.
+    for (const char *id : {"Z", "A", "M"}) {
+        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO xzlb (ID, 时间, 级别, 姓名, 类型) VALUES (?, '2016-01-02 20:00:00', '玩家', ?, '包特')"),
+                          {u(id), u("甲")}));
+        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO BaoTe (ID, 时间, 级别, 姓名, 方法, 项目, 号码, 金额) "
+                                         "VALUES (?, '2016-01-02 20:00:00', '玩家', ?, '单双', ?, '01', 10)"),
+                          {u(id), u("甲"), u(id)}));
+    }
+    const QStringList lines = ClientStatement(QStringLiteral("甲"), false, StatementLayout::ByAmount, kDay);
+    const qsizetype at = lines.indexOf(QStringLiteral("包特数据："));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines.mid(at + 2, 3), (QStringList{QStringLiteral("单双：Z = 10"), QStringLiteral("单双：A = 10"),
+                                                 QStringLiteral("单双：M = 10")}));
+}
+
 LHC_INSTANTIATE_BACKENDS(StatementTest);

@@ -97,20 +97,54 @@ TEST_P(TrendTest, PeriodOneOfAYearStartsCountingAgain)
     EXPECT_EQ(cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t07"), QStringLiteral("2016001")), QStringLiteral("1"));
 }
 
-TEST_P(TrendTest, ReplacingAMiddlePeriodChangesThatRowOnly)
+TEST_P(TrendTest, ReplacingOrDeletingAPeriodCountsTheFollowingPeriodsAgain)
 {
-    add(draw(QStringLiteral("2015001"), {}, 7));
-    add(draw(QStringLiteral("2015002"), {}, 12));
-    add(draw(QStringLiteral("2015003"), {}, 20));
-    add(draw(QStringLiteral("2015002"), {}, 7));
+    for (const char *key : {"2015149", "2015150", "2016001", "2016002", "2016003"})
+        add(draw(QString::fromLatin1(key), {}, 12));
+    add(draw(QStringLiteral("2016005"), {}, 12)); // after a gap
+    auto t07 = [](const char *key) { return cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t07"), QString::fromLatin1(key)); };
+    auto fx = [](const char *column, const char *key) {
+        return cell(QStringLiteral("Zst_fx"), QString::fromUtf8(column), QString::fromLatin1(key));
+    };
+    ASSERT_EQ(t07("2016003"), QStringLiteral("3"));
 
-    EXPECT_EQ(cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t07"), QStringLiteral("2015002")), QStringLiteral("07\t"));
-    EXPECT_EQ(cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t12"), QStringLiteral("2015002")), QStringLiteral("2"));
-    // 003 was computed from the first 002 and keeps its counts.
-    EXPECT_EQ(cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t12"), QStringLiteral("2015003")), QStringLiteral("1"));
+    // 07 drawn in 2016001: the periods after it count from there, up to the gap; the year before
+    // and the period after the gap do not depend on it.
+    add(draw(QStringLiteral("2016001"), {}, 7));
+    struct Case {
+        const char *key;
+        const char *t07;
+        const char *odd; // the 单双 column "单"
+    };
+    const Case replaced[] = {{"2015150", "2", "2"}, {"2016001", "07\t", "单"}, {"2016002", "1", "1"},
+                             {"2016003", "2", "2"}, {"2016005", "1", "1"}};
+    for (const Case &c : replaced) {
+        EXPECT_EQ(t07(c.key), QString::fromUtf8(c.t07)) << c.key;
+        EXPECT_EQ(fx("单", c.key), QString::fromUtf8(c.odd)) << c.key;
+    }
+    EXPECT_EQ(cell(QStringLiteral("Zst_PMZST"), QStringLiteral("t07"), QStringLiteral("2016003")), QStringLiteral("2"));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("Zst_KJJL"), QStringLiteral("1 = 1")), 6);
+
+    // Without 2016001 the period after it starts counting again.
+    ASSERT_TRUE(deleteDraw(QStringLiteral("2016001")));
+    EXPECT_EQ(t07("2016002"), QStringLiteral("1"));
+    EXPECT_EQ(t07("2016003"), QStringLiteral("2"));
+    EXPECT_EQ(fx("单", "2016003"), QStringLiteral("2"));
+}
+
+TEST_P(TrendTest, ImportedListsCountInPeriodOrderWhateverTheirLineOrder)
+{
+    // 002 comes before 001, and 001 is corrected by a later line.
+    const QString list = QStringLiteral("201500201020304050612\n"
+                                        "201500101020304050608\n"
+                                        "201500301020304050613\n"
+                                        "201500101020304050607\n");
+    QString message;
+    ASSERT_EQ(importDrawList(list, &message), 4) << message.toStdString();
+    EXPECT_EQ(cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t07"), QStringLiteral("2015001")), QStringLiteral("07\t"));
+    EXPECT_EQ(cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t08"), QStringLiteral("2015001")), QStringLiteral("1"));
     EXPECT_EQ(cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t07"), QStringLiteral("2015003")), QStringLiteral("2"));
-    EXPECT_EQ(GetRecordCount(QStringLiteral("Zst_KJJL"), QStringLiteral("1 = 1")), 3);
-    EXPECT_EQ(cell(QStringLiteral("Zst_KJJL"), QStringLiteral("特码"), QStringLiteral("2015002")), QStringLiteral("07"));
+    EXPECT_EQ(cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t12"), QStringLiteral("2015003")), QStringLiteral("1"));
 }
 
 TEST_P(TrendTest, ANumberNotGivenLeavesItsColumnEmptyAndMarksNoHit)
@@ -139,16 +173,20 @@ TEST_P(TrendTest, TypedDrawChecks)
         {draw(QStringLiteral("2015001"), {}, 50), QStringLiteral("无效的特码，请重输。"), 6, true},
         {draw(QStringLiteral("2015001"), {1, 2, 50}, 7), QStringLiteral("无效的平码3，请重输。"), 2, false},
         {draw(QStringLiteral("2015001"), {1, 2, 3, 4, 5, 99}, 7), QStringLiteral("无效的平码6，请重输。"), 5, false},
+        // The period has at most three digits: 2026 and 1234 would make another key.
+        {draw(periodKey(2026, 1234), {}, 7), QStringLiteral("无效的期号，请重输。"), -1, false},
+        {draw(QStringLiteral("2015000"), {}, 7), QStringLiteral("无效的期号，请重输。"), -1, false},
+        {draw(QStringLiteral("15001"), {}, 7), QStringLiteral("无效的期号，请重输。"), -1, false},
     };
     for (const Case &c : cases) {
-        const DrawCheck check = checkDraw(c.d);
+        const TrendDrawCheck check = checkTrendDraw(c.d);
         EXPECT_FALSE(check.ok);
         EXPECT_EQ(check.message, c.message);
         EXPECT_EQ(check.field, c.field);
         EXPECT_EQ(check.warningIcon, c.warning);
         EXPECT_FALSE(addDraw(c.d));
     }
-    EXPECT_TRUE(checkDraw(draw(QStringLiteral("2015001"), {0, 0, 0, 0, 0, 49}, 1)).ok);
+    EXPECT_TRUE(checkTrendDraw(draw(QStringLiteral("2015001"), {0, 0, 0, 0, 0, 49}, 1)).ok);
     EXPECT_TRUE(periodKeys().isEmpty());
 }
 
@@ -172,8 +210,11 @@ TEST_P(TrendTest, RangesSelectPeriods)
     TrendRange year;
     year.kind = TrendRange::Year;
     year.year = QStringLiteral("2014");
+    TrendRange acrossYears = last;
+    acrossYears.last = 130; // 120 of 2015, then the last ten of 2014's last recorded period
     const QList<Case> cases = {
         {TrendRange{}, "2014150 2015069 2015070 2015071 2015100 2015120"},
+        {acrossYears, "2014150 2015069 2015070 2015071 2015100 2015120"},
         {last, "2015071 2015100 2015120"}, // the last key ends in 120: from 071 on
         {none, ""},
         {fromTo, "2015070 2015071 2015100"},
@@ -183,6 +224,25 @@ TEST_P(TrendTest, RangesSelectPeriods)
         for (int view : {0, 1, 4, 12})
             EXPECT_EQ(keysOf(loadTrendView(view, c.range)), QString::fromLatin1(c.keys).split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 << view << ' ' << c.range.kind;
+}
+
+TEST_P(TrendTest, LastPeriodsGoOnIntoTheYearBefore)
+{
+    for (const char *key : {"2025148", "2025149", "2025150", "2026001", "2026002", "2026003"})
+        add(draw(QString::fromLatin1(key), {}, 7));
+    struct Case {
+        int n;
+        const char *first;
+    };
+    const Case cases[] = {{1, "2026003"}, {3, "2026001"}, {4, "2025150"}, {5, "2025149"}, {100, "2025148"}};
+    for (const Case &c : cases) {
+        TrendRange range;
+        range.kind = TrendRange::Last;
+        range.last = c.n;
+        const QStringList keys = keysOf(loadTrendView(0, range));
+        EXPECT_EQ(keys.value(0), QString::fromLatin1(c.first)) << c.n;
+        EXPECT_EQ(keys.value(keys.size() - 1), QStringLiteral("2026003")) << c.n;
+    }
 }
 
 TEST_P(TrendTest, ViewsShowTheirColumns)
