@@ -338,9 +338,16 @@ int CommandLine::run(const QStringList &arguments)
     for (const Option &o : commonOptions())
         top.addOption(toQt(o));
     top.addOption(QCommandLineOption(QStringLiteral("version")));
+    // For the build: the man page and the completion script, from the same texts as --help.
+    top.addOption(QCommandLineOption(QStringLiteral("man-page")));
+    top.addOption(QCommandLineOption(QStringLiteral("bash-completion")));
     if (!top.parse(QStringList{QStringLiteral("lhc-cli")} + hideNegativeNumbers(arguments)))
         return programUsageError(top.errorText());
     const QStringList words = restoreNegative(top.positionalArguments());
+    if (top.isSet(QStringLiteral("man-page")) || top.isSet(QStringLiteral("bash-completion"))) {
+        m_out << (top.isSet(QStringLiteral("man-page")) ? manPage() : bashCompletion()) << Qt::flush;
+        return kExitOk;
+    }
     if (top.isSet(QStringLiteral("version"))) {
         m_out << QStringLiteral("lhc-cli ") << QCoreApplication::applicationVersion() << Qt::endl;
         return kExitOk;

@@ -147,9 +147,12 @@ private:
 // Runs one command line (without the program name); the exit code.
 int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
-// The usage line and the help texts, shared by --help and `help`.
+// The usage line and the help texts, shared by --help, `help` and the man page.
 QString usageLine(const CommandSpec &spec);
 QString commandHelp(const CommandSpec &spec);
 QString programHelp();
+// The man page (groff) and the bash completion script, written by the build.
+QString manPage();
+QString bashCompletion();
 
 } // namespace lhc::cli

@@ -1,8 +1,10 @@
 #include "Session.h"
 
 #include "app/Connect.h"
+#include "app/OperationLog.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
+#include "entry/Posting.h"
 #include "net/UpstreamSender.h"
 #include "store/DataAccess.h"
 
@@ -27,6 +29,8 @@ bool openSession(const Globals &globals, bool needsDatabase, Invocation &inv, QS
                                          : ConnectDb(LoginType::Shared, globals.db, message);
     if (ok) {
         UpgradeSchema();
+        // Orders posted here are logged as the desktop logs them.
+        setOrderLogSink([](const QString &line) { appendOperationLog(line); });
         // Orders for network dealers go to the dealer's station; a failed connection is not retried here.
         installUpstreamSender();
     }

@@ -2,12 +2,19 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lhc"));
     QApplication::setOrganizationName(QStringLiteral("lhc"));
+    QApplication::setApplicationVersion(QStringLiteral(LHC_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lhc.svg")));
+    // Qt's own texts (standard buttons, file dialogs, --help) in the program's language.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     return lhc::runDesktop(QApplication::arguments());
 }

@@ -200,7 +200,7 @@ const bool registered = [] {
         .summary = QStringLiteral("上报文本：一个人的、一方的或吃码的数据"),
         .details = QStringLiteral("不带姓名和 --level 时复制吃码的散码数据；带姓名不带 --kind 时复制他的全部数据。"),
         .args = {{QStringLiteral("姓名"), QStringLiteral("复制这个人的数据"), Argument::Optional}},
-        .options = {{{QStringLiteral("kind")}, QStringLiteral("玩法"), QStringLiteral("散码、包特、平码或平特")},
+        .options = {{{QStringLiteral("kind")}, QStringLiteral("散码|包特|平码|平特"), QStringLiteral("只复制这一种玩法")},
                     levelOption(QStringLiteral("复制这一方的数据"))},
         .run = runCopy,
         .oldSpellings = copyOldSpellings,

@@ -2,6 +2,8 @@
 #include "CommandParser.h"
 #include "Vocabulary.h"
 
+#include "app/OperationLog.h"
+#include "app/ProgramLog.h"
 #include "app/Settings.h"
 #include "entry/Posting.h"
 #include "net/NetServer.h"
@@ -10,10 +12,12 @@
 #include "store/Password.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTimer>
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 
 namespace lhc::cli {
 
@@ -36,25 +40,36 @@ int runServe(Invocation &inv)
     if (!addressText.isEmpty() && !address.setAddress(addressText))
         return inv.usageError(QStringLiteral("--address 的值“") + addressText + QStringLiteral("”不是 IP 地址。"));
 
-    auto print = [&inv](const QString &line) { inv.status(line); };
-    // Posting hands its line on the connection's thread; printing happens on this one.
-    setOrderLogSink([print](const QString &line) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [print, line] { print(line); }, Qt::QueuedConnection);
-    });
+    // Logins and orders go to the operation log, as on the desktop; connections, logins, refusals
+    // and database errors to lhc.log. Both are also printed on stderr with their dates.
+    const bool echo = !inv.quiet();
+    auto print = [](const QString &line) {
+        const QByteArray bytes = line.toUtf8() + '\n';
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+        std::fflush(stderr);
+    };
+    auto operation = [echo, print](const QString &line) {
+        appendOperationLog(line);
+        if (echo)
+            print(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                  QStringLiteral(" 操作 ") + line);
+    };
     NetServer server(PostOrder);
-    QObject::connect(&server, &NetServer::logLine, print);
+    QObject::connect(&server, &NetServer::logLine, operation);
     QObject::connect(&server, &NetServer::stoppedAutomatically, QCoreApplication::instance(), &QCoreApplication::quit);
     server.setAutoStopTime(Settings::instance().time(Key::DISTIME));
     server.setLimits(NetLimits::fromSettings());
     QString error;
     if (!server.start(static_cast<quint16>(port), &error, address)) {
-        setOrderLogSink({});
         const QString where = (addressText.isEmpty() ? QStringLiteral("*") : addressText) + QLatin1Char(':') +
                               QString::number(port);
         return inv.fail(QStringLiteral("无法在 ") + where + QStringLiteral(" 开启网络接收服务：") + error);
     }
-    print(QStringLiteral("网络接收服务已开启。如果您有使用路由器，请将端口") + QString::number(server.port()) +
-          QStringLiteral("转发至本机内网IP地址。"));
+    setOrderLogSink(operation);
+    if (echo)
+        setProgramLogEcho(print);
+    inv.status(QStringLiteral("网络接收服务已开启。如果您有使用路由器，请将端口") + QString::number(server.port()) +
+               QStringLiteral("转发至本机内网IP地址。"));
 
     g_stopRequested = false;
     std::signal(SIGINT, requestStop);
@@ -66,12 +81,9 @@ int runServe(Invocation &inv)
     });
     watch.start(100);
     QCoreApplication::exec();
-    const bool automatic = !server.isRunning();
     server.stop();
-    QCoreApplication::processEvents(); // the last queued log lines
-    setOrderLogSink({});
-    if (!automatic)
-        print(QStringLiteral("网络接收服务已关闭。"));
+    setProgramLogEcho({});
+    setOrderLogSink([](const QString &line) { appendOperationLog(line); });
     return kExitOk;
 }
 

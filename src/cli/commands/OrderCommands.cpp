@@ -1,6 +1,7 @@
 // orders, undo, delete-order: reading and withdrawing the period's bet orders.
 #include "CommandParser.h"
 
+#include "app/OperationLog.h"
 #include "entry/OrderDeletion.h"
 #include "store/Refresh.h"
 
@@ -42,6 +43,7 @@ int runUndo(Invocation &inv)
     if (!order)
         return inv.fail(error.isEmpty() ? QStringLiteral("没有可以撤消的本机单据。") : error);
     SendRefresh();
+    appendOperationLog(UndoLogLine(*order));
     inv.status(UndoLogLine(*order));
     orderTable(inv, true);
     orderRow(inv, *order, true);

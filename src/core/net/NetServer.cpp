@@ -1,5 +1,6 @@
 #include "net/NetServer.h"
 
+#include "app/ProgramLog.h"
 #include "app/Settings.h"
 #include "net/FrameReader.h"
 #include "store/Database.h"
@@ -36,6 +37,15 @@ QString peerText(const QHostAddress &address)
     bool mapped = false;
     const quint32 v4 = address.toIPv4Address(&mapped);
     return mapped ? QHostAddress(v4).toString() : address.toString();
+}
+
+// A name the peer sent, as it may go into the log: one line, not too long.
+QString peerWord(const QString &text)
+{
+    QString word = text.simplified();
+    if (word.size() > 40)
+        word = word.left(40) + QStringLiteral("…");
+    return word;
 }
 
 // The peer's address as soon as its connection is accepted, so that connections are counted per
@@ -109,7 +119,12 @@ protected:
             return;
         socket.setReadBufferSize(kSocketBufferBytes);
         lastActive = m_owner->nowMs();
+        m_peer = address + QLatin1Char(':') + QString::number(socket.peerPort());
+        programLog(LogLevel::Info, m_peer + QStringLiteral(" 已连接"));
         serve(socket);
+        if (closeRequested && !m_owner->m_stopping)
+            programLog(LogLevel::Info, m_peer + QStringLiteral(" 让出位置：连接已满，空闲最久的已登录站点被断开"));
+        programLog(LogLevel::Info, m_peer + QStringLiteral(" 断开连接"));
         // Closing, not aborting, so that a last reply ("Eb", "Ea") still reaches the peer.
         socket.disconnectFromHost();
         if (socket.state() != QAbstractSocket::UnconnectedState)
@@ -152,24 +167,44 @@ private:
         };
 
         QStringList login;
-        if (reader.readLineBlock(&login, timeout, kLoginLines, kLoginLineBytes) != FrameReader::Result::Ok ||
-            login.size() != kLoginLines)
+        if (const auto r = reader.readLineBlock(&login, timeout, kLoginLines, kLoginLineBytes);
+            r != FrameReader::Result::Ok || login.size() != kLoginLines) {
+            if (r != FrameReader::Result::Closed)
+                programLog(LogLevel::Warning, m_peer + QStringLiteral(" 的登录信息") +
+                                                  (r == FrameReader::Result::Timeout ? QStringLiteral("超时")
+                                                                                     : QStringLiteral("无效")) +
+                                                  QStringLiteral("，连接关闭"));
             return;
+        }
         // After wrong passwords the check waits; a wait beyond the login time-out is not served.
         LoginThrottle &throttle = m_owner->m_throttle;
         const qint64 checkAt = throttle.admit(login[0], address, m_owner->nowMs());
-        if (checkAt - m_owner->nowMs() > timeout || !sleepUntil(checkAt))
+        if (checkAt - m_owner->nowMs() > timeout) {
+            programLog(LogLevel::Warning, m_peer + QStringLiteral(" 登录被拒绝：密码错误次数过多，") +
+                                              QString::number((checkAt - m_owner->nowMs() + 999) / 1000) +
+                                              QStringLiteral(" 秒后才能再试（用户名 ") + peerWord(login[0]) +
+                                              QStringLiteral("）"));
+            return;
+        }
+        if (!sleepUntil(checkAt))
             return;
         NetLogin result;
         try {
             result = checkNetLogin(login[0], login[1], address);
-        } catch (const DbError &) {
+        } catch (const DbError &e) {
+            programLog(LogLevel::Error, m_peer + QStringLiteral(" 登录时数据库出错：") + e.message());
             return;
         }
-        if (result.accepted)
+        // The user name only: the password is never written anywhere.
+        if (result.accepted) {
             throttle.succeeded(login[0]);
-        else
+            programLog(LogLevel::Info, m_peer + QStringLiteral(" 登录成功：") + result.clientName +
+                                           QStringLiteral("（用户名 ") + peerWord(login[0]) + QStringLiteral("）"));
+        } else {
             throttle.failed(login[0], address, m_owner->nowMs());
+            programLog(LogLevel::Warning, m_peer + QStringLiteral(" 登录被拒绝：") + loginRefusalText(result.reply) +
+                                              QStringLiteral("，用户名 ") + peerWord(login[0]));
+        }
         if (!result.logLine.isEmpty())
             Q_EMIT m_owner->logLine(result.logLine);
         if (!send(encodeLine(result.reply)) || !result.accepted)
@@ -181,18 +216,30 @@ private:
         const int idle = limits.idleTimeoutMs > 0 ? limits.idleTimeoutMs : -1;
         for (;;) {
             QByteArray raw;
-            if (reader.readBytes(kNetOrderSize, &raw, idle, timeout) != FrameReader::Result::Ok)
+            if (const auto r = reader.readBytes(kNetOrderSize, &raw, idle, timeout); r != FrameReader::Result::Ok) {
+                if (r == FrameReader::Result::Timeout)
+                    programLog(LogLevel::Info, m_peer + QStringLiteral("（") + result.clientName +
+                                                   QStringLiteral("）超时没有发来完整的注单，连接关闭"));
                 return;
+            }
             lastActive = m_owner->nowMs();
             NetOrder record;
             decodeNetOrder(raw.constData(), raw.size(), &record);
             NetOrderResult handled;
             try {
                 handled = handleNetOrder(record, result.userName, m_owner->m_book);
-            } catch (const DbError &) {
+            } catch (const DbError &e) {
+                programLog(LogLevel::Error, m_peer + QStringLiteral("（") + result.clientName +
+                                                QStringLiteral("）的注单记账时数据库出错：") + e.message());
                 handled.reply = kReplyNotBooked;
                 handled.booked = false;
             }
+            if (handled.booked)
+                programLog(LogLevel::Info, m_peer + QStringLiteral("（") + result.clientName + QStringLiteral("）的注单已接受：") +
+                                               peerWord(handled.reply));
+            else
+                programLog(LogLevel::Warning, m_peer + QStringLiteral("（") + result.clientName +
+                                                  QStringLiteral("）的注单被拒绝：") + peerWord(handled.reply));
             if (handled.booked)
                 Q_EMIT m_owner->orderBooked(handled.clientName);
             if (!send(encodeLine(handled.reply)))
@@ -203,6 +250,7 @@ private:
 
     NetServer *m_owner;
     qintptr m_descriptor;
+    QString m_peer; // "address:port" in the log
 };
 
 NetLimits NetLimits::fromSettings()
@@ -238,13 +286,17 @@ bool NetServer::start(quint16 port, QString *error, const QHostAddress &address)
     auto listener = std::make_unique<NetListenerThread>(this, address, port);
     listener->start();
     listener->ready.acquire();
+    const QString where = (address == QHostAddress::Any ? QStringLiteral("*") : address.toString()) + QLatin1Char(':');
     if (!listener->error.isEmpty()) {
         listener->wait();
+        programLog(LogLevel::Error, QStringLiteral("无法在 ") + where + QString::number(port) +
+                                        QStringLiteral(" 开启网络接收服务：") + listener->error);
         if (error)
             *error = listener->error;
         return false;
     }
     m_port = listener->boundPort;
+    programLog(LogLevel::Info, QStringLiteral("网络接收服务已开启：") + where + QString::number(m_port));
     m_listener = std::move(listener);
     m_lastCheck = QTime::currentTime();
     if (m_autoStopAt.isValid())
@@ -270,6 +322,7 @@ void NetServer::stop()
         delete c;
     }
     m_stopping = false;
+    programLog(LogLevel::Info, QStringLiteral("网络接收服务已关闭。"));
 }
 
 bool NetServer::isRunning() const
@@ -322,6 +375,7 @@ void NetServer::checkAutoStop()
     if (!due)
         return;
     stop();
+    programLog(LogLevel::Info, QStringLiteral("时间到，系统自动断开网络接收服务。"));
     Q_EMIT logLine(QLatin1Char('[') + now.toString(QStringLiteral("HH:mm:ss")) +
                    QStringLiteral("]时间到，系统自动断开网络接收服务。"));
     Q_EMIT stoppedAutomatically();
@@ -330,20 +384,36 @@ void NetServer::checkAutoStop()
 void NetServer::accept(qintptr descriptor)
 {
     const QString address = peerAddressOf(descriptor);
-    QMutexLocker lock(&m_mutex);
-    reapFinished();
-    const auto sameAddress = std::count_if(m_connections.cbegin(), m_connections.cend(),
-                                           [&](NetConnectionThread *c) { return c->address == address; });
-    if (m_stopping || address.isEmpty() || m_connections.size() >= m_limits.maxConnections ||
-        sameAddress >= m_limits.maxPerAddress) {
-        QTcpSocket refused;
-        if (refused.setSocketDescriptor(descriptor))
-            refused.abort();
-        return;
+    QString refusal; // why the connection is turned away; empty when it is taken
+    {
+        QMutexLocker lock(&m_mutex);
+        reapFinished();
+        const auto sameAddress = std::count_if(m_connections.cbegin(), m_connections.cend(),
+                                               [&](NetConnectionThread *c) { return c->address == address; });
+        if (m_stopping)
+            refusal = QStringLiteral("服务正在停止");
+        else if (address.isEmpty())
+            refusal = QStringLiteral("连接已断开"); // gone before it was taken: closed, not logged
+        else if (m_connections.size() >= m_limits.maxConnections)
+            refusal = QStringLiteral("已有 ") + QString::number(m_connections.size()) +
+                      QStringLiteral(" 个连接，达到上限（NETMAXCONN）");
+        else if (sameAddress >= m_limits.maxPerAddress)
+            refusal = QStringLiteral("这个地址的连接数已达上限（NETMAXPERIP）");
+        if (refusal.isEmpty()) {
+            auto *connection = new NetConnectionThread(this, descriptor, address);
+            m_connections << connection;
+            connection->start();
+            return;
+        }
     }
-    auto *connection = new NetConnectionThread(this, descriptor, address);
-    m_connections << connection;
-    connection->start();
+    // Logged outside the lock, so that writing the log never holds up other connections.
+    QTcpSocket refused;
+    if (refused.setSocketDescriptor(descriptor)) {
+        if (!address.isEmpty())
+            programLog(LogLevel::Warning, address + QLatin1Char(':') + QString::number(refused.peerPort()) +
+                                              QStringLiteral(" 被拒绝：") + refusal);
+        refused.abort();
+    }
 }
 
 void NetServer::markLoggedIn(NetConnectionThread *connection)

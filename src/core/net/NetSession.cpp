@@ -95,6 +95,16 @@ QString serverLogPrefix()
     return QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(']');
 }
 
+QString loginRefusalText(const QString &reply)
+{
+    const QString code = reply.trimmed();
+    if (code == QStringLiteral("Ea"))
+        return QStringLiteral("密码验证错误（Ea）");
+    if (code == QStringLiteral("Eb"))
+        return QStringLiteral("用户名验证错误（Eb）");
+    return code.isEmpty() ? QStringLiteral("空回复") : code;
+}
+
 NetLogin checkNetLogin(const QString &userName, const QString &password, const QString &peerIp)
 {
     NetLogin r;

@@ -28,6 +28,9 @@ struct NetLogin {
 // Checks a login of a remote station. Refuses ("Eb") an empty user name and a client that does
 // not accept network orders (网络 off), since those are no account at this server.
 NetLogin checkNetLogin(const QString &userName, const QString &password, const QString &peerIp);
+// What a refused login's reply means, for logs and messages: "密码验证错误（Ea）", "用户名验证错误（Eb）",
+// or the reply itself.
+QString loginRefusalText(const QString &reply);
 
 struct NetOrderResult {
     QString reply;

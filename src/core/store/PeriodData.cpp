@@ -1,6 +1,7 @@
 #include "store/PeriodData.h"
 
 #include "app/Connect.h"
+#include "app/OperationLog.h"
 #include "app/PrivateFiles.h"
 #include "app/Runtime.h"
 #include "store/Database.h"
@@ -147,11 +148,6 @@ const QStringList &periodTables()
     return tables;
 }
 
-QString operationLogPath()
-{
-    return runtime().dataDir + QStringLiteral("Czjl.Log");
-}
-
 bool ClearPeriodData(QString *message)
 {
     try {
@@ -166,9 +162,9 @@ bool ClearPeriodData(QString *message)
     } catch (const DbError &e) {
         return setMessage(message, e.message());
     }
-    QFile log(operationLogPath());
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return setMessage(message, log.errorString());
+    QString error;
+    if (!clearOperationLog(&error))
+        return setMessage(message, error);
     return true;
 }
 

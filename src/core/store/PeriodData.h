@@ -14,9 +14,6 @@ inline const QString kPeriodFileFilter = QStringLiteral("鑫算通数据文件(*
 // The tables emptied between periods, in the order they are emptied.
 const QStringList &periodTables();
 
-// The operation log file in the data folder.
-QString operationLogPath();
-
 // Empties the period's orders and report batches in one transaction and empties the operation log.
 // Accounts, odds, settings, history bills and draw records stay.
 bool ClearPeriodData(QString *message = nullptr);

@@ -1,5 +1,7 @@
 #include "app/MsgBox.h"
 
+#include "app/ProgramLog.h"
+
 #include <QApplication>
 
 namespace lhc {
@@ -23,6 +25,10 @@ QMessageBox::StandardButton MsgBox(const QString &text, const QString &caption, 
                                    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     MsgBoxCall call{text, caption.isEmpty() ? QStringLiteral("提示") : caption, icon, buttons, defaultButton};
+    // What went wrong stays on record after the box is closed.
+    if (icon == QMessageBox::Warning || icon == QMessageBox::Critical)
+        programLog(icon == QMessageBox::Critical ? LogLevel::Error : LogLevel::Warning,
+                   QStringLiteral("[") + call.caption + QStringLiteral("] ") + text);
     if (handler())
         return handler()(call);
     QMessageBox box(icon, call.caption, text, buttons, QApplication::activeWindow());

@@ -66,9 +66,16 @@ bool chooseDatabaseAndLogIn()
 int runDesktop(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("lhc"));
+    parser.setApplicationDescription(
+        QStringLiteral("鑫算通（lhc）：录入注单，统计每个号码的吃码与风险，向上庄上报，开奖后结算到帐单。\n"
+                       "数据库：数据文件夹里的 lhc.db，或在登录设置中填写的共享 PostgreSQL 数据库（密码由 "
+                       "PGPASSWORD 或 ~/.pgpass 提供）。\n"
+                       "命令行与网络接收服务：lhc-cli（见 lhc-cli help）。"));
     parser.addHelpOption();
-    QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("数据目录"), QStringLiteral("DIR"));
+    parser.addVersionOption();
+    QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                               QStringLiteral("数据文件夹（默认取环境变量 LHC_DATA_DIR，否则为用户的应用数据文件夹）"),
+                               QStringLiteral("目录"));
     parser.addOption(dataDir);
     parser.process(arguments);
 

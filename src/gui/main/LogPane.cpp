@@ -1,12 +1,12 @@
 #include "main/LogPane.h"
 
-#include "app/PrivateFiles.h"
+#include "app/OperationLog.h"
 #include "app/Settings.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTimer>
 
 namespace lhc {
 
@@ -19,6 +19,8 @@ QPlainTextEdit *memo(const QString &name, QWidget *parent)
     m->setReadOnly(true);
     m->setFocusPolicy(Qt::NoFocus);
     m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Read-only text has nothing to undo; keeping every insertion for it would cost time and memory.
+    m->document()->setUndoRedoEnabled(false);
     return m;
 }
 
@@ -38,15 +40,18 @@ LogPane::LogPane(QWidget *parent)
 
 void LogPane::load(const QString &filePath)
 {
-    m_path = filePath;
-    m_lines.clear();
-    QFile f(filePath);
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        const QString text = QString::fromUtf8(f.readAll());
-        m_lines = text.split(QLatin1Char('\n'));
-        while (!m_lines.isEmpty() && m_lines.last().isEmpty())
-            m_lines.removeLast();
+    // Lines of older versions (text only) were stored as the pane showed them; later lines are in
+    // the order they were written.
+    QStringList older, written;
+    for (const OperationLogLine &line : readOperationLog(filePath))
+        (line.time.isEmpty() ? older : written) << line.text;
+    if (Settings::instance().integer(Key::LOGPX) == 0) {
+        std::reverse(written.begin(), written.end());
+        m_lines = written + older;
+    } else {
+        m_lines = older + written;
     }
+    m_pending.clear();
     m_log->setPlainText(m_lines.join(QLatin1Char('\n')));
 }
 
@@ -56,37 +61,65 @@ void LogPane::addLine(const QString &text)
     QString line = text;
     while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
         line.chop(1);
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
     const bool atTop = Settings::instance().integer(Key::LOGPX) == 0;
     if (atTop)
         m_lines.prepend(line);
     else
         m_lines.append(line);
-    m_log->setPlainText(m_lines.join(QLatin1Char('\n')));
+    appendOperationLog(line);
+
+    // The first line of an event-loop turn shows at once; lines that follow in the same turn (a
+    // burst of orders) go into the pane together when the turn ends, one insertion for all.
+    if (m_turnOpen && atTop == m_pendingAtTop) {
+        m_pending << line;
+        return;
+    }
+    flushPending();
+    m_pendingAtTop = atTop;
+    showLines({line}, atTop);
+    if (!m_turnOpen) {
+        m_turnOpen = true;
+        QTimer::singleShot(0, this, [this] {
+            flushPending();
+            m_turnOpen = false;
+        });
+    }
+}
+
+void LogPane::flushPending()
+{
+    if (m_pending.isEmpty())
+        return;
+    QStringList lines;
+    lines.swap(m_pending);
+    showLines(lines, m_pendingAtTop);
+}
+
+// One insertion at either end: the document is never laid out or copied as a whole.
+void LogPane::showLines(QStringList lines, bool atTop)
+{
     QScrollBar *bar = m_log->verticalScrollBar();
-    bar->setValue(atTop ? bar->minimum() : bar->maximum());
-    save();
+    if (atTop) {
+        std::reverse(lines.begin(), lines.end());
+        QTextCursor cursor(m_log->document());
+        cursor.movePosition(QTextCursor::Start);
+        const bool empty = m_log->document()->isEmpty();
+        cursor.insertText(lines.join(QLatin1Char('\n')) + (empty ? QString() : QStringLiteral("\n")));
+        bar->setValue(bar->minimum());
+    } else {
+        m_log->appendPlainText(lines.join(QLatin1Char('\n')));
+        bar->setValue(bar->maximum());
+    }
 }
 
 void LogPane::clear()
 {
+    m_pending.clear();
     m_lines.clear();
     m_log->clear();
-    save();
-}
-
-void LogPane::save() const
-{
-    if (m_path.isEmpty())
-        return;
-    createOwnerOnlyFile(m_path);
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    f.write(m_lines.join(QLatin1Char('\n')).toUtf8());
-    if (!m_lines.isEmpty())
-        f.write("\n");
-    f.commit();
-    makeOwnerOnly(m_path);
+    clearOperationLog();
 }
 
 void LogPane::MemoVisible(int which)

@@ -7,16 +7,17 @@ class QPlainTextEdit;
 
 namespace lhc {
 
-// The operation log (Memo_Log, mirrored in Czjl.Log), the pick trace (Memo_TM) and the spare
-// memo (Memo_SM), sharing one place.
+// The operation log (Memo_Log; each line is also appended to Czjl.Log), the pick trace (Memo_TM)
+// and the spare memo (Memo_SM), sharing one place. The file keeps the lines in the order they were
+// written; the pane shows the newest first or last per LOGPX.
 class LogPane : public QStackedWidget {
     Q_OBJECT
 public:
     explicit LogPane(QWidget *parent = nullptr);
 
-    // Loads the log from the file, or starts empty when there is none.
+    // Shows the log of the file, or starts empty when there is none.
     void load(const QString &filePath);
-    // Adds one line (first or last per LOGPX) and rewrites the file.
+    // Adds one line (first or last per LOGPX) and appends it to the file.
     void addLine(const QString &text);
     // Empties the log and the file.
     void clear();
@@ -26,13 +27,16 @@ public:
     void showTrace(const QString &trace);
 
 private:
-    void save() const;
+    void flushPending();
+    void showLines(QStringList lines, bool atTop);
 
     QPlainTextEdit *m_log;
     QPlainTextEdit *m_trace;
     QPlainTextEdit *m_spare;
-    QString m_path;
     QStringList m_lines;
+    QStringList m_pending; // lines of this event-loop turn not yet in the pane, oldest first
+    bool m_pendingAtTop = true;
+    bool m_turnOpen = false;
 };
 
 } // namespace lhc

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
 
 #include <poll.h>
 #include <pty.h>
@@ -85,9 +86,13 @@ TEST_F(Conventions, CommandLinesGiveTheirExitCodeAndOutputs)
         {"period clear", 2, nullptr, "--yes"},
         {"client delete 散客", 2, nullptr, "--yes"},
         {"withdraw-report --all", 2, nullptr, "--yes"},
+        {"bills clear 散客", 2, nullptr, "确定要清空 散客 的所有帐单吗？"},
         {"delete-order X", 2, nullptr, "--yes"},
         {"withdraw-report --all --yes", 1, nullptr, "没有上报的数据。"},
         {"-y delete-order X", 1, nullptr, "没有这张注单：X"},
+        {"bills clear 无名 --yes", 1, nullptr, "无名 没有帐单。"},
+        // a password in the database address is used, with a warning; never shown
+        {"--db postgresql://u:pw-secret@127.0.0.1:1/x client list", 1, nullptr, "PGPASSWORD"},
         // old spellings still work, with a note
         {"client list --dealers", 0, "姓名\t网络\tIP地址\t用户名\n", "--level 上庄"},
     };
@@ -103,6 +108,7 @@ TEST_F(Conventions, CommandLinesGiveTheirExitCodeAndOutputs)
             EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << r.err.toStdString();
         else
             EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("pw-secret")));
         if (c.code == 2 && c.err && QByteArray(c.line).contains(' ')) {
             EXPECT_TRUE(r.err.contains(QStringLiteral("用法："))) << r.err.toStdString();
         }
@@ -226,4 +232,41 @@ TEST_F(Conventions, PasswordsAreTypedWithoutEcho)
     EXPECT_EQ(r.code, 0) << r.screen.toStdString();
     EXPECT_FALSE(r.screen.contains("hidden-pw")) << r.screen.toStdString();
     EXPECT_TRUE(GetKhzlByName(QStringLiteral("散客")).password.startsWith(QStringLiteral("pbkdf2-")));
+}
+
+TEST_F(Conventions, ManPageAndCompletionComeFromTheCommands)
+{
+    const CliRun man = cli({QStringLiteral("--man-page")});
+    ASSERT_EQ(man.code, 0);
+    EXPECT_TRUE(man.out.startsWith(QStringLiteral(".TH LHC\\-CLI 1")));
+    for (const char *command : {"client add", "period clear", "serve", "trend show"})
+        EXPECT_TRUE(man.out.contains(QStringLiteral(".SS \"") + QString::fromUtf8(command) + QLatin1Char('"'))) << command;
+    EXPECT_TRUE(man.out.contains(QStringLiteral("\\-\\-level 玩家|上庄"))) << "the options as --help shows them";
+
+    const QString library = QStringLiteral("/usr/share/bash-completion/bash_completion");
+    if (!QFile::exists(library))
+        GTEST_SKIP() << "bash-completion is not installed";
+    const QString script = db->dataDir() + QStringLiteral("lhc-cli.bash");
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(cli({QStringLiteral("--bash-completion")}).out.toUtf8());
+    }
+    // Completes a command line the way bash does on TAB and prints the candidates.
+    auto complete = [&](const QString &line) {
+        QProcess bash;
+        bash.start(QStringLiteral("bash"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("source %1; source %2; COMP_LINE=\"$1\"; COMP_POINT=${#COMP_LINE}; "
+                                   "read -ra COMP_WORDS <<< \"$1\"; [[ $1 == *' ' ]] && COMP_WORDS+=(''); "
+                                   "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _lhc_cli; echo \"${COMPREPLY[*]}\"")
+                        .arg(library, script),
+                    QStringLiteral("complete"), line});
+        bash.waitForFinished(30000);
+        return QString::fromUtf8(bash.readAllStandardOutput()).trimmed();
+    };
+    EXPECT_EQ(complete(QStringLiteral("lhc-cli client ")), QStringLiteral("add delete list rename set"));
+    EXPECT_EQ(complete(QStringLiteral("lhc-cli client add 甲 --level ")), QStringLiteral("玩家 上庄"));
+    EXPECT_TRUE(complete(QStringLiteral("lhc-cli period clear --")).contains(QStringLiteral("--yes")));
+    EXPECT_EQ(complete(QStringLiteral("lhc-cli help tr")), QStringLiteral("trend"));
 }

@@ -104,7 +104,8 @@ public:
                 m_server.waitForFinished();
             }
         }
-        m_output += QString::fromUtf8(m_server.readAllStandardOutput());
+        if (m_server.isOpen())
+            m_output += QString::fromUtf8(m_server.readAllStandardOutput());
         return m_output;
     }
     QProcess &process() { return m_server; }

@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "app/OperationLog.h"
 #include "app/Runtime.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"

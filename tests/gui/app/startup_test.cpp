@@ -1,4 +1,5 @@
 #include "app/MsgBox.h"
+#include "app/ProgramLog.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "app/StartUp.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -58,3 +60,20 @@ TEST(StartUp, ANewDataFolderAsksForTheLoginTypeThenLogsInAsTheHost)
 }
 
 } // namespace
+
+TEST(MsgBoxLog, WarningsAndErrorsShownToTheOperatorAreLogged)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(initDataDir(dir.path()));
+    setMsgBoxHandler([](const MsgBoxCall &) { return QMessageBox::Ok; });
+    showInfo(QStringLiteral("只是提示"));
+    showWarning(QStringLiteral("第一行\n第二行"), QStringLiteral("注意"));
+    showError(QStringLiteral("连接数据库失败"));
+    setMsgBoxHandler({});
+    QFile log(programLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << "information is not an error";
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" 警告 [注意] 第一行 / 第二行")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" 错误 [提示] 连接数据库失败")));
+}

@@ -5,11 +5,14 @@
 #include "entry/PrepareOrder.h"
 #include "net/WireCodec.h"
 #include "exposure/Exposure.h"
+#include "app/OperationLog.h"
 #include "main/GroupPanel.h"
+#include "main/LogPane.h"
 #include "numbers/Groups.h"
 #include "admin/Accounts.h"
 #include "store/DataAccess.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QUdpSocket>
@@ -369,18 +372,35 @@ TEST_P(MainWindowTest, RiskTitleClickSortsAndRemembersTheOrder)
     EXPECT_EQ(Settings::instance().text(Key::FXSORT), QStringLiteral("金额 ASC"));
 }
 
-TEST_P(MainWindowTest, LogLinesGoFirstOrLastAndIntoTheFile)
+TEST_P(MainWindowTest, LogLinesGoFirstOrLastAndAreAppendedToTheFile)
 {
+    auto *memo = find<QPlainTextEdit>(QStringLiteral("Memo_Log"));
     for (int logpx : {0, 1}) {
+        ASSERT_TRUE(clearOperationLog());
         Settings::instance().set(Key::LOGPX, logpx);
-        window->AddLog(QStringLiteral("一"));
-        window->AddLog(QStringLiteral("二"));
-        QFile f(runtime().dataDir + QStringLiteral("Czjl.Log"));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        // The newest line is first with LOGPX 0, last otherwise.
-        EXPECT_EQ(logpx == 0 ? lines.first() : lines.last(), QStringLiteral("二"));
+        LogPane pane;
+        pane.load(operationLogPath());
+        pane.addLine(QStringLiteral("一"));
+        pane.addLine(QStringLiteral("二"));
+        // The newest line is first with LOGPX 0, last otherwise; so it stays when the pane is loaded again.
+        const QStringList shown = logpx == 0 ? QStringList{QStringLiteral("二"), QStringLiteral("一")}
+                                             : QStringList{QStringLiteral("一"), QStringLiteral("二")};
+        EXPECT_EQ(pane.lines(), shown);
+        LogPane reloaded;
+        reloaded.load(operationLogPath());
+        EXPECT_EQ(reloaded.lines(), shown);
+        // The file is in the order of writing, each line with its date, station and operator.
+        const QList<OperationLogLine> lines = readOperationLog();
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0].text, QStringLiteral("一"));
+        EXPECT_EQ(lines[1].text, QStringLiteral("二"));
+        EXPECT_EQ(lines[1].operatorName, runtime().operatorName);
+        EXPECT_FALSE(lines[1].station.isEmpty());
+        EXPECT_EQ(QDateTime::fromString(lines[1].time, QStringLiteral("yyyy-MM-dd HH:mm:ss")).date(), QDate::currentDate());
     }
+    window->AddLog(QStringLiteral("三"));
+    EXPECT_TRUE(memo->toPlainText().endsWith(QStringLiteral("三")));
+    EXPECT_EQ(readOperationLog().last().text, QStringLiteral("三"));
 }
 
 TEST_P(MainWindowTest, ScreensThatComeLaterSayTheyAreNotAvailable)
