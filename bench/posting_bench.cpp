@@ -18,7 +18,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -28,14 +27,6 @@ namespace {
 
 QString g_dbPath;
 long g_serial = 0;
-
-// Process CPU seconds: on a shared machine the wall clock also counts other programs.
-double cpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
 
 QString nextId()
 {

@@ -1,5 +1,5 @@
 # Installation layout and the two Debian packages:
-#   lhc         the desktop program (component "desktop")
+#   lhc         the desktop program and lhc-cli's drawing module (component "desktop")
 #   lhc-server  lhc-cli with its man page, bash completion and a systemd unit for `lhc-cli serve`
 #               (component "server"); it pulls in no desktop libraries.
 include(GNUInstallDirs)
@@ -57,10 +57,8 @@ database; one station works on its own SQLite database.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME "lhc-server")
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION "net")
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql")
-if(LHC_BUILD_GUI)
-  # lhc-cli draws (statement --pdf, trend plot --svg) on Qt's offscreen platform.
-  string(APPEND CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS ", qt6-qpa-plugins")
-endif()
+# lhc-cli draws (statement --pdf, trend plot --svg) with the lhc-cli-pictures module of the desktop package.
+set(CPACK_DEBIAN_SERVER_PACKAGE_SUGGESTS "lhc (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_COMPONENT_SERVER_DESCRIPTION
     "command line and network receive service of lhc

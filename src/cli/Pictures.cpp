@@ -1,18 +1,18 @@
 #include "Pictures.h"
+#include "PicturesModule.h"
 
-#ifdef LHC_CLI_PICTURES
-#include "render/StatementDocument.h"
-#include "render/TrendCharts.h"
-
-#include <QApplication>
-#include <QChart>
-#endif
+#include <QDir>
+#include <QFileInfo>
+#include <QPluginLoader>
 
 namespace lhc::cli {
 
 namespace {
 
-#ifdef LHC_CLI_PICTURES
+// Loaded by makeApplication for a command line that draws; null when it is missing.
+PicturesModule *g_module = nullptr;
+QString g_moduleError;
+
 // statement ... --pdf and trend plot.
 bool drawsPictures(int argc, char **argv)
 {
@@ -25,54 +25,61 @@ bool drawsPictures(int argc, char **argv)
     }
     return false;
 }
-#else
-const QString kNoPictures = QStringLiteral("这个版本的 lhc-cli 没有绘图功能（编译时没有图形库）。");
-#endif
+
+QString modulePath()
+{
+    // Before the application object exists, the program's folder comes from the process itself.
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return QDir::cleanPath(QFileInfo(program).absolutePath() +
+                           QStringLiteral("/" LHC_CLI_PICTURES_DIR "/lhc-cli-pictures.so"));
+}
+
+void loadModule()
+{
+    const QString path = modulePath();
+    if (!QFileInfo::exists(path)) {
+        g_moduleError = QStringLiteral("绘图需要 lhc 软件包（桌面程序）里的绘图模块 ") + path +
+                        QStringLiteral("：请安装 lhc 软件包。");
+        return;
+    }
+    QPluginLoader loader(path);
+    g_module = qobject_cast<PicturesModule *>(loader.instance());
+    if (!g_module)
+        g_moduleError = QStringLiteral("绘图模块无法加载（") + loader.errorString() +
+                        QStringLiteral("）：请安装与 lhc-cli 相同版本的 lhc 软件包。");
+}
 
 } // namespace
 
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
 {
-#ifdef LHC_CLI_PICTURES
     if (drawsPictures(argc, argv)) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
+        loadModule();
+        if (g_module)
+            return g_module->makeApplication(argc, argv);
     }
-#endif
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 bool writeStatementFile(const QStringList &lines, const QString &title, const QString &path, QString *message)
 {
-#ifdef LHC_CLI_PICTURES
-    return writeStatementPdf(lines, title, path, message);
-#else
-    Q_UNUSED(lines);
-    Q_UNUSED(title);
-    Q_UNUSED(path);
-    *message = kNoPictures;
-    return false;
-#endif
+    if (!g_module) {
+        *message = g_moduleError;
+        return false;
+    }
+    return g_module->writeStatementPdf(lines, title, path, message);
 }
 
 QString writeTrendPlot(int view, const QString &item, const TrendRange &range, const QString &path, const QSize &size,
                        QString *message)
 {
-#ifdef LHC_CLI_PICTURES
-    std::unique_ptr<QChart> chart(item.isEmpty() ? frequencyChart(HitCounts(view, range), trendViewNames().value(view))
-                                                 : missChart(missSeries(view, item, range), item));
-    if (!writeChartSvg(chart.get(), path, size, message))
+    if (!g_module) {
+        *message = g_moduleError;
         return {};
-    return chart->title();
-#else
-    Q_UNUSED(view);
-    Q_UNUSED(item);
-    Q_UNUSED(range);
-    Q_UNUSED(path);
-    Q_UNUSED(size);
-    *message = kNoPictures;
-    return {};
-#endif
+    }
+    if (item.isEmpty())
+        return g_module->writeHitCountPlot(HitCounts(view, range), trendViewNames().value(view), path, size, message);
+    return g_module->writeMissPlot(missSeries(view, item, range), item, path, size, message);
 }
 
 } // namespace lhc::cli

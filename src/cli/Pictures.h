@@ -1,9 +1,9 @@
 #pragma once
 
 // What lhc-cli draws: the client statement as a PDF and the trend plots as SVG pictures, with the
-// same code as the desktop program. Drawing needs fonts and Qt's chart library, so a command line
-// that draws runs in a GUI application on the offscreen platform (no display needed); a build
-// without the desktop libraries refuses to draw.
+// same code as the desktop program. That code needs the graphics libraries, so it lives in the
+// lhc-cli-pictures module of the desktop package, loaded only by a command line that draws; without
+// the module those commands fail with a message saying what to install and every other one works.
 
 #include "settle/Trend.h"
 

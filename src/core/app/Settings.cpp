@@ -66,6 +66,7 @@ const QList<KeyInfo> &keyTable()
         {Key::NETMAXPERIP, "DEFAULT", "NETMAXPERIP", 32},
         {Key::NETRESERVED, "DEFAULT", "NETRESERVED", 16},
         {Key::NETLOGINDELAY, "DEFAULT", "NETLOGINDELAY", 1000},
+        {Key::ZHMAX, "DEFAULT", "ZHMAX", 1000000},
     };
     return table;
 }
@@ -82,6 +83,7 @@ const QHash<int, SettingRange> &rangeTable()
         {int(Key::WEBINDEX), {-1, kAny}},   {int(Key::NETLOGINTIME), {1, 3600}},
         {int(Key::NETIDLETIME), {0, 86400}}, {int(Key::NETMAXCONN), {1, 4096}}, {int(Key::NETMAXPERIP), {1, 4096}},
         {int(Key::NETRESERVED), {0, 4095}}, {int(Key::NETLOGINDELAY), {0, 60000}},
+        {int(Key::ZHMAX), {1000, kAny}},
     };
     return table;
 }

@@ -23,7 +23,8 @@ enum class Key {
     IPLOOKUP,   // comma-free list of external-address pages, separated by blanks
     DRAWLISTURL, // where the published draw list is fetched from
     // What the network server allows its peers (seconds, counts, milliseconds).
-    NETLOGINTIME, NETIDLETIME, NETMAXCONN, NETMAXPERIP, NETRESERVED, NETLOGINDELAY
+    NETLOGINTIME, NETIDLETIME, NETMAXCONN, NETMAXPERIP, NETRESERVED, NETLOGINDELAY,
+    ZHMAX // most combinations a linked-number bet may cover
 };
 
 // The values an integer key may take.

@@ -3,6 +3,7 @@
 #include "app/Amount.h"
 #include "app/Settings.h"
 #include "entry/Baote.h"
+#include "entry/PlmRows.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
@@ -23,6 +24,7 @@ const QString kTypeBundle = QStringLiteral("包特");
 const QString kTypeAnyPrefix = QStringLiteral("特平");
 const QString kMethodEach = QStringLiteral("每注");
 const QString kMethodEntries = QStringLiteral("异额");
+constexpr qsizetype kLongestSummaryItems = 120;
 
 QMutex g_sinkMutex;
 std::shared_ptr<const std::function<void(const QString &)>> g_sink;
@@ -205,14 +207,15 @@ QString OrderSummary(const TXzRec &order)
     if (type == kTypeBundle)
         return QStringLiteral("包特 ") + order.XzMethod + QLatin1Char(' ') + order.XzItem + QLatin1Char('=') + a;
     const QString kind = GetListItem(type, 2, QLatin1Char('|'));
-    const QString i1 = GetListItem(order.XzItem, 1, QLatin1Char('|'));
-    const QString i2 = GetListItem(order.XzItem, 2, QLatin1Char('|'));
-    if (order.XzMethod == kMethodEach) {
-        if (IsTotalKind(kind))
-            return kind + QLatin1Char('=') + a;
-        return kind + QLatin1Char(' ') + i1 + QLatin1Char('|') + i2 + QLatin1Char('=') + a;
-    }
-    return kind + QLatin1Char(' ') + i1 + QLatin1Char('|') + i2 + QLatin1Char('/') + a;
+    if (order.XzMethod == kMethodEach && IsTotalKind(kind))
+        return kind + QLatin1Char('=') + a;
+    QString items = GetListItem(order.XzItem, 1, QLatin1Char('|')) + QLatin1Char('|') +
+                    GetListItem(order.XzItem, 2, QLatin1Char('|'));
+    // An order of many combinations would carry them all into the summary, the log and the undo
+    // question: the summary names the first ones.
+    if (items.size() > kLongestSummaryItems)
+        items = items.left(kLongestSummaryItems) + QStringLiteral("…");
+    return kind + QLatin1Char(' ') + items + (order.XzMethod == kMethodEach ? QLatin1Char('=') : QLatin1Char('/')) + a;
 }
 
 QString OrderLogLine(const TXzRec &order)
@@ -263,7 +266,7 @@ OrderRows BuildOrderRows(const TXzRec &order)
             rows.items << OrderRows::Line{kind, QString(), QString(), order.XzJe};
         } else {
             for (const QString &item : SplitList(order.XzItem))
-                rows.items << OrderRows::Line{kind, item, GroupNumbers(item), order.XzJe};
+                rows.items << OrderRows::Line{kind, item, ItemNumbers(item), order.XzJe};
         }
     }
     return rows;
@@ -308,8 +311,7 @@ void WriteOrderRows(const TXzRec &order)
                       head + QVariantList{rows.bundle->method, rows.bundle->item, rows.bundle->numbers,
                                           rows.bundle->amount});
     }
-    for (const OrderRows::Line &line : rows.items)
-        db.execCached(lineInsert(QStringLiteral("Plm")), head + QVariantList{line.method, line.item, line.numbers, line.amount});
+    InsertPlmRows(head, rows.items);
 }
 
 TXzInfo BookOrder(const TXzRec &order)

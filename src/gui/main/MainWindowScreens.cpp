@@ -1,5 +1,8 @@
 #include "main/MainWindow.h"
 
+#include "entry/Tfrm_Dhte.h"
+#include "entry/Tfrm_TeDuan.h"
+#include "entry/Tfrm_ZdyCm.h"
 #include "exposure/Tfrm_Cmsb.h"
 #include "exposure/Tfrm_FzTj.h"
 #include "settle/SettleScreens.h"
@@ -10,6 +13,12 @@ void MainWindow::createScreens()
 {
     m_cmsb = new Tfrm_Cmsb(this);
     connect(m_cmsb, &Tfrm_Cmsb::dataChanged, this, &MainWindow::DataRefresh);
+    m_cmsb->setPickers({[this](const QString &mode) { return Tfrm_TeDuan::pick(mode, m_cmsb); },
+                        [this](const QString &mode) { return Tfrm_Dhte::pick(mode, m_cmsb); },
+                        [this](const QString &mode) {
+                            const CustomPickResults r = Tfrm_ZdyCm::pick(mode, m_cmsb);
+                            return std::pair{r.amount, r.percent};
+                        }});
 }
 
 void MainWindow::openScreen(const QString &objectName, const QString &caption)

@@ -4,6 +4,7 @@
 #include "settle/Trend.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,28 @@ TEST_F(TrendCommandsTest, PlotsAreWrittenAsSvgWithoutAWindow)
     EXPECT_EQ(r.code, 2) << "07 is no item of the zodiac view";
     r = cli({QStringLiteral("trend"), QStringLiteral("plot"), QStringLiteral("1")});
     EXPECT_EQ(r.code, 2) << "no --svg";
+}
+
+// A command line installed without the desktop package: lhc-cli alone, without its drawing module.
+TEST_F(TrendCommandsTest, WithoutTheDrawingModulePlotsSayToInstallTheDesktopPackage)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString built = qEnvironmentVariable("LHC_CLI");
+    const QString alone = bin.filePath(QStringLiteral("lhc-cli"));
+    ASSERT_TRUE(QFile::copy(built, alone));
+    qputenv("LHC_CLI", alone.toLocal8Bit());
+    CliRun plot = cli({QStringLiteral("trend"), QStringLiteral("plot"), QStringLiteral("生肖"), QStringLiteral("--svg"),
+                       file("bars.svg")});
+    CliRun show = cli({QStringLiteral("trend"), QStringLiteral("show"), QStringLiteral("生肖"), QStringLiteral("--last=1")});
+    qputenv("LHC_CLI", built.toLocal8Bit());
+
+    EXPECT_EQ(plot.code, 1);
+    EXPECT_TRUE(plot.out.isEmpty());
+    EXPECT_TRUE(plot.err.contains(QStringLiteral("请安装 lhc 软件包"))) << plot.err.toStdString();
+    EXPECT_FALSE(QFile::exists(file("bars.svg")));
+    EXPECT_EQ(show.code, 0) << show.err.toStdString();
+    EXPECT_TRUE(show.out.contains(QStringLiteral("2026003"))) << show.out.toStdString();
 }
 
 TEST_F(TrendCommandsTest, DeleteAndClearAskFirst)

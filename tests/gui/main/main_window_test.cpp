@@ -405,7 +405,7 @@ TEST_P(MainWindowTest, LogLinesGoFirstOrLastAndAreAppendedToTheFile)
 
 TEST_P(MainWindowTest, ScreensThatComeLaterSayTheyAreNotAvailable)
 {
-    for (const char *name : {"RzBitBtn9", "xzbtn_dhte"}) {
+    for (const char *name : {"RzBitBtn9"}) {
         messages.clear();
         click(QString::fromLatin1(name));
         EXPECT_FALSE(lastMessage().isEmpty()) << name;
