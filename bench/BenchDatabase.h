@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 
 class BenchDatabase {
 public:
@@ -31,6 +32,14 @@ private:
     QTemporaryDir m_dir;
     bool m_ok = false;
 };
+
+// Process CPU seconds: on a shared machine the wall clock also counts other programs.
+inline double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
 
 // The window benchmarks draw offscreen unless a platform is chosen.
 inline void drawOffscreenByDefault()

@@ -18,10 +18,11 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "GuiBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <memory>
 
 using namespace lhc;
 
@@ -61,13 +62,7 @@ void key(QWidget *w, int code, const QString &text)
 
 void BM_QuickInputToFiguresOnScreen(benchmark::State &state)
 {
-    static std::unique_ptr<MainWindow> window;
-    if (!window) {
-        window = std::make_unique<MainWindow>();
-        window->setConfirmClose(false);
-        window->show();
-        QApplication::processEvents();
-    }
+    MainWindow *window = &benchMainWindow();
     auto *quick = window->findChild<QLineEdit *>(QStringLiteral("RzEditKjsr"));
     auto *keep = window->findChild<QLineEdit *>(QStringLiteral("leSmHz07"));
     for (auto _ : state) {
@@ -84,22 +79,12 @@ BENCHMARK(BM_QuickInputToFiguresOnScreen)->Unit(benchmark::kMillisecond)->MinTim
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    drawOffscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    QString message;
-    if (!initDataDir(dir.path(), &message) || !ConnectDb(LoginType::Local, QString(), &message)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(message));
+    if (!openGuiBench(dir))
         return 1;
-    }
-    Settings::instance().set(Key::PLAYAUDIO, false);
-    Settings::instance().set(Key::KEYBOARD, false);
-    runtime().operatorName = kHostOperator;
-    setMsgBoxHandler([](const MsgBoxCall &) { return QMessageBox::No; });
     fillPeriod();
     std::fprintf(stderr, "period: %d orders\n", GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

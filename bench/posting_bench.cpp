@@ -1,5 +1,7 @@
-// Posting throughput: PostOrder beside the same rows written with raw SQLite statements
-// (prepared once, one transaction per order) on the same database file in the same run.
+// Posting: PostOrder beside the same rows written with raw SQLite statements (prepared once, one
+// transaction per order) on the same database file, in alternating phases of the same run. The
+// CPU ratio (raw CPU per order / posting CPU per order) is the figure that a loaded machine
+// disturbs least.
 #include "app/Connect.h"
 #include "app/Runtime.h"
 #include "entry/Baote.h"
@@ -16,7 +18,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -26,18 +27,6 @@ namespace {
 
 QString g_dbPath;
 long g_serial = 0;
-
-// Process CPU seconds: on a shared machine the wall clock also counts other programs.
-double cpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
-struct Rate {
-    double wall, cpu; // orders per second
-};
 
 QString nextId()
 {
@@ -117,73 +106,115 @@ std::vector<RawStatement> rawRows(const TXzRec &o)
     return out;
 }
 
-// Orders per second written with the sqlite3 C API.
-Rate rawRate(const TXzRec &order, long count)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(g_dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(db, 10000);
-    const std::vector<RawStatement> rows = rawRows(order);
-    std::vector<sqlite3_stmt *> stmts;
-    for (const RawStatement &r : rows) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, r.sql.c_str(), -1, &st, nullptr);
-        stmts.push_back(st);
-    }
-    QElapsedTimer timer;
-    timer.start();
-    const double cpuStart = cpuSeconds();
-    for (long i = 0; i < count; ++i) {
-        const std::string id = nextId().toStdString();
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (size_t s = 0; s < rows.size(); ++s) {
-            sqlite3_stmt *st = stmts[s];
-            int k = 1;
-            for (size_t t = 0; t < rows[s].texts.size(); ++t) {
-                const std::string &v = t == 0 ? id : rows[s].texts[t];
-                sqlite3_bind_text(st, k++, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-            }
-            for (double v : rows[s].numbers)
-                sqlite3_bind_double(st, k++, v);
-            sqlite3_step(st);
-            sqlite3_reset(st);
+// Writes `count` orders with the sqlite3 C API: statements prepared once, one transaction per order.
+class RawPoster {
+public:
+    explicit RawPoster(const TXzRec &order) : m_rows(rawRows(order))
+    {
+        sqlite3_open_v2(g_dbPath.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(m_db, 10000);
+        for (const RawStatement &r : m_rows) {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(m_db, r.sql.c_str(), -1, &st, nullptr);
+            m_statements.push_back(st);
         }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    const Rate rate{count / (timer.nsecsElapsed() / 1e9), count / (cpuSeconds() - cpuStart)};
-    for (sqlite3_stmt *st : stmts)
-        sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rate;
-}
+    ~RawPoster()
+    {
+        for (sqlite3_stmt *st : m_statements)
+            sqlite3_finalize(st);
+        sqlite3_close(m_db);
+    }
+    // The number of orders that failed.
+    long post(long count)
+    {
+        long failed = 0;
+        for (long i = 0; i < count; ++i) {
+            const std::string id = nextId().toStdString();
+            bool ok = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+            for (size_t s = 0; s < m_rows.size(); ++s) {
+                sqlite3_stmt *st = m_statements[s];
+                int k = 1;
+                for (size_t t = 0; t < m_rows[s].texts.size(); ++t) {
+                    const std::string &v = t == 0 ? id : m_rows[s].texts[t];
+                    sqlite3_bind_text(st, k++, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+                }
+                for (double v : m_rows[s].numbers)
+                    sqlite3_bind_double(st, k++, v);
+                ok = sqlite3_step(st) == SQLITE_DONE && ok;
+                sqlite3_reset(st);
+            }
+            ok = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+            if (!ok)
+                ++failed;
+        }
+        return failed;
+    }
 
+private:
+    std::vector<RawStatement> m_rows;
+    sqlite3 *m_db = nullptr;
+    std::vector<sqlite3_stmt *> m_statements;
+};
+
+// Time and CPU of one phase, added up over the rounds.
+struct Phase {
+    double wall = 0, cpu = 0;
+    long orders = 0, failed = 0;
+    template <typename Work>
+    void run(long count, Work work)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = cpuSeconds();
+        failed += work(count);
+        cpu += cpuSeconds() - cpuStart;
+        wall += timer.nsecsElapsed() / 1e9;
+        orders += count;
+    }
+};
+
+constexpr int kRounds = 10;
+constexpr long kOrdersPerPhase = 300;
+
+// The program's posting and the raw statements take turns, so that both see the same load of the
+// machine and the same size of the tables.
 void BM_PostOrder(benchmark::State &state, TXzRec (*make)())
 {
     TXzRec order = make();
-    QElapsedTimer timer;
-    timer.start();
-    const double cpuStart = cpuSeconds();
-    long failed = 0;
+    RawPoster raw(order);
+    Phase posted, direct;
     for (auto _ : state) {
-        order.XzGuid = nextId();
-        if (!PostOrder(order).Success)
-            ++failed;
+        for (int round = 0; round < kRounds; ++round) {
+            posted.run(kOrdersPerPhase, [&](long count) {
+                long failed = 0;
+                for (long i = 0; i < count; ++i) {
+                    order.XzGuid = nextId();
+                    if (!PostOrder(order).Success)
+                        ++failed;
+                }
+                return failed;
+            });
+            direct.run(kOrdersPerPhase, [&](long count) { return raw.post(count); });
+        }
+        state.SetIterationTime(posted.wall);
     }
-    const long count = static_cast<long>(state.iterations());
-    const Rate posted{count / (timer.nsecsElapsed() / 1e9), count / (cpuSeconds() - cpuStart)};
-    const Rate raw = rawRate(order, count);
-    state.counters["orders_per_s"] = posted.wall;
-    state.counters["raw_orders_per_s"] = raw.wall;
-    state.counters["vs_raw"] = posted.wall / raw.wall;
-    state.counters["vs_raw_cpu"] = posted.cpu / raw.cpu;
-    state.counters["failed"] = static_cast<double>(failed);
+    if (posted.failed + direct.failed > 0)
+        state.SkipWithError("an order was not written");
+    state.SetItemsProcessed(posted.orders);
+    state.counters["orders_per_s"] = posted.orders / posted.wall;
+    state.counters["raw_orders_per_s"] = direct.orders / direct.wall;
+    state.counters["vs_raw"] = (posted.orders / posted.wall) / (direct.orders / direct.wall);
+    state.counters["cpu_us_per_order"] = 1e6 * posted.cpu / posted.orders;
+    state.counters["raw_cpu_us_per_order"] = 1e6 * direct.cpu / direct.orders;
+    state.counters["vs_raw_cpu"] = direct.cpu / posted.cpu;
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_PostOrder, single_10_numbers, singleOrder)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK_CAPTURE(BM_PostOrder, bundle_special, bundleOrder)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_PostOrder, single_10_numbers, singleOrder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PostOrder, bundle_special, bundleOrder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -1,93 +1,313 @@
-// Orders booked per second through the network server over loopback (SQLite), with 1, 8 and 32
-// stations sending at once, and the median and 99th-percentile reply times.
+// Orders booked per second through the network server over loopback, with 8 and 32 stations each
+// sending 1,000 orders one after another (every reply checked: a refusal is no throughput), on a
+// database where every client already has 10,000 orders. SQLite by default, PostgreSQL with
+// LHC_BENCH_DB_URL. Beside each figure, in the same run, the limit of the same database work done
+// through the engine's own API with statements prepared once (SQLite: one connection, one
+// transaction per order and group commit; PostgreSQL: one libpq connection per station, one
+// transaction per order), and the ratio.
 #include "admin/Accounts.h"
-#include "app/Connect.h"
 #include "app/Runtime.h"
-#include "entry/Posting.h"
 #include "net/FrameReader.h"
 #include "net/NetServer.h"
 #include "store/DataAccess.h"
-#include "store/Password.h"
+#include "store/Database.h"
+#include "store/Statistics.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "BenchDatabase.h"
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
+#include <atomic>
 #include <latch>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace lhc;
 
 namespace {
 
 constexpr int kMaxStations = 32;
-constexpr int kOrdersPerStation = 50;
+constexpr int kOrdersPerStation = 1000;
+constexpr int kEarlierOrdersPerClient = 10000;
 
 QString userOf(int i)
 {
     return QStringLiteral("u%1").arg(i);
 }
-
-// One data folder with 32 network clients, made once.
-void prepareDatabase()
+QString clientOf(int i)
 {
-    static QTemporaryDir dir;
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    QString error;
-    initDataDir(dir.path(), &error);
-    runtime().operatorName = QStringLiteral("主机");
-    ConnectDb(LoginType::Local, QString(), &error);
-    UpgradeSchema();
-    const QString hash = hashPassword(QStringLiteral("p"));
-    for (int i = 0; i < kMaxStations; ++i) {
-        const QString name = QStringLiteral("客%1").arg(i);
-        addAccount(name, kLevelClient);
-        ExSql(QStringLiteral("UPDATE khlb SET 网络 = -1, 用户名 = ?, 密码 = ?, 额度限制 = -1, 额度 = 1000000000 WHERE 姓名 = ?"),
-              {userOf(i), hash, name});
-    }
+    return QStringLiteral("客%1").arg(i);
 }
 
-// Logs in, waits for the start, then sends its orders one after another; the reply time of each
-// goes to `times`.
-void runStation(quint16 port, int index, std::latch &loggedIn, std::latch &go, std::vector<double> &times,
-                std::mutex &mutex)
+bool postgres()
 {
-    struct Arrive {
-        std::latch &latch;
-        bool done = false;
-        void operator()()
-        {
-            if (!done)
-                latch.count_down();
-            done = true;
+    return Database::instance().engine() == Engine::Postgres;
+}
+
+// 32 network clients with ample credit, each with 10,000 earlier orders of five numbers.
+void fillDatabase()
+{
+    Transaction tx;
+    Database &db = Database::instance();
+    for (int i = 0; i < kMaxStations; ++i) {
+        addAccount(clientOf(i), kLevelClient);
+        // A password kept as typed: logins are not what is measured.
+        db.exec(QStringLiteral("UPDATE khlb SET 网络 = -1, 用户名 = ?, 密码 = 'p', 额度限制 = -1, 额度 = 1000000000 "
+                               "WHERE 姓名 = ?"),
+                {userOf(i), clientOf(i)});
+        const QString rows = QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) ")
+                                 .arg(kEarlierOrdersPerClient);
+        db.exec(rows + QStringLiteral("INSERT INTO xzlb (ID, 时间, 操作员, 级别, 类型, 姓名, 来源, 总额, 摘要) "
+                                      "SELECT 'old-' || ? || '-' || k, '2026-12-12 20:00:00', '主机', '玩家', '散码', ?, "
+                                      "'网络', 50, '01,02,03,04,05=10' FROM n"),
+                {i, clientOf(i)});
+        db.exec(rows + QStringLiteral("INSERT INTO SanMa (ID, 时间, 操作员, 级别, 姓名, t01, t02, t03, t04, t05) "
+                                      "SELECT 'old-' || ? || '-' || k, '2026-12-12 20:00:00', '主机', '玩家', ?, "
+                                      "10, 10, 10, 10, 10 FROM n"),
+                {i, clientOf(i)});
+    }
+    tx.commit();
+    RefreshStatistics();
+}
+
+// ---- The same database work through the engines' own APIs ----------------------------------
+
+const char *const kRawStatements[] = {
+    "SELECT ID, 级别, 姓名, 网络, 额度限制, IP地址, 用户名, 密码, 额度 FROM khlb WHERE 用户名 = $1 AND 级别 = '玩家'",
+    "SELECT 姓名 FROM xzlb WHERE ID = $1",
+    "SELECT 可用 FROM pl WHERE 姓名 = $1 AND 玩法 = '特码'",
+    "UPDATE khlb SET 额度 = 额度 - CAST($1 AS DOUBLE PRECISION) WHERE ID = $2 AND 额度 >= CAST($1 AS DOUBLE PRECISION) "
+    "RETURNING 额度",
+    "INSERT INTO xzlb (ID,上报单号,时间,操作员,级别,类型,姓名,来源,总额,摘要) "
+    "VALUES ($1,'',$2,'主机','玩家','散码',$3,'网络',50,'01,02,03,04,05=10')",
+    "INSERT INTO SanMa (ID,上报单号,时间,操作员,级别,姓名,t01,t02,t03,t04,t05) "
+    "VALUES ($1,'',$2,'主机','玩家',$3,10,10,10,10,10)",
+};
+
+std::string nowText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+}
+
+// One SQLite connection running the server's statements for one order after another.
+class RawSqlite {
+public:
+    RawSqlite()
+    {
+        sqlite3_open_v2(runtime().currentDbPath.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(m_db, 10000);
+        sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        for (const char *sql : kRawStatements) {
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+                std::fprintf(stderr, "%s\n", sqlite3_errmsg(m_db));
+            m_statements.push_back(st);
         }
-        ~Arrive() { (*this)(); }
-    } arrive{loggedIn};
+    }
+    ~RawSqlite()
+    {
+        for (sqlite3_stmt *st : m_statements)
+            sqlite3_finalize(st);
+        sqlite3_close(m_db);
+    }
+    bool begin() { return sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool commit() { return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK; }
+    // The reads and writes of one order of `station`; false when a statement fails.
+    bool order(int station, const std::string &id)
+    {
+        const std::string user = userOf(station).toStdString(), name = clientOf(station).toStdString();
+        const std::string time = nowText();
+        bool ok = run(0, {user}) && run(1, {id}) && run(2, {name});
+        sqlite3_int64 clientId = m_lastId;
+        ok = ok && run(3, {}, 50.0, clientId) && run(4, {id, time, name}) && run(5, {id, time, name});
+        return ok;
+    }
+
+private:
+    bool run(int index, const std::vector<std::string> &texts, double amount = 0, sqlite3_int64 id = 0)
+    {
+        sqlite3_stmt *st = m_statements[static_cast<size_t>(index)];
+        int k = 1;
+        if (index == 3) {
+            sqlite3_bind_double(st, k++, amount);
+            sqlite3_bind_int64(st, k++, id);
+        }
+        for (const std::string &t : texts)
+            sqlite3_bind_text(st, k++, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            if (index == 0)
+                m_lastId = sqlite3_column_int64(st, 0);
+        sqlite3_reset(st);
+        return rc == SQLITE_DONE;
+    }
+
+    sqlite3 *m_db = nullptr;
+    std::vector<sqlite3_stmt *> m_statements;
+    sqlite3_int64 m_lastId = 0;
+};
+
+// One libpq connection with the server's statements prepared once.
+class RawPostgres {
+public:
+    explicit RawPostgres(const QString &url)
+    {
+        const QUrl u(url);
+        QString info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+                           .arg(u.host())
+                           .arg(u.port(5432))
+                           .arg(u.path().mid(1).isEmpty() ? QStringLiteral("postgres") : u.path().mid(1))
+                           .arg(u.userName());
+        if (!u.password().isEmpty())
+            info += QStringLiteral(" password=") + u.password();
+        m_conn = PQconnectdb(info.toUtf8().constData());
+        for (size_t i = 0; i < std::size(kRawStatements); ++i) {
+            m_names.push_back(QStringLiteral("s%1").arg(i).toStdString());
+            PQclear(PQprepare(m_conn, m_names.back().c_str(), kRawStatements[i], 0, nullptr));
+        }
+    }
+    ~RawPostgres() { PQfinish(m_conn); }
+    bool ok() const { return PQstatus(m_conn) == CONNECTION_OK; }
+    bool begin() { return command("BEGIN"); }
+    bool commit() { return command("COMMIT"); }
+    bool order(int station, const std::string &id)
+    {
+        const std::string user = userOf(station).toStdString(), name = clientOf(station).toStdString();
+        const std::string time = nowText();
+        std::string clientId;
+        bool ok = run(0, {user}, &clientId) && run(1, {id}) && run(2, {name});
+        return ok && run(3, {"50", clientId}) && run(4, {id, time, name}) && run(5, {id, time, name});
+    }
+
+private:
+    bool command(const char *sql)
+    {
+        PGresult *r = PQexec(m_conn, sql);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        return ok;
+    }
+    bool run(int index, const std::vector<std::string> &values, std::string *first = nullptr)
+    {
+        std::vector<const char *> params;
+        for (const std::string &v : values)
+            params.push_back(v.c_str());
+        PGresult *r = PQexecPrepared(m_conn, m_names.at(static_cast<size_t>(index)).c_str(), static_cast<int>(params.size()),
+                                     params.data(), nullptr, nullptr, 0);
+        const ExecStatusType status = PQresultStatus(r);
+        if (first && status == PGRES_TUPLES_OK && PQntuples(r) > 0)
+            *first = PQgetvalue(r, 0, 0);
+        PQclear(r);
+        return status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+    }
+
+    PGconn *m_conn = nullptr;
+    std::vector<std::string> m_names;
+};
+
+// Process CPU seconds (every thread: on SQLite the server, its writer and the stations).
+double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+std::atomic<long> g_serial{0};
+
+std::string rawId()
+{
+    return "raw-" + std::to_string(++g_serial);
+}
+
+// Orders per second through the engine's API: SQLite on one connection, `perTransaction` orders in
+// each transaction; PostgreSQL on one connection per station, one order per transaction.
+double rawLimit(int stations, int perTransaction, long *failed, double *cpuPerOrder)
+{
+    const int total = stations * kOrdersPerStation;
+    std::atomic<long> failures{0};
+    const double cpu = cpuSeconds();
+    QElapsedTimer clock;
+    if (!postgres()) {
+        RawSqlite raw;
+        clock.start();
+        for (int done = 0; done < total;) {
+            bool ok = raw.begin();
+            for (int k = 0; k < perTransaction && done < total; ++k, ++done)
+                ok = raw.order(done % stations, rawId()) && ok;
+            ok = raw.commit() && ok;
+            if (!ok)
+                ++failures;
+        }
+    } else {
+        const QString url = qEnvironmentVariable("LHC_BENCH_DB_URL");
+        std::vector<std::unique_ptr<RawPostgres>> connections;
+        for (int s = 0; s < stations; ++s)
+            connections.push_back(std::make_unique<RawPostgres>(url));
+        std::vector<std::thread> threads;
+        clock.start();
+        for (int s = 0; s < stations; ++s)
+            threads.emplace_back([&, s] {
+                RawPostgres &raw = *connections[static_cast<size_t>(s)];
+                for (int i = 0; i < kOrdersPerStation; ++i) {
+                    const bool ok = raw.ok() && raw.begin() && raw.order(s, rawId()) && raw.commit();
+                    if (!ok)
+                        ++failures;
+                }
+            });
+        for (auto &t : threads)
+            t.join();
+    }
+    *failed += failures;
+    *cpuPerOrder = (cpuSeconds() - cpu) / total;
+    return total / (clock.nsecsElapsed() / 1e9);
+}
+
+// ---- The server ------------------------------------------------------------------------------
+
+struct StationResult {
+    std::vector<double> replyMs;
+    long accepted = 0, refused = 0;
+};
+
+// Logs in, waits for the start, then sends its orders one after another and checks each reply.
+void runStation(quint16 port, int index, std::latch &loggedIn, std::latch &go, StationResult &out)
+{
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    if (!socket.waitForConnected(5000))
-        return;
     FrameReader reader(socket, [&](int ms) {
         if (socket.waitForReadyRead(ms))
             return FrameReader::Wait::More;
         return socket.state() == QAbstractSocket::ConnectedState ? FrameReader::Wait::Quiet : FrameReader::Wait::Gone;
     });
-    socket.write(encodeLineBlock({userOf(index), QStringLiteral("p")}));
     QString reply;
     QStringList odds;
-    if (reader.readLine(&reply, 10000) != FrameReader::Result::Ok || reader.readLineBlock(&odds, 10000) != FrameReader::Result::Ok)
-        return;
-    arrive();
+    bool ready = socket.waitForConnected(5000);
+    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (ready) {
+        socket.write(encodeLineBlock({userOf(index), QStringLiteral("p")}));
+        ready = reader.readLine(&reply, 10000) == FrameReader::Result::Ok && reply.startsWith(QStringLiteral("可用")) &&
+                reader.readLineBlock(&odds, 10000) == FrameReader::Result::Ok;
+    }
+    loggedIn.count_down();
     go.wait();
-    std::vector<double> mine;
+    if (!ready) {
+        out.refused = kOrdersPerStation;
+        return;
+    }
+    out.replyMs.reserve(kOrdersPerStation);
     for (int i = 0; i < kOrdersPerStation; ++i) {
         TXzRec order;
         order.XzGuid = NewGuidStr();
@@ -99,59 +319,97 @@ void runStation(quint16 port, int index, std::latch &loggedIn, std::latch &go, s
         QElapsedTimer clock;
         clock.start();
         socket.write(encodeNetOrder(userOf(index), order));
-        if (reader.readLine(&reply, 30000) != FrameReader::Result::Ok)
-            break;
-        mine.push_back(clock.nsecsElapsed() / 1e6);
+        socket.flush();
+        if (reader.readLine(&reply, 30000) != FrameReader::Result::Ok) {
+            out.refused += kOrdersPerStation - i;
+            return;
+        }
+        out.replyMs.push_back(clock.nsecsElapsed() / 1e6);
+        if (reply.startsWith(QStringLiteral("可用余额")))
+            ++out.accepted;
+        else
+            ++out.refused;
     }
-    std::lock_guard lock(mutex);
-    times.insert(times.end(), mine.begin(), mine.end());
 }
 
-void BM_ServerOrders(benchmark::State &state)
+void BM_Server(benchmark::State &state)
 {
-    prepareDatabase();
     const int stations = static_cast<int>(state.range(0));
-    NetServer server(PostOrder);
+    NetServer server;
+    NetLimits limits;
+    limits.maxPerAddress = 64;
+    server.setLimits(limits);
     QString error;
     if (!server.start(0, &error, QHostAddress::LocalHost)) {
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
+    long rawFailed = 0, accepted = 0, refused = 0;
+    double rawPerOrder = 0, rawGroup = 0, wall = 0, cpu = 0, rawCpu = 0, rawGroupCpu = 0;
     std::vector<double> times;
-    std::mutex mutex;
     for (auto _ : state) {
-        // Only the orders are timed: logins (a slow password hash each) happen before the start.
+        // The limits first, then the server, so that all three see tables of about the same size.
+        rawPerOrder = rawLimit(stations, 1, &rawFailed, &rawCpu);
+        if (!postgres())
+            rawGroup = rawLimit(stations, stations, &rawFailed, &rawGroupCpu);
         std::latch loggedIn(stations), go(1);
+        std::vector<StationResult> results(static_cast<size_t>(stations));
         std::vector<std::thread> threads;
         for (int i = 0; i < stations; ++i)
-            threads.emplace_back(runStation, server.port(), i, std::ref(loggedIn), std::ref(go), std::ref(times),
-                                 std::ref(mutex));
+            threads.emplace_back(runStation, server.port(), i, std::ref(loggedIn), std::ref(go),
+                                 std::ref(results[static_cast<size_t>(i)]));
         loggedIn.wait();
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = cpuSeconds();
         go.count_down();
         for (auto &t : threads)
             t.join();
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        wall = clock.nsecsElapsed() / 1e9;
+        cpu = cpuSeconds() - cpuStart;
+        state.SetIterationTime(wall);
+        for (const StationResult &r : results) {
+            accepted += r.accepted;
+            refused += r.refused;
+            times.insert(times.end(), r.replyMs.begin(), r.replyMs.end());
+        }
     }
     server.stop();
-    state.SetItemsProcessed(static_cast<int64_t>(times.size()));
-    if (times.empty())
-        return;
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    if (refused > 0 || rawFailed > 0)
+        state.SkipWithError("an order was refused or a raw order failed");
+    const double rate = accepted / wall;
+    state.counters["orders_per_s"] = rate;
+    state.counters["raw_tx_per_order_per_s"] = rawPerOrder;
+    if (!postgres()) {
+        state.counters["raw_group_commit_per_s"] = rawGroup;
+        state.counters["vs_raw_group"] = rate / rawGroup;
+    }
+    state.counters["vs_raw_tx_per_order"] = rate / rawPerOrder;
+    // CPU microseconds per order of this process: a figure a loaded machine disturbs little.
+    if (accepted > 0)
+        state.counters["cpu_us_per_order"] = 1e6 * cpu / static_cast<double>(accepted);
+    state.counters["raw_tx_cpu_us_per_order"] = 1e6 * rawCpu;
+    if (!postgres())
+        state.counters["raw_group_cpu_us_per_order"] = 1e6 * rawGroupCpu;
+    if (!times.empty()) {
+        std::sort(times.begin(), times.end());
+        state.counters["median_ms"] = times[times.size() / 2];
+        state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    }
+    state.SetLabel(postgres() ? "PostgreSQL" : "SQLite");
 }
 
-BENCHMARK(BM_ServerOrders)->Arg(1)->Arg(8)->Arg(32)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Server)->ArgName("stations")->Arg(8)->Arg(32)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchDatabase db;
+    if (!db.ok())
+        return 1;
+    runtime().operatorName = QStringLiteral("主机");
+    fillDatabase();
+    return runBenchmarks(argc, argv);
 }

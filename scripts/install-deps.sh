@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-multimedia-dev qt6-svg-dev
-  libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libxlsxwriter-dev libminizip-dev qt6-translations-l10n
+  libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev libxlsxwriter-dev libminizip-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql fonts-wqy-microhei xvfb xauth espeak-ng sox clang
   help2man bash-completion lintian

@@ -167,6 +167,11 @@ QString Invocation::value(const QString &option) const
     return v.isEmpty() ? QString() : v.last();
 }
 
+QStringList Invocation::values(const QString &option) const
+{
+    return m_values.value(option);
+}
+
 void Invocation::setOption(const QString &option, const QString &value)
 {
     m_values[option] = value.isNull() ? QStringList() : QStringList{value};

@@ -54,7 +54,7 @@ int runServe(Invocation &inv)
             print(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
                   QStringLiteral(" 操作 ") + line);
     };
-    NetServer server(PostOrder);
+    NetServer server;
     QObject::connect(&server, &NetServer::logLine, operation);
     QObject::connect(&server, &NetServer::stoppedAutomatically, QCoreApplication::instance(), &QCoreApplication::quit);
     server.setAutoStopTime(Settings::instance().time(Key::DISTIME));

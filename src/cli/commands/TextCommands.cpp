@@ -5,6 +5,7 @@
 #include "app/Amount.h"
 #include "entry/BetParser.h"
 #include "entry/ChatImport.h"
+#include "entry/ChatPreview.h"
 #include "entry/Posting.h"
 
 #include <QFile>
@@ -83,6 +84,16 @@ int runPost(Invocation &inv)
     const ChatOrders built = BuildChatOrders(name, text, format);
     if (!built.ok)
         return inv.fail(built.message.text);
+    if (inv.isSet(QStringLiteral("dry-run"))) {
+        const ChatPreview preview = PreviewChatOrders(built);
+        inv.out().table(QStringLiteral("预览"), {QStringLiteral("类型"), QStringLiteral("项目"), QStringLiteral("每注"),
+                                               QStringLiteral("总额")});
+        for (const PreviewRow &row : preview.rows)
+            inv.out().row({row.kind, row.items, row.each, row.total});
+        inv.out().row({QStringLiteral("合计"), QString(), QString(), preview.grandTotal});
+        inv.status(QStringLiteral("未过帐（--dry-run）。"));
+        return kExitOk;
+    }
 
     inv.out().table(QStringLiteral("注单"), {QStringLiteral("类型"), QStringLiteral("总额"), QStringLiteral("摘要")});
     QStringList posted;
@@ -125,7 +136,8 @@ const bool registered = [] {
     });
     QList<Option> postOptions = kFormatOptions;
     postOptions << Option{{QStringLiteral("negate")}, {}, QStringLiteral("金额取反（冲销以前收到的文本）")}
-                << Option{{QStringLiteral("file")}, QStringLiteral("文件"), QStringLiteral("从文件读文本（UTF-8）")};
+                << Option{{QStringLiteral("file")}, QStringLiteral("文件"), QStringLiteral("从文件读文本（UTF-8）")}
+                << Option{{QStringLiteral("dry-run")}, {}, QStringLiteral("只显示将要过帐的注单（预览），不过帐")};
     registerCommand({
         .name = QStringLiteral("post"),
         .task = Task::Entry,

@@ -49,7 +49,6 @@ bool commit(Transaction &tx, QString *message)
 QList<OddsRow> oddsRows(const QString &name)
 {
     Database &db = Database::instance();
-    QMutexLocker lock(&db.lock());
     QSqlQuery q = db.exec(QStringLiteral("SELECT ID, 玩法, 赔率, 回水, 可用 FROM pl WHERE 姓名 = ? ORDER BY ID"), {name});
     QList<OddsRow> rows;
     while (q.next())

@@ -52,7 +52,6 @@ const QList<ShortCodeGroup> &shortCodeGroups()
 QHash<QString, QString> shortCodes()
 {
     Database &db = Database::instance();
-    QMutexLocker lock(&db.lock());
     QSqlQuery q = db.exec(QStringLiteral("SELECT 名称, 代码 FROM xmdm"));
     QHash<QString, QString> codes;
     while (q.next())

@@ -40,7 +40,6 @@ QList<SpreadRow> spreadRows()
     QList<SpreadRow> rows;
     {
         Database &db = Database::instance();
-        QMutexLocker lock(&db.lock());
         QSqlQuery q = db.exec(QStringLiteral("SELECT 包特类型, 打和, 打和码, 打和码摊入率, 摊入率, 平均摊入 FROM btdh"));
         while (q.next())
             rows.append({q.value(0).toString(), q.value(1).toInt() != 0, q.value(2).toString().trimmed(),

@@ -43,6 +43,9 @@ double roundDecimal(double value, int decimals, Rounding mode)
 {
     if (!std::isfinite(value) || value == 0.0)
         return value;
+    // A whole amount has no digits to cut (the common case, and the text below is slow).
+    if (decimals >= 0 && std::fabs(value) < 1e15 && value == std::trunc(value))
+        return value;
     const bool negative = value < 0;
     Decimal d = toDecimal(std::fabs(value));
     // Beyond the range of doubles every answer is the value itself or 0.
@@ -87,6 +90,8 @@ QString formatAmount(double value)
 {
     if (value == 0.0)
         return QStringLiteral("0");
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(static_cast<qint64>(value));
     QString text = QString::number(value, 'g', 15);
     if (!text.contains(QLatin1Char('e')))
         return text;

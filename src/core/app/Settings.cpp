@@ -17,12 +17,12 @@ struct KeyInfo {
     const char *section;
     const char *name;
     QVariant def;
-    KeyRule rule;
+    SettingRule rule;
 };
 
-constexpr KeyRule kFlag{KeyKind::Flag};
-constexpr KeyRule kText{KeyKind::Text};
-constexpr KeyRule range(int min, int max)
+constexpr SettingRule kFlag{KeyKind::Flag};
+constexpr SettingRule kText{KeyKind::Text};
+constexpr SettingRule range(int min, int max)
 {
     return {KeyKind::Integer, min, max};
 }
@@ -80,6 +80,7 @@ const QList<KeyInfo> &keyTable()
         {Key::NETMAXPERIP, "DEFAULT", "NETMAXPERIP", 32, range(1, 4096)},
         {Key::NETRESERVED, "DEFAULT", "NETRESERVED", 16, range(0, 4095)},
         {Key::NETLOGINDELAY, "DEFAULT", "NETLOGINDELAY", 1000, range(0, 60000)},
+        {Key::ZHMAX, "DEFAULT", "ZHMAX", 1000000, range(1000, kIntMax)},
     };
     return table;
 }
@@ -184,7 +185,7 @@ void Settings::open(const QString &iniPath)
 
 std::optional<SettingRange> Settings::range(Key key)
 {
-    const KeyRule r = rule(key);
+    const SettingRule r = rule(key);
     if (r.kind != KeyKind::Integer)
         return std::nullopt;
     return SettingRange{r.min, r.max};
@@ -300,7 +301,7 @@ QList<Key> Settings::allKeys()
     return keys;
 }
 
-KeyRule Settings::rule(Key key)
+SettingRule Settings::rule(Key key)
 {
     return info(key).rule;
 }
@@ -315,7 +316,7 @@ std::optional<Key> Settings::keyFromName(const QString &name)
 
 bool Settings::validate(Key key, const QString &value, QString *stored, QString *message)
 {
-    const KeyRule r = rule(key);
+    const SettingRule r = rule(key);
     const QString keyName = name(key);
     QString out;
     switch (r.kind) {

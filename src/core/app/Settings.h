@@ -23,13 +23,14 @@ enum class Key {
     IPLOOKUP,   // comma-free list of external-address pages, separated by blanks
     DRAWLISTURL, // where the published draw list is fetched from
     // What the network server allows its peers (seconds, counts, milliseconds).
-    NETLOGINTIME, NETIDLETIME, NETMAXCONN, NETMAXPERIP, NETRESERVED, NETLOGINDELAY
+    NETLOGINTIME, NETIDLETIME, NETMAXCONN, NETMAXPERIP, NETRESERVED, NETLOGINDELAY,
+    ZHMAX // most combinations a linked-number bet may cover
 };
 
 // What values a key takes. Integers carry their range; SignKeys is the comma list of twelve
 // different zodiac positions 0-11 (KJJ); RiskSort is "HM|金额|风险 ASC|DESC" (FXSORT).
 enum class KeyKind { Flag, Integer, Text, Time, SignKeys, RiskSort };
-struct KeyRule {
+struct SettingRule {
     KeyKind kind = KeyKind::Text;
     int min = 0;
     int max = 0;
@@ -68,7 +69,7 @@ public:
 
     // The key table: every key, its rule, and lookup by INI name (any case).
     static QList<Key> allKeys();
-    static KeyRule rule(Key key);
+    static SettingRule rule(Key key);
     static std::optional<Key> keyFromName(const QString &name);
     // Checks a typed value against the key's rule. On success `stored` gets the text the file
     // keeps (flags "1"/"0", times hh:mm:ss, numbers without blanks); else `message` says why.

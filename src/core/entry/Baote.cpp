@@ -42,8 +42,7 @@ SpreadRules loadRules(const QStringList &types = {})
         }
         sql += QStringLiteral(" WHERE 包特类型 IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    QMutexLocker lock(&Database::instance().lock());
-    QSqlQuery q = Database::instance().exec(sql, params);
+    CachedQuery q = Database::instance().cached(sql, params);
     while (q.next()) {
         SpreadRule r;
         r.type = q.value(0).toString();

@@ -370,8 +370,7 @@ int LinkedKindSize(const QString &kind)
 }
 
 bool ParseBetText(const QString &text, QStringList &single, QStringList &bundle, QChar entrySep, QChar keySep,
-                  bool negate, QStringList &linked, QStringList &anyPosition, ParseMessage *message,
-                  bool unmarkedGroupsAreSingles)
+                  bool negate, QStringList &linked, QStringList &anyPosition, ParseMessage *message)
 {
     if (message)
         *message = {};
@@ -400,7 +399,7 @@ bool ParseBetText(const QString &text, QStringList &single, QStringList &bundle,
     for (const QString &token : tokensOf(sections.value(Section::Unmarked), entrySep, entrySep)) {
         int n = 0;
         const QString key = GetListItem(token, 1, keySep);
-        if (toInteger(key, &n) || (unmarkedGroupsAreSingles && findGroup(key)))
+        if (toInteger(key, &n))
             singleTokens << token;
         else
             bundleTokens << token;

@@ -38,11 +38,10 @@ int LinkedKindSize(const QString &kind);
 // amount gets a leading "-". The first refused entry ends the parse with false and its
 // message; entries appended before it stay in the lists and callers discard them.
 // An empty text gives false without a message.
-// An unmarked token whose key is not a number is a bundle-special bet, unless
-// `unmarkedGroupsAreSingles`: then a key that is a group name stays with the single numbers
-// (chat text received under a format, whose formats apply to single numbers).
+// An unmarked token whose key is a number is a single-number bet; any other unmarked token
+// ("大=100", "龙=100") is a bundle-special bet. A group key is a single-number entry only under
+// a "上报散码" header.
 bool ParseBetText(const QString &text, QStringList &single, QStringList &bundle, QChar entrySep, QChar keySep,
-                  bool negate, QStringList &linked, QStringList &anyPosition, ParseMessage *message = nullptr,
-                  bool unmarkedGroupsAreSingles = false);
+                  bool negate, QStringList &linked, QStringList &anyPosition, ParseMessage *message = nullptr);
 
 } // namespace lhc

@@ -41,7 +41,7 @@ ChatOrders BuildChatOrders(const QString &name, const QString &text, const ChatF
     ChatOrders out;
     QStringList single, bundle, linked, anyPosition;
     out.ok = ParseBetText(text, single, bundle, format.terminator, format.separator, format.negate, linked,
-                          anyPosition, &out.message, true);
+                          anyPosition, &out.message);
     if (!out.ok)
         return out;
 

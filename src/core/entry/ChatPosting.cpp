@@ -4,6 +4,7 @@
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
 #include "store/Refresh.h"
+#include "store/Statistics.h"
 
 namespace lhc {
 
@@ -19,6 +20,9 @@ QList<ChatPostResult> PostChatOrders(const QList<TXzRec> &orders)
             r.result = TXzInfo{false, message};
         results << r;
     }
+    // A chat text may bring many orders at once.
+    if (!orders.isEmpty())
+        RefreshStatistics({QStringLiteral("xzlb"), QStringLiteral("SanMa"), QStringLiteral("BaoTe"), QStringLiteral("Plm")});
     SendRefresh();
     return results;
 }

@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "entry/Baote.h"
 #include "entry/BetParser.h"
+#include "entry/DigitPairs.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
 #include "numbers/Groups.h"
@@ -68,19 +69,6 @@ std::optional<EntryResult> checkQuickAmount(const QString &text, qint64 *amount)
                       MsgIcon::Information);
     *amount = *v;
     return std::nullopt;
-}
-
-// The code pairs before the "." of a quick-input line: digits only, a last single digit dropped.
-QStringList codePairs(const QString &codes)
-{
-    QString digits;
-    for (QChar c : codes)
-        if (c.isDigit())
-            digits += c;
-    QStringList pairs;
-    for (qsizetype i = 0; i + 1 < digits.size(); i += 2)
-        pairs << digits.mid(i, 2);
-    return pairs;
 }
 
 bool isNumberCode(const QString &code)
@@ -342,7 +330,7 @@ QString QuickInputPreview(const QString &text)
 {
     const QString s = withoutBlanks(text);
     const qsizetype dot = s.indexOf(QLatin1Char('.'));
-    const QStringList pairs = codePairs(dot < 0 ? s : s.left(dot));
+    const QStringList pairs = DigitPairs(dot < 0 ? s : s.left(dot));
     QStringList shown;
     for (const QString &p : pairs) {
         if (isNumberCode(p)) {
@@ -378,7 +366,7 @@ EntryResult QuickInputOrder(const QString &name, const QString &text, bool plusK
     if (dot >= 0) {
         if (auto m = checkQuickAmount(s.mid(dot + 1).section(QLatin1Char('.'), 0, 0), &amount))
             return *m;
-        const QStringList pairs = codePairs(s.left(dot));
+        const QStringList pairs = DigitPairs(s.left(dot));
         if (pairs.isEmpty())
             return refuse(QStringLiteral("无法识别的快捷代码：") + s.left(dot), EntryFocus::QuickInput, kInputError);
         QStringList items;
@@ -419,7 +407,7 @@ EntryResult QuickInputOrder(const QString &name, const QString &text, bool plusK
                            static_cast<double>(amount), static_cast<double>(total)));
 }
 
-SubmitOutcome SubmitOrder(const TXzRec &order)
+SubmitOutcome SubmitOrder(const TXzRec &order, const std::function<TXzInfo(const TXzRec &)> &post)
 {
     SubmitOutcome out;
     out.order = order;
@@ -427,7 +415,7 @@ SubmitOutcome SubmitOrder(const TXzRec &order)
         out.status = SubmitOutcome::Refused;
         return out;
     }
-    const TXzInfo info = PostOrder(out.order);
+    const TXzInfo info = post ? post(out.order) : PostOrder(out.order);
     if (!info.Success) {
         out.status = SubmitOutcome::Failed;
         out.message = info.ErrInfo;

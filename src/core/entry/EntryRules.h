@@ -98,6 +98,8 @@ struct SubmitOutcome {
     QString message; // why it was refused (may be empty: the operator declined) or ErrInfo
     TXzRec order;    // as prepared
 };
-SubmitOutcome SubmitOrder(const TXzRec &order);
+// `post` writes the prepared order (PostOrder unless another is given, e.g. one that runs it on
+// a worker thread).
+SubmitOutcome SubmitOrder(const TXzRec &order, const std::function<TXzInfo(const TXzRec &)> &post = {});
 
 } // namespace lhc

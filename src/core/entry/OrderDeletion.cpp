@@ -29,7 +29,6 @@ OrderHeader readHeader(const QSqlQuery &q)
 
 QList<OrderHeader> selectHeaders(const QString &tail, const QVariantList &params)
 {
-    QMutexLocker lock(&Database::instance().lock());
     QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT ") + kHeaderColumns + QStringLiteral(" FROM xzlb ") + tail,
                                             params);
     QList<OrderHeader> out;

@@ -3,12 +3,14 @@
 #include "app/Amount.h"
 #include "app/Settings.h"
 #include "entry/Baote.h"
+#include "entry/PlmRows.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 
 #include <QMutex>
 
+#include <array>
 #include <memory>
 
 namespace lhc {
@@ -22,6 +24,7 @@ const QString kTypeBundle = QStringLiteral("包特");
 const QString kTypeAnyPrefix = QStringLiteral("特平");
 const QString kMethodEach = QStringLiteral("每注");
 const QString kMethodEntries = QStringLiteral("异额");
+constexpr qsizetype kLongestSummaryItems = 120;
 
 QMutex g_sinkMutex;
 std::shared_ptr<const std::function<void(const QString &)>> g_sink;
@@ -47,26 +50,44 @@ QString placeholders(qsizetype count)
 
 const QString kHeadColumns = QStringLiteral("ID,上报单号,时间,操作员,级别,姓名");
 
-// The single-number row with every number column: one statement text for every order, prepared once.
-QString sanmaInsert(bool spread)
+// The INSERT of a single-number row with the number columns of `numbers` (bit n-1 for number n),
+// made once per set of numbers on each thread.
+const QString &sanmaInsert(quint64 numbers, bool spread)
 {
-    static const QString columns = [] {
-        QStringList c;
-        for (int n = 1; n <= 49; ++n)
-            c << QStringLiteral("t") + numberText(n);
-        return c.join(QLatin1Char(','));
-    }();
-    const int count = 6 + (spread ? 1 : 0) + 49;
-    return QStringLiteral("INSERT INTO SanMa (") + kHeadColumns + (spread ? QStringLiteral(",备注,") : QStringLiteral(",")) +
-           columns + QStringLiteral(") VALUES (") + placeholders(count) + QLatin1Char(')');
+    thread_local QHash<quint64, QString> texts[2];
+    QHash<quint64, QString> &cache = texts[spread ? 1 : 0];
+    auto it = cache.constFind(numbers);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() >= 1024)
+        cache.clear();
+    QString sql = QStringLiteral("INSERT INTO SanMa (") + kHeadColumns + (spread ? QStringLiteral(",备注") : QString());
+    int count = 6 + (spread ? 1 : 0);
+    for (int n = 1; n <= 49; ++n) {
+        if (numbers & (quint64(1) << (n - 1))) {
+            sql += QStringLiteral(",t") + numberText(n);
+            ++count;
+        }
+    }
+    sql += QStringLiteral(") VALUES (") + placeholders(count) + QLatin1Char(')');
+    return *cache.insert(numbers, sql);
 }
 
-QVariantList sanmaParams(const QVariantList &head, const QVariantList &note, const QList<double> &values)
+// The single-number row with the columns of its non-zero amounts only, in number order: few values
+// to bind, and one statement text (kept prepared) per set of numbers.
+void insertSanMa(const QVariantList &head, const QString &note, const std::array<double, 49> &values)
 {
-    QVariantList params = head + note;
-    for (double v : values)
-        params << v;
-    return params;
+    QVariantList params = head;
+    if (!note.isEmpty())
+        params << note;
+    quint64 numbers = 0;
+    for (int n = 1; n <= 49; ++n) {
+        if (values[n - 1] == 0)
+            continue;
+        numbers |= quint64(1) << (n - 1);
+        params << values[n - 1];
+    }
+    Database::instance().execCached(sanmaInsert(numbers, !note.isEmpty()), params);
 }
 
 QString lineInsert(const QString &table)
@@ -186,14 +207,15 @@ QString OrderSummary(const TXzRec &order)
     if (type == kTypeBundle)
         return QStringLiteral("包特 ") + order.XzMethod + QLatin1Char(' ') + order.XzItem + QLatin1Char('=') + a;
     const QString kind = GetListItem(type, 2, QLatin1Char('|'));
-    const QString i1 = GetListItem(order.XzItem, 1, QLatin1Char('|'));
-    const QString i2 = GetListItem(order.XzItem, 2, QLatin1Char('|'));
-    if (order.XzMethod == kMethodEach) {
-        if (IsTotalKind(kind))
-            return kind + QLatin1Char('=') + a;
-        return kind + QLatin1Char(' ') + i1 + QLatin1Char('|') + i2 + QLatin1Char('=') + a;
-    }
-    return kind + QLatin1Char(' ') + i1 + QLatin1Char('|') + i2 + QLatin1Char('/') + a;
+    if (order.XzMethod == kMethodEach && IsTotalKind(kind))
+        return kind + QLatin1Char('=') + a;
+    QString items = GetListItem(order.XzItem, 1, QLatin1Char('|')) + QLatin1Char('|') +
+                    GetListItem(order.XzItem, 2, QLatin1Char('|'));
+    // An order of many combinations would carry them all into the summary, the log and the undo
+    // question: the summary names the first ones.
+    if (items.size() > kLongestSummaryItems)
+        items = items.left(kLongestSummaryItems) + QStringLiteral("…");
+    return kind + QLatin1Char(' ') + items + (order.XzMethod == kMethodEach ? QLatin1Char('=') : QLatin1Char('/')) + a;
 }
 
 QString OrderLogLine(const TXzRec &order)
@@ -244,7 +266,7 @@ OrderRows BuildOrderRows(const TXzRec &order)
             rows.items << OrderRows::Line{kind, QString(), QString(), order.XzJe};
         } else {
             for (const QString &item : SplitList(order.XzItem))
-                rows.items << OrderRows::Line{kind, item, GroupNumbers(item), order.XzJe};
+                rows.items << OrderRows::Line{kind, item, ItemNumbers(item), order.XzJe};
         }
     }
     return rows;
@@ -253,9 +275,9 @@ OrderRows BuildOrderRows(const TXzRec &order)
 namespace {
 
 // The 49 number columns of a SanMa row, 0 where the spread names no number.
-QList<double> numberColumns(const NumberSpread &s)
+std::array<double, 49> numberColumns(const NumberSpread &s)
 {
-    QList<double> values(49, 0.0);
+    std::array<double, 49> values{};
     for (qsizetype i = 0; i < s.columns.size(); ++i)
         values[numberOf(s.columns[i].mid(1)) - 1] = s.amounts[i];
     return values;
@@ -263,53 +285,67 @@ QList<double> numberColumns(const NumberSpread &s)
 
 } // namespace
 
+void WriteOrderRows(const TXzRec &order)
+{
+    const OrderRows rows = BuildOrderRows(order);
+    if (!rows.error.isEmpty())
+        throw DbError(rows.error);
+    Database &db = Database::instance();
+    const QString time = dbTimeText(order.XzTime);
+    const QVariantList head = {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.KhName};
+    db.execCached(QStringLiteral("INSERT INTO xzlb (ID,上报单号,时间,操作员,级别,类型,姓名,来源,总额,摘要) "
+                                 "VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                  {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.XzType, order.KhName,
+                   order.XzLy, order.XzZe, OrderSummary(order)});
+    if (!rows.single.isEmpty())
+        insertSanMa(head, QString(), numberColumns(rows.single));
+    if (rows.bundle) {
+        const BaoteSpread s = SpreadBaote(order.XzMethod, order.XzItem, order.XzJe);
+        if (s.success) {
+            std::array<double, 49> values{};
+            for (qsizetype i = 0; i < s.numbers.size(); ++i)
+                values[s.numbers[i] - 1] = s.values[i];
+            insertSanMa(head, QStringLiteral("包特摊入"), values);
+        }
+        db.execCached(lineInsert(QStringLiteral("BaoTe")),
+                      head + QVariantList{rows.bundle->method, rows.bundle->item, rows.bundle->numbers,
+                                          rows.bundle->amount});
+    }
+    InsertPlmRows(head, rows.items);
+}
+
+TXzInfo BookOrder(const TXzRec &order)
+{
+    TXzInfo info;
+    try {
+        WriteOrderRows(order);
+        info.Success = true;
+    } catch (const DbError &e) {
+        info.ErrInfo = e.message();
+    }
+    return info;
+}
+
+void LogPostedOrder(const TXzRec &order)
+{
+    handToLog(OrderLogLine(order));
+}
+
 TXzInfo PostOrder(const TXzRec &order)
 {
     TXzInfo info;
-    const QString summary = OrderSummary(order);
-    const QString time = dbTimeText(order.XzTime);
-    const QVariantList head = {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.KhName};
-    const OrderRows rows = BuildOrderRows(order);
-    if (!rows.error.isEmpty()) {
-        info.ErrInfo = rows.error;
-        return info;
-    }
     try {
-        Database &db = Database::instance();
         Transaction tx;
-        db.execCached(QStringLiteral("INSERT INTO xzlb (ID,上报单号,时间,操作员,级别,类型,姓名,来源,总额,摘要) "
-                                     "VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                      {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.XzType, order.KhName,
-                       order.XzLy, order.XzZe, summary});
-        if (!rows.single.isEmpty())
-            db.execCached(sanmaInsert(false), sanmaParams(head, {}, numberColumns(rows.single)));
-        if (rows.bundle) {
-            const BaoteSpread s = SpreadBaote(order.XzMethod, order.XzItem, order.XzJe);
-            if (s.success) {
-                QList<double> values(49, 0.0);
-                for (qsizetype i = 0; i < s.numbers.size(); ++i)
-                    values[s.numbers[i] - 1] = s.values[i];
-                db.execCached(sanmaInsert(true), sanmaParams(head, {QStringLiteral("包特摊入")}, values));
-            }
-            db.execCached(lineInsert(QStringLiteral("BaoTe")),
-                          head + QVariantList{rows.bundle->method, rows.bundle->item, rows.bundle->numbers,
-                                              rows.bundle->amount});
-        }
-        for (const OrderRows::Line &line : rows.items)
-            db.execCached(lineInsert(QStringLiteral("Plm")),
-                          head + QVariantList{line.method, line.item, line.numbers, line.amount});
-        QString error;
-        if (!tx.commit(&error)) {
-            info.ErrInfo = error;
+        WriteOrderRows(order);
+        if (!tx.commit(&info.ErrInfo))
             return info;
-        }
     } catch (const DbError &e) {
         info.ErrInfo = e.message();
         return info;
     }
     info.Success = true;
-    // After the commit and outside the lock: a line for an order that was rolled back would lie.
-    handToLog(OrderLogLine(order));
+    // After the commit: a line for an order that was rolled back would lie.
+    LogPostedOrder(order);
     return info;
 }
 

@@ -60,9 +60,16 @@ QString OrderLogLine(const TXzRec &order);
 // to its own thread). Pass an empty function to drop the lines.
 void setOrderLogSink(std::function<void(const QString &line)> sink);
 
-// Writes the order: the xzlb header and its SanMa, BaoTe or Plm rows in one transaction.
-// On failure nothing of the order stays and ErrInfo holds the database message.
+// Writes the order: the xzlb header and its SanMa, BaoTe or Plm rows in one transaction, then hands
+// its log line on. On failure nothing of the order stays and ErrInfo holds the database message.
 TXzInfo PostOrder(const TXzRec &order);
+
+// The same rows inside the caller's transaction, without a log line; throws DbError.
+void WriteOrderRows(const TXzRec &order);
+// WriteOrderRows as a booking result (the network server's booking inside its own transaction).
+TXzInfo BookOrder(const TXzRec &order);
+// Hands the order's log line on: for a caller that committed WriteOrderRows itself.
+void LogPostedOrder(const TXzRec &order);
 
 // Removes one order whole (its Plm, SanMa, BaoTe and xzlb rows) in one transaction.
 // False for an empty identifier or a database error; an unknown identifier removes nothing.

@@ -9,7 +9,6 @@ namespace lhc {
 
 QList<TextFormat> LoadTextFormats()
 {
-    QMutexLocker lock(&Database::instance().lock());
     QSqlQuery q = Database::instance().exec(
         QStringLiteral("SELECT 格式名称, 间隔符, 结束符, 格式举例 FROM StrJgf ORDER BY 格式名称"));
     QList<TextFormat> formats;

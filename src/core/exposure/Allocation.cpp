@@ -39,7 +39,6 @@ void withoutReportedBundleSpreads(QStringList &dealers)
     for (int n = 1; n <= 49; ++n)
         sums << QStringLiteral("SUM(t") + numberText(n) + QLatin1Char(')');
     Database &db = Database::instance();
-    QMutexLocker lock(&db.lock());
     QSqlQuery q = db.exec(QStringLiteral("SELECT ") + sums.join(QLatin1Char(',')) +
                           QStringLiteral(" FROM SanMa WHERE 姓名 IN (SELECT 上庄姓名 FROM Ysbsj) AND 级别 = '上庄' "
                                          "AND 备注 = '包特摊入' AND COALESCE(上报单号, '') <> ''"));

@@ -51,7 +51,6 @@ QList<GroupSum> groupedSums(const QString &sql, const QVariantList &params, bool
     QList<GroupSum> rows;
     {
         Database &db = Database::instance();
-        QMutexLocker lock(&db.lock());
         QSqlQuery q = db.exec(sql, params);
         while (q.next()) {
             GroupSum g;

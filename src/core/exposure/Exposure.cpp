@@ -107,7 +107,6 @@ QHash<int, double> LoadAlertLines()
 {
     QHash<int, double> lines;
     Database &db = Database::instance();
-    QMutexLocker lock(&db.lock());
     QSqlQuery q = db.exec(QStringLiteral("SELECT 号码, 警戒线 FROM JJX"));
     while (q.next()) {
         const int n = numberOf(q.value(0).toString().trimmed());
@@ -222,7 +221,6 @@ ItemSummary LoadItemSummary(ItemTable table, const QString &level, ItemMode mode
     }
     {
         Database &db = Database::instance();
-        QMutexLocker lock(&db.lock());
         QSqlQuery q = db.exec(sql, {level});
         while (q.next()) {
             QVariantList row;
@@ -248,7 +246,6 @@ NameLines LoadNameLines(ItemTable table, const QString &name)
                      {QStringLiteral("金额"), 80, true}};
     {
         Database &db = Database::instance();
-        QMutexLocker lock(&db.lock());
         QSqlQuery q = db.exec(QStringLiteral("SELECT ID, 方法, 项目, 金额 FROM ") + t +
                                   QStringLiteral(" WHERE 姓名 = ? ORDER BY 时间, ID"),
                               {name});
@@ -273,7 +270,6 @@ NameTotal LoadNameTotal(const QString &name)
     NameTotal t;
     {
         Database &db = Database::instance();
-        QMutexLocker lock(&db.lock());
         QSqlQuery q = db.exec(sql, {name, name, name});
         if (q.next()) {
             t.singles = RoundAmount(q.value(0).toDouble());

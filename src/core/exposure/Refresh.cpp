@@ -28,7 +28,7 @@ RefreshRequest defaultRefreshRequest(const QString &name)
 RefreshResult RefreshFigures(const RefreshRequest &request)
 {
     QMutexLocker refresh(&refreshLock());
-    QMutexLocker data(&Database::instance().lock());
+    ReadSnapshot snapshot;
     const Settings &settings = Settings::instance();
     RefreshResult result;
 

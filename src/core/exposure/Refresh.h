@@ -45,8 +45,8 @@ struct RefreshResult {
 };
 
 // The reload after a posting, undo, deletion, settings change or refresh notice: the client
-// tab, the summary tab and LoadFxlb, under the process-wide refresh lock and one data-access
-// lock so all figures come from one state of the data. JJXSET, KSCOLOR, FXPGPL, FXPGHS and
+// tab, the summary tab and LoadFxlb, under the process-wide refresh lock and in one read snapshot
+// so all figures come from one state of the data. JJXSET, KSCOLOR, FXPGPL, FXPGHS and
 // FXSORT are read from the settings.
 RefreshResult RefreshFigures(const RefreshRequest &request);
 

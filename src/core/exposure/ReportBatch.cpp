@@ -43,7 +43,6 @@ QList<Group> groupedRows(const QString &table, const QString &condition)
 {
     QList<Group> groups;
     Database &db = Database::instance();
-    QMutexLocker lock(&db.lock());
     QSqlQuery q = db.exec(QStringLiteral("SELECT 方法, 项目, SUM(金额) FROM ") + table + QStringLiteral(" WHERE ") +
                           condition + QStringLiteral(" GROUP BY 方法, 项目 ORDER BY MIN(时间), 方法, 项目"));
     while (q.next())
@@ -236,7 +235,7 @@ ReportText LoadPtsj(bool withRowIds)
 
 ReportTexts loadMemoData(const QList<AllocRow> &rowsInOrder, bool withRowIds)
 {
-    QMutexLocker lock(&Database::instance().lock());
+    ReadSnapshot snapshot;
     ReportTexts texts;
     texts.single = LoadSmsj(rowsInOrder);
     texts.bundle = LoadBtsj(withRowIds);

@@ -43,7 +43,6 @@ QList<ReportBatchRow> listReportBatches()
 {
     QList<ReportBatchRow> rows;
     Database &db = Database::instance();
-    QMutexLocker lock(&db.lock());
     QSqlQuery q = db.exec(QStringLiteral("SELECT 上报单号, 上报时间, 上庄姓名, 上报明细 FROM Ysbsj ORDER BY 上报时间, 上报单号"));
     while (q.next())
         rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
@@ -74,7 +73,6 @@ QList<BundleOption> loadBundleOptions()
 {
     QList<BundleOption> options;
     Database &db = Database::instance();
-    QMutexLocker lock(&db.lock());
     QSqlQuery q = db.exec(QStringLiteral("SELECT ID, 姓名, 方法, 项目, 金额, 是否摊入 FROM BaoTe "
                                          "WHERE 级别 = '玩家' AND COALESCE(上报单号, '') = '' ORDER BY 时间, ID"));
     while (q.next())

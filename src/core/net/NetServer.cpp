@@ -118,6 +118,8 @@ protected:
         if (!socket.setSocketDescriptor(m_descriptor))
             return;
         socket.setReadBufferSize(kSocketBufferBytes);
+        // A reply is one short line that the peer waits for: send it at once.
+        socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         lastActive = m_owner->nowMs();
         m_peer = address + QLatin1Char(':') + QString::number(socket.peerPort());
         programLog(LogLevel::Info, m_peer + QStringLiteral(" 已连接"));
@@ -160,6 +162,7 @@ private:
         auto send = [&](const QByteArray &bytes) {
             if (socket.write(bytes) != bytes.size())
                 return false;
+            socket.flush(); // a short reply leaves at once; waiting is for what the network did not take
             while (socket.bytesToWrite() > 0)
                 if (!socket.waitForBytesWritten(timeout))
                     return false;
@@ -227,7 +230,8 @@ private:
             decodeNetOrder(raw.constData(), raw.size(), &record);
             NetOrderResult handled;
             try {
-                handled = handleNetOrder(record, result.userName, m_owner->m_book);
+                // Checked here, booked by the order writer: the reply waits for the commit.
+                handled = m_owner->m_orders.book(checkNetOrder(record, result.userName));
             } catch (const DbError &e) {
                 programLog(LogLevel::Error, m_peer + QStringLiteral("（") + result.clientName +
                                                 QStringLiteral("）的注单记账时数据库出错：") + e.message());
@@ -266,7 +270,7 @@ NetLimits NetLimits::fromSettings()
     return l;
 }
 
-NetServer::NetServer(BookingFn book, QObject *parent) : QObject(parent), m_book(std::move(book))
+NetServer::NetServer(BookingFn book, QObject *parent) : QObject(parent), m_orders(std::move(book))
 {
     m_clock.start();
     m_throttle.setFirstDelay(m_limits.loginDelayMs);
@@ -321,6 +325,8 @@ void NetServer::stop()
         c->wait();
         delete c;
     }
+    // Every connection has its answer by now; the writer has nothing left to book.
+    m_orders.stop();
     m_stopping = false;
     programLog(LogLevel::Info, QStringLiteral("网络接收服务已关闭。"));
 }

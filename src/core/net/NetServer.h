@@ -1,6 +1,8 @@
 #pragma once
 
+#include "entry/Posting.h"
 #include "net/LoginThrottle.h"
+#include "net/NetOrderWriter.h"
 #include "net/NetSession.h"
 
 #include <QElapsedTimer>
@@ -44,7 +46,7 @@ inline constexpr qsizetype kLoginLineBytes = 1024;
 class NetServer : public QObject {
     Q_OBJECT
 public:
-    explicit NetServer(BookingFn book, QObject *parent = nullptr);
+    explicit NetServer(BookingFn book = BookOrder, QObject *parent = nullptr);
     ~NetServer() override;
 
     // Listens on `port` (0: any free port). False with the system's error text when it cannot.
@@ -83,7 +85,7 @@ private:
     void markLoggedIn(NetConnectionThread *connection);
     qint64 nowMs() const { return m_clock.elapsed(); }
 
-    BookingFn m_book;
+    NetOrderWriter m_orders;
     std::unique_ptr<NetListenerThread> m_listener;
     QList<NetConnectionThread *> m_connections;
     mutable QMutex m_mutex;

@@ -3,6 +3,7 @@
 #include "app/Amount.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
+#include "entry/Posting.h"
 #include "net/OrderCheck.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
@@ -41,9 +42,8 @@ struct Permission {
 // The 可用 flag of one pl row of the client, when the row exists.
 bool findPermission(const QString &client, const QString &playType, bool *allowed)
 {
-    QMutexLocker lock(&Database::instance().lock());
-    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 可用 FROM pl WHERE 姓名 = ? AND 玩法 = ?"),
-                                            {client, playType});
+    CachedQuery q = Database::instance().cached(QStringLiteral("SELECT 可用 FROM pl WHERE 姓名 = ? AND 玩法 = ?"),
+                                                {client, playType});
     if (!q.next())
         return false;
     *allowed = q.value(0).toInt() != 0;
@@ -127,8 +127,7 @@ NetLogin checkNetLogin(const QString &userName, const QString &password, const Q
     r.clientName = client.Name;
     r.reply = client.EdXz ? QStringLiteral("可用余额：") + QString::number(client.Ed) : QStringLiteral("可用额：无限制");
     {
-        QMutexLocker lock(&Database::instance().lock());
-        QSqlQuery q = Database::instance().exec(
+        CachedQuery q = Database::instance().cached(
             QStringLiteral("SELECT 玩法, 赔率, 回水 FROM pl WHERE 姓名 = ? ORDER BY ID"), {client.Name});
         while (q.next())
             r.odds << q.value(0).toString().trimmed() + QLatin1Char('|') + trimmedNumber(q.value(1)) +
@@ -138,45 +137,59 @@ NetLogin checkNetLogin(const QString &userName, const QString &password, const Q
     return r;
 }
 
-NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book)
+NetOrderRequest checkNetOrder(const NetOrder &record, const QString &loginUser)
 {
-    NetOrderResult r;
+    NetOrderRequest request;
+    request.loginUser = loginUser;
+    request.record = record;
     // A station books only for the account it logged in as, whatever name the record carries.
     if (record.userName != netFieldText(loginUser)) {
-        r.reply = kReplyWrongUser;
-        return r;
+        request.refusal = kReplyWrongUser;
+        return request;
     }
-    TXzRec order;
+    TXzRec &order = request.order;
     order.XzGuid = record.XzGuid;
     order.XzType = record.XzType;
     order.XzMethod = record.XzMethod;
     order.XzItem = record.XzItem;
     order.XzJe = record.XzJe;
     order.XzZe = record.XzZe;
+    order.XzTime = QDateTime::currentDateTime(); // when it arrived
     // No figure of the record is taken on trust: what is checked, charged and booked is its lines' sum.
-    const OrderCheck check = CheckNetworkOrder(order);
-    if (check.verdict == OrderCheck::Verdict::Invalid) {
-        r.reply = invalidOrderReply(check);
+    request.check = CheckNetworkOrder(order);
+    if (request.check.verdict == OrderCheck::Verdict::Invalid)
+        request.refusal = invalidOrderReply(request.check);
+    return request;
+}
+
+NetOrderResult decideNetOrder(const NetOrderRequest &request, const BookingFn &book)
+{
+    NetOrderResult r;
+    if (!request.refusal.isEmpty()) {
+        r.reply = request.refusal;
         return r;
     }
-    Transaction tx;
-    if (!tx.isActive()) {
-        r.reply = kReplyNotBooked;
-        return r;
-    }
-    const Tkhzl client = GetKhzl(kClientByUser, {loginUser, kLevelClient});
+    const NetOrder &record = request.record;
+    const OrderCheck &check = request.check;
+    const Tkhzl client = GetKhzl(kClientByUser, {request.loginUser, kLevelClient});
     if (client.ID == 0 || !client.Network) {
         r.reply = kReplyWrongUser;
         return r;
     }
     r.clientName = client.Name;
-    const Permission permission = permissionOf(client.Name, record);
 
-    if (GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("姓名 = ? AND ID = ?"), {client.Name, record.XzGuid}) > 0) {
-        // Already booked: the credit was lowered then, so the figure is the one standing now.
-        r.reply = acceptance(client.EdXz, client.Ed);
-        return r;
+    Database &db = Database::instance();
+    {
+        // The order identifier is unique: a resend finds its first booking by it.
+        CachedQuery q = db.cached(QStringLiteral("SELECT 姓名 FROM xzlb WHERE ID = ?"), {record.XzGuid});
+        if (q.next()) {
+            // Already booked: the credit was lowered then, so the figure is the one standing now.
+            // An identifier of another client's order cannot be booked again.
+            r.reply = q.value(0).toString() == client.Name ? acceptance(client.EdXz, client.Ed) : kReplyNotBooked;
+            return r;
+        }
     }
+    const Permission permission = permissionOf(client.Name, record);
     if (client.EdXz && client.Ed < check.stake) {
         r.reply = QStringLiteral("Ea:") + QString::number(client.Ed);
         return r;
@@ -189,33 +202,58 @@ NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, 
         r.reply = QStringLiteral("Ec:") + permission.label;
         return r;
     }
+    double creditAfter = 0;
     if (client.EdXz) {
-        // Conditional, so that two connections of one client can never spend the same credit.
-        QMutexLocker lock(&Database::instance().lock());
-        QSqlQuery q = Database::instance().exec(
-            QStringLiteral("UPDATE khlb SET 额度 = 额度 - CAST(? AS DOUBLE PRECISION) "
-                           "WHERE ID = ? AND 额度 >= CAST(? AS DOUBLE PRECISION)"),
-            {check.stake, client.ID, check.stake});
-        if (q.numRowsAffected() != 1) {
+        // Conditional, so that two connections of one client can never spend the same credit; the
+        // credit it leaves is the figure answered.
+        CachedQuery q = db.cached(QStringLiteral("UPDATE khlb SET 额度 = 额度 - CAST(? AS DOUBLE PRECISION) "
+                                                 "WHERE ID = ? AND 额度 >= CAST(? AS DOUBLE PRECISION) RETURNING 额度"),
+                                  {check.stake, client.ID, check.stake});
+        if (!q.next()) {
             r.reply = QStringLiteral("Ea:") + QString::number(currentCredit(client.ID));
             return r;
         }
+        creditAfter = q.value(0).toDouble();
     }
+    TXzRec order = request.order;
     order.XzZe = check.stake;
     order.XzOperator = runtime().operatorName;
     order.KhGrad = kLevelClient;
     order.KhName = client.Name;
     order.XzLy = kSourceNetwork;
-    order.XzTime = QDateTime::currentDateTime();
     const TXzInfo posted = book(order);
-    QString error;
-    if (!posted.Success || !tx.commit(&error)) {
+    if (!posted.Success)
+        throw DbError(posted.ErrInfo);
+    r.booked = true;
+    r.order = order;
+    r.reply = acceptance(client.EdXz, creditAfter);
+    return r;
+}
+
+NetOrderResult handleNetOrder(const NetOrderRequest &request, const BookingFn &book)
+{
+    NetOrderResult r;
+    try {
+        Transaction tx;
+        if (!tx.isActive())
+            throw DbError(QStringLiteral("transaction"));
+        r = decideNetOrder(request, book);
+        QString error;
+        if (r.booked && !tx.commit(&error))
+            throw DbError(error);
+    } catch (const DbError &) {
+        r.booked = false;
         r.reply = kReplyNotBooked;
         return r;
     }
-    r.booked = true;
-    r.reply = acceptance(client.EdXz, client.Ed - check.stake);
+    if (r.booked)
+        LogPostedOrder(r.order);
     return r;
+}
+
+NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book)
+{
+    return handleNetOrder(checkNetOrder(record, loginUser), book);
 }
 
 } // namespace lhc

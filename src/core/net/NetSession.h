@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/BetOrder.h"
+#include "net/OrderCheck.h"
 #include "net/WireCodec.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ namespace lhc {
 // The rules the network server applies to one remote station: its login and each order it sends.
 // Socket-free, so they can be checked directly against a database.
 
-// Books an accepted order (the program's posting). Called inside the server's transaction.
+// Books an accepted order (the program's posting, BookOrder) inside the server's transaction.
 using BookingFn = std::function<TXzInfo(const TXzRec &)>;
 
 struct NetLogin {
@@ -36,11 +37,29 @@ struct NetOrderResult {
     QString reply;
     bool booked = false;   // a new order was written (the owner reloads its figures)
     QString clientName;
+    TXzRec order;          // the order booked
 };
 
-// Handles one received order of the station logged in as `loginUser`: the order's own check
-// (CheckNetworkOrder), then permission, duplicate and credit checks, lowering the credit and
-// booking all in one transaction. The stake of the order's lines is what is charged and booked.
+// A received order checked on its own, before any database work (the record's user against the
+// login, and CheckNetworkOrder): what the connection thread does before the order is booked.
+struct NetOrderRequest {
+    QString loginUser;
+    NetOrder record;
+    TXzRec order;      // the record as an order; the booking fills in who, when and the stake
+    OrderCheck check;
+    QString refusal;   // the reply when the order is refused already
+};
+NetOrderRequest checkNetOrder(const NetOrder &record, const QString &loginUser);
+
+// Decides one checked order inside the caller's transaction: permission, duplicate and credit
+// checks, lowering the credit and booking the stake of its lines. Throws DbError when the database
+// or the booking fails; the caller then rolls back.
+NetOrderResult decideNetOrder(const NetOrderRequest &request, const BookingFn &book);
+
+// The same in a transaction of its own; a failure answers kReplyNotBooked and writes nothing. A
+// booked order's log line is handed on after the commit.
+NetOrderResult handleNetOrder(const NetOrderRequest &request, const BookingFn &book);
+// Checks and handles one received order of the station logged in as `loginUser`.
 NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book);
 
 // Refusal replies beyond the protocol's three: the record names another user than the login, the

@@ -307,22 +307,30 @@ QStringList SplitList(const QString &text, QChar delimiter)
     while (true) {
         QString item;
         if (i < len && text.at(i) == QLatin1Char('"')) {
-            ++i;
+            qsizetype start = ++i;
             while (i < len) {
-                if (text.at(i) == QLatin1Char('"')) {
-                    if (i + 1 < len && text.at(i + 1) == QLatin1Char('"')) {
-                        item += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
+                if (text.at(i) != QLatin1Char('"')) {
                     ++i;
-                    break;
+                    continue;
                 }
-                item += text.at(i++);
+                item += QStringView(text).mid(start, i - start);
+                if (i + 1 < len && text.at(i + 1) == QLatin1Char('"')) {
+                    item += QLatin1Char('"');
+                    i += 2;
+                    start = i;
+                    continue;
+                }
+                ++i;
+                start = -1;
+                break;
             }
+            if (start >= 0) // no closing quote: the rest of the text
+                item += QStringView(text).mid(start, i - start);
         } else {
+            const qsizetype start = i;
             while (i < len && text.at(i) != delimiter && text.at(i).unicode() > u' ')
-                item += text.at(i++);
+                ++i;
+            item = text.mid(start, i - start);
         }
         items << item;
         skipBlanks();

@@ -20,7 +20,6 @@ const QString kNoSelection = QStringLiteral("请先选择要操作的玩家或�
 
 QList<BillRow> readRows(const QString &condition, const QVariantList &params)
 {
-    QMutexLocker lock(&Database::instance().lock());
     QSqlQuery q = Database::instance().exec(
         QStringLiteral("SELECT ID, 级别, 姓名, 日期, 期号, 开奖号码, 操作摘要, 金额 FROM lszd") + condition +
             QStringLiteral(" ORDER BY ID"),

@@ -14,6 +14,10 @@ bool readNumber(const QVariant &value, double *out)
 {
     if (!value.isValid() || value.isNull())
         return false;
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+        *out = value.toDouble();
+        return true;
+    }
     bool ok = false;
     const double v = value.toString().trimmed().toDouble(&ok);
     if (ok)

@@ -6,6 +6,7 @@
 #include "numbers/Groups.h"
 #include "settle/SettleRules.h"
 #include "store/DataAccess.h"
+#include "store/BulkRows.h"
 #include "store/Database.h"
 
 #include <QDateTime>
@@ -64,45 +65,10 @@ struct PersonSums {
     RowSums baote, plm;
 };
 
-// One distinct settlement input: rows that share it get the same outcome.
-struct RowKey {
-    QString id, name, method, item, numbers;
-    double amount = 0;
-    QString text() const
-    {
-        return id + QChar(1) + name + QChar(1) + method + QChar(1) + item + QChar(1) + numbers + QChar(1) +
-               QString::number(amount, 'g', 17);
-    }
-};
-
-void bindAll(QSqlQuery &q, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &v = values.at(i);
-        // Text columns hold empty text, never NULL.
-        q.bindValue(i, v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QStringLiteral("")) : v);
-    }
-}
-
-void execOrThrow(QSqlQuery &q)
-{
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-}
-
-QSqlQuery prepared(const QString &sql)
-{
-    QSqlQuery q(Database::instance().connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text());
-    return q;
-}
-
 QHash<QString, PersonOdds> readOdds()
 {
     QHash<QString, PersonOdds> odds;
-    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名, 玩法, 赔率, 回水 FROM pl ORDER BY ID"));
+    CachedQuery q = Database::instance().cached(QStringLiteral("SELECT 姓名, 玩法, 赔率, 回水 FROM pl ORDER BY ID"));
     while (q.next())
         odds[q.value(0).toString()].add(q.value(1).toString(), q.value(2), q.value(3));
     return odds;
@@ -125,75 +91,10 @@ QHash<QString, QString> readTieNumbers()
     return ties;
 }
 
-// Rows written by one statement: few round trips, and a value list the planner still joins by index.
-constexpr int kRowsPerStatement = 100;
-
-// Writes settled rows back, many rows per statement: each statement joins a list of values on the
-// order identifier and the other columns that tell an order's rows apart. The name is compared
-// through COALESCE so that the planner looks rows up by the identifier, not by the name.
-class OutcomeWriter {
-public:
-    OutcomeWriter(const QString &table, bool baote, int rowsPerStatement)
-        : m_table(table), m_baote(baote), m_rowsPerStatement(rowsPerStatement)
-    {
-    }
-
-    void add(const RowKey &row, const RowOutcome &o)
-    {
-        m_values << row.id << row.name << row.method << row.item << row.numbers << row.amount << yesNo(o.won)
-                 << (m_baote ? QVariant(yesNo(o.tied)) : QVariant(o.winType)) << o.rebatePercent << o.rebate
-                 << o.odds << o.payout << o.result;
-        if (++m_rows == m_rowsPerStatement)
-            flush();
-    }
-
-    void flush()
-    {
-        if (m_rows == 0)
-            return;
-        if (m_rows != m_preparedRows) {
-            m_statement = prepared(sql(m_rows));
-            m_preparedRows = m_rows;
-        }
-        bindAll(m_statement, m_values);
-        execOrThrow(m_statement);
-        m_values.clear();
-        m_rows = 0;
-    }
-
-private:
-    QString sql(int rows) const
-    {
-        // The first row names the types; the others follow them.
-        const QString typed = QStringLiteral("(CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), "
-                                             "CAST(? AS TEXT), CAST(? AS DOUBLE PRECISION), CAST(? AS INTEGER), ") +
-                              (m_baote ? QStringLiteral("CAST(? AS INTEGER), ") : QStringLiteral("CAST(? AS TEXT), ")) +
-                              QStringLiteral("CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), "
-                                             "CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), "
-                                             "CAST(? AS DOUBLE PRECISION))");
-        const QString plain = QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?)");
-        QStringList values{typed};
-        for (int i = 1; i < rows; ++i)
-            values << plain;
-        const QString t = m_table + QLatin1Char('.');
-        return QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET 是否中奖 = v.column7, ") +
-               (m_baote ? QStringLiteral("是否打和") : QStringLiteral("中奖类型")) +
-               QStringLiteral(" = v.column8, 回水点数 = v.column9, 应付回水 = v.column10, 赔率 = v.column11, "
-                              "应付赔金 = v.column12, 输赢 = v.column13 FROM (VALUES ") +
-               values.join(QLatin1Char(',')) + QStringLiteral(") AS v WHERE ") + t +
-               QStringLiteral("ID = v.column1 AND COALESCE(") + t + QStringLiteral("姓名, '') = v.column2 AND ") + t +
-               QStringLiteral("方法 = v.column3 AND ") + t + QStringLiteral("项目 = v.column4 AND ") + t +
-               QStringLiteral("号码 = v.column5 AND ") + t + QStringLiteral("金额 > v.column6 - 0.0000001 AND ") + t +
-               QStringLiteral("金额 < v.column6 + 0.0000001");
-    }
-
-    QString m_table;
-    bool m_baote;
-    int m_rowsPerStatement;
-    QSqlQuery m_statement; // prepared once per list length
-    int m_preparedRows = 0;
-    QVariantList m_values;
-    int m_rows = 0;
+// The inputs of one settled row.
+struct RowKey {
+    QString name, method, item, numbers;
+    double amount = 0;
 };
 
 // Counts settled rows for the progress report; the callback can stop the settlement.
@@ -220,34 +121,63 @@ qint64 rowCount(const QString &table)
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
-// Reads every row of BaoTe or Plm, settles each distinct input once and writes the outcomes back.
-// Adds each row to its person's sums.
+bool sameAmount(double a, double b)
+{
+    return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+// Whether the settlement columns of a row (read from column `first` on) already hold the outcome.
+bool storedOutcomeIs(const RowStream &rows, int first, bool baote, const RowOutcome &o)
+{
+    const bool flagSame = baote ? (rows.value(first + 1).toInt() != 0) == o.tied
+                                : rows.value(first + 1).toString() == o.winType;
+    return (rows.value(first).toInt() != 0) == o.won && flagSame &&
+           sameAmount(rows.value(first + 2).toDouble(), o.rebatePercent) &&
+           sameAmount(rows.value(first + 3).toDouble(), o.rebate) && sameAmount(rows.value(first + 4).toDouble(), o.odds) &&
+           sameAmount(rows.value(first + 5).toDouble(), o.payout) && sameAmount(rows.value(first + 6).toDouble(), o.result);
+}
+
+// Settles every row of BaoTe or Plm as it is read, adds it to its person's sums, and writes back
+// only the rows whose stored outcome differs, set-wise at the end. Memory stays flat whatever
+// the number of rows.
 template <typename SettleFn>
 void settleTable(const QString &table, bool baote, QHash<QString, PersonSums> &sums, RowProgress &progress,
                  SettleFn settle)
 {
-    QList<RowKey> rows;
+    const QString flagColumn = baote ? QStringLiteral("是否打和") : QStringLiteral("中奖类型");
+    BulkUpdate changed(table,
+                       {QStringLiteral("是否中奖"), flagColumn, QStringLiteral("回水点数"), QStringLiteral("应付回水"),
+                        QStringLiteral("赔率"), QStringLiteral("应付赔金"), QStringLiteral("输赢")},
+                       {QStringLiteral("INTEGER"), baote ? QStringLiteral("INTEGER") : QStringLiteral("TEXT"),
+                        QStringLiteral("DOUBLE PRECISION"), QStringLiteral("DOUBLE PRECISION"),
+                        QStringLiteral("DOUBLE PRECISION"), QStringLiteral("DOUBLE PRECISION"),
+                        QStringLiteral("DOUBLE PRECISION")});
+    RowKey row;
+    QString lastName;
+    PersonSums *person = nullptr;
     {
-        QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT ID, 姓名, 方法, 项目, 号码, 金额 FROM ") + table);
-        while (q.next())
-            rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                         q.value(4).toString(), q.value(5).toDouble()});
-    }
-    OutcomeWriter writer(table, baote, kRowsPerStatement);
-    QHash<QString, RowOutcome> done;
-    for (const RowKey &row : rows) {
-        const QString key = row.text();
-        auto it = done.constFind(key);
-        if (it == done.constEnd()) {
+        RowStream rows(QStringLiteral("SELECT ") + rowIdColumn() +
+                       QStringLiteral(", 姓名, 方法, 项目, 号码, 金额, 是否中奖, ") + flagColumn +
+                       QStringLiteral(", 回水点数, 应付回水, 赔率, 应付赔金, 输赢 FROM ") + table);
+        while (rows.next()) {
+            row.name = rows.value(1).toString();
+            row.method = rows.value(2).toString();
+            row.item = rows.value(3).toString();
+            row.numbers = rows.value(4).toString();
+            row.amount = rows.value(5).toDouble();
             const RowOutcome o = settle(row);
-            writer.add(row, o);
-            it = done.insert(key, o);
+            if (!person || row.name != lastName) {
+                person = &sums[row.name];
+                lastName = row.name;
+            }
+            (baote ? person->baote : person->plm).add(row.amount, o);
+            if (!storedOutcomeIs(rows, 6, baote, o))
+                changed.add(rows.value(0), {yesNo(o.won), baote ? QVariant(yesNo(o.tied)) : QVariant(o.winType),
+                                            o.rebatePercent, o.rebate, o.odds, o.payout, o.result});
+            progress.step();
         }
-        PersonSums &p = sums[row.name];
-        (baote ? p.baote : p.plm).add(row.amount, *it);
-        progress.step();
     }
-    writer.flush();
+    changed.apply();
 }
 
 // Single-number totals per person, leaving out the rows spread from bundle-special bets.
@@ -331,7 +261,6 @@ ResultRow ownRow(const ResultRow &clients, const ResultRow &dealers)
 QList<DetailRow> details(const QString &table, bool baote, const QString &name)
 {
     const QString extra = baote ? QStringLiteral("是否打和") : QStringLiteral("中奖类型");
-    QMutexLocker lock(&Database::instance().lock());
     // Everybody's rows come person by person.
     QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT b.方法, b.项目, b.金额, b.回水点数, b.应付回水, b.赔率, "
                                                            "b.应付赔金, b.是否中奖, b.") +
@@ -365,7 +294,6 @@ QList<DetailRow> details(const QString &table, bool baote, const QString &name)
 // The names that have a bill of the period.
 QSet<QString> billNamesOfPeriod(const QString &periodKey)
 {
-    QMutexLocker lock(&Database::instance().lock());
     QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名 FROM lszd WHERE 期号 = ?"), {periodKey});
     QSet<QString> names;
     while (q.next())

@@ -83,7 +83,6 @@ double betSection(QStringList &lines, const QString &table, const QString &name,
     lines << heading << kSpaceLine;
     double total = 0;
     {
-        QMutexLocker lock(&Database::instance().lock());
         QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT b.方法, b.项目, b.金额 FROM ") + table +
                                                     QStringLiteral(" b WHERE b.姓名 = ? ORDER BY ") +
                                                     betEntryOrder(QStringLiteral("b")),

@@ -407,7 +407,6 @@ QList<QStringList> selectRange(const QString &table, const QStringList &columns,
         break;
     }
     Database &db = Database::instance();
-    QMutexLocker lock(&db.lock());
     QSqlQuery q = db.exec(QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + table +
                               where + QStringLiteral(" ORDER BY 期号"),
                           params);
@@ -532,7 +531,6 @@ bool clearDraws(QString *message)
 QStringList periodKeys()
 {
     Database &db = Database::instance();
-    QMutexLocker lock(&db.lock());
     QSqlQuery q = db.exec(QStringLiteral("SELECT 期号 FROM Zst_KJJL ORDER BY 期号"));
     QStringList keys;
     while (q.next())

@@ -34,8 +34,7 @@ bool ExSql(const QString &sql, const QVariantList &params)
 
 double GetFieldSum(const QString &table, const QString &expression, const QString &tail, const QVariantList &params)
 {
-    QMutexLocker lock(&Database::instance().lock());
-    QSqlQuery q = Database::instance().exec(
+    CachedQuery q = Database::instance().cached(
         QStringLiteral("select sum(") + expression + QStringLiteral(") as Tj from ") + table + QLatin1Char(' ') + tail,
         params);
     const double v = q.next() && !q.value(0).isNull() ? q.value(0).toDouble() : 0.0;
@@ -44,16 +43,14 @@ double GetFieldSum(const QString &table, const QString &expression, const QStrin
 
 int GetRecordCount(const QString &table, const QString &condition, const QVariantList &params)
 {
-    QMutexLocker lock(&Database::instance().lock());
-    QSqlQuery q = Database::instance().exec(
+    CachedQuery q = Database::instance().cached(
         QStringLiteral("select count(*) as Tj from ") + table + QStringLiteral(" WHERE ") + condition, params);
     return q.next() ? q.value(0).toInt() : 0;
 }
 
 QString GetFieldValue(const QString &table, const QString &field, const QString &condition, const QVariantList &params)
 {
-    QMutexLocker lock(&Database::instance().lock());
-    QSqlQuery q = Database::instance().exec(
+    CachedQuery q = Database::instance().cached(
         QStringLiteral("select ") + field + QStringLiteral(" from ") + table + QStringLiteral(" WHERE ") + condition, params);
     if (!q.next() || q.value(0).isNull())
         return {};
@@ -65,7 +62,6 @@ QString GetFieldValue(const QString &table, const QString &field, const QString 
 
 void GetFirstColumn(const QString &sql, QStringList &list, const QVariantList &params)
 {
-    QMutexLocker lock(&Database::instance().lock());
     QSqlQuery q = Database::instance().exec(sql, params);
     while (q.next())
         list << q.value(0).toString();
@@ -79,10 +75,9 @@ void GetKhList(const QString &level, QStringList &list)
 
 Tkhzl GetKhzl(const QString &condition, const QVariantList &params)
 {
-    QMutexLocker lock(&Database::instance().lock());
-    QSqlQuery q = Database::instance().exec(QStringLiteral("select ID, 级别, 姓名, 网络, 额度限制, IP地址, 用户名, 密码, 额度 "
-                                                           "from khlb WHERE ") + condition,
-                                            params);
+    CachedQuery q = Database::instance().cached(QStringLiteral("select ID, 级别, 姓名, 网络, 额度限制, IP地址, 用户名, 密码, 额度 "
+                                                               "from khlb WHERE ") + condition,
+                                                params);
     Tkhzl k;
     if (!q.next())
         return k;
@@ -141,8 +136,7 @@ void GetSmhz(const QString &view, const QString &clientName, bool trbt, QStringL
         throw DbError(QStringLiteral("未知的汇总视图：") + view);
     }
 
-    QMutexLocker lock(&Database::instance().lock());
-    QSqlQuery q = Database::instance().exec(
+    CachedQuery q = Database::instance().cached(
         QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(" FROM SanMaSum WHERE ") + where, params);
     const bool hasRow = q.next();
     list.clear();
@@ -186,7 +180,6 @@ void SortByAmount(QStringList &list)
 void UpgradeSchema()
 {
     Database &db = Database::instance();
-    QMutexLocker lock(&db.lock());
     const QSqlRecord rec = db.connection().record(QStringLiteral("khlb"));
     if (!rec.isEmpty() && rec.indexOf(QStringLiteral("排序")) < 0)
         ExSql(QStringLiteral("ALTER TABLE khlb ADD COLUMN 排序 SMALLINT NOT NULL DEFAULT 0"));

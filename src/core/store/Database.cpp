@@ -7,15 +7,32 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <sqlite3.h>
+
 namespace lhc {
 
+// A statement kept prepared on one connection. On SQLite it is the engine's own statement, stepped
+// directly: for the short statements of the hot paths the driver's layer costs as much as SQLite.
+struct CachedStatement {
+    QSqlQuery query;               // PostgreSQL
+    sqlite3_stmt *native = nullptr; // SQLite
+    bool rowPending = false;        // SQLite: the first row was stepped to when the statement ran
+    bool inUse = false;             // a CachedQuery handle reads it now
+    quint64 lastUse = 0;
+    ~CachedStatement() { sqlite3_finalize(native); }
+};
+
 namespace {
+
+// Statements kept per connection; the least recently used one goes when a new text comes.
+constexpr qsizetype kMaxCachedStatements = 200;
 
 // A thread's connection; removed from Qt's registry when the thread ends.
 struct ThreadConnection {
     QString name;
     int generation = -1;
-    QHash<QString, QSqlQuery> statements; // prepared statements of execCached on this connection
+    QHash<QString, std::shared_ptr<CachedStatement>> statements; // Database::cached on this connection
+    quint64 uses = 0;
     ~ThreadConnection()
     {
         statements.clear();
@@ -34,6 +51,18 @@ QThreadStorage<ThreadConnection *> &threadConnections()
 
 std::atomic<int> g_connectionCounter{0};
 
+void bindValues(QSqlQuery &q, const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &p = params.at(i);
+        // Text columns hold empty text, never NULL.
+        if (p.typeId() == QMetaType::QString && p.toString().isNull())
+            q.bindValue(i, QStringLiteral(""));
+        else
+            q.bindValue(i, p);
+    }
+}
+
 } // namespace
 
 DbError::DbError(const QSqlError &error) : DbError(error.text(), error.nativeErrorCode()) {}
@@ -44,15 +73,23 @@ Database &Database::instance()
     return db;
 }
 
+sqlite3 *Database::sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 bool Database::isPostgresUrl(const QString &target)
 {
     return target.startsWith(QStringLiteral("postgresql://")) || target.startsWith(QStringLiteral("postgres://"));
 }
 
-bool Database::openConnection(QSqlDatabase &db, QString *error) const
+bool Database::openConnection(QSqlDatabase &db, const QString &target, Engine engine, QString *error)
 {
-    if (m_engine == Engine::Postgres) {
-        const QUrl url(m_target);
+    if (engine == Engine::Postgres) {
+        const QUrl url(target);
         db.setHostName(url.host());
         if (url.port() > 0)
             db.setPort(url.port());
@@ -71,7 +108,7 @@ bool Database::openConnection(QSqlDatabase &db, QString *error) const
             options << item.first + QLatin1Char('=') + item.second;
         db.setConnectOptions(options.join(QLatin1Char(';')));
     } else {
-        db.setDatabaseName(m_target);
+        db.setDatabaseName(target);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     }
     if (!db.open()) {
@@ -80,10 +117,12 @@ bool Database::openConnection(QSqlDatabase &db, QString *error) const
         return false;
     }
     QSqlQuery q(db);
-    if (m_engine == Engine::Sqlite) {
+    if (engine == Engine::Sqlite) {
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        // ANALYZE samples this many rows per index: quick on a large period, enough for the planner.
+        q.exec(QStringLiteral("PRAGMA analysis_limit=1000"));
     } else {
         q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
     }
@@ -92,11 +131,13 @@ bool Database::openConnection(QSqlDatabase &db, QString *error) const
 
 bool Database::open(const QString &target, QString *error)
 {
-    QMutexLocker locker(&m_lock);
-    m_open = false;
-    m_target = target;
-    m_engine = isPostgresUrl(target) ? Engine::Postgres : Engine::Sqlite;
-    ++m_generation;
+    {
+        QMutexLocker locker(&m_configMutex);
+        m_open = false;
+        m_target = target;
+        m_engine = isPostgresUrl(target) ? Engine::Postgres : Engine::Sqlite;
+        ++m_generation;
+    }
     QSqlDatabase db = connection();
     if (!db.isOpen()) {
         if (error)
@@ -109,12 +150,14 @@ bool Database::open(const QString &target, QString *error)
 
 void Database::close()
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker locker(&m_configMutex);
     m_open = false;
     ++m_generation;
     if (threadConnections().hasLocalData()) {
-        QSqlDatabase db = QSqlDatabase::database(threadConnections().localData()->name, false);
-        db.close();
+        // Kept statements go first: a PostgreSQL one releases itself on the open connection.
+        ThreadConnection *tc = threadConnections().localData();
+        tc->statements.clear();
+        QSqlDatabase::database(tc->name, false).close();
     }
 }
 
@@ -130,6 +173,7 @@ Engine Database::engine() const
 
 QString Database::displayTarget() const
 {
+    QMutexLocker locker(&m_configMutex);
     if (m_engine != Engine::Postgres)
         return m_target;
     QUrl url(m_target);
@@ -139,7 +183,6 @@ QString Database::displayTarget() const
 
 QSqlDatabase Database::connection()
 {
-    QMutexLocker locker(&m_lock);
     if (!threadConnections().hasLocalData())
         threadConnections().setLocalData(new ThreadConnection);
     ThreadConnection *tc = threadConnections().localData();
@@ -155,18 +198,24 @@ QSqlDatabase Database::connection()
         QSqlDatabase::removeDatabase(tc->name);
         tc->name.clear();
     }
+    QString target;
+    Engine engine;
+    {
+        QMutexLocker locker(&m_configMutex);
+        target = m_target;
+        engine = m_engine;
+        tc->generation = m_generation;
+    }
     tc->name = QStringLiteral("lhc-%1").arg(++g_connectionCounter);
-    tc->generation = generation;
     QSqlDatabase db = QSqlDatabase::addDatabase(
-        m_engine == Engine::Postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), tc->name);
+        engine == Engine::Postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), tc->name);
     QString error;
-    openConnection(db, &error);
+    openConnection(db, target, engine, &error);
     return db;
 }
 
 QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
 {
-    QMutexLocker locker(&m_lock);
     QSqlDatabase db = connection();
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库未连接：") + db.lastError().text());
@@ -180,49 +229,192 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
     }
     if (!q.prepare(sql))
         throw DbError(q.lastError());
-    for (const QVariant &p : params) {
-        // Text columns hold empty text, never NULL.
-        if (p.typeId() == QMetaType::QString && p.toString().isNull())
-            q.addBindValue(QStringLiteral(""));
-        else
-            q.addBindValue(p);
-    }
+    bindValues(q, params);
     if (!q.exec())
         throw DbError(q.lastError());
     return q;
 }
 
-void Database::execCached(const QString &sql, const QVariantList &params)
+namespace {
+
+QString sqliteError(sqlite3 *db)
 {
-    QMutexLocker locker(&m_lock);
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+std::shared_ptr<CachedStatement> prepareStatement(const QSqlDatabase &db, const QString &sql)
+{
+    auto statement = std::make_shared<CachedStatement>();
+    if (sqlite3 *native = Database::sqliteHandle(db)) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v3(native, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                               &statement->native, nullptr) != SQLITE_OK)
+            throw DbError(sqliteError(native));
+        return statement;
+    }
+    statement->query = QSqlQuery(db);
+    statement->query.setForwardOnly(true);
+    if (!statement->query.prepare(sql))
+        throw DbError(statement->query.lastError());
+    return statement;
+}
+
+void bindNative(sqlite3_stmt *st, const QVariantList &params)
+{
+    sqlite3_clear_bindings(st);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &p = params.at(i);
+        const int at = i + 1;
+        switch (p.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(st, at, p.toDouble());
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            sqlite3_bind_int64(st, at, p.toLongLong());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = p.toByteArray();
+            sqlite3_bind_blob(st, at, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default:
+            if (p.isNull() && p.typeId() != QMetaType::QString) {
+                sqlite3_bind_null(st, at);
+            } else {
+                // Text columns hold empty text, never NULL.
+                const QString text = p.toString();
+                sqlite3_bind_text16(st, at, text.isNull() ? static_cast<const void *>(u"") : text.constData(),
+                                    static_cast<int>(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            }
+        }
+    }
+}
+
+// Binds and runs a native statement up to its first row; throws DbError.
+void runNative(CachedStatement &statement, const QVariantList &params)
+{
+    sqlite3_stmt *st = statement.native;
+    sqlite3_reset(st);
+    bindNative(st, params);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        const QString error = sqliteError(sqlite3_db_handle(st));
+        sqlite3_reset(st);
+        throw DbError(error);
+    }
+    statement.rowPending = rc == SQLITE_ROW;
+}
+
+void evictLeastRecentlyUsed(QHash<QString, std::shared_ptr<CachedStatement>> &statements)
+{
+    auto oldest = statements.end();
+    for (auto it = statements.begin(); it != statements.end(); ++it)
+        if (oldest == statements.end() || it.value()->lastUse < oldest.value()->lastUse)
+            oldest = it;
+    if (oldest != statements.end())
+        statements.erase(oldest); // a handle still reading it keeps it alive
+}
+
+} // namespace
+
+CachedQuery Database::cached(const QString &sql, const QVariantList &params)
+{
     QSqlDatabase db = connection();
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库未连接：") + db.lastError().text());
-    QHash<QString, QSqlQuery> &statements = threadConnections().localData()->statements;
-    auto it = statements.find(sql);
-    if (it == statements.end()) {
-        // A few fixed statement texts are expected; anything beyond that starts the cache afresh.
-        if (statements.size() >= 64)
-            statements.clear();
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(sql))
-            throw DbError(q.lastError());
-        it = statements.insert(sql, q);
+    ThreadConnection *tc = threadConnections().localData();
+    std::shared_ptr<CachedStatement> statement;
+    const auto it = tc->statements.constFind(sql);
+    if (it == tc->statements.constEnd()) {
+        statement = prepareStatement(db, sql);
+        if (tc->statements.size() >= kMaxCachedStatements)
+            evictLeastRecentlyUsed(tc->statements);
+        tc->statements.insert(sql, statement);
+    } else if (it.value()->inUse) {
+        // The same text is still being read further out: this call gets a statement of its own.
+        statement = prepareStatement(db, sql);
+    } else {
+        statement = it.value();
     }
-    QSqlQuery &q = it.value();
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant &p = params.at(i);
-        if (p.typeId() == QMetaType::QString && p.toString().isNull())
-            q.bindValue(i, QStringLiteral(""));
-        else
-            q.bindValue(i, p);
+    statement->lastUse = ++tc->uses;
+    if (statement->native) {
+        runNative(*statement, params);
+    } else {
+        QSqlQuery &q = statement->query;
+        bindValues(q, params);
+        if (!q.exec()) {
+            const QSqlError error = q.lastError();
+            q.finish();
+            throw DbError(error);
+        }
     }
-    const bool ok = q.exec();
-    const QSqlError error = q.lastError();
-    q.finish();
-    if (!ok)
-        throw DbError(error);
+    statement->inUse = true;
+    return CachedQuery(std::move(statement));
+}
+
+CachedQuery::CachedQuery(std::shared_ptr<CachedStatement> statement) : m_statement(std::move(statement)) {}
+
+CachedQuery::CachedQuery(CachedQuery &&other) noexcept = default;
+
+CachedQuery::~CachedQuery()
+{
+    if (!m_statement)
+        return;
+    if (m_statement->native)
+        sqlite3_reset(m_statement->native); // ends the read, so no snapshot stays open
+    else
+        m_statement->query.finish();
+    m_statement->rowPending = false;
+    m_statement->inUse = false;
+}
+
+bool CachedQuery::next()
+{
+    sqlite3_stmt *st = m_statement->native;
+    if (!st)
+        return m_statement->query.next();
+    if (m_statement->rowPending) {
+        m_statement->rowPending = false;
+        return true;
+    }
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        throw DbError(sqliteError(sqlite3_db_handle(st)));
+    return false;
+}
+
+QVariant CachedQuery::value(int index) const
+{
+    sqlite3_stmt *st = m_statement->native;
+    if (!st)
+        return m_statement->query.value(index);
+    switch (sqlite3_column_type(st, index)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, index));
+    case SQLITE_TEXT:
+        return QVariant(QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(st, index)),
+                                sqlite3_column_bytes16(st, index) / static_cast<int>(sizeof(QChar))));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, index)),
+                                   sqlite3_column_bytes(st, index)));
+    default:
+        return QVariant();
+    }
+}
+
+int CachedQuery::numRowsAffected() const
+{
+    sqlite3_stmt *st = m_statement->native;
+    return st ? sqlite3_changes(sqlite3_db_handle(st)) : m_statement->query.numRowsAffected();
 }
 
 namespace {
@@ -242,15 +434,35 @@ QString savepointName(int level)
 }
 } // namespace
 
+// On SQLite the statements that open and end a transaction stay prepared like any other; false
+// with the database's message when one fails.
+static bool runSqlite(const QString &sql, QString *error = nullptr)
+{
+    try {
+        Database::instance().cached(sql);
+        return true;
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
+
 Transaction::Transaction()
 {
-    Database::instance().lock().lock();
-    m_db = Database::instance().connection();
+    Database &database = Database::instance();
+    m_db = database.connection();
+    m_sqlite = database.engine() == Engine::Sqlite;
     m_level = t_transactionDepth;
-    if (m_level == 0)
-        m_started = m_db.transaction();
-    else
+    if (m_level > 0) {
         m_started = execPlain(m_db, QStringLiteral("SAVEPOINT ") + savepointName(m_level));
+    } else if (m_sqlite) {
+        database.m_sqliteWriter.lock();
+        m_writerHeld = true;
+        m_started = runSqlite(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        m_started = m_db.transaction();
+    }
     if (m_started)
         ++t_transactionDepth;
 }
@@ -259,17 +471,20 @@ Transaction::~Transaction()
 {
     if (m_started && !m_done)
         end(false);
-    Database::instance().lock().unlock();
+    if (m_writerHeld)
+        Database::instance().m_sqliteWriter.unlock();
 }
 
 void Transaction::end(bool committed)
 {
     if (!committed) {
-        if (m_level == 0) {
-            m_db.rollback();
-        } else {
+        if (m_level > 0) {
             execPlain(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepointName(m_level));
             execPlain(m_db, QStringLiteral("RELEASE SAVEPOINT ") + savepointName(m_level));
+        } else if (m_sqlite) {
+            runSqlite(QStringLiteral("ROLLBACK"));
+        } else {
+            m_db.rollback();
         }
     }
     m_done = true;
@@ -283,12 +498,40 @@ bool Transaction::commit(QString *error)
             *error = m_db.lastError().text();
         return false;
     }
-    const bool ok = m_level == 0 ? m_db.commit()
-                                 : execPlain(m_db, QStringLiteral("RELEASE SAVEPOINT ") + savepointName(m_level));
+    QString message;
+    bool ok;
+    if (m_level > 0) {
+        ok = execPlain(m_db, QStringLiteral("RELEASE SAVEPOINT ") + savepointName(m_level));
+    } else if (m_sqlite) {
+        ok = runSqlite(QStringLiteral("COMMIT"), &message);
+    } else {
+        // The driver's commit also tells a transaction that the server had already aborted.
+        ok = m_db.commit();
+    }
     if (!ok && error)
-        *error = m_db.lastError().text();
+        *error = message.isEmpty() ? m_db.lastError().text() : message;
     end(ok);
     return ok;
+}
+
+ReadSnapshot::ReadSnapshot()
+{
+    if (t_transactionDepth > 0)
+        return;
+    m_db = Database::instance().connection();
+    m_active = execPlain(m_db, Database::instance().engine() == Engine::Postgres
+                                   ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                                   : QStringLiteral("BEGIN"));
+    if (m_active)
+        ++t_transactionDepth;
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    if (!m_active)
+        return;
+    execPlain(m_db, QStringLiteral("COMMIT"));
+    --t_transactionDepth;
 }
 
 bool runTransaction(const std::function<void()> &work, QString *message)

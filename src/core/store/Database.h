@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QRecursiveMutex>
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -9,7 +9,10 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+
+struct sqlite3;
 
 namespace lhc {
 
@@ -33,10 +36,30 @@ private:
     QString m_sqlState;
 };
 
-// The data module: owns the connection settings and hands each thread its own connection
-// to the same database. Every operation runs under one recursive data-access lock for its
-// whole duration, so operations from the GUI thread and the network threads never interleave
-// (a transaction included).
+struct CachedStatement;
+
+// The result of a statement kept prepared on this thread's connection (Database::cached). Read it
+// like a QSqlQuery; when the handle ends the statement is finished, so a read never keeps its
+// snapshot open, and the statement goes back to the cache for the next call with the same text.
+class CachedQuery {
+public:
+    CachedQuery(CachedQuery &&) noexcept;
+    CachedQuery &operator=(CachedQuery &&) = delete;
+    ~CachedQuery();
+
+    bool next();
+    QVariant value(int index) const;
+    int numRowsAffected() const;
+
+private:
+    friend class Database;
+    explicit CachedQuery(std::shared_ptr<CachedStatement> statement);
+    std::shared_ptr<CachedStatement> m_statement;
+};
+
+// The data module: owns the connection settings and hands each thread its own connection to the
+// same database. Threads do not wait for each other to read; the database keeps concurrent work
+// apart (transactions, and on SQLite one writer at a time: see Transaction).
 class Database {
 public:
     static Database &instance();
@@ -49,35 +72,44 @@ public:
     // The file path, or the URL without its password.
     QString displayTarget() const;
 
-    // This thread's connection (opened on first use). Hold lock() while using it.
+    // This thread's connection (opened on first use).
     QSqlDatabase connection();
-    QRecursiveMutex &lock() { return m_lock; }
 
     // Runs one statement with bound values; throws DbError on failure.
     QSqlQuery exec(const QString &sql, const QVariantList &params = {});
 
-    // Runs a statement that returns no rows (INSERT, UPDATE, DELETE) with bound values, keeping its
-    // prepared form on this thread's connection for the next call with the same text; throws DbError.
-    // For the program's fixed statement texts on hot paths (posting).
-    void execCached(const QString &sql, const QVariantList &params);
+    // Runs a statement with bound values, keeping its prepared form on this thread's connection for
+    // the next call with the same text (a few hundred texts at most are kept); throws DbError. For
+    // the program's fixed statement texts on hot paths: one round trip per call on PostgreSQL
+    // instead of preparing, executing and releasing it each time.
+    CachedQuery cached(const QString &sql, const QVariantList &params = {});
+    // The same for a statement whose result is not needed (INSERT, UPDATE, DELETE).
+    void execCached(const QString &sql, const QVariantList &params) { cached(sql, params); }
 
     static bool isPostgresUrl(const QString &target);
+    // The SQLite engine's own handle of a connection; null for another engine.
+    static sqlite3 *sqliteHandle(const QSqlDatabase &db);
 
 private:
+    friend class Transaction;
     Database() = default;
-    bool openConnection(QSqlDatabase &db, QString *error) const;
+    static bool openConnection(QSqlDatabase &db, const QString &target, Engine engine, QString *error);
 
-    QRecursiveMutex m_lock;
+    mutable QMutex m_configMutex; // the target; held only while it is read or set
     QString m_target;
-    Engine m_engine = Engine::Sqlite;
+    std::atomic<Engine> m_engine{Engine::Sqlite};
     std::atomic<int> m_generation{0};
-    bool m_open = false;
+    std::atomic<bool> m_open{false};
+    // SQLite takes one writer at a time: the threads of this process queue here for it rather
+    // than polling the database file's lock.
+    QMutex m_sqliteWriter;
 };
 
-// One transaction on this thread's connection, holding the data-access lock until it ends.
-// Rolls back unless commit() succeeded. Opened while another is open on the same thread it
-// is a savepoint inside that one: its commit keeps its work for the outer transaction to
-// commit or roll back, its rollback undoes only its own work.
+// One transaction on this thread's connection. Rolls back unless commit() succeeded. On SQLite it
+// takes the write lock at its start (BEGIN IMMEDIATE), after the process's other writers, so that
+// a transaction that reads before it writes never finds the data changed under it. Opened while
+// another is open on the same thread it is a savepoint inside that one: its commit keeps its work
+// for the outer transaction to commit or roll back, its rollback undoes only its own work.
 class Transaction {
 public:
     Transaction();
@@ -93,9 +125,26 @@ private:
     void end(bool committed);
 
     QSqlDatabase m_db;
+    bool m_sqlite = false;
+    bool m_writerHeld = false;
     bool m_done = false;
     bool m_started = false;
     int m_level = 0;
+};
+
+// Holds this thread's reads to one state of the data while it lives (a read-only transaction:
+// SQLite's snapshot, PostgreSQL's REPEATABLE READ), for a reload made of many queries. Inside a
+// transaction it adds nothing.
+class ReadSnapshot {
+public:
+    ReadSnapshot();
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    bool m_active = false;
 };
 
 // Runs `work` in one transaction. False, with the database's error text in `message`, when the

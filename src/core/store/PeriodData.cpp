@@ -7,6 +7,7 @@
 #include "app/Runtime.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
+#include "store/Statistics.h"
 #include "store/SanMaTotals.h"
 #include "store/Schema.h"
 
@@ -42,11 +43,9 @@ MainDatabase &mainDatabase()
 
 bool sqliteBackup(const QString &target, QString *message)
 {
-    QSqlDatabase con = Database::instance().connection();
-    const QVariant handle = con.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    sqlite3 *source = Database::sqliteHandle(Database::instance().connection());
+    if (!source)
         return refuse(message, QStringLiteral("无法读取当前的数据库。"));
-    sqlite3 *source = *static_cast<sqlite3 *const *>(handle.constData());
     sqlite3 *dest = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);
@@ -209,7 +208,8 @@ bool SavePeriodFile(const QString &path, bool replaceExisting, QString *message)
     // A copy of the database holds the dealers' passwords.
     bool ok = createOwnerOnlyFile(part) || refuse(message, QStringLiteral("无法写入文件：") + path);
     {
-        QMutexLocker lock(&db.lock());
+        // Every table is copied from one state of the data, whatever other threads write meanwhile.
+        ReadSnapshot snapshot;
         ok = ok && (db.engine() == Engine::Sqlite ? sqliteBackup(part, message) : copyTablesToSqlite(part, message));
     }
     if (ok && QFileInfo::exists(path) && !QFile::remove(path))
@@ -231,6 +231,7 @@ bool OpenPeriodFile(const QString &path, QString *message)
         // Going from one period file to another keeps the way back to the main database.
         if (previous.type != LoginType::PeriodFile)
             mainDatabase() = previous;
+        RefreshStatistics();
         return true;
     }
     // A file that exists but does not open has closed the connection: take up the previous one again.

@@ -4,6 +4,7 @@
 #include "numbers/Groups.h"
 #include "store/DefaultData.h"
 #include "store/SanMaTotals.h"
+#include "store/Statistics.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -85,8 +86,8 @@ const QList<TableDef> &schemaTables()
                          {QStringLiteral("来源"), ColumnType::Text},
                          {QStringLiteral("总额"), ColumnType::Double},
                          {QStringLiteral("摘要"), ColumnType::Memo}};
-        xzlb.indexes = {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_xzlb_id ON xzlb(ID)"),
-                        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_xzlb_name ON xzlb(姓名)")};
+        // The index on ID is made by createSchema: unique where the data allows it.
+        xzlb.indexes = {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_xzlb_name ON xzlb(姓名)")};
         t << xzlb;
 
         TableDef sanma{QStringLiteral("SanMa"), order, {}};
@@ -142,7 +143,8 @@ const QList<TableDef> &schemaTables()
                        {QStringLiteral("密码"), ColumnType::Text},
                        {QStringLiteral("额度限制"), ColumnType::YesNo},
                        {QStringLiteral("额度"), ColumnType::Long}},
-                      {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_khlb_name ON khlb(姓名)")}};
+                      {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_khlb_name ON khlb(姓名)"),
+                       QStringLiteral("CREATE INDEX IF NOT EXISTS ix_khlb_user ON khlb(用户名)")}};
 
         t << TableDef{QStringLiteral("pl"),
                       {{QStringLiteral("ID"), ColumnType::AutoNumber},
@@ -264,6 +266,30 @@ QStringList existingIndexes(bool postgres)
 // PostgreSQL database at the same moment set it up one after another.
 constexpr qint64 kSchemaLockKey = 0x6c68632d736368; // "lhc-sch"
 
+// Order identifiers are unique, so a resend is found by its identifier alone and two stations can
+// never book one order twice. A database written before may hold an identifier twice: it keeps a
+// plain index then. True when the unique index was made now.
+bool createOrderIdIndex(const QStringList &indexes)
+{
+    Database &db = Database::instance();
+    if (indexes.contains(kOrderIdIndex, Qt::CaseInsensitive))
+        return false;
+    bool unique = false;
+    {
+        Transaction savepoint;
+        try {
+            db.exec(QStringLiteral("CREATE UNIQUE INDEX ") + kOrderIdIndex + QStringLiteral(" ON xzlb(ID)"));
+            unique = savepoint.commit();
+        } catch (const DbError &) {
+        }
+    }
+    if (unique)
+        db.exec(QStringLiteral("DROP INDEX IF EXISTS ix_xzlb_id"));
+    else if (!indexes.contains(QStringLiteral("ix_xzlb_id"), Qt::CaseInsensitive))
+        db.exec(QStringLiteral("CREATE INDEX ix_xzlb_id ON xzlb(ID)"));
+    return unique;
+}
+
 } // namespace
 
 bool createSchema(QString *error, QString *sqlState)
@@ -286,9 +312,18 @@ bool createSchema(QString *error, QString *sqlState)
                 if (!indexes.contains(indexName(ix), Qt::CaseInsensitive))
                     db.exec(ix);
         }
+        const bool newIndex = createOrderIdIndex(indexes);
         createSanMaTotals(postgres);
         if (fresh)
             insertDefaultRows();
+        if (postgres && (fresh || newIndex)) {
+            // Settlement rewrites every bet row in one transaction: with half of each page free the
+            // new row versions stay on their page and no index changes (PostgreSQL's HOT updates).
+            for (const char *table : {"BaoTe", "Plm"})
+                db.exec(QStringLiteral("ALTER TABLE ") + QString::fromLatin1(table) + QStringLiteral(" SET (fillfactor = 50)"));
+        }
+        if (fresh || newIndex)
+            RefreshStatistics();
         return tx.commit(error);
     } catch (const DbError &e) {
         if (error)

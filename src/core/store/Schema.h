@@ -18,6 +18,9 @@ struct TableDef {
     QStringList indexes; // CREATE INDEX statements, engine-neutral
 };
 
+// The unique index of order identifiers (xzlb.ID).
+inline const QString kOrderIdIndex = QStringLiteral("ux_xzlb_id");
+
 // The one schema of the database, for every engine.
 const QList<TableDef> &schemaTables();
 

@@ -5,6 +5,7 @@
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "entry/Posting.h"
+#include "entry/EntryDialogs.h"
 #include "entry/PrepareOrder.h"
 #include "main/ElidedLabel.h"
 #include "main/FontScaler.h"
@@ -103,6 +104,8 @@ MainWindow::MainWindow(QWidget *parent)
 
     fitMainWindowWidths(this);
     m_pad = new NumberPad(this);
+    m_entryDialogs = new EntryDialogs(this, EntryHost{[this] { return currentName(); }, [this] { DataRefresh(); },
+                                                      [this](EntryPages pages) { showPages(pagesOf(pages)); }});
     if (Settings::instance().flag(Key::AUTOFS)) {
         m_fontScaler = std::make_unique<FontScaler>(this, QSize(1016, 742));
         // The risk grid keeps its small font so that all 49 rows stay readable in one column.
@@ -261,16 +264,23 @@ QWidget *MainWindow::buildEntryArea()
     auto *dialogRow = new QHBoxLayout;
     // Six long captions share the middle column's width at the smallest window size.
     dialogRow->setSpacing(1);
-    const std::pair<const char *, const char *> dialogs[] = {
-        {"xzbtn_dhte", "多号同额(*)"}, {"xzbtn_dhye", "多号异额(/)"}, {"xzbtn_ds", "特段(D)"},
-        {"xzbtn_qq", "接收QQ数据Q"},   {"xzbtn_pm", "平码/平特"},
+    struct DialogButton {
+        const char *name;
+        const char *caption;
+        void (EntryDialogs::*show)();
     };
-    for (const auto &d : dialogs) {
-        const QString caption = QString::fromUtf8(d.second);
-        QPushButton *b = screenButton(QString::fromLatin1(d.first), caption);
-        connect(b, &QPushButton::clicked, this, [this, caption] {
+    const DialogButton dialogs[] = {
+        {"xzbtn_dhte", "多号同额(*)", &EntryDialogs::showSameAmount},
+        {"xzbtn_dhye", "多号异额(/)", &EntryDialogs::showDifferentAmounts},
+        {"xzbtn_ds", "特段(D)", &EntryDialogs::showRange},
+        {"xzbtn_qq", "接收QQ数据Q", &EntryDialogs::showChat},
+        {"xzbtn_pm", "平码/平特", &EntryDialogs::showLinked},
+    };
+    for (const DialogButton &d : dialogs) {
+        QPushButton *b = screenButton(QString::fromLatin1(d.name), QString::fromUtf8(d.caption));
+        connect(b, &QPushButton::clicked, this, [this, show = d.show] {
             focusQuickInput();
-            showNotAvailable(caption);
+            (m_entryDialogs->*show)();
         });
         dialogRow->addWidget(b);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entry/EntryHost.h"
 #include "entry/EntryRules.h"
 #include "entry/OrderDeletion.h"
 #include "exposure/FigureRange.h"
@@ -25,6 +26,7 @@ class QToolButton;
 
 namespace lhc {
 
+class EntryDialogs;
 class FontScaler;
 class GroupPanel;
 class KeepCells;
@@ -112,6 +114,7 @@ private:
     int postOrders(const QList<TXzRec> &orders, const QString &failureCaption, bool combined);
     void afterPosting(int posted, Pages pages);
     void showPages(Pages pages);
+    static Pages pagesOf(EntryPages pages);
     void resetSelection();
 
     // undo and deletions
@@ -188,6 +191,7 @@ private:
     LogPane *m_log = nullptr;
     NumberPad *m_pad = nullptr;
     NetControl *m_net = nullptr;
+    EntryDialogs *m_entryDialogs = nullptr;
     Tfrm_Cmsb *m_cmsb = nullptr;
     // Set when fonts follow the window's size (read once at start-up).
     std::unique_ptr<FontScaler> m_fontScaler;

@@ -7,6 +7,7 @@
 #include "app/MsgBox.h"
 #include "app/Settings.h"
 #include "entry/BetParser.h"
+#include "entry/DialogSupport.h"
 #include "entry/OrderDeletion.h"
 #include "entry/Posting.h"
 #include "main/GroupPanel.h"
@@ -29,19 +30,6 @@ namespace {
 
 const QString kPostFailedCaption = QStringLiteral("下注失败");
 
-QMessageBox::Icon iconOf(MsgIcon icon)
-{
-    switch (icon) {
-    case MsgIcon::Warning:
-        return QMessageBox::Warning;
-    case MsgIcon::Information:
-        return QMessageBox::Information;
-    case MsgIcon::Question:
-        return QMessageBox::Question;
-    }
-    return QMessageBox::Information;
-}
-
 QStringList selectionList(const QString &commaList)
 {
     return commaList.isEmpty() ? QStringList() : commaList.split(QLatin1Char(','));
@@ -53,7 +41,7 @@ bool MainWindow::showEntryMessage(const EntryResult &result)
 {
     if (!result.message)
         return false;
-    MsgBox(result.message->text, result.message->caption, iconOf(result.message->icon));
+    MsgBox(result.message->text, result.message->caption, messageBoxIcon(result.message->icon));
     if (result.focus == EntryFocus::AmountBox)
         m_amount->setFocus();
     else
@@ -103,6 +91,19 @@ void MainWindow::afterPosting(int posted, Pages pages)
         DataRefresh();
     }
     showPages(pages);
+}
+
+MainWindow::Pages MainWindow::pagesOf(EntryPages pages)
+{
+    switch (pages) {
+    case EntryPages::BaoTe:
+        return Pages::BaoTe;
+    case EntryPages::PingMa:
+        return Pages::PingMa;
+    case EntryPages::SanMa:
+        break;
+    }
+    return Pages::SanMa;
 }
 
 void MainWindow::showPages(Pages pages)
@@ -184,7 +185,7 @@ void MainWindow::numberBoxChanged(int n, const QString &before, const QString &a
     const EntryResult result =
         NumberBoxOrder(currentName(), box->objectName(), before, after, [](const QString &e) { return EvalAmount(e); });
     if (result.message) {
-        MsgBox(result.message->text, result.message->caption, iconOf(result.message->icon));
+        MsgBox(result.message->text, result.message->caption, messageBoxIcon(result.message->icon));
         if (result.restoreText)
             box->setText(before);
         return;
@@ -214,7 +215,7 @@ void MainWindow::quickInputSubmit(bool plus)
 {
     const EntryResult result = QuickInputOrder(currentName(), m_quick->text(), plus);
     if (result.message) {
-        MsgBox(result.message->text, result.message->caption, iconOf(result.message->icon));
+        MsgBox(result.message->text, result.message->caption, messageBoxIcon(result.message->icon));
         focusQuickInput();
         return;
     }

@@ -8,6 +8,9 @@
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "entry/Baote.h"
+#include "entry/Tfrm_Dhte.h"
+#include "entry/Tfrm_TeDuan.h"
+#include "entry/Tfrm_ZdyCm.h"
 #include "exposure/Tfrm_Cmsb.h"
 #include "exposure/Tfrm_FzTj.h"
 #include "main/GroupPanel.h"
@@ -25,6 +28,12 @@ void MainWindow::createScreens()
 {
     m_cmsb = new Tfrm_Cmsb(this);
     connect(m_cmsb, &Tfrm_Cmsb::dataChanged, this, &MainWindow::DataRefresh);
+    m_cmsb->setPickers({[this](const QString &mode) { return Tfrm_TeDuan::pick(mode, m_cmsb); },
+                        [this](const QString &mode) { return Tfrm_Dhte::pick(mode, m_cmsb); },
+                        [this](const QString &mode) {
+                            const CustomPickResults r = Tfrm_ZdyCm::pick(mode, m_cmsb);
+                            return std::pair{r.amount, r.percent};
+                        }});
 }
 
 void MainWindow::openScreen(const QString &objectName, const QString &caption)

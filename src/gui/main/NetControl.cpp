@@ -3,6 +3,7 @@
 #include "app/MsgBox.h"
 #include "app/Settings.h"
 #include "entry/Posting.h"
+#include "exposure/RefreshThrottle.h"
 #include "net/ConErrorDialog.h"
 #include "net/ExternalAddress.h"
 #include "app/Runtime.h"
@@ -16,6 +17,10 @@
 #include <QPushButton>
 
 namespace lhc {
+
+namespace {
+constexpr int kReloadIntervalMs = 300;
+} // namespace
 
 NetControl::NetControl(QWidget *window)
     : QObject(window)
@@ -35,6 +40,9 @@ NetControl::NetControl(QWidget *window)
     m_serverPane->installEventFilter(this);
     m_addressPane->installEventFilter(this);
     connect(m_button, &QPushButton::clicked, this, &NetControl::toggleServer);
+    // Reloads caused by other stations come a few times a second at most, however fast they book.
+    m_reloads = new RefreshThrottle(kReloadIntervalMs, this);
+    connect(m_reloads, &RefreshThrottle::reload, this, &NetControl::refreshRequested);
     showStopped();
     installUpstreamWindows(window);
 }
@@ -85,10 +93,10 @@ void NetControl::toggleServer()
 void NetControl::startServer()
 {
     if (!m_server) {
-        m_server = std::make_unique<NetServer>(PostOrder);
+        m_server = std::make_unique<NetServer>();
         connect(m_server.get(), &NetServer::logLine, this, &NetControl::logLine);
         // Queued from the connection threads: the posting has released the database by then.
-        connect(m_server.get(), &NetServer::orderBooked, this, [this] { Q_EMIT refreshRequested(); });
+        connect(m_server.get(), &NetServer::orderBooked, m_reloads, &RefreshThrottle::request);
         connect(m_server.get(), &NetServer::stoppedAutomatically, this, &NetControl::showStopped);
     }
     m_server->setAutoStopTime(Settings::instance().time(Key::DISTIME));
@@ -120,7 +128,7 @@ void NetControl::startRefreshListener()
     if (m_listener)
         return;
     m_listener = new RefreshListener(this);
-    connect(m_listener, &RefreshListener::refreshRequested, this, [this] { Q_EMIT refreshRequested(); });
+    connect(m_listener, &RefreshListener::refreshRequested, m_reloads, &RefreshThrottle::request);
     QString error;
     if (!m_listener->start(runtime().refreshPort, &error))
         showInfo(error + QLatin1Char('\n') + QStringLiteral("端口已被另一个程序占用，此程序将无法自动刷新网络数据。"));

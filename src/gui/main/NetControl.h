@@ -11,6 +11,7 @@ namespace lhc {
 
 class NetServer;
 class RefreshListener;
+class RefreshThrottle;
 
 // The network controls of the main window: the receive service button (BtNet) with its
 // status pane (RzStatusPane3), the external-address pane (RzStatusPane5) and the refresh
@@ -48,6 +49,7 @@ private:
     QLabel *m_addressPane;
     std::unique_ptr<NetServer> m_server;
     RefreshListener *m_listener = nullptr;
+    RefreshThrottle *m_reloads = nullptr;
 };
 
 } // namespace lhc

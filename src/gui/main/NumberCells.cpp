@@ -2,6 +2,7 @@
 
 #include "app/DigitSound.h"
 #include "app/Settings.h"
+#include "main/FigureColours.h"
 #include "main/FigureWidths.h"
 #include "numbers/CellNavigation.h"
 #include "numbers/Groups.h"
@@ -29,22 +30,12 @@ QColor focusedColour()
     return QColor(221, 247, 187);
 }
 
-namespace {
-
-QColor waveColour(int n)
-{
-    const QString wave = WaveOf(n);
-    if (wave == QStringLiteral("红波"))
-        return QColor(220, 0, 0);
-    if (wave == QStringLiteral("绿波"))
-        return QColor(0, 140, 0);
-    return QColor(0, 0, 220);
-}
-
 QString numberCaption(int n)
 {
     return numberText(n) + GroupOfNumber(numberText(n), QStringLiteral("生肖"));
 }
+
+namespace {
 
 } // namespace
 
@@ -71,7 +62,7 @@ NumberCells::NumberCells(QWidget *parent)
         fitCaptions(button, captions);
         button->setAutoFillBackground(true);
         QPalette bp = button->palette();
-        bp.setColor(QPalette::ButtonText, waveColour(n));
+        bp.setColor(QPalette::ButtonText, screenColour(waveColour(n), bp));
         button->setPalette(bp);
         auto *box = new QLineEdit(cell);
         box->setObjectName(QStringLiteral("EtSm") + numberText(n));

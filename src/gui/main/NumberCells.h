@@ -69,5 +69,7 @@ private:
 // Colour of selected cells and group buttons, and of a focused entry box.
 QColor selectedColour();
 QColor focusedColour();
+// A number's caption: two digits and its animal ("01猴").
+QString numberCaption(int n);
 
 } // namespace lhc

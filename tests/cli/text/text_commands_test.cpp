@@ -69,12 +69,12 @@ TEST_F(TextCommands, PostWritesOneOrderOfDifferentAmountsForSingleNumbersAndAGro
               QList<double>({20, 30, 100, 100, 100, 100, 0}));
 }
 
-TEST_F(TextCommands, PostWithoutAHeaderKeepsAGroupWithTheSingleNumbers)
+TEST_F(TextCommands, PostWithoutAHeaderBooksAGroupAsABundleSpecialBet)
 {
     const CliRun r = cli({QStringLiteral("post"), u8("张三"), u8("01=20 02=30 龙=100")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, u8("类型\t总额\t摘要\n散码\t450\t01=20,02=30,龙=100\n"));
-    EXPECT_EQ(orderCount(), 1);
+    EXPECT_EQ(r.out, u8("类型\t总额\t摘要\n散码\t50\t01=20,02=30\n包特\t100\t包特 一肖 龙=100\n"));
+    EXPECT_EQ(orderCount(), 2);
 }
 
 TEST_F(TextCommands, PostReadsOtherFormatsNegationAndFiles)

@@ -25,7 +25,6 @@ inline QString sanmaColumns(const QString &id, const QString &note = {})
     QStringList cols;
     for (int n = 1; n <= 49; ++n)
         cols << QStringLiteral("SUM(t") + numberText(n) + QLatin1Char(')');
-    QMutexLocker lock(&Database::instance().lock());
     QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) +
                                                 QStringLiteral(" FROM SanMa WHERE ID = ? AND 备注 = ?"),
                                             {id, note});

@@ -1,8 +1,10 @@
 #include "entry/ChatImport.h"
+#include "entry/ChatPreview.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 using namespace lhc;
 
@@ -52,13 +54,30 @@ TEST(BuildChatOrders, SingleNumbersAndAGroupUnderTheSingleNumberHeaderMakeOneOrd
     expectOrder(c.orders[0], {"散码", "异额", "01=20,02=30,龙=100", 0, 450});
 }
 
-TEST(BuildChatOrders, WithoutAHeaderAGroupNameStaysWithTheSingleNumbers)
+// Without a header a group key is a bundle-special bet, as the parser, the dialog's help text
+// and the command line all read it; under "上报散码" it counts once per number of the group.
+TEST(BuildChatOrders, EveryHeaderKindReadsAGroupKeyItsOwnWay)
 {
-    const ChatOrders c = BuildChatOrders(u8("张三"), u8("01=20 02=30 龙=100 三肖鼠牛虎=50"), ChatFormat{});
-    ASSERT_TRUE(c.ok);
-    ASSERT_EQ(c.orders.size(), 2);
-    expectOrder(c.orders[0], {"散码", "异额", "01=20,02=30,龙=100", 0, 450});
-    expectOrder(c.orders[1], {"包特", "三肖", "鼠,牛,虎", 50, 50});
+    struct Case {
+        const char *text;
+        std::vector<Expected> orders;
+    };
+    const Case cases[] = {
+        {"01=20 02=30 龙=100 三肖鼠牛虎=50",
+         {{"散码", "异额", "01=20,02=30", 0, 50}, {"包特", "一肖", "龙", 100, 100}, {"包特", "三肖", "鼠,牛,虎", 50, 50}}},
+        {"大=100", {{"包特", "大小", "大", 100, 100}}},
+        {"上报散码数据:\n大=100", {{"散码", "异额", "大=100", 0, 2500}}},
+        {"上报包特数据:\n大=100", {{"包特", "大小", "大", 100, 100}}},
+        {"上报特平数据:\n一肖龙=100", {{"特平|平特一肖", "每注", "\"龙\"", 100, 100}}},
+        {"上报平码数据:\n二全中 01 02=100", {{"特平|二全中", "每注", "\"01,02\"", 100, 100}}},
+    };
+    for (const Case &c : cases) {
+        const ChatOrders built = BuildChatOrders(u8("张三"), u8(c.text), ChatFormat{});
+        ASSERT_TRUE(built.ok) << c.text << built.message.text.toStdString();
+        ASSERT_EQ(built.orders.size(), qsizetype(c.orders.size())) << c.text;
+        for (size_t i = 0; i < c.orders.size(); ++i)
+            expectOrder(built.orders[qsizetype(i)], c.orders[i]);
+    }
 }
 
 TEST(BuildChatOrders, EveryListBecomesItsOrdersInPostingOrder)
@@ -142,3 +161,20 @@ INSTANTIATE_TEST_SUITE_P(Halves, SingleNumberTotalTest, testing::Values(
     TotalCase{"01=0.1,02=0.2", 0.3},
     TotalCase{"红波=1", 17},
     TotalCase{"龙=100,01=20", 420}));
+
+TEST(ChatPreview, ShowsWhatReceivingWouldBookOrWhyNot)
+{
+    const ChatOrders built =
+        BuildChatOrders(u8("张三"), u8("01=20 大=100\n上报散码数据:\n龙=10\n上报平码数据:\n二全中 01 02=5 总双=3"), ChatFormat{});
+    const ChatPreview preview = PreviewChatOrders(built);
+    ASSERT_TRUE(preview.ok);
+    EXPECT_EQ(ChatPreviewText(preview), u8("类型\t项目\t每注\t总额\n"
+                                           "散码 异额\t01=20,龙=10\t\t60\n"
+                                           "包特 大小\t大\t100\t100\n"
+                                           "二全中\t01,02\t5\t5\n"
+                                           "总双\t\t3\t3\n"
+                                           "合计\t\t\t168"));
+    const ChatPreview refused = PreviewChatOrders(BuildChatOrders(u8("张三"), u8("01=20 50=5"), ChatFormat{}));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(ChatPreviewText(refused), u8("散码部份 50=5 有误，请查证！"));
+}

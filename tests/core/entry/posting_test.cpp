@@ -67,7 +67,6 @@ TEST_P(PostingTest, HeaderCarriesTheOrder)
     TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("08"), 12.5, 12.5);
     o.Sbdh = QStringLiteral("R1");
     ASSERT_TRUE(PostOrder(o).Success);
-    QMutexLocker lock(&Database::instance().lock());
     QSqlQuery q = Database::instance().exec(
         QStringLiteral("SELECT 上报单号, 时间, 操作员, 级别, 类型, 姓名, 来源, 总额 FROM xzlb WHERE ID = ?"), {o.XzGuid});
     ASSERT_TRUE(q.next());

@@ -215,7 +215,7 @@ TEST_P(NetServerTest, RefusalsNameThePlayType)
 // Records a hostile or broken peer may send: none may book anything or move the credit.
 TEST_P(NetServerTest, HostileRecordsAreRefusedAndBookNothing)
 {
-    startServer(PostOrder);
+    startServer(BookOrder);
     auto s = station();
     const QString all49 = [] {
         QStringList n;
@@ -270,7 +270,7 @@ TEST_P(NetServerTest, HostileRecordsAreRefusedAndBookNothing)
 // shares rounded per line may leave that sum a little off the declared total.
 TEST_P(NetServerTest, TheLinesDecideTheStake)
 {
-    startServer(PostOrder);
+    startServer(BookOrder);
     auto u2 = station(QStringLiteral("u2"), QStringLiteral("p2"));
     struct Case {
         TXzRec order;
@@ -373,7 +373,7 @@ TEST_P(NetServerTest, AcceptedOrdersAreBookedByThePosting)
 {
     QStringList logLines;
     setOrderLogSink([&](const QString &line) { logLines << line; });
-    startServer(PostOrder);
+    startServer(BookOrder);
     QStringList reloads;
     QObject owner; // in this thread, like the main window
     QObject::connect(server.get(), &NetServer::orderBooked, &owner, [&](const QString &name) { reloads << name; });

@@ -68,7 +68,7 @@ protected:
 
 TEST_P(ServerLogTest, EveryOrderConnectionAndRefusalIsLoggedWithItsDate)
 {
-    NetServer server(PostOrder);
+    NetServer server;
     NetLimits limits;
     limits.loginTimeoutMs = 400;
     server.setLimits(limits);
@@ -132,7 +132,7 @@ LHC_INSTANTIATE_BACKENDS(ServerLogTest);
 
 TEST_P(ServerLogTest, RefusalsByTheLimitsNameTheirReason)
 {
-    NetServer server(PostOrder);
+    NetServer server;
     NetLimits limits;
     limits.maxPerAddress = 1;
     limits.loginTimeoutMs = 400;

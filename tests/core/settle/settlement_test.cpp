@@ -31,7 +31,6 @@ const char *kOdd = "01,03,05,07,09,11,13,15,17,19,21,23,25,27,29,31,33,35,37,39,
 // One row's settlement columns as text, for compact comparisons.
 QString settled(const QString &table, const QString &columns, const QString &item)
 {
-    QMutexLocker lock(&Database::instance().lock());
     QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table +
                                                 QStringLiteral(" WHERE 项目 = ?"),
                                             {item});
@@ -64,7 +63,6 @@ QStringList names(const SettleResult &r)
 QStringList bills()
 {
     QStringList out;
-    QMutexLocker lock(&Database::instance().lock());
     QSqlQuery q = Database::instance().exec(
         QStringLiteral("SELECT 级别, 姓名, 期号, 开奖号码, 操作摘要, 金额 FROM lszd ORDER BY ID"));
     while (q.next())

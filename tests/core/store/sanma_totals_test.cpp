@@ -20,7 +20,6 @@ using Totals = QMap<QString, QList<double>>;
 Totals totalsOf(const QString &sql)
 {
     Totals totals;
-    QMutexLocker lock(&Database::instance().lock());
     QSqlQuery q = Database::instance().exec(sql);
     while (q.next()) {
         QList<double> values;

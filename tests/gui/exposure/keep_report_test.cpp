@@ -1,5 +1,6 @@
 #include "CliRun.h"
 #include "KeepReportFixture.h"
+#include "ScreenOnDatabase.h"
 #include "TestDatabase.h"
 
 #include "exposure/AllocationGrid.h"
@@ -369,21 +370,7 @@ TEST_F(KeepReportTest, ABatchPostedHereIsListedAndWithdrawnByTheCommandLine)
     EXPECT_EQ(memo(), kOpenMemo);
 }
 
-class KeepReportPostingTest : public DatabaseTest, public KeepReportScreen {
-protected:
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        open();
-    }
-    void TearDown() override
-    {
-        close();
-        DatabaseTest::TearDown();
-    }
-};
+class KeepReportPostingTest : public ScreenOnDatabase<KeepReportScreen> {};
 
 TEST_P(KeepReportPostingTest, PostsABatchToALocalDealerAndWithdrawsIt)
 {

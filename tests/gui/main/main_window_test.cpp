@@ -403,15 +403,6 @@ TEST_P(MainWindowTest, LogLinesGoFirstOrLastAndAreAppendedToTheFile)
     EXPECT_EQ(readOperationLog().last().text, QStringLiteral("三"));
 }
 
-TEST_P(MainWindowTest, ScreensThatComeLaterSayTheyAreNotAvailable)
-{
-    for (const char *name : {"xzbtn_dhte"}) {
-        messages.clear();
-        click(QString::fromLatin1(name));
-        EXPECT_FALSE(lastMessage().isEmpty()) << name;
-    }
-}
-
 TEST_P(MainWindowTest, NetworkReceiveStartsAndStopsFromTheButtonAndTheStatusPane)
 {
     Settings::instance().set(Key::PORT, 0); // any free port

@@ -1,0 +1,59 @@
+#include "entry/ChatPreview.h"
+
+#include "app/Amount.h"
+#include "store/DataAccess.h"
+
+namespace lhc {
+
+namespace {
+
+PreviewRow rowOf(const TXzRec &order)
+{
+    PreviewRow row;
+    QString items = order.XzItem;
+    items.remove(QLatin1Char('"'));
+    row.items = items;
+    row.total = formatAmount(order.XzZe);
+    if (order.XzType.startsWith(QStringLiteral("特平|"))) {
+        row.kind = order.XzType.mid(3);
+        if (row.items == row.kind)
+            row.items.clear(); // a sum type has no items
+    } else {
+        row.kind = order.XzType + QLatin1Char(' ') + order.XzMethod;
+    }
+    if (order.XzMethod != QStringLiteral("异额"))
+        row.each = formatAmount(order.XzJe);
+    return row;
+}
+
+} // namespace
+
+ChatPreview PreviewChatOrders(const ChatOrders &built)
+{
+    ChatPreview preview;
+    preview.ok = built.ok;
+    if (!built.ok) {
+        preview.message = built.message.text;
+        return preview;
+    }
+    double sum = 0;
+    for (const TXzRec &order : built.orders) {
+        preview.rows << rowOf(order);
+        sum += order.XzZe;
+    }
+    preview.grandTotal = formatAmount(RoundAmount(sum));
+    return preview;
+}
+
+QString ChatPreviewText(const ChatPreview &preview)
+{
+    if (!preview.ok)
+        return preview.message;
+    QStringList lines{QStringLiteral("类型\t项目\t每注\t总额")};
+    for (const PreviewRow &r : preview.rows)
+        lines << r.kind + QLatin1Char('\t') + r.items + QLatin1Char('\t') + r.each + QLatin1Char('\t') + r.total;
+    lines << QStringLiteral("合计\t\t\t") + preview.grandTotal;
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace lhc

@@ -1,0 +1,126 @@
+#include "net/NetOrderWriter.h"
+
+#include "entry/Posting.h"
+#include "store/Database.h"
+
+namespace lhc {
+
+class NetOrderWriter::WriterThread : public QThread {
+public:
+    explicit WriterThread(NetOrderWriter *owner) : m_owner(owner) {}
+
+protected:
+    void run() override { m_owner->writerLoop(); }
+
+private:
+    NetOrderWriter *m_owner;
+};
+
+NetOrderWriter::NetOrderWriter(BookingFn book, int capacity) : m_book(std::move(book)), m_capacity(capacity) {}
+
+NetOrderWriter::~NetOrderWriter()
+{
+    stop();
+}
+
+NetOrderResult NetOrderWriter::book(const NetOrderRequest &request)
+{
+    if (!request.refusal.isEmpty()) {
+        NetOrderResult r;
+        r.reply = request.refusal;
+        return r;
+    }
+    if (Database::instance().engine() == Engine::Sqlite)
+        return bookThroughWriter(request);
+    NetOrderResult r = handleNetOrder(request, m_book);
+    if (!r.booked && r.reply == kReplyNotBooked)
+        r = handleNetOrder(request, m_book);
+    return r;
+}
+
+NetOrderResult NetOrderWriter::bookThroughWriter(const NetOrderRequest &request)
+{
+    Job job{&request, {}, false};
+    QMutexLocker lock(&m_mutex);
+    if (static_cast<int>(m_queue.size()) >= m_capacity) {
+        NetOrderResult r;
+        r.reply = kReplyBusy;
+        return r;
+    }
+    if (!m_writer) {
+        m_stopping = false;
+        m_writer = std::make_unique<WriterThread>(this);
+        m_writer->start();
+    }
+    m_queue.push_back(&job);
+    m_queued.wakeOne();
+    while (!job.done)
+        m_finished.wait(&m_mutex);
+    return job.result;
+}
+
+void NetOrderWriter::stop()
+{
+    std::unique_ptr<QThread> writer;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_stopping = true;
+        m_queued.wakeAll();
+        writer = std::move(m_writer);
+    }
+    if (writer)
+        writer->wait();
+}
+
+int NetOrderWriter::queued() const
+{
+    QMutexLocker lock(&m_mutex);
+    return static_cast<int>(m_queue.size());
+}
+
+void NetOrderWriter::writerLoop()
+{
+    for (;;) {
+        std::deque<Job *> batch;
+        {
+            QMutexLocker lock(&m_mutex);
+            while (m_queue.empty() && !m_stopping)
+                m_queued.wait(&m_mutex);
+            if (m_queue.empty())
+                return;
+            while (!m_queue.empty() && static_cast<int>(batch.size()) < kMaxBatch) {
+                batch.push_back(m_queue.front());
+                m_queue.pop_front();
+            }
+        }
+        bookBatch(batch);
+        QMutexLocker lock(&m_mutex);
+        for (Job *job : batch)
+            job->done = true;
+        m_finished.wakeAll();
+    }
+}
+
+void NetOrderWriter::bookBatch(const std::deque<Job *> &batch)
+{
+    try {
+        Transaction tx;
+        if (!tx.isActive())
+            throw DbError(QStringLiteral("transaction"));
+        for (Job *job : batch)
+            job->result = decideNetOrder(*job->request, m_book);
+        QString error;
+        if (!tx.commit(&error))
+            throw DbError(error);
+    } catch (const DbError &) {
+        // One order failed, or the commit: each order again on its own, so that only a failing one fails.
+        for (Job *job : batch)
+            job->result = handleNetOrder(*job->request, m_book);
+        return;
+    }
+    for (Job *job : batch)
+        if (job->result.booked)
+            LogPostedOrder(job->result.order);
+}
+
+} // namespace lhc

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "net/NetSession.h"
+
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <deque>
+#include <memory>
+
+namespace lhc {
+
+// The reply to an order that found the writer's queue full; the peer may send it again.
+inline const QString kReplyBusy = QStringLiteral("Ed:服务端忙，请稍后再发");
+
+// Books the orders that the server's connection threads have checked, and answers each only once
+// it is committed.
+//
+// PostgreSQL: the connection thread books its order itself, in a transaction of its own on its own
+// connection; the database keeps concurrent orders apart (the conditional credit update, the unique
+// order identifier, transactions). An order that fails is tried once more, so that a resend racing
+// its first copy is answered as the duplicate it is.
+//
+// SQLite, which has one writer at a time: one writer thread books for every connection. Connection
+// threads queue their orders (at most `capacity` waiting; beyond that the answer is kReplyBusy) and
+// wait. The writer takes every waiting order, books them all in one transaction and commits (group
+// commit); when any of them fails, the batch is rolled back and its orders are booked one
+// transaction each.
+class NetOrderWriter {
+public:
+    static constexpr int kDefaultCapacity = 1024;
+    static constexpr int kMaxBatch = 256;
+
+    explicit NetOrderWriter(BookingFn book, int capacity = kDefaultCapacity);
+    ~NetOrderWriter();
+    NetOrderWriter(const NetOrderWriter &) = delete;
+    NetOrderWriter &operator=(const NetOrderWriter &) = delete;
+
+    // Books one checked order and returns its result; blocks until it is committed or refused.
+    NetOrderResult book(const NetOrderRequest &request);
+
+    // Ends the writer thread after the orders already queued. The next order starts it again.
+    void stop();
+
+    // Orders waiting for the writer now.
+    int queued() const;
+
+private:
+    struct Job {
+        const NetOrderRequest *request;
+        NetOrderResult result;
+        bool done = false;
+    };
+    class WriterThread;
+
+    NetOrderResult bookThroughWriter(const NetOrderRequest &request);
+    void writerLoop();
+    void bookBatch(const std::deque<Job *> &batch);
+
+    BookingFn m_book;
+    int m_capacity;
+    mutable QMutex m_mutex;
+    QWaitCondition m_queued;   // the writer waits for orders
+    QWaitCondition m_finished; // connection threads wait for their orders' results
+    std::deque<Job *> m_queue;
+    bool m_stopping = false;
+    std::unique_ptr<QThread> m_writer;
+};
+
+} // namespace lhc

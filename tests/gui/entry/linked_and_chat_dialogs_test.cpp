@@ -1,0 +1,214 @@
+// The linked-number dialog (combinations, their bound, generation off the window's thread) and
+// the chat dialog (formats, preview, receiving), driven by objectName.
+#include "EntryDialogFixture.h"
+
+#include "app/Settings.h"
+#include "entry/Tfrm_Plm.h"
+#include "entry/Tfrm_QQRec.h"
+
+#include <QCheckBox>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+using namespace lhc;
+
+namespace {
+
+QString numbers(int from, int to)
+{
+    QString run;
+    for (int n = from; n <= to; ++n)
+        run += QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    return run;
+}
+
+class LinkedAndChatDialogs : public test::EntryDialogTest {
+protected:
+    void TearDown() override
+    {
+        Settings::instance().set(Key::ZHMAX, 1000000);
+        test::EntryDialogTest::TearDown();
+    }
+    Tfrm_Plm *openLinked() { return openDialog<Tfrm_Plm>(QStringLiteral("xzbtn_pm"), QStringLiteral("Tfrm_Plm")); }
+    void playType(QWidget *d, const char *caption)
+    {
+        clickIn(d, QStringLiteral("RbXzfs_") + QString::fromUtf8(caption));
+    }
+    int plmRows() { return GetRecordCount(QStringLiteral("Plm"), QStringLiteral("1 = 1")); }
+};
+
+TEST_P(LinkedAndChatDialogs, LinkedNumbersPostOneOrderOfAllCombinations)
+{
+    Tfrm_Plm *d = openLinked();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(label(d, QStringLiteral("RzLabel3")), kDefaultClient);
+    EXPECT_EQ(label(d, QStringLiteral("RzlabXzfs")), QStringLiteral("平码"));
+    EXPECT_FALSE(in<QRadioButton>(d, QStringLiteral("RdgSrfs1"))->isEnabled());
+    playType(d, "二全中");
+    EXPECT_EQ(label(d, QStringLiteral("RzlabXzfs")), QStringLiteral("二全中"));
+    EXPECT_TRUE(in<QRadioButton>(d, QStringLiteral("RdgSrfs1"))->isEnabled());
+    typeIn(d, QStringLiteral("EditDm"), QStringLiteral("1,2,3"));
+    EXPECT_EQ(label(d, QStringLiteral("RzLabZs")), QStringLiteral("0")); // "1,2,3" is the single number 12
+    typeIn(d, QStringLiteral("EditDm"), QStringLiteral("010203"));
+    EXPECT_EQ(label(d, QStringLiteral("RzLabZs")), QStringLiteral("3"));
+    typeIn(d, QStringLiteral("leJe"), QStringLiteral("10"));
+    screenshot(d, QStringLiteral("Tfrm_Plm"));
+    keyIn(d, QStringLiteral("leJe"), Qt::Key_Return);
+    EXPECT_EQ(total(), 30);
+    EXPECT_EQ(plmRows(), 3);
+    EXPECT_EQ(window->findChild<QTabWidget *>(QStringLiteral("RzPageWJ"))->currentIndex(), 2);
+    EXPECT_EQ(window->findChild<QTabWidget *>(QStringLiteral("RzPageTJ"))->currentIndex(), 2);
+    EXPECT_EQ(label(d, QStringLiteral("RzLabZs")), QStringLiteral("0"));
+    EXPECT_TRUE(in<QLineEdit>(d, QStringLiteral("EditDm"))->hasFocus());
+
+    // Mode 3 with three numbers: two drag groups, then no third.
+    playType(d, "三全中");
+    clickIn(d, QStringLiteral("RdgSrfs3"));
+    typeIn(d, QStringLiteral("EditDm"), QStringLiteral("01"));
+    typeIn(d, QStringLiteral("EditTm"), QStringLiteral("0203"));
+    keyIn(d, QStringLiteral("EditTm"), Qt::Key_Return);
+    typeIn(d, QStringLiteral("EditTm"), QStringLiteral("04"));
+    clickIn(d, QStringLiteral("BtnAddToTmlb"));
+    EXPECT_EQ(label(d, QStringLiteral("RzLabTmGs")), QStringLiteral("2"));
+    EXPECT_EQ(label(d, QStringLiteral("RzLabZs")), QStringLiteral("2"));
+    typeIn(d, QStringLiteral("EditTm"), QStringLiteral("05"));
+    clickIn(d, QStringLiteral("BtnAddToTmlb"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("当前输入方式只允许存在 2 组拖码。"));
+
+    // The sum types need no combination; an amount of 0 is refused.
+    playType(d, "总大");
+    EXPECT_FALSE(in<QWidget>(d, QStringLiteral("RdgSrfs"))->isEnabled());
+    clickIn(d, QStringLiteral("BtnPt"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("请输入下注金额"));
+    typeIn(d, QStringLiteral("leJe"), QStringLiteral("100"));
+    clickIn(d, QStringLiteral("BtnPt"));
+    EXPECT_EQ(total(), 130);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("方法 = ? AND 金额 = 100"), {QStringLiteral("总大")}), 1);
+
+    // Animals in mode 1: buttons append, "<<--删除一个" removes the last.
+    playType(d, "平特二肖");
+    clickIn(d, QStringLiteral("RdgSrfs1"));
+    EXPECT_TRUE(in<QWidget>(d, QStringLiteral("PanDel"))->isVisible());
+    for (const char *sign : {"鼠", "牛", "鼠", "虎", "龙"})
+        clickIn(d, QStringLiteral("BtnDm_") + QString::fromUtf8(sign));
+    clickIn(d, QStringLiteral("RzToolButton1"));
+    EXPECT_EQ(in<QLineEdit>(d, QStringLiteral("EditDm"))->text(), QStringLiteral("鼠,牛,鼠,虎"));
+    EXPECT_EQ(d->combinations().text(1), QStringLiteral("鼠,虎"));
+
+    // A type with an empty list: the post button closes the dialog.
+    playType(d, "二全中");
+    clickIn(d, QStringLiteral("BtnMz"));
+    EXPECT_FALSE(d->isVisible());
+}
+
+TEST_P(LinkedAndChatDialogs, LinkedNumbersAboveTheBoundAreRefusedWithTheirCount)
+{
+    Tfrm_Plm *d = openLinked();
+    ASSERT_NE(d, nullptr);
+    playType(d, "十不中");
+    typeIn(d, QStringLiteral("EditDm"), numbers(1, 49));
+    EXPECT_EQ(label(d, QStringLiteral("LabZhInfo")),
+              QStringLiteral("当前输入共有 8217822536 注组合，超过了 1000000 注的上限，请减少号码后再试。"));
+    EXPECT_EQ(label(d, QStringLiteral("RzLabZs")), QStringLiteral("0"));
+    typeIn(d, QStringLiteral("leJe"), QStringLiteral("1"));
+    clickIn(d, QStringLiteral("BtnMz"));
+    EXPECT_EQ(lastMessage(), label(d, QStringLiteral("LabZhInfo")));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(total(), 0);
+}
+
+TEST_P(LinkedAndChatDialogs, GenerationRunsBesideTheWindowAndCanBeCancelled)
+{
+    Settings::instance().set(Key::ZHMAX, 10000000);
+    Tfrm_Plm *d = openLinked();
+    ASSERT_NE(d, nullptr);
+    playType(d, "十不中");
+    typeIn(d, QStringLiteral("EditDm"), numbers(1, 26)); // 5,311,735 combinations
+    EXPECT_TRUE(d->isGenerating());
+    EXPECT_TRUE(in<QWidget>(d, QStringLiteral("PanWait"))->isVisible());
+    EXPECT_FALSE(in<QPushButton>(d, QStringLiteral("BtnMz"))->isEnabled());
+    screenshot(d, QStringLiteral("Tfrm_Plm_generating"));
+    clickIn(d, QStringLiteral("BtnCancelZh"));
+    ASSERT_TRUE(waitFor([d] { return !d->isGenerating(); }));
+    EXPECT_EQ(label(d, QStringLiteral("LabZhInfo")), QStringLiteral("已取消生成列表。"));
+    EXPECT_EQ(label(d, QStringLiteral("RzLabZs")), QStringLiteral("0"));
+    EXPECT_FALSE(in<QWidget>(d, QStringLiteral("PanWait"))->isVisible());
+
+    // Generation that is left alone finishes while the window keeps handling events.
+    typeIn(d, QStringLiteral("EditDm"), numbers(1, 18)); // 43,758 combinations
+    ASSERT_TRUE(waitFor([d] { return !d->isGenerating(); }));
+    EXPECT_EQ(label(d, QStringLiteral("RzLabZs")), QStringLiteral("43758"));
+    typeIn(d, QStringLiteral("leJe"), QStringLiteral("1"));
+    clickIn(d, QStringLiteral("BtnMz"));
+    EXPECT_EQ(total(), 43758);
+    EXPECT_EQ(plmRows(), 43758);
+}
+
+TEST_P(LinkedAndChatDialogs, ChatTextIsPreviewedAndBookedAsPreviewed)
+{
+    auto *d = openDialog<Tfrm_QQRec>(QStringLiteral("xzbtn_qq"), QStringLiteral("Tfrm_QQRec"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(label(d, QStringLiteral("RzLabel3")), kDefaultClient);
+    auto *formats = in<QListWidget>(d, QStringLiteral("ListBox1"));
+    ASSERT_EQ(formats->count(), 1);
+    EXPECT_TRUE(formats->item(0)->text().startsWith(QStringLiteral("默认格式★01=20 02=30 ")));
+    EXPECT_EQ(in<QLineEdit>(d, QStringLiteral("LabeledEdit2"))->text(), QStringLiteral("="));
+
+    auto *text = in<QPlainTextEdit>(d, QStringLiteral("Memo1"));
+    auto *preview = in<QTableWidget>(d, QStringLiteral("GridPreview"));
+    text->setPlainText(QStringLiteral("01=20 大=100\n上报平码数据:\n二全中 01 02=5"));
+    ASSERT_TRUE(waitFor([&] { return preview->rowCount() == 3; }));
+    EXPECT_EQ(preview->item(0, 0)->text(), QStringLiteral("散码 异额"));
+    EXPECT_EQ(preview->item(1, 0)->text(), QStringLiteral("包特 大小"));
+    EXPECT_EQ(preview->item(1, 3)->text(), QStringLiteral("100"));
+    EXPECT_EQ(preview->item(2, 1)->text(), QStringLiteral("01,02"));
+    EXPECT_EQ(label(d, QStringLiteral("LabPreviewTotal")), QStringLiteral("合计：125"));
+    screenshot(d, QStringLiteral("Tfrm_QQRec"));
+    clickIn(d, QStringLiteral("RzBitBtn1"));
+    EXPECT_EQ(total(), 125);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")), 3);
+    EXPECT_TRUE(text->toPlainText().isEmpty());
+    EXPECT_EQ(preview->rowCount(), 0);
+
+    // A refused text shows the parser's message in place, and "接收" books nothing.
+    auto *negate = in<QCheckBox>(d, QStringLiteral("CheckBox1"));
+    negate->setChecked(true);
+    text->setPlainText(QStringLiteral("01=20 50=5"));
+    ASSERT_TRUE(waitFor([&] { return in<QLabel>(d, QStringLiteral("LabPreviewError"))->isVisible(); }));
+    EXPECT_EQ(label(d, QStringLiteral("LabPreviewError")), QStringLiteral("散码部份 50=5 有误，请查证！"));
+    clickIn(d, QStringLiteral("RzBitBtn1"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("散码部份 50=5 有误，请查证！"));
+    EXPECT_FALSE(negate->isChecked());
+    EXPECT_EQ(total(), 125);
+
+    // Formats: separator equal to terminator is refused; a new format is added and selected.
+    clickIn(d, QStringLiteral("RzBtnAdd"));
+    typeIn(d, QStringLiteral("LabeledEdit1"), QStringLiteral("斜杠"));
+    in<QLineEdit>(d, QStringLiteral("LabeledEdit2"))->setText(QStringLiteral("/"));
+    in<QLineEdit>(d, QStringLiteral("LabeledEdit3"))->setText(QStringLiteral("/"));
+    clickIn(d, QStringLiteral("RzBtnSave"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("间隔符和结束符不能相同。"));
+    in<QLineEdit>(d, QStringLiteral("LabeledEdit3"))->setText(QStringLiteral(";;"));
+    clickIn(d, QStringLiteral("RzBtnSave"));
+    ASSERT_EQ(formats->count(), 2);
+    const QList<QListWidgetItem *> added = formats->findItems(QStringLiteral("斜杠★01/20;02/30;猪/40"), Qt::MatchExactly);
+    ASSERT_EQ(added.size(), 1);
+    formats->setCurrentItem(added.first());
+    text->setPlainText(QStringLiteral("01/20;02/30"));
+    ASSERT_TRUE(waitFor([&] { return preview->rowCount() == 1; }));
+    EXPECT_EQ(preview->item(0, 1)->text(), QStringLiteral("01=20,02=30"));
+
+    // "接收" with an empty box closes the dialog.
+    text->clear();
+    clickIn(d, QStringLiteral("RzBitBtn1"));
+    EXPECT_FALSE(d->isVisible());
+}
+
+LHC_INSTANTIATE_BACKENDS(LinkedAndChatDialogs);
+
+} // namespace
