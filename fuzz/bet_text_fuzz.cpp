@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QStringList single, bundle, linked, anyPosition;
     lhc::ParseMessage message;
-    lhc::ParseBetText(text, single, bundle, entrySep, keySep, negate, linked, anyPosition, &message, pick & 0x80);
+    lhc::ParseBetText(text, single, bundle, entrySep, keySep, negate, linked, anyPosition, &message);
 
     lhc::ChatFormat format;
     format.separator = keySep;
