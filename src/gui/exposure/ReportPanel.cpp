@@ -72,10 +72,6 @@ ReportPanel::ReportPanel(QWidget *parent)
         copies->addWidget(b, i / 2, i % 2);
         ++i;
     }
-    QPushButton *web = screenButton(QStringLiteral("BtnWysb"), QStringLiteral("上报至网站"));
-    connect(web, &QPushButton::clicked, this,
-            [] { showInfo(QStringLiteral("“上报至网站”功能暂未开放，将在后续版本中提供。")); });
-    copies->addWidget(web, 3, 0, 1, 2);
     copies->setRowStretch(4, 1);
     row->addLayout(copies);
 

@@ -200,9 +200,8 @@ QWidget *MainWindow::buildLeftColumn()
         {"RzBitBtn18", "对奖/分析"},
     };
     for (const ScreenDef &s : screens) {
-        const QString caption = QString::fromUtf8(s.caption);
-        QPushButton *b = screenButton(QString::fromLatin1(s.name), caption);
-        connect(b, &QPushButton::clicked, this, [this, b, caption] { openScreen(b->objectName(), caption); });
+        QPushButton *b = screenButton(QString::fromLatin1(s.name), QString::fromUtf8(s.caption));
+        connect(b, &QPushButton::clicked, this, [this, b] { openScreen(b->objectName()); });
         col->addWidget(b);
     }
     QPushButton *clear = screenButton(QStringLiteral("Rb_ClearData"), QStringLiteral("数据清空"));
@@ -715,12 +714,6 @@ void MainWindow::focusQuickInput()
 {
     if (m_quick)
         m_quick->setFocus();
-}
-
-void MainWindow::showNotAvailable(const QString &screen)
-{
-    showInfo(QStringLiteral("“") + screen + QStringLiteral("”功能暂未开放，将在后续版本中提供。"));
-    focusQuickInput();
 }
 
 void MainWindow::AddLog(const QString &text)

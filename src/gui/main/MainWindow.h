@@ -90,10 +90,9 @@ private:
     void pressLevel(const QString &level);
     void nameSelected();
     bool handleWindowKey(QKeyEvent *key);
-    void showNotAvailable(const QString &screen);
     // The screens the main window keeps (created at its first show) and opens.
     void createScreens();
-    void openScreen(const QString &objectName, const QString &caption);
+    void openScreen(const QString &objectName);
     void openGroupStats();
     void appendLogLine(const QString &text);
     void focusQuickInput();

@@ -36,7 +36,7 @@ void MainWindow::createScreens()
                         }});
 }
 
-void MainWindow::openScreen(const QString &objectName, const QString &caption)
+void MainWindow::openScreen(const QString &objectName)
 {
     if (objectName == QStringLiteral("RzBitBtn17") && m_cmsb) {
         m_cmsb->show();
@@ -50,11 +50,8 @@ void MainWindow::openScreen(const QString &objectName, const QString &caption)
         return openAccounts();
     if (objectName == QStringLiteral("RzBitBtn15"))
         return openOrderHistory();
-    if (openSettleScreen(objectName, this, m_level, currentName())) {
-        focusQuickInput();
-        return;
-    }
-    showNotAvailable(caption);
+    openSettleScreen(objectName, this, m_level, currentName());
+    focusQuickInput();
 }
 
 void MainWindow::openGroupStats()
