@@ -12,20 +12,17 @@
 
 #include <memory>
 
-class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QTableWidget;
 class QToolButton;
 
 namespace lhc {
 
+class ClientTabs;
 class EntryDialogs;
 class FontScaler;
 class GroupPanel;
@@ -35,7 +32,9 @@ class NetControl;
 class NumberCells;
 class NumberPad;
 class RiskGrid;
+class SummaryTabs;
 class Tfrm_Cmsb;
+class WindowKeys;
 
 // The operator's working window (Tfrm_Main): names, group panel, bet entry, the current
 // name's bets, the exposure summaries, the risk grid, the log and the status bar.
@@ -60,14 +59,11 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // layout
     QWidget *buildLeftColumn();
     QWidget *buildEntryArea();
-    QWidget *buildClientTabs();
-    QWidget *buildSummaryTabs();
     void buildStatusBar();
     QPushButton *screenButton(const QString &objectName, const QString &caption);
 
@@ -89,7 +85,6 @@ private:
     void applySettings();
     void pressLevel(const QString &level);
     void nameSelected();
-    bool handleWindowKey(QKeyEvent *key);
     // The screens the main window keeps (created at its first show) and opens.
     void createScreens();
     void openScreen(const QString &objectName);
@@ -116,23 +111,12 @@ private:
     static Pages pagesOf(EntryPages pages);
     void resetSelection();
 
-    // undo and deletions
+
     void undo();
-    void clearLines(LineKind kind);
-    void deleteOneLine(bool bundle);
 
     // figures
     RefreshRequest refreshRequest() const;
     void applyRefresh(const RefreshResult &result);
-    void reloadClientTab();
-    void reloadSummaryTab();
-    void relayoutClientCells();
-    void relayoutKeepCells();
-    void fillGrid(QTableWidget *grid, const QList<GridColumn> &columns, const QList<QVariantList> &rows,
-                  FigureKind figures);
-    void copyName(int which);
-    void copyView(CopyKind kind, const QString &viewOrLevel);
-    void showCopyOutcome(const CopyOutcome &outcome);
 
     // state
     bool m_shown = false;
@@ -140,8 +124,6 @@ private:
     QString m_level;
     int m_clientIndex = -1;
     int m_dealerIndex = -1;
-    KeepSummary m_lastKeep;
-    NumberFigures m_lastNameNumbers;
 
     // widgets
     QToolButton *m_levelClient = nullptr;
@@ -157,35 +139,8 @@ private:
     QGroupBox *m_quickGroup = nullptr;
     QLineEdit *m_quick = nullptr;
     QPlainTextEdit *m_quickPreview = nullptr;
-    QTabWidget *m_clientTabs = nullptr;
-    QLabel *m_smTotal = nullptr;
-    QLabel *m_smCount = nullptr;
-    QRadioButton *m_smByAmount = nullptr;
-    QTableWidget *m_btGrid = nullptr;
-    QLabel *m_btTotal = nullptr;
-    QTableWidget *m_pmGrid = nullptr;
-    QLabel *m_pmTotal = nullptr;
-    QTabWidget *m_summaryTabs = nullptr;
-    KeepCells *m_keep = nullptr;
-    QRadioButton *m_viewKeep = nullptr;
-    QRadioButton *m_viewClient = nullptr;
-    QRadioButton *m_viewDealer = nullptr;
-    QCheckBox *m_trbt = nullptr;
-    QLabel *m_keepTotal = nullptr;
-    QLabel *m_keepCount = nullptr;
-    QRadioButton *m_keepByAmount = nullptr;
-    QLabel *m_profit = nullptr;
-    QLabel *m_loss = nullptr;
-    QLabel *m_risk = nullptr;
-    QList<QRadioButton *> m_btLevel;
-    QList<QRadioButton *> m_btMode;
-    QList<QRadioButton *> m_pmLevel;
-    QList<QRadioButton *> m_pmMode;
-    QTableWidget *m_btSummary = nullptr;
-    QLabel *m_btSummaryTotal = nullptr;
-    QTableWidget *m_pmSummary = nullptr;
-    QLabel *m_pmSummaryTotal = nullptr;
-    QLabel *m_copyName = nullptr;
+    ClientTabs *m_clientTabs = nullptr;
+    SummaryTabs *m_summary = nullptr;
     RiskGrid *m_riskGrid = nullptr;
     LogPane *m_log = nullptr;
     NumberPad *m_pad = nullptr;
@@ -194,6 +149,7 @@ private:
     Tfrm_Cmsb *m_cmsb = nullptr;
     // Set when fonts follow the window's size (read once at start-up).
     std::unique_ptr<FontScaler> m_fontScaler;
+    std::unique_ptr<WindowKeys> m_keys;
     QLabel *m_paneOperator = nullptr;
     QLabel *m_paneName = nullptr;
     QLabel *m_paneIp = nullptr;

@@ -10,8 +10,10 @@
 #include "entry/DialogSupport.h"
 #include "entry/OrderDeletion.h"
 #include "entry/Posting.h"
+#include "main/ClientTabs.h"
 #include "main/GroupPanel.h"
 #include "main/NumberCells.h"
+#include "main/SummaryTabs.h"
 #include "numbers/Groups.h"
 #include "store/Refresh.h"
 
@@ -20,9 +22,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
-#include <QTableWidget>
 
 namespace lhc {
 
@@ -110,16 +109,13 @@ void MainWindow::showPages(Pages pages)
 {
     const int page = pages == Pages::SanMa ? 0 : pages == Pages::BaoTe ? 1 : 2;
     const bool clients = m_level == kLevelClient;
-    if (pages == Pages::BaoTe)
-        m_btLevel.at(clients ? 0 : 1)->setChecked(true);
-    if (pages == Pages::PingMa)
-        m_pmLevel.at(clients ? 0 : 1)->setChecked(true);
+    m_summary->checkLevel(page, clients);
     if (m_clientTabs->currentIndex() != page)
         m_clientTabs->setCurrentIndex(page); // switches the summary page and reloads
     else if (pages != Pages::SanMa)
-        reloadSummaryTab();
-    if (m_summaryTabs->currentIndex() != page)
-        m_summaryTabs->setCurrentIndex(page);
+        DataRefresh();
+    if (m_summary->currentIndex() != page)
+        m_summary->setCurrentIndex(page);
 }
 
 void MainWindow::pressEntry(EntryButton button)
@@ -240,59 +236,6 @@ void MainWindow::undo()
             } else if (!error.isEmpty()) {
                 showWarning(error);
             }
-        }
-    }
-    focusQuickInput();
-}
-
-void MainWindow::clearLines(LineKind kind)
-{
-    const QString name = currentName();
-    const bool needsRow = kind != LineKind::SingleNumber;
-    QTableWidget *grid = kind == LineKind::Bundle ? m_btGrid : m_pmGrid;
-    if (name.isEmpty() || (needsRow && grid->rowCount() == 0)) {
-        focusQuickInput();
-        return;
-    }
-    if (askYesNo(ClearQuestion(kind), QStringLiteral("提问"), true)) {
-        QString error;
-        if (ClearOrdersOfKind(name, kind, &error)) {
-            DataRefresh();
-            SendRefresh();
-            AddLog(ClearLogLine(kind, name));
-        } else {
-            showWarning(error);
-        }
-    }
-    focusQuickInput();
-}
-
-void MainWindow::deleteOneLine(bool bundle)
-{
-    QTableWidget *grid = bundle ? m_btGrid : m_pmGrid;
-    const int row = grid->currentRow();
-    if (row < 0) {
-        focusQuickInput();
-        return;
-    }
-    const QString id = grid->item(row, 0)->text();
-    const QString type = grid->item(row, 1)->text();
-    const QString item = grid->item(row, 2)->text();
-    const QString amountText = grid->item(row, 3)->text();
-    const double amount = grid->item(row, 3)->data(Qt::UserRole).toDouble();
-    const QString question = QStringLiteral("类型：") + type + QStringLiteral("\r项目：") + item +
-                             QStringLiteral("\r金额：") + amountText + QStringLiteral("\r\r确定要删除该记录吗？");
-    if (askYesNo(question, QStringLiteral("提问"), true)) {
-        QString error;
-        const bool ok = bundle ? DeleteOrder(id, &error) : DeleteLinkedLine(id, type, item, amount, &error);
-        if (ok) {
-            DataRefresh();
-            SendRefresh();
-            const QString name = currentName();
-            AddLog((bundle ? QStringLiteral("删除包特[") : QStringLiteral("删除特平/平码[")) + name + QLatin1Char(' ') +
-                   type + QLatin1Char(' ') + item + QLatin1Char(' ') + amountText + QLatin1Char(']'));
-        } else {
-            showWarning(error);
         }
     }
     focusQuickInput();
