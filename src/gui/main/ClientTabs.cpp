@@ -3,8 +3,10 @@
 #include "app/Amount.h"
 #include "app/MsgBox.h"
 #include "entry/Posting.h"
+#include "main/CellSlots.h"
 #include "main/FigureGrid.h"
 #include "main/LinkLabel.h"
+#include "main/NamedLabel.h"
 #include "main/NumberCells.h"
 #include "store/Refresh.h"
 
@@ -19,13 +21,6 @@
 namespace lhc {
 
 namespace {
-
-QLabel *label(const QString &objectName, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(objectName);
-    return l;
-}
 
 QPushButton *button(const QString &objectName, const QString &caption)
 {
@@ -61,8 +56,8 @@ QWidget *ClientTabs::buildNumbersPage()
     sm->setSpacing(1);
     sm->addWidget(m_cells, 1);
     auto *smFoot = new QHBoxLayout;
-    m_smTotal = label(QStringLiteral("LeSmHj"), QStringLiteral("散码合计："), smPage);
-    m_smCount = label(QStringLiteral("LesmGs"), QStringLiteral("下注个数："), smPage);
+    m_smTotal = namedLabel(QStringLiteral("LeSmHj"), QStringLiteral("散码合计："), smPage);
+    m_smCount = namedLabel(QStringLiteral("LesmGs"), QStringLiteral("下注个数："), smPage);
     auto *byNumber = new QRadioButton(QStringLiteral("按号码排序"));
     byNumber->setObjectName(QStringLiteral("Rdb_SmAhOrder"));
     byNumber->setChecked(true);
@@ -108,7 +103,7 @@ QWidget *ClientTabs::buildLinesPage(const char *pageName, const char *gridName, 
     grid->setFocusPolicy(Qt::NoFocus);
     v->addWidget(grid, 1);
     auto *foot = new QHBoxLayout;
-    total = label(QString::fromLatin1(totalName), QString::fromUtf8(totalCaption), page);
+    total = namedLabel(QString::fromLatin1(totalName), QString::fromUtf8(totalCaption), page);
     foot->addWidget(total);
     foot->addStretch();
     QPushButton *clear = button(QString::fromLatin1(clearName), QString::fromUtf8(clearCaption));
@@ -153,13 +148,7 @@ void ClientTabs::showFigures(const RefreshResult &result)
 void ClientTabs::relayoutCells()
 {
     const CellOrder order = m_smByAmount->isChecked() ? CellOrder::ByAmount : CellOrder::ByNumber;
-    QStringList lines = m_lastNumbers.lines;
-    if (lines.size() != 49) {
-        lines.clear();
-        for (int n = 1; n <= 49; ++n)
-            lines << QString::asprintf("%02d=0", n);
-    }
-    m_cells->relayout(flowSlots(sortedLines(lines, order)));
+    m_cells->relayout(cellSlots(m_lastNumbers.lines, order));
     Q_EMIT focusQuickInputRequested();
 }
 

@@ -11,6 +11,7 @@
 #include "main/FontScaler.h"
 #include "main/GroupPanel.h"
 #include "main/LogPane.h"
+#include "main/NamedLabel.h"
 #include "main/MainWindowWidths.h"
 #include "main/NameList.h"
 #include "main/NetControl.h"
@@ -46,13 +47,6 @@ namespace lhc {
 namespace {
 
 MainWindow *g_main = nullptr;
-
-QLabel *label(const QString &objectName, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(objectName);
-    return l;
-}
 
 } // namespace
 
@@ -198,7 +192,7 @@ QWidget *MainWindow::buildLeftColumn()
             nameSelected();
     });
     col->addWidget(m_names, 1);
-    m_nameTotal = label(QStringLiteral("StxtWjHz"), QString(), w);
+    m_nameTotal = namedLabel(QStringLiteral("StxtWjHz"), QString(), w);
     m_nameTotal->setWordWrap(true);
     col->addWidget(m_nameTotal);
 
@@ -353,9 +347,9 @@ void MainWindow::applyRefresh(const RefreshResult &result)
 void MainWindow::buildStatusBar()
 {
     QStatusBar *bar = statusBar();
-    m_paneOperator = label(QStringLiteral("RSPopr"), QStringLiteral("操作员："), bar);
-    m_paneName = label(QStringLiteral("RSPName"), QStringLiteral("客户："), bar);
-    m_paneIp = label(QStringLiteral("RzStatusPane4"), QStringLiteral("IP：未获取"), bar);
+    m_paneOperator = namedLabel(QStringLiteral("RSPopr"), QStringLiteral("操作员："), bar);
+    m_paneName = namedLabel(QStringLiteral("RSPName"), QStringLiteral("客户："), bar);
+    m_paneIp = namedLabel(QStringLiteral("RzStatusPane4"), QStringLiteral("IP：未获取"), bar);
     bar->addWidget(m_paneOperator);
     bar->addWidget(m_paneName);
     bar->addWidget(m_net->serverPane());

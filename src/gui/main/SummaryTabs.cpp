@@ -4,9 +4,11 @@
 #include "app/MsgBox.h"
 #include "app/Settings.h"
 #include "entry/BetOrder.h"
+#include "main/CellSlots.h"
 #include "main/FigureGrid.h"
 #include "main/KeepCells.h"
 #include "main/LinkLabel.h"
+#include "main/NamedLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,13 +25,6 @@
 namespace lhc {
 
 namespace {
-
-QLabel *label(const QString &objectName, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(objectName);
-    return l;
-}
 
 ItemMode modeOf(const QList<QRadioButton *> &buttons)
 {
@@ -90,10 +85,10 @@ QWidget *SummaryTabs::buildKeepPage()
     m_keep = new KeepCells;
     kv->addWidget(m_keep, 1);
     auto *foot = new QHBoxLayout;
-    m_keepTotal = label(QStringLiteral("LeHz"), QStringLiteral("合计："), keepPage);
+    m_keepTotal = namedLabel(QStringLiteral("LeHz"), QStringLiteral("合计："), keepPage);
     foot->addWidget(m_keepTotal);
     foot->addWidget(new QLabel(QStringLiteral("个数:")));
-    m_keepCount = label(QStringLiteral("StGs"), QString(), keepPage);
+    m_keepCount = namedLabel(QStringLiteral("StGs"), QString(), keepPage);
     foot->addWidget(m_keepCount);
     foot->addStretch();
     auto *byNumber = new QRadioButton(QStringLiteral("按号码排序"));
@@ -110,13 +105,13 @@ QWidget *SummaryTabs::buildKeepPage()
     auto *counters = new QHBoxLayout;
     counters->setSpacing(6);
     counters->addWidget(new QLabel(QStringLiteral("盈利:")));
-    m_profit = label(QStringLiteral("StYl"), QString(), keepPage);
+    m_profit = namedLabel(QStringLiteral("StYl"), QString(), keepPage);
     counters->addWidget(m_profit);
     counters->addWidget(new QLabel(QStringLiteral("亏损:")));
-    m_loss = label(QStringLiteral("StKs"), QString(), keepPage);
+    m_loss = namedLabel(QStringLiteral("StKs"), QString(), keepPage);
     counters->addWidget(m_loss);
     counters->addWidget(new QLabel(QStringLiteral("风险:")));
-    m_risk = label(QStringLiteral("StFx"), QString(), keepPage);
+    m_risk = namedLabel(QStringLiteral("StFx"), QString(), keepPage);
     counters->addWidget(m_risk);
     counters->addStretch();
     auto *stats = new LinkLabel(QStringLiteral("StaticText7"), QStringLiteral("分组统计"), keepPage);
@@ -177,7 +172,7 @@ QWidget *SummaryTabs::buildItemsPage(const char *gridName, const char *levelName
     grid->verticalHeader()->hide();
     grid->setFocusPolicy(Qt::NoFocus);
     v->addWidget(grid, 1);
-    total = label(QString::fromLatin1(totalName), QStringLiteral("汇总合计:"), page);
+    total = namedLabel(QString::fromLatin1(totalName), QStringLiteral("汇总合计:"), page);
     v->addWidget(total);
     return page;
 }
@@ -289,13 +284,7 @@ void SummaryTabs::shrinkCaptions()
 void SummaryTabs::relayoutKeepCells()
 {
     const CellOrder order = m_keepByAmount->isChecked() ? CellOrder::ByAmount : CellOrder::ByNumber;
-    QStringList lines = m_lastKeep.figures.lines;
-    if (lines.size() != 49) {
-        lines.clear();
-        for (int n = 1; n <= 49; ++n)
-            lines << QString::asprintf("%02d=0", n);
-    }
-    m_keep->relayout(flowSlots(sortedLines(lines, order)));
+    m_keep->relayout(cellSlots(m_lastKeep.figures.lines, order));
 }
 
 void SummaryTabs::showCopyOutcome(const CopyOutcome &outcome)
