@@ -4,6 +4,7 @@
 #include "app/MsgBox.h"
 #include "settle/ReadOnlyGrid.h"
 #include "app/Prompts.h"
+#include "app/WaveColours.h"
 #include "main/MainWindow.h"
 #include "numbers/Groups.h"
 #include "render/TrendCharts.h"
@@ -86,18 +87,6 @@ QList<GroupedHeader::Band> bandsOf(int view)
         bands.append({defs[i].first, defs[i].last, QString::fromUtf8(defs[i].title),
                       i % 2 ? QApplication::palette().color(QPalette::ToolTipBase) : QColor()});
     return bands;
-}
-
-QColor itemColour(int view, const QString &item)
-{
-    const QString wave = view <= 2 ? WaveOf(item.toInt()) : item;
-    if (wave.contains(u'红'))
-        return QColor(220, 0, 0);
-    if (wave.contains(u'绿'))
-        return QColor(0, 140, 0);
-    if (wave.contains(u'蓝'))
-        return QColor(0, 0, 220);
-    return {};
 }
 
 void replaceChart(QChartView *view, QChart *chart)
@@ -389,7 +378,7 @@ void Tfrm_Zst::CxCs()
     for (int r = 0; r < sorted.size(); ++r) {
         auto *item = new QTableWidgetItem(sorted.at(r).item);
         item->setTextAlignment(Qt::AlignCenter);
-        const QColor colour = itemColour(v, sorted.at(r).item);
+        const QColor colour = waveCaptionColour(v <= 2 ? WaveOf(sorted.at(r).item.toInt()) : sorted.at(r).item);
         if (colour.isValid())
             item->setForeground(colour);
         auto *count = new QTableWidgetItem;
