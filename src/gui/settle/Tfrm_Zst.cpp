@@ -9,7 +9,7 @@
 #include "numbers/Groups.h"
 #include "render/TrendCharts.h"
 #include "settle/DrawInputRow.h"
-#include "settle/ScreenButton.h"
+#include "app/ScreenButton.h"
 #include "settle/GroupedHeader.h"
 #include "settle/TrendTableModel.h"
 
@@ -105,11 +105,11 @@ Tfrm_Zst::Tfrm_Zst(QWidget *parent) : QWidget(parent)
 
     m_draw = new DrawInputRow(2013, this);
     m_draw->yearBox()->setCurrentText(QString::number(QDate::currentDate().year()));
-    QPushButton *add = screenButton("BtnNew", "新增/修改", this);
-    QPushButton *remove = screenButton("RzButton2", "删除", this);
-    QPushButton *clear = screenButton("RzButton4", "清空", this);
-    QPushButton *download = screenButton("RzButton3", "更新开奖记录", this);
-    QPushButton *importFile = screenButton("BtImportFile", "从文件导入", this);
+    QPushButton *add = screenButton(QStringLiteral("BtnNew"), QStringLiteral("新增/修改"));
+    QPushButton *remove = screenButton(QStringLiteral("RzButton2"), QStringLiteral("删除"));
+    QPushButton *clear = screenButton(QStringLiteral("RzButton4"), QStringLiteral("清空"));
+    QPushButton *download = screenButton(QStringLiteral("RzButton3"), QStringLiteral("更新开奖记录"));
+    QPushButton *importFile = screenButton(QStringLiteral("BtImportFile"), QStringLiteral("从文件导入"));
     connect(m_draw, &DrawInputRow::entered, add, [add] { add->setFocus(); });
     connect(add, &QPushButton::clicked, this, &Tfrm_Zst::addDraw);
     connect(remove, &QPushButton::clicked, this, &Tfrm_Zst::deleteDraw);
