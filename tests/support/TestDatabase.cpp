@@ -93,9 +93,7 @@ FreshPostgresDatabase::FreshPostgresDatabase()
         m_dbName.clear();
         return;
     }
-    QUrl url(admin);
-    url.setPath(QLatin1Char('/') + m_dbName);
-    m_url = url.toString();
+    m_url = postgresUrl(m_dbName);
     m_ok = true;
 }
 

@@ -2,14 +2,13 @@
 #include "CommandParser.h"
 #include "Vocabulary.h"
 
+#include "admin/Accounts.h"
 #include "app/OperationLog.h"
 #include "app/ProgramLog.h"
 #include "app/Settings.h"
 #include "entry/Posting.h"
 #include "net/NetServer.h"
 #include "store/DataAccess.h"
-#include "store/Database.h"
-#include "store/Password.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -121,10 +120,6 @@ int runClientSet(Invocation &inv)
         return inv.fail(name + QStringLiteral(" 是玩家：IP地址只用于上庄。"));
     const bool hasUser = inv.isSet(QStringLiteral("user"));
     const QString user = inv.value(QStringLiteral("user"));
-    if (!dealer && hasUser && !user.trimmed().isEmpty() &&
-        GetRecordCount(QStringLiteral("khlb"), QStringLiteral("级别 = ? AND 用户名 = ? AND 姓名 <> ?"),
-                       {kLevelClient, user, name}) > 0)
-        return inv.fail(QStringLiteral("用户名 ") + user + QStringLiteral("：此用户名已经分配给其它玩家，请重新设定一个用户名。"));
 
     if (!network.isEmpty())
         account.Network = network == QStringLiteral("on");
@@ -138,14 +133,16 @@ int runClientSet(Invocation &inv)
     }
     if (noCredit)
         account.EdXz = false;
-    // A client's password is what this station checks (kept as a hash); a dealer's is what it sends.
-    QString storedPassword = account.password;
-    if (hasPassword)
-        storedPassword = dealer || password.isEmpty() ? password : hashPassword(password);
-    if (!ExSql(QStringLiteral("UPDATE khlb SET 网络 = ?, 用户名 = ?, 密码 = ?, IP地址 = ?, 额度限制 = ?, 额度 = ? WHERE ID = ?"),
-               {yesNo(account.Network), account.UserName, storedPassword, account.IPad, yesNo(account.EdXz),
-                account.Ed, account.ID}))
-        return inv.fail(name + QStringLiteral("：保存失败。"));
+    AccountSettings settings;
+    settings.network = account.Network;
+    settings.ip = account.IPad;
+    settings.userName = account.UserName;
+    settings.password = hasPassword ? password : account.password; // the stored text keeps the stored password
+    settings.creditLimit = account.EdXz;
+    settings.credit = QString::number(account.Ed);
+    QString message;
+    if (!saveAccountSettings(name, settings, &message))
+        return inv.fail((message == kUserNameTaken ? QStringLiteral("用户名 ") + user : name) + QStringLiteral("：") + message);
     accountTable(inv.out(), dealer);
     accountRow(inv.out(), account);
     return kExitOk;

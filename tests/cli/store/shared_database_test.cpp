@@ -4,7 +4,6 @@
 #include "TestDatabase.h"
 
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,38 +16,16 @@ using namespace lhc::test;
 
 namespace {
 
-class EmptyPostgresDatabase {
-public:
-    EmptyPostgresDatabase()
-        : name(QStringLiteral("lhc_start_%1").arg(QRandomGenerator::global()->generate64(), 0, 16))
-    {
-        ok = adminExec(admin(), QStringLiteral("CREATE DATABASE ") + name, &error);
-    }
-    ~EmptyPostgresDatabase()
-    {
-        adminExec(admin(), QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"), nullptr);
-    }
-    static QString admin() { return qEnvironmentVariable("LHC_TEST_PG_URL"); }
-    QString url(const QString &user = {}) const { return postgresUrl(name, user); }
-    // Runs a statement in this database as the administrator.
-    bool exec(const QString &sql) const { return adminExec(url(), sql, nullptr); }
-
-    QString name;
-    bool ok = false;
-    QString error;
-};
-
 class SharedDatabaseStart : public testing::Test {
 protected:
     void SetUp() override
     {
         if (!postgresAvailable())
             GTEST_SKIP() << "LHC_TEST_PG_URL is not set";
-        ASSERT_TRUE(database.ok) << database.error.toStdString();
+        ASSERT_TRUE(database.ok()) << database.error().toStdString();
     }
-    CliRun init(const QString &url) { return runCli(dir.path(), {QStringLiteral("--db"), url, QStringLiteral("init")}); }
 
-    EmptyPostgresDatabase database;
+    FreshPostgresDatabase database;
     QTemporaryDir dir;
 };
 
@@ -78,7 +55,7 @@ TEST_F(SharedDatabaseStart, FourStationsStartOnAFreshDatabaseAtOnce)
                                              QStringLiteral("list")});
     EXPECT_EQ(again.code, 0) << again.err.toStdString();
     QTemporaryDir single;
-    EmptyPostgresDatabase reference;
+    FreshPostgresDatabase reference;
     ASSERT_EQ(runCli(single.path(), {QStringLiteral("--db"), reference.url(), QStringLiteral("init")}).code, 0);
     EXPECT_EQ(again.out, runCli(single.path(), {QStringLiteral("--db"), reference.url(), QStringLiteral("client"),
                                                 QStringLiteral("list")})
