@@ -6,7 +6,6 @@
 #include "app/ScreenButton.h"
 #include "settle/SidePicker.h"
 #include "entry/BetOrder.h"
-#include "store/DataAccess.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -166,9 +165,7 @@ QString Tfrm_Lszd::selectedName() const
 
 void Tfrm_Lszd::pressSide(const QString &level)
 {
-    QStringList names;
-    GetFirstColumn(QStringLiteral("SELECT 姓名 FROM khlb WHERE 级别 = ? ORDER BY ID"), names, {level});
-    m_picker->setSide(level, names);
+    m_picker->setSide(level, SidePeople(level));
     showView(View::Side);
 }
 
