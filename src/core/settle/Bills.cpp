@@ -98,6 +98,13 @@ QString billAmountText(double value)
     return formatAmount(value);
 }
 
+QStringList SidePeople(const QString &level)
+{
+    QStringList names;
+    GetFirstColumn(QStringLiteral("SELECT 姓名 FROM khlb WHERE 级别 = ? ORDER BY ID"), names, {level});
+    return names;
+}
+
 BillView SideBills(const QString &level)
 {
     BillView view;

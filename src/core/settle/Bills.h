@@ -25,6 +25,8 @@ struct BillView {
 
 // All rows of one side ("玩家" or "上庄"); the balance of all its people.
 BillView SideBills(const QString &level);
+// The people of one side in the order their accounts were made.
+QStringList SidePeople(const QString &level);
 // The rows of one name (of either level); the balance read from the side `level`.
 BillView PersonBills(const QString &name, const QString &level);
 // Every row; the balance is the dealers' balance minus the clients' balance.

@@ -8,6 +8,7 @@
 #include "app/InputBox.h"
 #include "app/MsgBox.h"
 #include "app/Runtime.h"
+#include "main/FigureColours.h"
 #include "numbers/Groups.h"
 #include "store/DefaultData.h"
 
@@ -79,13 +80,6 @@ QButtonGroup *radioGroup(const QString &objectName, const QString &title, const 
 QGroupBox *boxOf(QButtonGroup *group)
 {
     return static_cast<QGroupBox *>(group->parent());
-}
-
-QColor waveColour(int n)
-{
-    const QString wave = WaveOf(n);
-    return wave == QStringLiteral("红波") ? QColor(220, 0, 0) : wave == QStringLiteral("绿波") ? QColor(0, 140, 0)
-                                                                                            : QColor(0, 0, 220);
 }
 
 } // namespace
@@ -283,7 +277,7 @@ QWidget *Tfrm_SysSet::buildAlertPage()
     for (int n = 1; n <= 49; ++n) {
         auto *label = new QLabel(numberText(n) + GroupOfNumber(numberText(n), QStringLiteral("生肖")), page);
         label->setObjectName(QStringLiteral("Lb") + numberText(n));
-        label->setStyleSheet(QStringLiteral("color: %1").arg(waveColour(n).name()));
+        label->setStyleSheet(QStringLiteral("color: %1").arg(screenColour(waveColour(n), page->palette()).name()));
         auto *box = namedLineEdit(QStringLiteral("Et") + numberText(n), page);
         box->setMaxLength(7);
         box->setValidator(digits);

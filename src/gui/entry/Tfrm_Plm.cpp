@@ -1,6 +1,7 @@
 #include "entry/Tfrm_Plm.h"
 
 #include "app/MsgBox.h"
+#include "app/WaveColours.h"
 #include "entry/BackgroundWork.h"
 #include "entry/CombinationJob.h"
 #include "entry/CombinationModel.h"
@@ -208,9 +209,7 @@ QGroupBox *Tfrm_Plm::buildSide(Side side)
             b->setFixedSize(38, 22);
             if (caption.endsWith(QStringLiteral("波"))) {
                 QPalette pal = b->palette();
-                pal.setColor(QPalette::ButtonText, caption.startsWith(u'红')   ? QColor(220, 0, 0)
-                                                   : caption.startsWith(u'绿') ? QColor(0, 140, 0)
-                                                                               : QColor(0, 0, 220));
+                pal.setColor(QPalette::ButtonText, waveCaptionColour(caption));
                 b->setPalette(pal);
             }
             setSelected(b, false);

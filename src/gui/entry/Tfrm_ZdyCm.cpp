@@ -1,5 +1,6 @@
 #include "entry/Tfrm_ZdyCm.h"
 
+#include "app/WaveColours.h"
 #include "entry/DialogSupport.h"
 #include "main/FigureColours.h"
 #include "main/NumberCells.h"
@@ -38,17 +39,6 @@ QString allNumbers()
     for (int n = 1; n <= 49; ++n)
         numbers << numberText(n);
     return numbers.join(QLatin1Char(','));
-}
-
-QColor captionColour(const QString &caption)
-{
-    if (caption.startsWith(u'红'))
-        return QColor(220, 0, 0);
-    if (caption.startsWith(u'绿'))
-        return QColor(0, 140, 0);
-    if (caption.startsWith(u'蓝'))
-        return QColor(0, 0, 220);
-    return {};
 }
 
 // A percentage mark under the track bar that moves it when clicked.
@@ -135,7 +125,7 @@ QWidget *Tfrm_ZdyCm::buildGroups()
         b->setObjectName(QStringLiteral("BtnFz_") + caption);
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedSize(40, 24);
-        if (const QColor colour = captionColour(caption); colour.isValid()) {
+        if (const QColor colour = waveCaptionColour(caption); colour.isValid()) {
             QPalette p = b->palette();
             p.setColor(QPalette::ButtonText, colour);
             b->setPalette(p);

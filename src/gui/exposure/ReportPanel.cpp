@@ -1,6 +1,6 @@
 #include "exposure/ReportPanel.h"
 
-#include "exposure/ScreenButton.h"
+#include "app/ScreenButton.h"
 
 #include "app/MsgBox.h"
 #include "entry/BetOrder.h"

@@ -1,6 +1,6 @@
 #include "exposure/Tfrm_Btxx.h"
 
-#include "exposure/ScreenButton.h"
+#include "app/ScreenButton.h"
 
 #include "app/Amount.h"
 #include "app/MsgBox.h"

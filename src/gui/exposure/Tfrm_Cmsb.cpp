@@ -7,7 +7,7 @@
 #include "exposure/Exposure.h"
 #include "exposure/ReportPanel.h"
 #include "exposure/ReportReview.h"
-#include "exposure/ScreenButton.h"
+#include "app/ScreenButton.h"
 #include "exposure/Tfrm_Btxx.h"
 #include "exposure/Tfrm_JJx.h"
 #include "exposure/Tfrm_Ysbsj.h"

@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace lhc {
 
 Tfrm_FzTj::Tfrm_FzTj(QWidget *parent)
@@ -25,20 +27,26 @@ Tfrm_FzTj::Tfrm_FzTj(QWidget *parent)
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        grid->setColumnWidth(0, 100);
         grid->setColumnWidth(1, 50);
         grid->setColumnWidth(2, 70);
         grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
         grid->horizontalHeader()->setSectionsClickable(true);
-        grid->setFixedWidth(220 + grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth());
         connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
             sortBy(section == 0 ? GroupColumn::Category : section == 1 ? GroupColumn::Group : GroupColumn::Total);
         });
         m_grids << grid;
         h->addWidget(grid);
     }
-    resize(sizeHint().width(), 35 * 18 + 60);
     m_totals = groupStats();
+    // The category column is as wide as the longest category name ("家禽野兽大小单双").
+    int categoryWidth = 100;
+    for (const GroupTotal &t : m_totals)
+        categoryWidth = std::max(categoryWidth, m_grids.first()->fontMetrics().horizontalAdvance(t.category) + 12);
+    for (QTableWidget *grid : m_grids) {
+        grid->setColumnWidth(0, categoryWidth);
+        grid->setFixedWidth(categoryWidth + 120 + grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth());
+    }
+    resize(sizeHint().width(), 35 * 18 + 60);
     showTotals();
 }
 

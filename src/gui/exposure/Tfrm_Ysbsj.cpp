@@ -1,6 +1,6 @@
 #include "exposure/Tfrm_Ysbsj.h"
 
-#include "exposure/ScreenButton.h"
+#include "app/ScreenButton.h"
 
 #include "app/MsgBox.h"
 #include "store/Refresh.h"

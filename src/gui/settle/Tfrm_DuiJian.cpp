@@ -7,7 +7,7 @@
 #include "app/Settings.h"
 #include "settle/Calculator.h"
 #include "settle/DrawInputRow.h"
-#include "settle/ScreenButton.h"
+#include "app/ScreenButton.h"
 #include "settle/GroupedHeader.h"
 #include "settle/SettlementExport.h"
 #include "settle/Tfrm_BtPmMx.h"
@@ -43,13 +43,13 @@ Tfrm_DuiJian::Tfrm_DuiJian(QWidget *parent) : QDialog(parent)
     const DrawNumbers last = LastDraw();
     m_draw->setDraw(last.period, last.regular, last.special);
 
-    QPushButton *settleButton = screenButton("RzBtDj", "开始计算盈亏", this);
-    QPushButton *postButton = screenButton("BtGz", "过帐至帐单", this);
-    QPushButton *exportButton = screenButton("RzBtExcel", "打印/导出Excel", this);
-    QPushButton *baoteButton = screenButton("BtBt", "包特明细(双击)", this);
-    QPushButton *plmButton = screenButton("BtPm", "平码明细(右键)", this);
-    QPushButton *trendButton = screenButton("BtZst", "走势图分析", this);
-    QPushButton *calcButton = screenButton("BtJsq", "计算器", this);
+    QPushButton *settleButton = screenButton(QStringLiteral("RzBtDj"), QStringLiteral("开始计算盈亏"));
+    QPushButton *postButton = screenButton(QStringLiteral("BtGz"), QStringLiteral("过帐至帐单"));
+    QPushButton *exportButton = screenButton(QStringLiteral("RzBtExcel"), QStringLiteral("打印/导出Excel"));
+    QPushButton *baoteButton = screenButton(QStringLiteral("BtBt"), QStringLiteral("包特明细(双击)"));
+    QPushButton *plmButton = screenButton(QStringLiteral("BtPm"), QStringLiteral("平码明细(右键)"));
+    QPushButton *trendButton = screenButton(QStringLiteral("BtZst"), QStringLiteral("走势图分析"));
+    QPushButton *calcButton = screenButton(QStringLiteral("BtJsq"), QStringLiteral("计算器"));
     connect(m_draw, &DrawInputRow::entered, settleButton, [settleButton] { settleButton->setFocus(); });
     connect(settleButton, &QPushButton::clicked, this, &Tfrm_DuiJian::settle);
     connect(postButton, &QPushButton::clicked, this, &Tfrm_DuiJian::post);

@@ -3,10 +3,9 @@
 #include "app/MsgBox.h"
 #include "settle/ReadOnlyGrid.h"
 #include "app/Prompts.h"
-#include "settle/ScreenButton.h"
+#include "app/ScreenButton.h"
 #include "settle/SidePicker.h"
 #include "entry/BetOrder.h"
-#include "store/DataAccess.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -125,10 +124,10 @@ Tfrm_Lszd::Tfrm_Lszd(QWidget *parent) : QDialog(parent)
     m_balance->setFixedWidth(100);
     m_shownSum = new QLabel(this);
     m_shownSum->setObjectName(QStringLiteral("LbShownSum"));
-    QPushButton *receive = screenButton("RzBtSk", "收款", this);
-    QPushButton *pay = screenButton("RzBtFk", "付款", this);
-    QPushButton *remove = screenButton("RzBtDel", "删除一笔", this);
-    QPushButton *clear = screenButton("RzBtClear", "清空帐单", this);
+    QPushButton *receive = screenButton(QStringLiteral("RzBtSk"), QStringLiteral("收款"));
+    QPushButton *pay = screenButton(QStringLiteral("RzBtFk"), QStringLiteral("付款"));
+    QPushButton *remove = screenButton(QStringLiteral("RzBtDel"), QStringLiteral("删除一笔"));
+    QPushButton *clear = screenButton(QStringLiteral("RzBtClear"), QStringLiteral("清空帐单"));
     connect(receive, &QPushButton::clicked, this, [this] { recordPayment(PaymentKind::Receive); });
     connect(pay, &QPushButton::clicked, this, [this] { recordPayment(PaymentKind::Pay); });
     connect(remove, &QPushButton::clicked, this, &Tfrm_Lszd::deleteRow);
@@ -166,9 +165,7 @@ QString Tfrm_Lszd::selectedName() const
 
 void Tfrm_Lszd::pressSide(const QString &level)
 {
-    QStringList names;
-    GetFirstColumn(QStringLiteral("SELECT 姓名 FROM khlb WHERE 级别 = ? ORDER BY ID"), names, {level});
-    m_picker->setSide(level, names);
+    m_picker->setSide(level, SidePeople(level));
     showView(View::Side);
 }
 

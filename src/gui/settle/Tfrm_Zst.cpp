@@ -4,11 +4,12 @@
 #include "app/MsgBox.h"
 #include "settle/ReadOnlyGrid.h"
 #include "app/Prompts.h"
+#include "app/WaveColours.h"
 #include "main/MainWindow.h"
 #include "numbers/Groups.h"
 #include "render/TrendCharts.h"
 #include "settle/DrawInputRow.h"
-#include "settle/ScreenButton.h"
+#include "app/ScreenButton.h"
 #include "settle/GroupedHeader.h"
 #include "settle/TrendTableModel.h"
 
@@ -88,18 +89,6 @@ QList<GroupedHeader::Band> bandsOf(int view)
     return bands;
 }
 
-QColor itemColour(int view, const QString &item)
-{
-    const QString wave = view <= 2 ? WaveOf(item.toInt()) : item;
-    if (wave.contains(u'红'))
-        return QColor(220, 0, 0);
-    if (wave.contains(u'绿'))
-        return QColor(0, 140, 0);
-    if (wave.contains(u'蓝'))
-        return QColor(0, 0, 220);
-    return {};
-}
-
 void replaceChart(QChartView *view, QChart *chart)
 {
     QChart *old = view->chart();
@@ -116,11 +105,11 @@ Tfrm_Zst::Tfrm_Zst(QWidget *parent) : QWidget(parent)
 
     m_draw = new DrawInputRow(2013, this);
     m_draw->yearBox()->setCurrentText(QString::number(QDate::currentDate().year()));
-    QPushButton *add = screenButton("BtnNew", "新增/修改", this);
-    QPushButton *remove = screenButton("RzButton2", "删除", this);
-    QPushButton *clear = screenButton("RzButton4", "清空", this);
-    QPushButton *download = screenButton("RzButton3", "更新开奖记录", this);
-    QPushButton *importFile = screenButton("BtImportFile", "从文件导入", this);
+    QPushButton *add = screenButton(QStringLiteral("BtnNew"), QStringLiteral("新增/修改"));
+    QPushButton *remove = screenButton(QStringLiteral("RzButton2"), QStringLiteral("删除"));
+    QPushButton *clear = screenButton(QStringLiteral("RzButton4"), QStringLiteral("清空"));
+    QPushButton *download = screenButton(QStringLiteral("RzButton3"), QStringLiteral("更新开奖记录"));
+    QPushButton *importFile = screenButton(QStringLiteral("BtImportFile"), QStringLiteral("从文件导入"));
     connect(m_draw, &DrawInputRow::entered, add, [add] { add->setFocus(); });
     connect(add, &QPushButton::clicked, this, &Tfrm_Zst::addDraw);
     connect(remove, &QPushButton::clicked, this, &Tfrm_Zst::deleteDraw);
@@ -389,7 +378,7 @@ void Tfrm_Zst::CxCs()
     for (int r = 0; r < sorted.size(); ++r) {
         auto *item = new QTableWidgetItem(sorted.at(r).item);
         item->setTextAlignment(Qt::AlignCenter);
-        const QColor colour = itemColour(v, sorted.at(r).item);
+        const QColor colour = waveCaptionColour(v <= 2 ? WaveOf(sorted.at(r).item.toInt()) : sorted.at(r).item);
         if (colour.isValid())
             item->setForeground(colour);
         auto *count = new QTableWidgetItem;

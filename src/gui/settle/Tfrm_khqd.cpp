@@ -4,7 +4,7 @@
 #include "app/Prompts.h"
 #include "entry/BetOrder.h"
 #include "render/StatementDocument.h"
-#include "settle/ScreenButton.h"
+#include "app/ScreenButton.h"
 #include "settle/SidePicker.h"
 #include "store/DataAccess.h"
 
@@ -69,10 +69,10 @@ Tfrm_khqd::Tfrm_khqd(QWidget *parent) : QDialog(parent)
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setFont(statementFont());
 
-    QPushButton *saveButton = screenButton("BtAll", "保存此份清单", this);
-    QPushButton *copyButton = screenButton("RzBitBtn2", "复制此份清单", this);
-    QPushButton *printButton = screenButton("BtPrint", "打印此份清单", this);
-    QPushButton *pdfButton = screenButton("BtPdf", "保存为PDF", this);
+    QPushButton *saveButton = screenButton(QStringLiteral("BtAll"), QStringLiteral("保存此份清单"));
+    QPushButton *copyButton = screenButton(QStringLiteral("RzBitBtn2"), QStringLiteral("复制此份清单"));
+    QPushButton *printButton = screenButton(QStringLiteral("BtPrint"), QStringLiteral("打印此份清单"));
+    QPushButton *pdfButton = screenButton(QStringLiteral("BtPdf"), QStringLiteral("保存为PDF"));
     connect(saveButton, &QPushButton::clicked, this, &Tfrm_khqd::save);
     connect(copyButton, &QPushButton::clicked, this, &Tfrm_khqd::copy);
     connect(printButton, &QPushButton::clicked, this, &Tfrm_khqd::print);

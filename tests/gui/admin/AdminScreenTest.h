@@ -3,6 +3,7 @@
 #include "../main/MainWindowFixture.h"
 
 #include "app/InputBox.h"
+#include "Screenshot.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -63,8 +64,7 @@ protected:
     static void screenshot(QWidget *w, const QString &name)
     {
         QApplication::processEvents();
-        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/admin_") + name + QStringLiteral(".png");
-        EXPECT_TRUE(w->grab().save(path)) << path.toStdString();
+        saveScreenshot(w, QStringLiteral("admin_") + name);
     }
 
     QStringList inputs;

@@ -7,6 +7,7 @@
 #include "exposure/Exposure.h"
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
+#include "Screenshot.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -85,9 +86,7 @@ public:
     // Saves a screenshot of a dialog into the build folder, beside the test program.
     static void screenshot(QWidget *dialog, const QString &name)
     {
-        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/entry_") + name +
-                             QStringLiteral(".png");
-        EXPECT_TRUE(dialog->grab().save(path)) << path.toStdString();
+        saveScreenshot(dialog, QStringLiteral("entry_") + name);
     }
 };
 

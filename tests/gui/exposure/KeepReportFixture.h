@@ -6,6 +6,7 @@
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
 #include "store/DefaultData.h"
+#include "Screenshot.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -87,8 +88,7 @@ inline void whenModal(std::function<void(QWidget *)> act)
 inline void screenshot(QWidget *w, const QString &name)
 {
     QApplication::processEvents();
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name + QStringLiteral(".png");
-    EXPECT_TRUE(w->grab().save(path)) << path.toStdString();
+    saveScreenshot(w, name);
 }
 
 } // namespace lhc::test

@@ -7,6 +7,7 @@
 #include "store/Database.h"
 
 #include "TestDatabase.h"
+#include "Screenshot.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -126,12 +127,7 @@ protected:
         return done();
     }
 
-    static QString screenshot(QWidget *w, const QString &name)
-    {
-        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/settle_") + name + QStringLiteral(".png");
-        EXPECT_TRUE(w->grab().save(path)) << path.toStdString();
-        return path;
-    }
+    static QString screenshot(QWidget *w, const QString &name) { return saveScreenshot(w, QStringLiteral("settle_") + name); }
 
     QList<MsgBoxCall> messages;
     QList<PromptCall> prompts;

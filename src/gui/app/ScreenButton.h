@@ -5,8 +5,8 @@
 
 namespace lhc {
 
-// A button of the exposure screens, found by its name; Enter in a grid or a box never presses it
-// by being the default. Added to `row` when one is given.
+// A button of a screen, found by its objectName; Enter in a grid or a box never presses it by being
+// the default. Added to `row` when one is given.
 inline QPushButton *screenButton(const QString &objectName, const QString &caption, QBoxLayout *row = nullptr)
 {
     auto *b = new QPushButton(caption);
