@@ -138,14 +138,6 @@ NumberSpread singleNumberSpread(const TXzRec &order, QString *error)
 
 } // namespace
 
-QString NumberSpread::amountsText() const
-{
-    QStringList out;
-    for (double a : amounts)
-        out << formatAmount(a);
-    return out.join(QLatin1Char(','));
-}
-
 NumberSpread SpreadEven(const QString &numbers, const QString &method, double amount)
 {
     const Occurrences o = countNumbers(GroupNumbers(numbers));

@@ -16,8 +16,6 @@ struct NumberSpread {
     QStringList columns;
     QList<double> amounts;
     bool isEmpty() const { return columns.isEmpty(); }
-    QString columnsText() const { return columns.join(QLatin1Char(',')); }
-    QString amountsText() const;
 };
 
 // Numbers and group names of `numbers` spread by method: "每注" puts the amount on every
