@@ -94,7 +94,7 @@ std::vector<RawStatement> rawRows(const TXzRec &o)
         out.push_back(bet);
     } else {
         const NumberSpread s = SpreadEven(o.XzItem, o.XzMethod, o.XzJe);
-        RawStatement row{"INSERT INTO SanMa (ID,上报单号,时间,操作员,级别,姓名," + s.columnsText().toStdString() + ") VALUES (?,?,?,?,?,?", head,
+        RawStatement row{"INSERT INTO SanMa (ID,上报单号,时间,操作员,级别,姓名," + s.columns.join(QLatin1Char(',')).toStdString() + ") VALUES (?,?,?,?,?,?", head,
                          {}};
         for (double v : s.amounts) {
             row.sql += ",?";
