@@ -4,6 +4,7 @@
 #include "numbers/Groups.h"
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "store/Statistics.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -734,6 +735,8 @@ int importDrawList(const QString &text, QString *message, const TrendProgress &p
             setMessage(message, failure);
             return 0;
         }
+        // A list may bring years of draws at once; the recount rewrote the count tables too.
+        RefreshStatistics(kTrendTables);
     }
     if (!error.isEmpty())
         setMessage(message, error);
