@@ -1,5 +1,6 @@
 #include "entry/LinkedPlayTypes.h"
 
+#include "app/Refusal.h"
 #include "numbers/Groups.h"
 
 namespace lhc {
@@ -95,9 +96,17 @@ LinkedEnabling KjEnabled(int k, ItemKind kind, InputMode mode)
     e.bankerReadOnly = k == 0 || names;
     e.dragReadOnly = e.bankerReadOnly || mode == InputMode::Compound || mode == InputMode::Consecutive;
     e.deletePanel = names && mode == InputMode::Consecutive;
-    e.addDragGroup = k >= 3 && mode == InputMode::CompoundBankerDrag;
+    e.addDragGroup = CanAddDragGroup(k, mode, 0);
     e.focusAmount = k == 0 || names;
     return e;
+}
+
+bool CanAddDragGroup(int k, InputMode mode, qsizetype held, QString *refusal)
+{
+    const int most = mode == InputMode::CompoundBankerDrag && k >= 3 ? k - 1 : 0;
+    if (held < most)
+        return true;
+    return refuse(refusal, QStringLiteral("当前输入方式只允许存在 ") + QString::number(most) + QStringLiteral(" 组拖码。"));
 }
 
 } // namespace lhc

@@ -51,4 +51,9 @@ struct LinkedEnabling {
 };
 LinkedEnabling KjEnabled(int k, ItemKind kind, InputMode mode);
 
+// "添加" saves the drag box as one more drag group in mode 3 with k ≥ 3, where the banker box and
+// k − 1 groups make the k rows of a combination. Whether one more may join `held` saved groups;
+// when not, the reason. Once it turns false after an addition the groups are complete.
+bool CanAddDragGroup(int k, InputMode mode, qsizetype held, QString *refusal = nullptr);
+
 } // namespace lhc

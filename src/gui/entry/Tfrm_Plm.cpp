@@ -499,8 +499,7 @@ void Tfrm_Plm::groupClicked(Side side, QPushButton *button)
     (side == Side::Banker ? m_banker : m_drag)->setText(SelectedGroupsText(selected, m_type->kind));
     m_bankers = FirstOccurrences(m_bankers);
     m_drags = FirstOccurrences(m_drags);
-    const bool addNext = side == Side::Drag && m_mode == InputMode::CompoundBankerDrag && m_type->k > 2 &&
-                         m_dragGroups.size() < m_type->k - 1;
+    const bool addNext = side == Side::Drag && CanAddDragGroup(m_type->k, m_mode, m_dragGroups.size());
     (addNext ? static_cast<QWidget *>(m_add) : m_amount)->setFocus();
 }
 
@@ -513,7 +512,7 @@ void Tfrm_Plm::bankerEnter()
 
 void Tfrm_Plm::dragEnter()
 {
-    if (m_mode == InputMode::CompoundBankerDrag && m_type->k > 2 && m_dragGroups.size() < m_type->k - 1)
+    if (CanAddDragGroup(m_type->k, m_mode, m_dragGroups.size()))
         addDragGroup();
     else
         m_amount->setFocus();
@@ -523,16 +522,16 @@ void Tfrm_Plm::addDragGroup()
 {
     if (m_drags.isEmpty())
         return;
-    const int most = m_type->k - 1;
-    if (m_dragGroups.size() >= most) {
-        showInfo(QStringLiteral("当前输入方式只允许存在 ") + QString::number(most) + QStringLiteral(" 组拖码。"));
+    QString refusal;
+    if (!CanAddDragGroup(m_type->k, m_mode, m_dragGroups.size(), &refusal)) {
+        showInfo(refusal);
         return;
     }
     m_dragGroups << m_drags;
     m_dragGroupList->addItem(m_drags.join(QLatin1Char(',')));
     m_dragGroupCount->setText(QString::number(m_dragGroups.size()));
     ClearInput(ClearType::Drag);
-    if (m_dragGroups.size() == most) {
+    if (!CanAddDragGroup(m_type->k, m_mode, m_dragGroups.size())) { // the groups are complete
         regenerate();
         m_amount->setFocus();
     } else {

@@ -97,6 +97,32 @@ TEST(LinkedPlayTypes, EnablingFollowsSizeKindAndMode)
     }
 }
 
+TEST(LinkedPlayTypes, DragGroupsStopOneShortOfK)
+{
+    // k, mode, groups held -> whether "添加" may save one more, else the refusal
+    const struct {
+        int k;
+        InputMode mode;
+        int held;
+        const char *refusal; // nullptr: allowed
+    } cases[] = {
+        {3, InputMode::CompoundBankerDrag, 0, nullptr},
+        {3, InputMode::CompoundBankerDrag, 1, nullptr},
+        {3, InputMode::CompoundBankerDrag, 2, "当前输入方式只允许存在 2 组拖码。"},
+        {10, InputMode::CompoundBankerDrag, 8, nullptr},
+        {10, InputMode::CompoundBankerDrag, 9, "当前输入方式只允许存在 9 组拖码。"},
+        {2, InputMode::CompoundBankerDrag, 0, "当前输入方式只允许存在 0 组拖码。"}, // the drag box is the second row
+        {3, InputMode::BankerDrag, 0, "当前输入方式只允许存在 0 组拖码。"},
+        {0, InputMode::Compound, 0, "当前输入方式只允许存在 0 组拖码。"},
+    };
+    for (const auto &c : cases) {
+        QString refusal;
+        EXPECT_EQ(CanAddDragGroup(c.k, c.mode, c.held, &refusal), c.refusal == nullptr)
+            << c.k << ' ' << int(c.mode) << ' ' << c.held;
+        EXPECT_EQ(refusal, c.refusal ? u8(c.refusal) : QString()) << c.k << ' ' << int(c.mode) << ' ' << c.held;
+    }
+}
+
 TEST(LinkedInput, BoxesAreReadAsPairsOrNames)
 {
     EXPECT_EQ(ReadLinkedBox(QStringLiteral("1,2,3"), ItemKind::Numbers), QStringList{QStringLiteral("12")});
