@@ -73,12 +73,15 @@ QWidget *ClientTabs::buildNumbersPage()
     clearSel->onClick = [this](const QPoint &) { Q_EMIT clearSelectionRequested(); };
     auto *smTotals = new QHBoxLayout;
     smTotals->addWidget(m_smTotal);
+    smTotals->addSpacing(12); // a long total would otherwise run into the count's caption
     smTotals->addWidget(m_smCount);
     smTotals->addStretch();
     sm->addLayout(smTotals);
     smFoot->addWidget(byNumber);
     smFoot->addWidget(m_smByAmount);
+    smFoot->addSpacing(6);
     smFoot->addWidget(clearSm);
+    smFoot->addSpacing(6); // two links side by side read as one without a gap
     smFoot->addWidget(clearSel);
     smFoot->addStretch();
     sm->addLayout(smFoot);

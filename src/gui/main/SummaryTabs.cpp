@@ -87,6 +87,7 @@ QWidget *SummaryTabs::buildKeepPage()
     auto *foot = new QHBoxLayout;
     m_keepTotal = namedLabel(QStringLiteral("LeHz"), QStringLiteral("合计："), keepPage);
     foot->addWidget(m_keepTotal);
+    foot->addSpacing(12); // a long total would otherwise run into the count's caption
     foot->addWidget(new QLabel(QStringLiteral("个数:")));
     m_keepCount = namedLabel(QStringLiteral("StGs"), QString(), keepPage);
     foot->addWidget(m_keepCount);
@@ -120,6 +121,7 @@ QWidget *SummaryTabs::buildKeepPage()
     kv->addLayout(counters);
     // The copy links have a row of their own: the current name's link grows with the name.
     auto *copies = new QHBoxLayout;
+    copies->setSpacing(12); // two links side by side read as one without a gap
     copies->addStretch();
     auto *copyName = new LinkLabel(QStringLiteral("StCopy"), QStringLiteral("复制数据"), keepPage);
     auto *copyAll = new LinkLabel(QStringLiteral("stCopy_All"), QStringLiteral("复制汇总数据"), keepPage);
