@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 
+#include <QLocale>
 #include <QSqlError>
 
 #include <atomic>
@@ -26,13 +27,13 @@ QString placeholderRow(int columns)
 
 std::atomic<int> g_cursorCounter{0};
 
-// One element of a PostgreSQL array literal: numbers as they are (all digits of a double), the
-// rest quoted.
+// One element of a PostgreSQL array literal: numbers in their shortest form that reads back as
+// the same double, the rest quoted.
 QString arrayElement(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', 17);
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Bool:
