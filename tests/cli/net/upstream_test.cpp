@@ -5,9 +5,13 @@
 #include "app/Settings.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
+#include "exposure/Allocation.h"
+#include "exposure/ReportBatch.h"
+#include "exposure/ReportReview.h"
 #include "net/UpstreamClient.h"
 #include "net/UpstreamSender.h"
 #include "store/DataAccess.h"
+#include "store/Database.h"
 #include "store/DefaultData.h"
 
 #include <QTcpServer>
@@ -320,6 +324,105 @@ TEST_P(UpstreamTest, PreparedOrderOfANetworkDealerGoesUpstreamFirst)
     refused.KhName = kDefaultDealer;
     EXPECT_FALSE(PrepareOrder(refused, &message));
     EXPECT_TRUE(message.startsWith(QStringLiteral("您此单的总额为：2000"))) << message.toStdString();
+}
+
+TEST_P(UpstreamTest, ReportBatchToANetworkDealerArrivesAtItsStationOnce)
+{
+    // A second player at the dealer with too little credit for the whole batch.
+    ASSERT_EQ(dealer.cli({QStringLiteral("client"), QStringLiteral("add"), QStringLiteral("乙")}), 0);
+    ASSERT_EQ(dealer.cli({QStringLiteral("client"), QStringLiteral("set"), QStringLiteral("乙"), QStringLiteral("--network"),
+                          QStringLiteral("on"), QStringLiteral("--user"), QStringLiteral("u2"),
+                          QStringLiteral("--password-file"), QStringLiteral("-"), QStringLiteral("--credit"),
+                          QStringLiteral("400")},
+                         nullptr, nullptr, "p2\n"),
+              0);
+    startDealer();
+    installUpstreamSender();
+
+    // This station's client bets: 350 of single numbers to report, a bundle-special and a linked-number bet.
+    const TXzRec bets[] = {
+        makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("07"), 300, 300),
+        makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("12"), 150, 150),
+        makeOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 100, 100),
+        makeOrder(kDefaultClient, QStringLiteral("特平|五不中"), QStringLiteral("每注"), QStringLiteral("\"03,04,05,06,07\""),
+                  100, 100),
+    };
+    for (TXzRec bet : bets) {
+        QString message;
+        ASSERT_TRUE(PrepareOrder(bet, &message)) << message.toStdString();
+        ASSERT_TRUE(PostOrder(bet).Success) << bet.XzType.toStdString();
+    }
+
+    const QString refusedForCredit =
+        QStringLiteral("您此单的总额为：100，但您在 上家 的可用余额只有：50 。  \n上家 已拒绝您的下注，请调整您的下注额。");
+    struct Case {
+        const char *player, *user, *password;
+        QStringList bookedTypes; // at the dealer, in the batch's order
+        QStringList refusals;
+        int creditLeft;
+    };
+    const Case cases[] = {
+        {"甲", "u1", "p1", {QStringLiteral("散码"), QStringLiteral("包特"), QStringLiteral("特平|五不中")}, {}, 1000 - 550},
+        // The dealer refuses what exceeds the credit; the batch keeps the rest and names the refusals.
+        {"乙", "u2", "p2", {QStringLiteral("散码")}, {refusedForCredit, refusedForCredit}, 400 - 350},
+    };
+    for (const Case &c : cases) {
+        const QString player = QString::fromUtf8(c.player);
+        SCOPED_TRACE(c.player);
+        client().closeAll();
+        ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 用户名 = ?, 密码 = ? WHERE 姓名 = ?"),
+                          {QString::fromUtf8(c.user), QString::fromUtf8(c.password), kDefaultDealer}));
+
+        Allocation a;
+        a.show(true);
+        a.WriteCmsb(true, QStringLiteral("07"), AllocMode::Fixed, 100);
+        const ReportBatchOutcome out =
+            postReportBatch(a.rows(), kDefaultDealer, ReportKinds::everything(), postingOrderChannel());
+        ASSERT_EQ(out.status, ReportBatchOutcome::Posted) << out.message.toStdString();
+        EXPECT_EQ(out.refusals, c.refusals);
+        EXPECT_EQ(out.postedOrders, c.bookedTypes.size());
+
+        // This side: the batch row, and the accepted orders stamped with its number and marked as sent.
+        EXPECT_EQ(GetFieldValue(QStringLiteral("Ysbsj"), QStringLiteral("上庄姓名"), QStringLiteral("上报单号 = ?"), {out.sbdh}),
+                  kDefaultDealer);
+        EXPECT_EQ(GetFieldValue(QStringLiteral("Ysbsj"), QStringLiteral("上报明细"), QStringLiteral("上报单号 = ?"), {out.sbdh}),
+                  QStringLiteral("上报散码数据:\r\n07=200 12=150\r\n上报包特数据:\r\n二肖鼠牛=100\r\n"
+                                 "上报平码数据:\r\n五不中 03 04 05 06 07=100"));
+        EXPECT_EQ(GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("上报单号 = ? AND 级别 = '上庄' AND 来源 = ?"),
+                                 {out.sbdh, kSourceNetwork}),
+                  c.bookedTypes.size());
+        // The client rows are stamped whatever the dealer refused.
+        EXPECT_EQ(GetRecordCount(QStringLiteral("BaoTe"), QStringLiteral("级别 = '玩家' AND 上报单号 = ?"), {out.sbdh}), 1);
+        EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("级别 = '玩家' AND 上报单号 = ?"), {out.sbdh}), 1);
+
+        // The dealer's side: each accepted order booked once, under this side's identifier, with its amount.
+        EXPECT_EQ(dealer.value(QStringLiteral("SELECT COUNT(*) FROM xzlb WHERE 姓名 = ?"), {player}).toInt(),
+                  c.bookedTypes.size());
+        QSqlQuery q = Database::instance().exec(
+            QStringLiteral("SELECT ID, 类型, 总额 FROM xzlb WHERE 上报单号 = ? AND 级别 = '上庄'"), {out.sbdh});
+        QStringList typesHere;
+        while (q.next()) {
+            const QString id = q.value(0).toString();
+            typesHere << q.value(1).toString();
+            SCOPED_TRACE(typesHere.last().toStdString());
+            EXPECT_EQ(dealer.value(QStringLiteral("SELECT COUNT(*) FROM xzlb WHERE ID = ? AND 姓名 = ?"), {id, player}).toInt(),
+                      1);
+            EXPECT_EQ(dealer.value(QStringLiteral("SELECT 类型 FROM xzlb WHERE ID = ?"), {id}).toString(), typesHere.last());
+            EXPECT_EQ(dealer.value(QStringLiteral("SELECT 总额 FROM xzlb WHERE ID = ?"), {id}).toDouble(),
+                      q.value(2).toDouble());
+        }
+        typesHere.sort();
+        QStringList expectedTypes = c.bookedTypes;
+        expectedTypes.sort();
+        EXPECT_EQ(typesHere, expectedTypes);
+        EXPECT_EQ(dealer.value(QStringLiteral("SELECT SUM(t07) FROM SanMa WHERE 姓名 = ?"), {player}).toDouble(), 200);
+        EXPECT_EQ(dealer.value(QStringLiteral("SELECT SUM(t12) FROM SanMa WHERE 姓名 = ?"), {player}).toDouble(), 150);
+        EXPECT_EQ(dealer.value(QStringLiteral("SELECT 额度 FROM khlb WHERE 姓名 = ?"), {player}).toInt(), c.creditLeft);
+
+        // Reopens the client rows for the next case; the dealer keeps what it booked.
+        QString error;
+        ASSERT_TRUE(withdrawReportBatch(out.sbdh, &error)) << error.toStdString();
+    }
 }
 
 LHC_INSTANTIATE_BACKENDS(UpstreamTest);
