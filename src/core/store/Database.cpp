@@ -7,17 +7,23 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "store/PgStatement.h"
+
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace lhc {
 
 // A statement kept prepared on one connection. On SQLite it is the engine's own statement, stepped
 // directly: for the short statements of the hot paths the driver's layer costs as much as SQLite.
+// On PostgreSQL it is prepared through libpq, so each call sends only its values.
 struct CachedStatement {
-    QSqlQuery query;               // PostgreSQL
-    sqlite3_stmt *native = nullptr; // SQLite
-    bool rowPending = false;        // SQLite: the first row was stepped to when the statement ran
-    bool inUse = false;             // a CachedQuery handle reads it now
+    QSqlQuery query;                 // through the driver: a call made while the connection is busy
+    sqlite3_stmt *native = nullptr;  // SQLite
+    std::unique_ptr<PgStatement> pg; // PostgreSQL
+    bool rowPending = false;         // SQLite: the first row was stepped to when the statement ran
+    bool inUse = false;              // a CachedQuery handle reads it now
+    bool kept = true;                // false: made for one call, released when its handle ends
     quint64 lastUse = 0;
     ~CachedStatement() { sqlite3_finalize(native); }
 };
@@ -242,9 +248,22 @@ QString sqliteError(sqlite3 *db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-std::shared_ptr<CachedStatement> prepareStatement(const QSqlDatabase &db, const QString &sql)
+PGconn *postgresHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    // The driver names the type by libpq's struct.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+std::shared_ptr<CachedStatement> prepareStatement(const QSqlDatabase &db, const QString &sql, PGconn *pg)
 {
     auto statement = std::make_shared<CachedStatement>();
+    if (pg) {
+        statement->pg = std::make_unique<PgStatement>(pg, sql);
+        return statement;
+    }
     if (sqlite3 *native = Database::sqliteHandle(db)) {
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v3(native, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
@@ -316,8 +335,13 @@ void evictLeastRecentlyUsed(QHash<QString, std::shared_ptr<CachedStatement>> &st
     for (auto it = statements.begin(); it != statements.end(); ++it)
         if (oldest == statements.end() || it.value()->lastUse < oldest.value()->lastUse)
             oldest = it;
-    if (oldest != statements.end())
-        statements.erase(oldest); // a handle still reading it keeps it alive
+    if (oldest == statements.end())
+        return;
+    if (oldest.value()->inUse)
+        oldest.value()->kept = false; // the handle still reading it releases it
+    else if (oldest.value()->pg)
+        oldest.value()->pg->release();
+    statements.erase(oldest);
 }
 
 } // namespace
@@ -328,22 +352,31 @@ CachedQuery Database::cached(const QString &sql, const QVariantList &params)
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库未连接：") + db.lastError().text());
     ThreadConnection *tc = threadConnections().localData();
+    PGconn *pg = postgresHandle(db);
     std::shared_ptr<CachedStatement> statement;
     const auto it = tc->statements.constFind(sql);
-    if (it == tc->statements.constEnd()) {
-        statement = prepareStatement(db, sql);
+    if (pg && PgStatement::connectionBusy(pg)) {
+        // The driver still reads another result row by row on this connection: only the driver
+        // can run a statement now.
+        statement = prepareStatement(db, sql, nullptr);
+        statement->kept = false;
+    } else if (it == tc->statements.constEnd()) {
+        statement = prepareStatement(db, sql, pg);
         if (tc->statements.size() >= kMaxCachedStatements)
             evictLeastRecentlyUsed(tc->statements);
         tc->statements.insert(sql, statement);
     } else if (it.value()->inUse) {
         // The same text is still being read further out: this call gets a statement of its own.
-        statement = prepareStatement(db, sql);
+        statement = prepareStatement(db, sql, pg);
+        statement->kept = false;
     } else {
         statement = it.value();
     }
     statement->lastUse = ++tc->uses;
     if (statement->native) {
         runNative(*statement, params);
+    } else if (statement->pg) {
+        statement->pg->run(params);
     } else {
         QSqlQuery &q = statement->query;
         bindValues(q, params);
@@ -367,6 +400,10 @@ CachedQuery::~CachedQuery()
         return;
     if (m_statement->native)
         sqlite3_reset(m_statement->native); // ends the read, so no snapshot stays open
+    else if (m_statement->pg && m_statement->kept)
+        m_statement->pg->finish();
+    else if (m_statement->pg)
+        m_statement->pg->release();
     else
         m_statement->query.finish();
     m_statement->rowPending = false;
@@ -376,6 +413,8 @@ CachedQuery::~CachedQuery()
 bool CachedQuery::next()
 {
     sqlite3_stmt *st = m_statement->native;
+    if (m_statement->pg)
+        return m_statement->pg->next();
     if (!st)
         return m_statement->query.next();
     if (m_statement->rowPending) {
@@ -393,6 +432,8 @@ bool CachedQuery::next()
 QVariant CachedQuery::value(int index) const
 {
     sqlite3_stmt *st = m_statement->native;
+    if (m_statement->pg)
+        return m_statement->pg->value(index);
     if (!st)
         return m_statement->query.value(index);
     switch (sqlite3_column_type(st, index)) {
@@ -414,6 +455,8 @@ QVariant CachedQuery::value(int index) const
 int CachedQuery::numRowsAffected() const
 {
     sqlite3_stmt *st = m_statement->native;
+    if (m_statement->pg)
+        return m_statement->pg->rowsAffected();
     return st ? sqlite3_changes(sqlite3_db_handle(st)) : m_statement->query.numRowsAffected();
 }
 

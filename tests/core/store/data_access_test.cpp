@@ -5,6 +5,8 @@
 #include "store/Database.h"
 #include "store/DefaultData.h"
 
+#include <QSqlQuery>
+
 using namespace lhc;
 using lhc::test::DatabaseTest;
 
@@ -120,6 +122,42 @@ TEST_P(DataAccessTest, TransactionRollsBackOnError)
         // no commit: leaving the scope rolls back
     }
     EXPECT_EQ(GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("ID = 'G1'")), 0);
+}
+
+// Kept statements run on the engine's own interface: values must come back as they went in, a
+// question mark inside quotes is text, and a fraction bound to a whole-number column is rounded.
+TEST_P(DataAccessTest, KeptStatementsBindAndReadBackEveryKindOfValue)
+{
+    Database &db = Database::instance();
+    const QString name = QStringLiteral("甲 'x?' \\ \"");
+    db.execCached(QStringLiteral("INSERT INTO xzlb (ID, 姓名, 总额) VALUES (?, ?, ?)"),
+                  {QStringLiteral("K0"), name, 0.1 + 0.2});
+    db.execCached(QStringLiteral("INSERT INTO khlb (级别, 姓名, 额度) VALUES (?, ?, ?)"),
+                  {QStringLiteral("玩家"), name, 2.5});
+    CachedQuery q = db.cached(QStringLiteral("SELECT x.姓名, x.总额, k.额度, 'a?b' FROM xzlb x JOIN khlb k ON k.姓名 = x.姓名 "
+                                             "WHERE x.ID = ?"),
+                              {QStringLiteral("K0")});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), name);
+    EXPECT_EQ(q.value(1).toDouble(), 0.1 + 0.2); // every bit of the double
+    EXPECT_EQ(q.value(2).toDouble(), GetParam() == lhc::test::Backend::Sqlite ? 2.5 : 3.0); // PostgreSQL rounds as for a numeric
+    EXPECT_EQ(q.value(3).toString(), QStringLiteral("a?b"));
+    EXPECT_FALSE(q.next());
+}
+
+TEST_P(DataAccessTest, AFailingKeptStatementSaysWhyAndTheNextCallWorks)
+{
+    Database &db = Database::instance();
+    const QString insert = QStringLiteral("INSERT INTO xzlb (ID, 姓名) VALUES (?, ?)");
+    db.execCached(insert, {QStringLiteral("K1"), QStringLiteral("甲")});
+    try {
+        db.execCached(insert, {QStringLiteral("K1"), QStringLiteral("乙")}); // the identifier is unique
+        ADD_FAILURE() << "a second order with the same identifier was written";
+    } catch (const DbError &e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    db.execCached(insert, {QStringLiteral("K2"), QStringLiteral("乙")});
+    EXPECT_EQ(GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("ID IN ('K1', 'K2')")), 2);
 }
 
 LHC_INSTANTIATE_BACKENDS(DataAccessTest);
