@@ -5,7 +5,6 @@
 #include "app/MsgBox.h"
 #include "entry/BetOrder.h"
 #include "store/DataAccess.h"
-#include "store/Refresh.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -179,7 +178,6 @@ void ReportPanel::post()
     case ReportBatchOutcome::Posted:
         break;
     }
-    SendRefresh();
     Q_EMIT posted();
 }
 
