@@ -50,6 +50,21 @@ QPushButton *button(const char *objectName, const char *caption)
     return b;
 }
 
+// A read-only grid of the preview; its second column takes the width left.
+QTableWidget *previewGrid(const char *objectName, const QStringList &titles)
+{
+    auto *grid = new QTableWidget(0, int(titles.size()));
+    grid->setObjectName(QString::fromLatin1(objectName));
+    grid->setHorizontalHeaderLabels(titles);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setFocusPolicy(Qt::NoFocus);
+    grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    return grid;
+}
+
 } // namespace
 
 Tfrm_QQRec::Tfrm_QQRec(EntryHost host, QWidget *parent)
@@ -145,30 +160,16 @@ QWidget *Tfrm_QQRec::buildText()
     auto *previewBox = new QGroupBox(QStringLiteral("接收预览"));
     previewBox->setObjectName(QStringLiteral("GbPreview"));
     auto *previewColumn = new QVBoxLayout(previewBox);
-    m_strict = new QTableWidget(0, 2);
-    m_strict->setObjectName(QStringLiteral("GridStrict"));
-    m_strict->setHorizontalHeaderLabels({QString(), QStringLiteral("识别为（改：已改写）")});
-    m_strict->verticalHeader()->hide();
-    m_strict->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_strict->setSelectionMode(QAbstractItemView::NoSelection);
-    m_strict->setFocusPolicy(Qt::NoFocus);
+    m_strict = previewGrid("GridStrict", {QString(), QStringLiteral("识别为（改：已改写）")});
     m_strict->setColumnWidth(0, 28);
-    m_strict->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_strict->hide();
-    previewColumn->addWidget(m_strict, 1);
-    m_preview = new QTableWidget(0, 4);
-    m_preview->setObjectName(QStringLiteral("GridPreview"));
-    m_preview->setHorizontalHeaderLabels(
-        {QStringLiteral("类型"), QStringLiteral("项目"), QStringLiteral("每注"), QStringLiteral("总额")});
-    m_preview->verticalHeader()->hide();
-    m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_preview->setSelectionMode(QAbstractItemView::NoSelection);
-    m_preview->setFocusPolicy(Qt::NoFocus);
-    m_preview->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    previewColumn->addWidget(m_strict, 3);
+    m_preview = previewGrid("GridPreview", {QStringLiteral("类型"), QStringLiteral("项目"), QStringLiteral("每注"),
+                                            QStringLiteral("总额")});
     m_preview->setColumnWidth(0, 80);
     m_preview->setColumnWidth(2, 55);
     m_preview->setColumnWidth(3, 65);
-    previewColumn->addWidget(m_preview, 1);
+    previewColumn->addWidget(m_preview, 2);
     m_previewError = new QLabel;
     m_previewError->setObjectName(QStringLiteral("LabPreviewError"));
     m_previewError->setWordWrap(true);
