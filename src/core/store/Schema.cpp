@@ -188,7 +188,8 @@ const QList<TableDef> &schemaTables()
                       {{QStringLiteral("格式名称"), ColumnType::Text},
                        {QStringLiteral("间隔符"), ColumnType::Text},
                        {QStringLiteral("结束符"), ColumnType::Text},
-                       {QStringLiteral("格式举例"), ColumnType::Text}},
+                       {QStringLiteral("格式举例"), ColumnType::Text},
+                       {QStringLiteral("宽松识别"), ColumnType::YesNo}},
                       {}};
         t << TableDef{QStringLiteral("WebSite"),
                       {{QStringLiteral("ID"), ColumnType::AutoNumber},
