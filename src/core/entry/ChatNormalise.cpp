@@ -122,7 +122,9 @@ ChatTextReading NormaliseChatText(const QString &text, QChar separator, QChar te
         } else {
             const bool linked = section == ChatSection::Linked || BeginsWithLinkedKind(half);
             const LineRead read = linked ? ReadLinkedLine(half, chars) : ReadEntryLine(half, section, chars);
-            if (read.ok) {
+            if (read.ok && read.text.isEmpty()) {
+                // control characters alone: as blank as the strict parser finds them
+            } else if (read.ok) {
                 line.reading = read.text;
                 reads.append({linked ? ChatSection::Linked : section, index});
                 // A linked-number line without its header is put under one.

@@ -212,6 +212,16 @@ TEST(NormaliseChatText, EachLineTellsWhatItBecameOrWhyNot)
     EXPECT_TRUE(r.strictLines.isEmpty());
 }
 
+// Control characters count as blanks, as they do for the strict parser: such a line is empty.
+TEST(NormaliseChatText, ALineOfControlCharactersIsBlank)
+{
+    const QString text = QString(3, QChar(0)) + QStringLiteral("\r01=5\n\t\x01");
+    const ChatTextReading r = NormaliseChatText(text);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.strictText(), QStringLiteral("01=5"));
+    EXPECT_TRUE(r.lines[0].reading.isEmpty());
+}
+
 TEST(NormaliseChatText, StrictLinesKnowTheirSourceAndHeader)
 {
     const ChatTextReading r = NormaliseChatText(u8("5号50\n平码 05=50"));
