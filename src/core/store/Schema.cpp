@@ -196,6 +196,12 @@ const QList<TableDef> &schemaTables()
                        {QStringLiteral("DoName"), ColumnType::Text},
                        {QStringLiteral("SzName"), ColumnType::Text}},
                       {}};
+        // Each site's field map, beside WebSite so that the site table keeps its three columns.
+        t << TableDef{QStringLiteral("WebSiteMap"),
+                      {{QStringLiteral("SiteID"), ColumnType::Long},
+                       {QStringLiteral("NumberPattern"), ColumnType::Text},
+                       {QStringLiteral("SubmitSelector"), ColumnType::Text}},
+                      {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_websitemap ON WebSiteMap(SiteID)")}};
 
         const QStringList drawCols = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"),
                                       QStringLiteral("P4"), QStringLiteral("P5"), QStringLiteral("P6"),
