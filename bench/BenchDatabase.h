@@ -3,8 +3,8 @@
 // A throw-away data folder with the program's database open, for the benchmark programs.
 // LHC_BENCH_DB_URL names an empty PostgreSQL database to run on instead of a local file.
 
-#include "app/Connect.h"
 #include "app/Runtime.h"
+#include "store/Connect.h"
 #include "store/Database.h"
 
 #include <QTemporaryDir>

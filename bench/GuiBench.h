@@ -5,11 +5,11 @@
 
 #include "BenchDatabase.h"
 
-#include "app/Connect.h"
 #include "app/MsgBox.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "main/MainWindow.h"
+#include "store/Connect.h"
 #include "store/DefaultData.h"
 
 #include <QApplication>

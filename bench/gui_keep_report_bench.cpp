@@ -3,7 +3,6 @@
 // baseline measured in the same run: reading the two per-number totals the allocation is built
 // from, the least any rebuild must do.
 
-#include "app/Connect.h"
 #include "app/MsgBox.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
@@ -13,6 +12,7 @@
 #include "exposure/ReportBatch.h"
 #include "exposure/Tfrm_Cmsb.h"
 #include "numbers/Groups.h"
+#include "store/Connect.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 #include "store/DefaultData.h"

@@ -1,7 +1,6 @@
 // From a keypress that posts an order to the reloaded figures on the main window, over a
 // period of 100,000 orders.
 
-#include "app/Connect.h"
 #include "app/MsgBox.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
@@ -9,6 +8,7 @@
 #include "entry/PrepareOrder.h"
 #include "main/MainWindow.h"
 #include "numbers/Groups.h"
+#include "store/Connect.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 #include "store/DefaultData.h"

@@ -2,10 +2,10 @@
 // transaction per order) on the same database file, in alternating phases of the same run. The
 // CPU ratio (raw CPU per order / posting CPU per order) is the figure that a loaded machine
 // disturbs least.
-#include "app/Connect.h"
 #include "app/Runtime.h"
 #include "entry/Baote.h"
 #include "entry/Posting.h"
+#include "store/Connect.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 

@@ -3,10 +3,10 @@
 //   refresh_bench                     SQLite in temporary data folders
 //
 // Figures only; nothing is asserted.
-#include "app/Connect.h"
 #include "app/Runtime.h"
 #include "exposure/Refresh.h"
 #include "numbers/Groups.h"
+#include "store/Connect.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 

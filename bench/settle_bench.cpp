@@ -2,10 +2,11 @@
 // 1,000,000 rows, on SQLite or (LHC_BENCH_DB_URL) PostgreSQL. Each size is settled twice: the
 // first settlement writes every row, the second (another draw) only the rows whose outcome
 // changed. Prints wall and CPU seconds and the process's peak memory during the settlement.
-#include "app/Connect.h"
 #include "app/Runtime.h"
+#include "domain/PlayKinds.h"
 #include "numbers/Groups.h"
 #include "settle/Settlement.h"
+#include "store/Connect.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 #include "store/DefaultData.h"
@@ -133,7 +134,7 @@ void fillBase()
                     if (!picked.contains(s))
                         picked << s;
                 }
-                method = ChineseDigit(count) + QStringLiteral("肖");
+                method = signCountKind(count);
                 item = picked.join(QLatin1Char(','));
             }
             ins.add({QStringLiteral("B%1").arg(i), timeText, who % 5 == 0 ? QStringLiteral("上庄") : QStringLiteral("玩家"),

@@ -1,6 +1,6 @@
 // Per-number totals of each view over a period of 100,000 single-number rows.
-#include "app/Connect.h"
 #include "app/Runtime.h"
+#include "store/Connect.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 

@@ -1,7 +1,7 @@
 // Adding one draw to a trend history of 2,000 periods (all four trend tables).
-#include "app/Connect.h"
 #include "app/Runtime.h"
 #include "settle/Trend.h"
+#include "store/Connect.h"
 #include "store/Database.h"
 
 #include <QCoreApplication>

@@ -3,6 +3,7 @@ add_library(lhc_options INTERFACE)
 target_compile_features(lhc_options INTERFACE cxx_std_20)
 target_compile_options(lhc_options INTERFACE -Wall -Wextra)
 target_compile_definitions(lhc_options INTERFACE
+  LHC_VERSION="${PROJECT_VERSION}"
   QT_NO_CAST_FROM_ASCII
   QT_NO_CAST_TO_ASCII
   QT_NO_CAST_FROM_BYTEARRAY

@@ -1,12 +1,12 @@
 #include "Session.h"
 
-#include "app/Connect.h"
 #include "app/OperationLog.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "entry/Posting.h"
 #include "net/UpstreamSender.h"
 #include "store/ChangeNotice.h"
+#include "store/Connect.h"
 #include "store/DataAccess.h"
 #include "store/PeriodData.h"
 #include "store/Refresh.h"

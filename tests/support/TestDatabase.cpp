@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 
-#include "app/Connect.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
+#include "store/Connect.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 

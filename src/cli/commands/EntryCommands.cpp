@@ -2,6 +2,7 @@
 #include "CommandParser.h"
 #include "Vocabulary.h"
 
+#include "domain/PlayKinds.h"
 #include "entry/Combinations.h"
 #include "entry/DigitPairs.h"
 #include "entry/EntryRules.h"
@@ -52,7 +53,7 @@ void orderTable(Invocation &inv)
 int bookOrder(Invocation &inv, const TXzRec &order, qsizetype lines)
 {
     orderTable(inv);
-    const QString method = order.XzType == QStringLiteral("包特") ? QString() : order.XzMethod;
+    const QString method = order.XzType == kTypeBundle ? QString() : order.XzMethod;
     if (inv.isSet(QStringLiteral("dry-run"))) {
         inv.out().row({order.KhName, order.XzType, method, qlonglong(lines), order.XzJe, order.XzZe, OrderSummary(order)});
         inv.status(QStringLiteral("未过帐（--dry-run）。"));

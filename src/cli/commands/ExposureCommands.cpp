@@ -3,6 +3,7 @@
 #include "Vocabulary.h"
 
 #include "app/Settings.h"
+#include "domain/PlayKinds.h"
 #include "exposure/Exposure.h"
 #include "exposure/Risk.h"
 #include "numbers/Groups.h"
@@ -89,11 +90,11 @@ int runCopy(Invocation &inv)
     if (named && !level.isEmpty())
         return inv.usageError(QStringLiteral("姓名和 --level 只能选一种。"));
     const QString kindText = inv.value(QStringLiteral("kind"));
-    const qsizetype kindIndex = kPlayKindNames.indexOf(kindText);
+    const qsizetype kindIndex = playKindNames().indexOf(kindText);
     if (inv.isSet(QStringLiteral("kind")) && kindIndex < 0)
-        return inv.usageError(QStringLiteral("--kind 的值只能是 ") + kPlayKindNames.join(QLatin1Char('|')) +
+        return inv.usageError(QStringLiteral("--kind 的值只能是 ") + playKindNames().join(QLatin1Char('|')) +
                               QStringLiteral("，不是“") + kindText + QStringLiteral("”。"));
-    const auto kind = static_cast<CopyKind>(std::max<qsizetype>(kindIndex, 0));
+    const auto kind = static_cast<PlayKind>(std::max<qsizetype>(kindIndex, 0));
     CopyOutcome outcome;
     if (named) {
         Tkhzl account;
@@ -102,7 +103,7 @@ int runCopy(Invocation &inv)
             return rc;
         outcome = kindIndex < 0 ? CopyAllNameData(inv.arg(0)) : CopyNameData(kind, inv.arg(0));
     } else {
-        if (level.isEmpty() && kind != CopyKind::SanMa)
+        if (level.isEmpty() && kind != PlayKind::Single)
             return inv.usageError(QStringLiteral("吃码只有散码数据：请用 --level 玩家|上庄 复制其它玩法。"));
         outcome = CopyViewData(kind, level.isEmpty() ? kViewKeep : level);
     }
@@ -166,9 +167,9 @@ void copyOldSpellings(Invocation &inv)
         inv.setArgs({target});
         current += QLatin1Char(' ') + target;
     }
-    if (kind < kPlayKindNames.size()) {
-        inv.setOption(QStringLiteral("kind"), kPlayKindNames.at(kind));
-        current += QStringLiteral(" --kind ") + kPlayKindNames.at(kind);
+    if (kind < playKinds().size()) {
+        inv.setOption(QStringLiteral("kind"), playKindName(playKinds().at(kind)));
+        current += QStringLiteral(" --kind ") + playKindName(playKinds().at(kind));
     }
     inv.noteOldSpelling(QStringLiteral("copy ") + oldKinds.at(kind) + QLatin1Char(' ') + target, current);
 }

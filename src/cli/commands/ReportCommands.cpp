@@ -2,7 +2,7 @@
 #include "CommandParser.h"
 
 #include "app/Settings.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 #include "exposure/Allocation.h"
 #include "exposure/AllocationPicks.h"
 #include "exposure/Exposure.h"

@@ -3,6 +3,7 @@
 #include "Vocabulary.h"
 
 #include "app/Amount.h"
+#include "domain/PlayKinds.h"
 #include "entry/BetParser.h"
 #include "entry/ChatImport.h"
 #include "entry/ChatPreview.h"
@@ -65,10 +66,10 @@ int runParse(Invocation &inv)
         inv.out().text(QStringLiteral("标准格式"), parsed.reading.strictText());
     }
     inv.out().table(QStringLiteral("解析"), {QStringLiteral("玩法"), QStringLiteral("内容")});
-    inv.out().row({QStringLiteral("散码"), parsed.single.join(u' ')});
-    inv.out().row({QStringLiteral("包特"), parsed.bundle.join(u' ')});
-    inv.out().row({QStringLiteral("平特"), parsed.anyPosition.join(u' ')});
-    inv.out().row({QStringLiteral("平码"), parsed.linked.join(u' ')});
+    inv.out().row({playKindName(PlayKind::Single), parsed.single.join(u' ')});
+    inv.out().row({playKindName(PlayKind::Bundle), parsed.bundle.join(u' ')});
+    inv.out().row({playKindName(PlayKind::AnyPosition), parsed.anyPosition.join(u' ')});
+    inv.out().row({playKindName(PlayKind::Regular), parsed.linked.join(u' ')});
     return kExitOk;
 }
 

@@ -4,6 +4,14 @@
 
 namespace lhc::cli {
 
+QStringList playKindNames()
+{
+    QStringList names;
+    for (PlayKind kind : playKinds())
+        names << playKindName(kind);
+    return names;
+}
+
 Option levelOption(const QString &help)
 {
     return {{QStringLiteral("level")}, QStringLiteral("玩家|上庄"), help};

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "domain/PlayKinds.h"
 // The words every command uses the same way: the side (--level 玩家|上庄), the play kinds
 // (散码, 包特, 平码, 平特) and the accounts named on the command line.
 
 #include "CommandParser.h"
 
+#include "domain/BetOrder.h"
+#include "domain/PlayKinds.h"
 #include "store/DataAccess.h"
-#include "entry/BetOrder.h"
 
 namespace lhc::cli {
 
-inline const QStringList kPlayKindNames = {QStringLiteral("散码"), QStringLiteral("包特"), QStringLiteral("平码"),
-                                           QStringLiteral("平特")};
+// The play kinds' names in their order, as --kind takes them.
+QStringList playKindNames();
 
 Option levelOption(const QString &help);
 // The --level value ("玩家" or "上庄"), `fallback` when absent. False after a usage error.

@@ -1,9 +1,9 @@
 #include "admin/Accounts.h"
 
 #include "app/Refusal.h"
-#include "entry/BetOrder.h"
-#include "store/DataAccess.h"
+#include "domain/BetOrder.h"
 #include "store/ChangeNotice.h"
+#include "store/DataAccess.h"
 #include "store/Database.h"
 #include "store/DefaultData.h"
 #include "store/Password.h"

@@ -1,8 +1,8 @@
 #include "admin/Odds.h"
 
 #include "app/Refusal.h"
-#include "store/DataAccess.h"
 #include "store/ChangeNotice.h"
+#include "store/DataAccess.h"
 #include "store/Database.h"
 #include "store/DefaultData.h"
 

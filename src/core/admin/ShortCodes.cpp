@@ -1,6 +1,7 @@
 #include "admin/ShortCodes.h"
 
 #include "app/Refusal.h"
+#include "domain/Signs.h"
 #include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
@@ -37,7 +38,7 @@ bool refuseAt(int *refusedIndex, int index, QString *message, const QString &tex
 const QList<ShortCodeGroup> &shortCodeGroups()
 {
     static const QList<ShortCodeGroup> groups = {
-        {QStringLiteral("生肖"), list({"鼠", "牛", "虎", "兔", "龙", "蛇", "马", "羊", "猴", "鸡", "狗", "猪"})},
+        {QStringLiteral("生肖"), zodiacSigns()},
         {QStringLiteral("头数"), numbered("头", 0, 4)},
         {QStringLiteral("尾数"), numbered("尾", 0, 9)},
         {QStringLiteral("波段"), list({"红波", "红单", "红双", "红大", "红小", "绿波", "绿单", "绿双", "绿大", "绿小",

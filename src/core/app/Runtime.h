@@ -1,11 +1,12 @@
 #pragma once
 
-#include "store/Refresh.h"
-
 #include <QMutex>
 #include <QString>
 
 namespace lhc {
+
+// The UDP port of the refresh notice between stations.
+inline constexpr quint16 kRefreshPort = 59237;
 
 // Login types: where the database is.
 enum class LoginType { Local = 1, Shared = 2, PeriodFile = 3 };

@@ -1,6 +1,7 @@
 #include "entry/Baote.h"
 
 #include "app/Amount.h"
+#include "domain/PlayKinds.h"
 #include "numbers/Groups.h"
 #include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
@@ -14,7 +15,6 @@ namespace lhc {
 
 namespace {
 
-const QString kRangeType = QStringLiteral("特段");
 const QString kOtherType = QStringLiteral("其它");
 
 // One row of btdh.
@@ -75,7 +75,7 @@ bool canTie(const QString &type)
 // Distinct numbers in order of first appearance; a number named twice would name its column twice.
 QList<int> coveredNumbers(const QString &type, const QString &items)
 {
-    if (type == kRangeType)
+    if (type == kTypeRange)
         return RangeNumbers(items);
     QList<int> out;
     for (const QString &element : SplitList(GroupNumbers(items))) {
@@ -163,9 +163,9 @@ Tbt CheckBaote(const QString &names)
     r.bt = true;
     r.btxm = names;
     if (category == QStringLiteral("生肖"))
-        r.btlx = ChineseDigit(k) + QStringLiteral("肖");
+        r.btlx = signCountKind(k);
     else if (category == QStringLiteral("尾数"))
-        r.btlx = ChineseDigit(k) + QStringLiteral("尾");
+        r.btlx = tailCountKind(k);
     else
         r.btlx = category;
     return r;
@@ -186,7 +186,7 @@ QList<int> RangeNumbers(const QString &range)
 
 QString BaoteNumbers(const QString &type, const QString &items)
 {
-    if (type != kRangeType)
+    if (type != kTypeRange)
         return GroupNumbers(items);
     QStringList out;
     for (int n : RangeNumbers(items))

@@ -1,7 +1,8 @@
 #include "entry/BetParser.h"
 
+#include "domain/BetOrder.h"
+#include "domain/PlayKinds.h"
 #include "entry/Baote.h"
-#include "entry/BetOrder.h"
 #include "numbers/Groups.h"
 
 #include <QRegularExpression>
@@ -297,13 +298,13 @@ bool Parser::linkedEntry(const QString &entry, QStringList &out)
 // Which section a header line selects; false for a header of no known kind.
 bool headerSection(const QString &line, Section *section)
 {
-    if (line.contains(QStringLiteral("散码")))
+    if (line.contains(playKindName(PlayKind::Single)))
         *section = Section::Single;
-    else if (line.contains(QStringLiteral("包特")))
+    else if (line.contains(playKindName(PlayKind::Bundle)))
         *section = Section::Bundle;
-    else if (line.contains(QStringLiteral("平特")) || line.contains(QStringLiteral("特平")))
+    else if (line.contains(playKindName(PlayKind::AnyPosition)) || line.contains(QStringLiteral("特平")))
         *section = Section::AnyPosition;
-    else if (line.contains(QStringLiteral("平码")))
+    else if (line.contains(playKindName(PlayKind::Regular)))
         *section = Section::Linked;
     else
         return false;

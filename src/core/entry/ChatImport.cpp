@@ -1,5 +1,6 @@
 #include "entry/ChatImport.h"
 
+#include "domain/PlayKinds.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
 
@@ -47,24 +48,24 @@ ChatOrders BuildChatOrders(const QString &name, const QString &text, const ChatF
         return out;
 
     if (!parsed.single.isEmpty()) {
-        TXzRec order = orderFor(name, QStringLiteral("散码"), QStringLiteral("异额"), parsed.single.join(u','), 0);
+        TXzRec order = orderFor(name, kTypeSingle, kMethodEntries, parsed.single.join(u','), 0);
         order.XzZe = SingleNumberTotal(parsed.single);
         out.orders << order;
     }
     for (const QString &entry : std::as_const(parsed.bundle)) {
         const QStringList parts = entry.split(u'|');
-        out.orders << orderFor(name, QStringLiteral("包特"), parts[0], parts[1], RoundAmount(parts[2].toDouble()));
+        out.orders << orderFor(name, kTypeBundle, parts[0], parts[1], RoundAmount(parts[2].toDouble()));
     }
     for (const QString &entry : std::as_const(parsed.anyPosition)) {
         const QStringList parts = entry.split(u'|');
-        out.orders << orderFor(name, QStringLiteral("特平|平特") + parts[0], QStringLiteral("每注"),
+        out.orders << orderFor(name, linkedType(anyPositionKind(parts[0])), kMethodEach,
                                quoted(parts[1]), RoundAmount(parts[2].toDouble()));
     }
     for (const QString &entry : std::as_const(parsed.linked)) {
         const QStringList parts = entry.split(u'|');
         const QString &kind = parts[0];
         const bool total = kTotals.contains(kind);
-        out.orders << orderFor(name, QStringLiteral("特平|") + kind, QStringLiteral("每注"),
+        out.orders << orderFor(name, linkedType(kind), kMethodEach,
                                total ? kind : quoted(parts[1]), RoundAmount(parts.last().toDouble()));
     }
     return out;

@@ -1,5 +1,6 @@
 #include "entry/ChatNormalise.h"
 
+#include "domain/PlayKinds.h"
 #include "entry/ChatLineRules.h"
 
 #include <QRegularExpression>
@@ -23,13 +24,13 @@ QString headerOf(ChatSection section)
 // The section a header line selects, by the strict parser's rule; false for an unknown one.
 bool headerSection(const QString &line, ChatSection *section)
 {
-    if (line.contains(QStringLiteral("散码")))
+    if (line.contains(playKindName(PlayKind::Single)))
         *section = ChatSection::Single;
-    else if (line.contains(QStringLiteral("包特")))
+    else if (line.contains(playKindName(PlayKind::Bundle)))
         *section = ChatSection::Bundle;
-    else if (line.contains(QStringLiteral("平特")) || line.contains(QStringLiteral("特平")))
+    else if (line.contains(playKindName(PlayKind::AnyPosition)) || line.contains(QStringLiteral("特平")))
         *section = ChatSection::AnyPosition;
-    else if (line.contains(QStringLiteral("平码")))
+    else if (line.contains(playKindName(PlayKind::Regular)))
         *section = ChatSection::Linked;
     else
         return false;

@@ -1,6 +1,7 @@
 #include "entry/ChatPreview.h"
 
 #include "app/Amount.h"
+#include "domain/PlayKinds.h"
 #include "store/DataAccess.h"
 
 namespace lhc {
@@ -14,14 +15,14 @@ PreviewRow rowOf(const TXzRec &order)
     items.remove(QLatin1Char('"'));
     row.items = items;
     row.total = formatAmount(order.XzZe);
-    if (order.XzType.startsWith(QStringLiteral("特平|"))) {
-        row.kind = order.XzType.mid(3);
+    if (order.XzType.startsWith(kTypeLinkedPrefix)) {
+        row.kind = order.XzType.mid(kTypeLinkedPrefix.size());
         if (row.items == row.kind)
             row.items.clear(); // a sum type has no items
     } else {
         row.kind = order.XzType + QLatin1Char(' ') + order.XzMethod;
     }
-    if (order.XzMethod != QStringLiteral("异额"))
+    if (order.XzMethod != kMethodEntries)
         row.each = formatAmount(order.XzJe);
     return row;
 }

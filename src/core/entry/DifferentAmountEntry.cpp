@@ -1,6 +1,7 @@
 #include "entry/DifferentAmountEntry.h"
 
 #include "app/Amount.h"
+#include "domain/PlayKinds.h"
 #include "entry/ChatImport.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
@@ -69,7 +70,7 @@ DialogOutcome DifferentAmountSubmit(const QString &name, const QStringList &entr
 {
     if (entries.isEmpty())
         return DialogOutcome::close();
-    return DialogOutcome::post(makeOrder(name, QStringLiteral("散码"), QStringLiteral("异额"),
+    return DialogOutcome::post(makeOrder(name, kTypeSingle, kMethodEntries,
                                          entries.join(QLatin1Char(',')), 0, SingleNumberTotal(entries)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Amount.h"
 #include "app/Settings.h"
+#include "domain/PlayKinds.h"
 #include "entry/Baote.h"
 #include "entry/BetParser.h"
 #include "entry/DigitPairs.h"
@@ -37,7 +38,7 @@ EntryResult single(const TXzRec &order)
 
 QString methodName(EntryButton button)
 {
-    return button == EntryButton::Share ? QStringLiteral("平摊") : QStringLiteral("每注");
+    return button == EntryButton::Share ? kMethodShare : kMethodEach;
 }
 
 const CategoryRow *findCategory(const QString &name)
@@ -137,7 +138,7 @@ EntryResult SelectionOrder(const QString &name, EntryButton button, bool groupMo
     }
     const double amount = RoundAmount(ReadAmount(amountText));
     const double total = button == EntryButton::Share ? amount : RoundAmount(amount * static_cast<double>(count));
-    return single(makeOrder(name, groupMode ? QStringLiteral("分组") : QStringLiteral("散码"), methodName(button), item,
+    return single(makeOrder(name, groupMode ? kTypeGroup : kTypeSingle, methodName(button), item,
                            amount, total));
 }
 
@@ -150,7 +151,7 @@ EntryResult BundleOrder(const QString &name, const QStringList &groups, const QS
     if (auto m = CheckEntryAmount(true, true, amountText, &focus))
         return refuse(m->text, focus);
     const double amount = RoundAmount(ReadAmount(amountText));
-    return single(makeOrder(name, QStringLiteral("包特"), check.btlx, check.btxm, amount, amount));
+    return single(makeOrder(name, kTypeBundle, check.btlx, check.btxm, amount, amount));
 }
 
 TPingte pingteinfo(const QStringList &groups)
@@ -173,13 +174,13 @@ TPingte pingteinfo(const QStringList &groups)
             r.ErrInfo = QStringLiteral("最多只支持平特六肖！");
             return r;
         }
-        r.ptlx = QStringLiteral("平特") + ChineseDigit(count) + QStringLiteral("肖");
+        r.ptlx = anyPositionKind(signCountKind(count));
     } else if (category == QStringLiteral("尾数")) {
         if (count >= 6) {
             r.ErrInfo = QStringLiteral("最多只支持平特五尾！");
             return r;
         }
-        r.ptlx = QStringLiteral("平特") + ChineseDigit(count) + QStringLiteral("尾");
+        r.ptlx = anyPositionKind(tailCountKind(count));
     } else {
         r.ErrInfo = QStringLiteral("无效的平特项目，暂时只支持生肖和尾数平特！");
         return r;
@@ -199,7 +200,7 @@ EntryResult AnyPositionOrder(const QString &name, const QStringList &groups, con
         return refuse(m->text, focus);
     const double amount = RoundAmount(ReadAmount(amountText));
     const QString item = QLatin1Char('"') + check.ptxm + QLatin1Char('"');
-    return single(makeOrder(name, QStringLiteral("特平|") + check.ptlx, QStringLiteral("每注"), item, amount, amount));
+    return single(makeOrder(name, linkedType(check.ptlx), kMethodEach, item, amount, amount));
 }
 
 EntryResult CombinedBundleOrders(const QString &name, const QStringList &groups, const QString &amountText)
@@ -225,7 +226,7 @@ EntryResult CombinedBundleOrders(const QString &name, const QStringList &groups,
     // be stored, shown and charged once per order.
     EntryResult r;
     for (const auto &[type, item] : items)
-        r.orders << makeOrder(name, QStringLiteral("包特"), type, item, amount, amount);
+        r.orders << makeOrder(name, kTypeBundle, type, item, amount, amount);
     return r;
 }
 
@@ -252,7 +253,7 @@ EntryResult CombinedAnyPositionOrders(const QString &name, const QStringList &gr
     }
     EntryResult r;
     for (const auto &[kind, item] : items)
-        r.orders << makeOrder(name, QStringLiteral("特平|") + kind, QStringLiteral("每注"), item, amount, amount);
+        r.orders << makeOrder(name, linkedType(kind), kMethodEach, item, amount, amount);
     return r;
 }
 
@@ -316,7 +317,7 @@ EntryResult NumberBoxOrder(const QString &name, const QString &number, const QSt
     if (difference == 0)
         return {};
     const int n = numberOf(number.right(2));
-    return single(makeOrder(name, QStringLiteral("散码"), QStringLiteral("每注"), numberText(n), difference, difference));
+    return single(makeOrder(name, kTypeSingle, kMethodEach, numberText(n), difference, difference));
 }
 
 QString GroupOfCode(const QString &code)
@@ -380,7 +381,7 @@ EntryResult QuickInputOrder(const QString &name, const QString &text, bool plusK
                 return refuse(QStringLiteral("您没有设置该代码：") + p + QStringLiteral(" 的对应分组。"));
             items << group;
         }
-        type = QStringLiteral("散码");
+        type = kTypeSingle;
         item = items.join(QLatin1Char(','));
     } else {
         const QString code = s.left(2);
@@ -391,19 +392,19 @@ EntryResult QuickInputOrder(const QString &name, const QString &text, bool plusK
         if (auto m = checkQuickAmount(s.mid(2), &amount))
             return *m;
         if (n >= 1 && n <= 49) {
-            type = QStringLiteral("散码");
+            type = kTypeSingle;
             item = numberText(n);
         } else {
             const QString group = GroupOfCode(code);
             if (group.isEmpty())
                 return refuse(QStringLiteral("您没有设置该代码：") + code + QStringLiteral(" 的对应分组。"));
-            type = QStringLiteral("分组");
+            type = kTypeGroup;
             item = group;
         }
     }
     const bool share = enterSet == 1 ? !plusKey : plusKey;
     const qint64 total = share ? amount : amount * GetListCount(GroupNumbers(item));
-    return single(makeOrder(name, type, share ? QStringLiteral("平摊") : QStringLiteral("每注"), item,
+    return single(makeOrder(name, type, share ? kMethodShare : kMethodEach, item,
                            static_cast<double>(amount), static_cast<double>(total)));
 }
 

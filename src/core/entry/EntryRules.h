@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 
 #include <QList>
 #include <QString>

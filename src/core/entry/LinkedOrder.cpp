@@ -1,5 +1,6 @@
 #include "entry/LinkedOrder.h"
 
+#include "domain/PlayKinds.h"
 #include "store/DataAccess.h"
 
 namespace lhc {
@@ -15,13 +16,13 @@ DialogOutcome LinkedSubmit(const QString &name, const PlayType &type, const Comb
     if (amount == 0)
         return DialogOutcome::refuse(QStringLiteral("请输入下注金额"), kLinkedAmountBox, MsgIcon::Warning);
 
-    const QString orderType = QStringLiteral("特平|") + type.caption;
+    const QString orderType = linkedType(type.caption);
     if (type.isSum())
-        return DialogOutcome::post(makeOrder(name, orderType, QStringLiteral("每注"), QString(), amount, amount));
+        return DialogOutcome::post(makeOrder(name, orderType, kMethodEach, QString(), amount, amount));
     const double n = double(combinations.size());
     const double each = share ? RoundAmount(amount / n) : amount;
     const double total = share ? amount : RoundAmount(amount * n);
-    return DialogOutcome::post(makeOrder(name, orderType, share ? QStringLiteral("平摊") : QStringLiteral("每注"),
+    return DialogOutcome::post(makeOrder(name, orderType, share ? kMethodShare : kMethodEach,
                                          combinations.itemsText(), each, total));
 }
 

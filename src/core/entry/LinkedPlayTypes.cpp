@@ -1,6 +1,7 @@
 #include "entry/LinkedPlayTypes.h"
 
 #include "app/Refusal.h"
+#include "domain/PlayKinds.h"
 #include "numbers/Groups.h"
 
 namespace lhc {
@@ -39,12 +40,12 @@ QList<PlayType> buildTable()
     t << PlayType{QStringLiteral("平特一肖"), 1, ItemKind::Animals,
                   QStringLiteral("选1个生肖,那么平码6个和特码1个,也就是7个号码中有开出这个生肖的号码都算中奖。")};
     for (int n = 2; n <= 6; ++n)
-        t << PlayType{QStringLiteral("平特") + ChineseDigit(n) + QStringLiteral("肖"), n, ItemKind::Animals,
+        t << PlayType{anyPositionKind(signCountKind(n)), n, ItemKind::Animals,
                       QStringLiteral("选%1个生肖,那么平码6个和特码1个,也就是7个号码中都有这%1个生肖就中奖。").arg(n)};
     t << PlayType{QStringLiteral("平特一尾"), 1, ItemKind::Tails,
                   QStringLiteral("选1个尾数,那么平码6个和特码1个,也就是7个号码中有开出这个尾数的都算中奖。")};
     for (int n = 2; n <= 5; ++n)
-        t << PlayType{QStringLiteral("平特") + ChineseDigit(n) + QStringLiteral("尾"), n, ItemKind::Tails,
+        t << PlayType{anyPositionKind(tailCountKind(n)), n, ItemKind::Tails,
                       QStringLiteral("选%1个尾数,那么平码6个和特码1个,也就是7个号码中都有这%1个尾数就中奖。").arg(n)};
     return t;
 }

@@ -1,7 +1,7 @@
 #include "entry/OrderDeletion.h"
 
 #include "app/Amount.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 #include "entry/Posting.h"
 #include "store/ChangeNotice.h"
 #include "store/Database.h"

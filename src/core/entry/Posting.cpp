@@ -2,9 +2,10 @@
 
 #include "app/Amount.h"
 #include "app/Settings.h"
+#include "app/Sink.h"
+#include "domain/PlayKinds.h"
 #include "entry/Baote.h"
 #include "entry/PlmRows.h"
-#include "app/Sink.h"
 #include "numbers/Groups.h"
 #include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
@@ -16,13 +17,6 @@ namespace lhc {
 
 namespace {
 
-const QString kTypeSingle = QStringLiteral("散码");
-const QString kTypeGroup = QStringLiteral("分组");
-const QString kTypeRange = QStringLiteral("特段");
-const QString kTypeBundle = QStringLiteral("包特");
-const QString kTypeAnyPrefix = QStringLiteral("特平");
-const QString kMethodEach = QStringLiteral("每注");
-const QString kMethodEntries = QStringLiteral("异额");
 constexpr qsizetype kLongestSummaryItems = 120;
 
 Sink<const QString &> g_logSink;
@@ -176,7 +170,7 @@ QString OrderSummary(const TXzRec &order)
 {
     const QString a = formatAmount(order.XzJe);
     const QString &type = order.XzType;
-    if (type == kTypeSingle || type == kTypeGroup || type == kTypeRange) {
+    if (isSingleNumberType(type)) {
         if (order.XzMethod == kMethodEntries)
             return order.XzItem;
         if (order.XzMethod == kMethodEach)
@@ -232,12 +226,12 @@ OrderRows BuildOrderRows(const TXzRec &order)
 {
     OrderRows rows;
     const QString &type = order.XzType;
-    if (type == kTypeSingle || type == kTypeGroup || type == kTypeRange) {
+    if (isSingleNumberType(type)) {
         rows.single = singleNumberSpread(order, &rows.error);
     } else if (type == kTypeBundle) {
         rows.bundle = OrderRows::Line{order.XzMethod, order.XzItem, BaoteNumbers(order.XzMethod, order.XzItem),
                                       order.XzJe};
-    } else if (type.startsWith(kTypeAnyPrefix)) {
+    } else if (type.startsWith(kTypeLinkedPrefix)) {
         const QString kind = GetListItem(type, 2, QLatin1Char('|'));
         if (IsTotalKind(kind)) {
             rows.items << OrderRows::Line{kind, QString(), QString(), order.XzJe};

@@ -1,6 +1,7 @@
 #include "entry/RangeEntry.h"
 
 #include "app/Amount.h"
+#include "domain/PlayKinds.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
 
@@ -58,13 +59,13 @@ DialogOutcome RangeSubmit(const QString &name, const QString &startText, const Q
 
     if (button == RangeButton::Bundle)
         return DialogOutcome::post(
-            makeOrder(name, QStringLiteral("包特"), QStringLiteral("特段"), item, amount, amount));
+            makeOrder(name, kTypeBundle, kTypeRange, item, amount, amount));
     const bool share = button == RangeButton::Share;
     if (!isPostingMode(mode)) {
         const double value = share ? roundDecimal(amount / count, 2) : amount;
         return DialogOutcome::handBack(item + QLatin1Char('|') + formatAmount(value));
     }
-    return DialogOutcome::post(makeOrder(name, QStringLiteral("特段"), share ? QStringLiteral("平摊") : QStringLiteral("每注"),
+    return DialogOutcome::post(makeOrder(name, kTypeRange, share ? kMethodShare : kMethodEach,
                                          item, amount, share ? amount : RoundAmount(amount * count)));
 }
 

@@ -1,6 +1,7 @@
 #include "entry/SameAmountEntry.h"
 
 #include "app/Amount.h"
+#include "domain/PlayKinds.h"
 #include "entry/DigitPairs.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
@@ -51,7 +52,7 @@ DialogOutcome SameAmountSubmit(const QString &name, const QString &numbersText, 
     // A group entry stakes the amount on each of its numbers, so 每注 counts numbers, not entries.
     const int stakes = GetListCount(GroupNumbers(items));
     const double total = share ? amount : RoundAmount(amount * stakes);
-    return DialogOutcome::post(makeOrder(name, QStringLiteral("散码"), share ? QStringLiteral("平摊") : QStringLiteral("每注"),
+    return DialogOutcome::post(makeOrder(name, kTypeSingle, share ? kMethodShare : kMethodEach,
                                          items, amount, total));
 }
 

@@ -92,7 +92,7 @@ void Allocation::LoadData()
     QString summary;
     const bool trbt = Settings::instance().flag(Key::TRBT);
     GetSmhz(QStringLiteral("包特选项"), QString(), clients, summary);
-    GetSmhz(QStringLiteral("上庄"), QString(), trbt, dealers, summary);
+    GetSmhz(kViewDealer, QString(), trbt, dealers, summary);
     if (trbt)
         withoutReportedBundleSpreads(dealers);
     load(clients, dealers);

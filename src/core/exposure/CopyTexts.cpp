@@ -1,7 +1,7 @@
 #include "exposure/CopyTexts.h"
 
 #include "app/Amount.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 #include "exposure/Exposure.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
@@ -87,31 +87,16 @@ CopyText finish(const QString &heading, const QString &entriesText, const QStrin
     return c;
 }
 
-QString kindWord(CopyKind kind)
+CopyText runCopy(PlayKind kind, const QString &copyType, const QString &name)
 {
     switch (kind) {
-    case CopyKind::SanMa:
-        return QStringLiteral("散码");
-    case CopyKind::BaoTe:
-        return QStringLiteral("包特");
-    case CopyKind::PingMa:
-        return QStringLiteral("平码");
-    case CopyKind::PingTe:
-        return QStringLiteral("平特");
-    }
-    return {};
-}
-
-CopyText runCopy(CopyKind kind, const QString &copyType, const QString &name)
-{
-    switch (kind) {
-    case CopyKind::SanMa:
+    case PlayKind::Single:
         return CopySmStr(copyType, name);
-    case CopyKind::BaoTe:
+    case PlayKind::Bundle:
         return CopyBtStr(copyType, name);
-    case CopyKind::PingMa:
+    case PlayKind::Regular:
         return CopyPmStr(copyType, name);
-    case CopyKind::PingTe:
+    case PlayKind::AnyPosition:
         return CopyPtStr(copyType, name);
     }
     return {};
@@ -207,16 +192,16 @@ QString clipboardText(const CopyText &copy)
     return copy.text + QStringLiteral("\r\n") + kCopySeparator + QStringLiteral("\r\n") + copy.summary;
 }
 
-CopyOutcome CopyNameData(CopyKind kind, const QString &name)
+CopyOutcome CopyNameData(PlayKind kind, const QString &name)
 {
-    const CopyText c = runCopy(kind, kind == CopyKind::SanMa ? kViewSingle : kSingleName, name);
+    const CopyText c = runCopy(kind, kind == PlayKind::Single ? kViewSingle : kSingleName, name);
     CopyOutcome o;
     o.copied = !c.isEmpty();
     if (o.copied) {
         o.clipboard = clipboardText(c);
-        o.message = QStringLiteral("已将 ") + name + QStringLiteral(" 的") + kindWord(kind) + QStringLiteral("数据复制到剪贴板。");
+        o.message = QStringLiteral("已将 ") + name + QStringLiteral(" 的") + playKindName(kind) + QStringLiteral("数据复制到剪贴板。");
     } else {
-        o.message = QStringLiteral("没有 ") + name + QStringLiteral(" 的") + kindWord(kind) + QStringLiteral("数据可供复制。");
+        o.message = QStringLiteral("没有 ") + name + QStringLiteral(" 的") + playKindName(kind) + QStringLiteral("数据可供复制。");
     }
     return o;
 }
@@ -225,8 +210,8 @@ CopyOutcome CopyAllNameData(const QString &name)
 {
     QStringList texts, summaries;
     double total = 0;
-    for (CopyKind kind : {CopyKind::SanMa, CopyKind::BaoTe, CopyKind::PingMa, CopyKind::PingTe}) {
-        const CopyText c = runCopy(kind, kind == CopyKind::SanMa ? kViewSingle : kSingleName, name);
+    for (PlayKind kind : {PlayKind::Single, PlayKind::Bundle, PlayKind::Regular, PlayKind::AnyPosition}) {
+        const CopyText c = runCopy(kind, kind == PlayKind::Single ? kViewSingle : kSingleName, name);
         if (c.isEmpty())
             continue;
         texts << c.text.trimmed();
@@ -248,7 +233,7 @@ CopyOutcome CopyAllNameData(const QString &name)
     return o;
 }
 
-CopyOutcome CopyViewData(CopyKind kind, const QString &viewOrLevel)
+CopyOutcome CopyViewData(PlayKind kind, const QString &viewOrLevel)
 {
     // The summary menu copies whole views or levels, never one name's rows.
     const bool nameType = viewOrLevel == kViewSingle || viewOrLevel == kSingleName;

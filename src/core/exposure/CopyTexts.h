@@ -2,6 +2,8 @@
 
 // Report texts of a name's or a level's bets, as the copy links put them on the clipboard.
 
+#include "domain/PlayKinds.h"
+
 #include <QString>
 
 namespace lhc {
@@ -27,8 +29,6 @@ CopyText CopyPtStr(const QString &copyType, const QString &hzName);
 
 inline const QString kCopySeparator = QStringLiteral("------------------------");
 
-enum class CopyKind { SanMa, BaoTe, PingMa, PingTe }; // 散码, 包特, 平码, 平特
-
 // What a copy menu entry puts on the clipboard and tells the operator.
 struct CopyOutcome {
     bool copied = false; // true: put `clipboard` on the clipboard, show `message` with the
@@ -44,10 +44,10 @@ QString clipboardText(const CopyText &copy);
 
 // The entries of the name's menu: one kind of the name's bets (散码数据, 包特数据, 平码数据,
 // 平特数据), or all four (所有数据).
-CopyOutcome CopyNameData(CopyKind kind, const QString &name);
+CopyOutcome CopyNameData(PlayKind kind, const QString &name);
 CopyOutcome CopyAllNameData(const QString &name);
 // The entries of the summary menu: for 散码 the view "吃码", "玩家" or "上庄"; for the other
 // kinds the level "玩家" or "上庄".
-CopyOutcome CopyViewData(CopyKind kind, const QString &viewOrLevel);
+CopyOutcome CopyViewData(PlayKind kind, const QString &viewOrLevel);
 
 } // namespace lhc

@@ -2,7 +2,7 @@
 
 #include "app/Amount.h"
 #include "app/Settings.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"

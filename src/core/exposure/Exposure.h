@@ -5,6 +5,7 @@
 
 #include "exposure/CopyTexts.h"
 #include "exposure/FigureColour.h"
+#include "store/DataAccess.h"
 
 #include <QHash>
 #include <QList>
@@ -16,14 +17,7 @@
 
 namespace lhc {
 
-// The views of the per-number figures (GetSmhz).
-inline const QString kViewSingle = QStringLiteral("散码");       // one name's own lines
-inline const QString kViewKeep = QStringLiteral("吃码");         // client stake less dealer stake
-inline const QString kViewClient = QStringLiteral("玩家");       // every client line
-inline const QString kViewDealer = QStringLiteral("上庄");       // every dealer line
-inline const QString kViewBaoteOption = QStringLiteral("包特选项"); // client lines, spreads only when counted in
-
-// Whether `view` is one of the five views above.
+// Whether `view` is one of the five views of GetSmhz (kViewSingle … in store/DataAccess.h).
 bool isNumberView(const QString &view);
 // Whether `view` is one of the three keep-summary views ("吃码", "玩家", "上庄").
 bool isKeepView(const QString &view);

@@ -19,9 +19,9 @@ struct RefreshRequest {
     SummaryPage summaryPage = SummaryPage::SanMa;
     QString keepView = kViewKeep; // "吃码", "玩家" or "上庄"
     bool trbt = true;             // "摊入包特"
-    QString baoteLevel = QStringLiteral("玩家"); // RdgBt
+    QString baoteLevel = kLevelClient; // RdgBt
     ItemMode baoteMode = ItemMode::AllRows;       // RdgBtHzfs
-    QString plmLevel = QStringLiteral("玩家");   // RdgPm
+    QString plmLevel = kLevelClient;   // RdgPm
     ItemMode plmMode = ItemMode::AllRows;         // RdgPmHzfs
 };
 

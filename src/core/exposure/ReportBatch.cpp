@@ -6,10 +6,10 @@
 #include "entry/BetParser.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
+#include "numbers/Groups.h"
 #include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
-#include "numbers/Groups.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -91,13 +91,13 @@ void stamp(const QString &table, const QString &condition, const QStringList &id
 QString ReportText::heading() const
 {
     switch (kind) {
-    case ReportKind::Single:
+    case PlayKind::Single:
         return QStringLiteral("上报散码数据:");
-    case ReportKind::Bundle:
+    case PlayKind::Bundle:
         return QStringLiteral("上报包特数据:");
-    case ReportKind::Regular:
+    case PlayKind::Regular:
         return QStringLiteral("上报平码数据:");
-    case ReportKind::AnyPosition:
+    case PlayKind::AnyPosition:
         return QStringLiteral("上报特平数据:");
     }
     return {};
@@ -132,16 +132,16 @@ QString ReportText::summary() const
         return {};
     QString label;
     switch (kind) {
-    case ReportKind::Single:
+    case PlayKind::Single:
         label = QStringLiteral("散码个数:");
         break;
-    case ReportKind::Bundle:
+    case PlayKind::Bundle:
         label = QStringLiteral("包特注数:");
         break;
-    case ReportKind::Regular:
+    case PlayKind::Regular:
         label = QStringLiteral("平码注数:");
         break;
-    case ReportKind::AnyPosition:
+    case PlayKind::AnyPosition:
         label = QStringLiteral("平特注数:");
         break;
     }
@@ -157,16 +157,16 @@ QString ReportTexts::memo() const
     return parts.join(kCrLf);
 }
 
-bool ReportKinds::includes(ReportKind kind) const
+bool ReportKinds::includes(PlayKind kind) const
 {
     switch (kind) {
-    case ReportKind::Single:
+    case PlayKind::Single:
         return single;
-    case ReportKind::Bundle:
+    case PlayKind::Bundle:
         return bundle;
-    case ReportKind::Regular:
+    case PlayKind::Regular:
         return regular;
-    case ReportKind::AnyPosition:
+    case PlayKind::AnyPosition:
         return anyPosition;
     }
     return false;
@@ -175,20 +175,24 @@ bool ReportKinds::includes(ReportKind kind) const
 bool ReportKinds::parse(const QString &text, ReportKinds *kinds)
 {
     ReportKinds k{false, false, false, false};
-    for (QString word : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        word = word.trimmed();
-        if (word.endsWith(QStringLiteral("数据")))
-            word.chop(2);
-        if (word == QStringLiteral("散码"))
-            k.single = true;
-        else if (word == QStringLiteral("包特"))
-            k.bundle = true;
-        else if (word == QStringLiteral("平码"))
-            k.regular = true;
-        else if (word == QStringLiteral("平特"))
-            k.anyPosition = true;
-        else
+    for (const QString &word : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const std::optional<PlayKind> kind = playKindNamed(word.trimmed());
+        if (!kind)
             return false;
+        switch (*kind) {
+        case PlayKind::Single:
+            k.single = true;
+            break;
+        case PlayKind::Bundle:
+            k.bundle = true;
+            break;
+        case PlayKind::Regular:
+            k.regular = true;
+            break;
+        case PlayKind::AnyPosition:
+            k.anyPosition = true;
+            break;
+        }
     }
     *kinds = k;
     return true;
@@ -196,7 +200,7 @@ bool ReportKinds::parse(const QString &text, ReportKinds *kinds)
 
 ReportText LoadSmsj(const QList<AllocRow> &rowsInOrder)
 {
-    ReportText t{ReportKind::Single, {}, {}};
+    ReportText t{PlayKind::Single, {}, {}};
     for (const AllocRow &r : rowsInOrder)
         if (r.report != 0)
             t.entries.append({r.numberText() + QLatin1Char('=') + QString::number(r.report), QString(), r.numberText(),
@@ -206,7 +210,7 @@ ReportText LoadSmsj(const QList<AllocRow> &rowsInOrder)
 
 ReportText LoadBtsj(bool withRowIds)
 {
-    ReportText t{ReportKind::Bundle, {}, withRowIds ? orderIds(QStringLiteral("BaoTe"), kOpenBundle) : QStringList()};
+    ReportText t{PlayKind::Bundle, {}, withRowIds ? orderIds(QStringLiteral("BaoTe"), kOpenBundle) : QStringList()};
     for (const Group &g : groupedRows(QStringLiteral("BaoTe"), kOpenBundle)) {
         const QString method = g.method.trimmed();
         const QString items = withoutCommas(g.item) + QLatin1Char('=') + formatAmount(g.amount);
@@ -217,7 +221,7 @@ ReportText LoadBtsj(bool withRowIds)
 
 ReportText LoadPmsj(bool withRowIds)
 {
-    ReportText t{ReportKind::Regular, {}, withRowIds ? orderIds(QStringLiteral("Plm"), kOpenRegular) : QStringList()};
+    ReportText t{PlayKind::Regular, {}, withRowIds ? orderIds(QStringLiteral("Plm"), kOpenRegular) : QStringList()};
     for (const Group &g : groupedRows(QStringLiteral("Plm"), kOpenRegular)) {
         const QString items = QString(g.item).replace(QLatin1Char(','), QLatin1Char(' '));
         const QString amount = QLatin1Char('=') + formatAmount(g.amount);
@@ -230,7 +234,7 @@ ReportText LoadPmsj(bool withRowIds)
 
 ReportText LoadPtsj(bool withRowIds)
 {
-    ReportText t{ReportKind::AnyPosition, {}, withRowIds ? orderIds(QStringLiteral("Plm"), kOpenAnyPosition) : QStringList()};
+    ReportText t{PlayKind::AnyPosition, {}, withRowIds ? orderIds(QStringLiteral("Plm"), kOpenAnyPosition) : QStringList()};
     for (const Group &g : groupedRows(QStringLiteral("Plm"), kOpenAnyPosition)) {
         const QString prefix = g.method.right(2);
         t.entries.append({prefix + withoutCommas(g.item) + QLatin1Char('=') + formatAmount(g.amount), prefix, g.item,
@@ -259,11 +263,7 @@ QChar reportCopySeparator()
 
 CopyOutcome copyReportText(const ReportText &text, QChar separator)
 {
-    static const QHash<int, QString> names = {{int(ReportKind::Single), QStringLiteral("散码")},
-                                              {int(ReportKind::Bundle), QStringLiteral("包特")},
-                                              {int(ReportKind::Regular), QStringLiteral("平码")},
-                                              {int(ReportKind::AnyPosition), QStringLiteral("平特")}};
-    const QString name = names.value(int(text.kind));
+    const QString name = playKindName(text.kind);
     CopyOutcome out;
     if (text.isEmpty()) {
         out.message = QStringLiteral("没有") + name + QStringLiteral("数据可复制。");
@@ -341,25 +341,25 @@ QList<TXzRec> ordersFromParsedReport(const ParsedReport &parsed, const QString &
         else
             total += RoundAmount(amount * GetListCount(GroupNumbers(key)));
     }
-    TXzRec single = reportOrder(QStringLiteral("散码"), QStringLiteral("异额"), parsed.single.join(QLatin1Char(',')),
+    TXzRec single = reportOrder(kTypeSingle, kMethodEntries, parsed.single.join(QLatin1Char(',')),
                                 0, sbdh);
     single.XzZe = RoundAmount(total);
     orders << single;
 
     auto field = [](const QString &entry, int i) { return entry.section(QLatin1Char('|'), i, i); };
     for (const QString &e : parsed.bundle)
-        orders << reportOrder(QStringLiteral("包特"), field(e, 0), field(e, 1), RoundAmount(field(e, 2).toDouble()),
+        orders << reportOrder(kTypeBundle, field(e, 0), field(e, 1), RoundAmount(field(e, 2).toDouble()),
                               sbdh);
     for (const QString &e : parsed.anyPosition)
-        orders << reportOrder(QStringLiteral("特平|平特") + field(e, 0), QStringLiteral("每注"), quoted(field(e, 1)),
+        orders << reportOrder(linkedType(anyPositionKind(field(e, 0))), kMethodEach, quoted(field(e, 1)),
                               RoundAmount(field(e, 2).toDouble()), sbdh);
     for (const QString &e : parsed.linked) {
         const QString kind = field(e, 0);
         if (kTotals.split(QLatin1Char(',')).contains(kind))
-            orders << reportOrder(QStringLiteral("特平|") + kind, QStringLiteral("每注"), kind,
+            orders << reportOrder(linkedType(kind), kMethodEach, kind,
                                   RoundAmount(field(e, 1).toDouble()), sbdh);
         else
-            orders << reportOrder(QStringLiteral("特平|") + kind, QStringLiteral("每注"), quoted(field(e, 1)),
+            orders << reportOrder(linkedType(kind), kMethodEach, quoted(field(e, 1)),
                                   RoundAmount(field(e, 2).toDouble()), sbdh);
     }
     return orders;

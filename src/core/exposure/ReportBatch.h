@@ -1,8 +1,8 @@
 #pragma once
 
-#include "entry/BetOrder.h"
-#include "exposure/CopyTexts.h"
+#include "domain/BetOrder.h"
 #include "exposure/Allocation.h"
+#include "exposure/CopyTexts.h"
 
 #include <QList>
 #include <QString>
@@ -11,8 +11,6 @@
 #include <functional>
 
 namespace lhc {
-
-enum class ReportKind { Single, Bundle, Regular, AnyPosition };
 
 // One item of a report text and what it posts.
 struct ReportEntry {
@@ -24,7 +22,7 @@ struct ReportEntry {
 
 // One report text with its items and the order identifiers of the client rows it covers.
 struct ReportText {
-    ReportKind kind = ReportKind::Single;
+    PlayKind kind = PlayKind::Single;
     QList<ReportEntry> entries;
     QStringList rowIds; // read only for a posting
 
@@ -41,10 +39,10 @@ struct ReportText {
 
 // The four texts in their order: single-number, bundle-special, regular, any-position.
 struct ReportTexts {
-    ReportText single{ReportKind::Single, {}, {}};
-    ReportText bundle{ReportKind::Bundle, {}, {}};
-    ReportText regular{ReportKind::Regular, {}, {}};
-    ReportText anyPosition{ReportKind::AnyPosition, {}, {}};
+    ReportText single{PlayKind::Single, {}, {}};
+    ReportText bundle{PlayKind::Bundle, {}, {}};
+    ReportText regular{PlayKind::Regular, {}, {}};
+    ReportText anyPosition{PlayKind::AnyPosition, {}, {}};
     QStringList spreadBundleIds; // client bundle-special orders spread into single numbers, not yet reported
 
     QList<const ReportText *> all() const { return {&single, &bundle, &regular, &anyPosition}; }
@@ -58,7 +56,7 @@ struct ReportKinds {
     bool bundle = false;
     bool regular = false;
     bool anyPosition = false;
-    bool includes(ReportKind kind) const;
+    bool includes(PlayKind kind) const;
     static ReportKinds everything() { return {true, true, true, true}; }
     // Parses "散码,包特,平码,平特" (also the captions "散码数据" …); false on an unknown word.
     static bool parse(const QString &text, ReportKinds *kinds);

@@ -3,6 +3,7 @@
 #include "app/Amount.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
+#include "domain/PlayKinds.h"
 #include "entry/Posting.h"
 #include "net/OrderCheck.h"
 #include "store/DataAccess.h"
@@ -59,13 +60,12 @@ Permission permissionOf(const QString &client, const NetOrder &r)
             p.label = label;
         return p.rowFound;
     };
-    if (r.XzType == QStringLiteral("包特")) {
+    if (r.XzType == kTypeBundle) {
         if (!lookup(r.XzItem, r.XzItem + kBundleLabel))
             lookup(r.XzMethod, r.XzMethod + kBundleLabel);
-    } else if (r.XzType == QStringLiteral("散码") || r.XzType == QStringLiteral("分组") ||
-               r.XzType == QStringLiteral("特段")) {
-        lookup(QStringLiteral("特码"), QStringLiteral("散码"));
-    } else if (r.XzType.startsWith(QStringLiteral("特平"))) {
+    } else if (isSingleNumberType(r.XzType)) {
+        lookup(QStringLiteral("特码"), kTypeSingle);
+    } else if (r.XzType.startsWith(kTypeLinkedPrefix)) {
         // The play type is the kind after "特平|", as the odds of any-position bets are kept.
         const QString kind = r.XzType.section(QLatin1Char('|'), 1, 1);
         if (!kind.isEmpty())

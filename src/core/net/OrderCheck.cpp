@@ -2,6 +2,7 @@
 
 #include "app/Amount.h"
 #include "app/Settings.h"
+#include "domain/PlayKinds.h"
 #include "entry/BetParser.h"
 #include "entry/Posting.h"
 #include "numbers/Groups.h"
@@ -14,13 +15,9 @@ namespace lhc {
 
 namespace {
 
-const QString kEach = QStringLiteral("每注");
-const QString kShare = QStringLiteral("平摊");
-const QString kEntries = QStringLiteral("异额");
-
 bool isBundleType(const QString &method)
 {
-    if (method == QStringLiteral("特段"))
+    if (method == kTypeRange)
         return true;
     for (const CategoryRow &c : categoryTable()) {
         if (c.mostItems == 0)
@@ -30,9 +27,8 @@ bool isBundleType(const QString &method)
         if (!counted && method == c.name)
             return true;
         if (counted) {
-            const QString unit = c.name == QStringLiteral("生肖") ? QStringLiteral("肖") : QStringLiteral("尾");
             for (int k = 1; k <= c.mostItems; ++k)
-                if (method == ChineseDigit(k) + unit)
+                if (method == (c.name == QStringLiteral("生肖") ? signCountKind(k) : tailCountKind(k)))
                     return true;
         }
     }
@@ -45,8 +41,7 @@ bool isAnyPositionKind(const QString &kind)
     if (LinkedKindSize(kind) > 0 || IsTotalKind(kind))
         return true;
     for (int k = 1; k <= 6; ++k)
-        if (kind == QStringLiteral("平特") + ChineseDigit(k) + QStringLiteral("肖") ||
-            (k <= 5 && kind == QStringLiteral("平特") + ChineseDigit(k) + QStringLiteral("尾")))
+        if (kind == anyPositionKind(signCountKind(k)) || (k <= 5 && kind == anyPositionKind(tailCountKind(k))))
             return true;
     return false;
 }
@@ -55,14 +50,14 @@ bool knownKind(const TXzRec &order)
 {
     const QString &type = order.XzType;
     const QString &method = order.XzMethod;
-    if (type == QStringLiteral("散码"))
-        return method == kEach || method == kShare || method == kEntries;
-    if (type == QStringLiteral("分组") || type == QStringLiteral("特段"))
-        return method == kEach || method == kShare;
-    if (type == QStringLiteral("包特"))
+    if (type == kTypeSingle)
+        return method == kMethodEach || method == kMethodShare || method == kMethodEntries;
+    if (type == kTypeGroup || type == kTypeRange)
+        return method == kMethodEach || method == kMethodShare;
+    if (type == kTypeBundle)
         return isBundleType(method);
-    if (type.startsWith(QStringLiteral("特平|")) && type.count(QLatin1Char('|')) == 1)
-        return isAnyPositionKind(type.section(QLatin1Char('|'), 1)) && (method == kEach || method == kShare);
+    if (type.startsWith(kTypeLinkedPrefix) && type.count(QLatin1Char('|')) == 1)
+        return isAnyPositionKind(type.section(QLatin1Char('|'), 1)) && (method == kMethodEach || method == kMethodShare);
     return false;
 }
 
@@ -93,7 +88,7 @@ OrderCheck CheckNetworkOrder(const TXzRec &order)
     if (!knownKind(order))
         return invalid(QStringLiteral("未知的下注类型：") + order.XzType + QLatin1Char(' ') + order.XzMethod);
     // A per-line amount (每注, bundle, item) above the limit is refused before any spreading.
-    if (order.XzMethod != kShare && tooLarge(order.XzJe))
+    if (order.XzMethod != kMethodShare && tooLarge(order.XzJe))
         return invalid(QStringLiteral("单项金额超过") + formatAmount(kMaxLineAmount));
 
     const OrderRows rows = BuildOrderRows(order);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entry/BetOrder.h"
-#include "store/Refresh.h" // kRefreshPort
+#include "app/Runtime.h" // kRefreshPort
+#include "domain/BetOrder.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,6 @@
 #include "numbers/GroupSelection.h"
 
+#include "domain/Signs.h"
 #include "numbers/Groups.h"
 
 #include <QSet>
@@ -25,7 +26,7 @@ QString namesJoined(const QString &names)
 const QStringList &groupPanelFirstPage()
 {
     static const QStringList page =
-        words("鼠 牛 虎 兔 龙 蛇 马 羊 猴 鸡 狗 猪 头0 头1 头2 头3 头4 尾0 尾1 尾2 尾3 尾4 尾5 尾6 尾7 尾8 尾9 "
+        zodiacSigns() + words("头0 头1 头2 头3 头4 尾0 尾1 尾2 尾3 尾4 尾5 尾6 尾7 尾8 尾9 "
               "红波 红单 红双 红大 红小 绿波 绿单 绿双 绿大 绿小 蓝波 蓝单 蓝双 蓝大 蓝小 金 木 水 火 土 "
               "大 合大 大单 尾大 内围 小 合小 小单 尾小 外围 单 合单 大双 前六 家禽 双 合双 小双 后六 野兽");
     return page;

@@ -1,5 +1,7 @@
 #include "numbers/Groups.h"
 
+#include "domain/Signs.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -7,10 +9,6 @@
 namespace lhc {
 
 namespace {
-
-const QStringList kSigns = {QStringLiteral("鼠"), QStringLiteral("牛"), QStringLiteral("虎"), QStringLiteral("兔"),
-                            QStringLiteral("龙"), QStringLiteral("蛇"), QStringLiteral("马"), QStringLiteral("羊"),
-                            QStringLiteral("猴"), QStringLiteral("鸡"), QStringLiteral("狗"), QStringLiteral("猪")};
 
 QList<int> parseList(const char *text)
 {
@@ -58,7 +56,7 @@ QList<GroupRow> buildTable()
 {
     QHash<QString, QList<int>> base;
     for (int i = 0; i < 12; ++i)
-        base[kSigns[i]] = numbersWhere([i](int n) { return (((9 - n) % 12) + 12) % 12 == i; });
+        base[zodiacSigns()[i]] = numbersWhere([i](int n) { return (((9 - n) % 12) + 12) % 12 == i; });
     auto signs = [&](const QString &list) {
         QList<QList<int>> parts;
         for (const QString &s : list.split(QLatin1Char(' ')))
@@ -137,7 +135,7 @@ QList<GroupRow> buildTable()
 
     // Rows in table order: category and names.
     const QList<QPair<QString, QString>> rows = {
-        {QStringLiteral("生肖"), QStringLiteral("鼠 牛 虎 兔 龙 蛇 马 羊 猴 鸡 狗 猪")},
+        {QStringLiteral("生肖"), zodiacSigns().join(QLatin1Char(' '))},
         {QStringLiteral("家禽野兽"), QStringLiteral("家禽 野兽")},
         {QStringLiteral("家禽野兽大小"), QStringLiteral("家禽大 家禽小 野兽大 野兽小")},
         {QStringLiteral("家禽野兽单双"), QStringLiteral("家禽单 家禽双 野兽单 野兽双")},
@@ -359,15 +357,6 @@ QString GetListItem(const QString &text, int position, QChar delimiter)
 int GetListCount(const QString &text, QChar delimiter)
 {
     return static_cast<int>(SplitList(text, delimiter).size());
-}
-
-QString ChineseDigit(int n)
-{
-    static const QStringList digits = {QStringLiteral("零"), QStringLiteral("一"), QStringLiteral("二"),
-                                       QStringLiteral("三"), QStringLiteral("四"), QStringLiteral("五"),
-                                       QStringLiteral("六"), QStringLiteral("七"), QStringLiteral("八"),
-                                       QStringLiteral("九")};
-    return n >= 0 && n <= 9 ? digits.at(n) : QString();
 }
 
 QString WaveOf(int n)

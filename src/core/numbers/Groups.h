@@ -47,8 +47,6 @@ QString GetListItem(const QString &text, int position, QChar delimiter = QLatin1
 int GetListCount(const QString &text, QChar delimiter = QLatin1Char(','));
 // All items of a list split by that rule.
 QStringList SplitList(const QString &text, QChar delimiter = QLatin1Char(','));
-// "零" … "九" for 0 … 9, empty otherwise.
-QString ChineseDigit(int n);
 
 // The wave colour group ("红波", "绿波", "蓝波") of a number.
 QString WaveOf(int n);

@@ -1,7 +1,7 @@
 #include "settle/Bills.h"
 
 #include "app/Amount.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 #include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"

@@ -1,6 +1,7 @@
 #include "settle/SettleRules.h"
 
 #include "app/Amount.h"
+#include "domain/PlayKinds.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
 
@@ -170,7 +171,7 @@ bool PlmWins(const DrawNumbers &draw, const QString &method, const QString &item
     } else if (method == QStringLiteral("特串")) {
         if (hits == 1 && specialHit)
             type = method;
-    } else if (method.startsWith(QStringLiteral("平特"))) {
+    } else if (method.startsWith(playKindName(PlayKind::AnyPosition))) {
         if (everyItemDrawn(draw, items))
             type = method;
     } else if (method == QStringLiteral("总大")) {

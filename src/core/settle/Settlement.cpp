@@ -2,12 +2,12 @@
 
 #include "app/Amount.h"
 #include "app/Settings.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 #include "numbers/Groups.h"
 #include "settle/SettleRules.h"
+#include "store/BulkRows.h"
 #include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
-#include "store/BulkRows.h"
 #include "store/Database.h"
 
 #include <QDateTime>

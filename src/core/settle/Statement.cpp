@@ -29,7 +29,7 @@ QList<NumberItem> singleNumbers(const QString &name, double *sum)
 {
     QStringList list;
     QString summary;
-    GetSmhz(QStringLiteral("散码"), name, list, summary);
+    GetSmhz(kViewSingle, name, list, summary);
     QList<NumberItem> items;
     *sum = 0;
     for (const QString &line : list) {

@@ -2,7 +2,7 @@
 
 #include "app/Amount.h"
 #include "app/Settings.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 #include "store/Database.h"
 
 #include <QDateTime>
@@ -107,7 +107,7 @@ void GetSmhz(const QString &view, const QString &clientName, bool trbt, QStringL
 {
     // The totals table holds one row per level, name and kind of row (see SanMaTotals.h).
     const QString excl = QStringLiteral("包特摊入 = 0");
-    const bool net = view == QStringLiteral("吃码");
+    const bool net = view == kViewKeep;
     QStringList cols;
     for (int i = 1; i <= 49; ++i) {
         const QString c = QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0'));
@@ -119,15 +119,15 @@ void GetSmhz(const QString &view, const QString &clientName, bool trbt, QStringL
     }
     QString where;
     QVariantList params;
-    if (view == QStringLiteral("散码")) {
+    if (view == kViewSingle) {
         where = QStringLiteral("姓名 = ? AND ") + excl;
         params << clientName;
-    } else if (view == QStringLiteral("包特选项")) {
+    } else if (view == kViewBaoteOption) {
         where = QStringLiteral("级别 = '玩家' AND (") + excl +
                 QStringLiteral(" OR (包特摊入 = -1 AND 是否摊入 = -1))");
     } else if (net) {
         where = trbt ? QStringLiteral("1 = 1") : excl;
-    } else if (view == QStringLiteral("玩家") || view == QStringLiteral("上庄")) {
+    } else if (view == kViewClient || view == kViewDealer) {
         where = QStringLiteral("级别 = ?");
         params << view;
         if (!trbt)

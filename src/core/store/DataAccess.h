@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/Levels.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -46,8 +48,15 @@ void GetKhList(const QString &level, QStringList &list);
 Tkhzl GetKhzl(const QString &condition, const QVariantList &params = {});
 Tkhzl GetKhzlByName(const QString &name);
 
-// Per-number totals of SanMa for one view ("散码", "包特选项", "吃码", "玩家", "上庄"):
-// `list` gets 49 lines "NN=value", `summary` "count,total".
+// The views of the per-number figures.
+inline const QString kViewSingle = QStringLiteral("散码");       // one name's own lines
+inline const QString kViewKeep = QStringLiteral("吃码");         // client stake less dealer stake
+inline const QString kViewClient = kLevelClient;                 // every client line
+inline const QString kViewDealer = kLevelDealer;                 // every dealer line
+inline const QString kViewBaoteOption = QStringLiteral("包特选项"); // client lines, spreads only when counted in
+
+// Per-number totals of SanMa for one view (kViewSingle …): `list` gets 49 lines "NN=value",
+// `summary` "count,total".
 void GetSmhz(const QString &view, const QString &clientName, QStringList &list, QString &summary);
 // The same with the TRBT option given instead of read from the settings.
 void GetSmhz(const QString &view, const QString &clientName, bool trbt, QStringList &list, QString &summary);

@@ -1,6 +1,7 @@
 #include "store/DefaultData.h"
 
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
+#include "domain/PlayKinds.h"
 #include "numbers/Groups.h"
 #include "store/Database.h"
 #include "store/Password.h"
@@ -78,9 +79,9 @@ const QStringList &defaultSpreadTypes()
     static const QStringList types = [] {
         QStringList t;
         for (int k = 1; k <= 6; ++k)
-            t << ChineseDigit(k) + QStringLiteral("肖");
+            t << signCountKind(k);
         for (int k = 1; k <= 5; ++k)
-            t << ChineseDigit(k) + QStringLiteral("尾");
+            t << tailCountKind(k);
         for (const CategoryRow &c : categoryTable())
             if (c.mostItems > 0 && c.name != QStringLiteral("生肖") && c.name != QStringLiteral("尾数"))
                 t << c.name;

@@ -1,16 +1,16 @@
 #include "store/PeriodData.h"
 
-#include "app/Connect.h"
 #include "app/OperationLog.h"
 #include "app/PrivateFiles.h"
 #include "app/Refusal.h"
 #include "app/Runtime.h"
-#include "store/DataAccess.h"
 #include "store/ChangeNotice.h"
+#include "store/Connect.h"
+#include "store/DataAccess.h"
 #include "store/Database.h"
-#include "store/Statistics.h"
 #include "store/SanMaTotals.h"
 #include "store/Schema.h"
+#include "store/Statistics.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,8 @@
 #include "store/Schema.h"
 
-#include "store/Database.h"
+#include "domain/Signs.h"
 #include "numbers/Groups.h"
+#include "store/Database.h"
 #include "store/DefaultData.h"
 #include "store/SanMaTotals.h"
 #include "store/Statistics.h"
@@ -46,10 +47,6 @@ QList<ColumnDef> textColumns(const QStringList &names)
         cols.append({n, ColumnType::Text});
     return cols;
 }
-
-const QStringList kZodiac = {QStringLiteral("鼠"), QStringLiteral("牛"), QStringLiteral("虎"), QStringLiteral("兔"),
-                             QStringLiteral("龙"), QStringLiteral("蛇"), QStringLiteral("马"), QStringLiteral("羊"),
-                             QStringLiteral("猴"), QStringLiteral("鸡"), QStringLiteral("狗"), QStringLiteral("猪")};
 
 QString typeSql(ColumnType type, bool postgres)
 {
@@ -226,9 +223,9 @@ const QList<TableDef> &schemaTables()
 
         TableDef fx{QStringLiteral("Zst_fx"), textColumns({QStringLiteral("期号")}), {}};
         fx.columns += textColumns(drawCols);
-        fx.columns += textColumns(kZodiac);
+        fx.columns += textColumns(zodiacSigns());
         QStringList pz;
-        for (const QString &z : kZodiac)
+        for (const QString &z : zodiacSigns())
             pz << QStringLiteral("P") + z;
         fx.columns += textColumns(pz);
         fx.columns += textColumns(trendGroupColumns());

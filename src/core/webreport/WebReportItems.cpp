@@ -2,7 +2,7 @@
 
 #include "app/Amount.h"
 #include "app/Refusal.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 
 #include <QRegularExpression>
 

@@ -3,7 +3,7 @@
 #include "app/Amount.h"
 #include "app/Controls.h"
 #include "app/MsgBox.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 #include "main/NameList.h"
 #include "store/DataAccess.h"
 

@@ -5,7 +5,7 @@
 #include "app/Controls.h"
 #include "app/InputBox.h"
 #include "app/MsgBox.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 #include "main/NameList.h"
 #include "store/DataAccess.h"
 

@@ -2,11 +2,11 @@
 
 #include "app/LoginSetDialog.h"
 #include "app/MsgBox.h"
-#include "app/OperatorLogin.h"
 #include "app/PasswordChangeDialog.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "store/DefaultData.h"
+#include "store/OperatorLogin.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

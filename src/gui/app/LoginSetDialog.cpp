@@ -1,9 +1,9 @@
 #include "app/LoginSetDialog.h"
 
-#include "app/Connect.h"
 #include "app/MsgBox.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
+#include "store/Connect.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "app/NameIcons.h"
 
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 #include "store/DataAccess.h"
 
 #include <QListWidget>

@@ -1,6 +1,5 @@
 #include "app/StartUp.h"
 
-#include "app/Connect.h"
 #include "app/LoginDialog.h"
 #include "app/LoginSetDialog.h"
 #include "app/MsgBox.h"
@@ -10,6 +9,7 @@
 #include "app/Settings.h"
 #include "app/SingleInstance.h"
 #include "main/MainWindow.h"
+#include "store/Connect.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -2,6 +2,7 @@
 
 #include "app/MsgBox.h"
 #include "app/WaveColours.h"
+#include "domain/Signs.h"
 #include "entry/BackgroundWork.h"
 #include "entry/CombinationJob.h"
 #include "entry/CombinationModel.h"
@@ -38,10 +39,6 @@ namespace {
 constexpr std::uint64_t kGenerateAtOnce = 20000;
 // Orders of more combinations are written on a worker thread behind a wait window.
 constexpr qsizetype kPostInBackground = 20000;
-
-const QStringList kAnimals = {QStringLiteral("鼠"), QStringLiteral("牛"), QStringLiteral("虎"), QStringLiteral("兔"),
-                              QStringLiteral("龙"), QStringLiteral("蛇"), QStringLiteral("马"), QStringLiteral("羊"),
-                              QStringLiteral("猴"), QStringLiteral("鸡"), QStringLiteral("狗"), QStringLiteral("猪")};
 
 QStringList tails()
 {
@@ -192,7 +189,7 @@ QGroupBox *Tfrm_Plm::buildSide(Side side)
     auto *column = new QVBoxLayout(box);
     column->setSpacing(2);
     const QString prefix = banker ? QStringLiteral("BtnDm_") : QStringLiteral("BtnTm_");
-    const QStringList panels[] = {kAnimals, tails(), kOthers};
+    const QStringList panels[] = {zodiacSigns(), tails(), kOthers};
     const char *panelNames[] = {"Sx", "Ws", "Qt"};
     for (int p = 0; p < 3; ++p) {
         auto *panel = new QWidget;

@@ -1,6 +1,7 @@
 #include "entry/Tfrm_ZdyCm.h"
 
 #include "app/WaveColours.h"
+#include "domain/Signs.h"
 #include "entry/DialogSupport.h"
 #include "main/FigureColours.h"
 #include "main/NumberCells.h"
@@ -22,8 +23,8 @@ namespace lhc {
 
 namespace {
 
+// After the twelve signs.
 const char *const kGroupCaptions[] = {
-    "鼠", "牛", "虎", "兔", "龙", "蛇", "马", "羊", "猴", "鸡", "狗", "猪",
     "头0", "头1", "头2", "头3", "头4",
     "尾0", "尾1", "尾2", "尾3", "尾4", "尾5", "尾6", "尾7", "尾8", "尾9",
     "大", "小", "单", "双", "金", "木", "水", "火", "土", "合大", "合小", "合单", "合双",
@@ -119,8 +120,10 @@ QWidget *Tfrm_ZdyCm::buildGroups()
     auto *grid = new QGridLayout(box);
     grid->setSpacing(2);
     int i = 0;
-    for (const char *c : kGroupCaptions) {
-        const QString caption = QString::fromUtf8(c);
+    QStringList captions = zodiacSigns();
+    for (const char *c : kGroupCaptions)
+        captions << QString::fromUtf8(c);
+    for (const QString &caption : std::as_const(captions)) {
         auto *b = new QPushButton(caption);
         b->setObjectName(QStringLiteral("BtnFz_") + caption);
         b->setFocusPolicy(Qt::NoFocus);

@@ -3,7 +3,7 @@
 #include "app/ScreenButton.h"
 
 #include "app/MsgBox.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 #include "exposure/WebReportOpener.h"
 #include "store/DataAccess.h"
 

@@ -1,6 +1,7 @@
 // The main window's buttons that open other screens.
 #include "main/MainWindow.h"
 
+#include "admin/GroupCodes.h"
 #include "admin/Tfrm_Czjl.h"
 #include "admin/Tfrm_SysSet.h"
 #include "admin/Tfrm_Wjset.h"
@@ -15,7 +16,6 @@
 #include "exposure/Tfrm_FzTj.h"
 #include "main/GroupPanel.h"
 #include "main/MainWindowWidths.h"
-#include "numbers/GroupCodes.h"
 #include "settle/SettleScreens.h"
 
 #include <QApplication>

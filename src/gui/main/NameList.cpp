@@ -1,7 +1,7 @@
 #include "main/NameList.h"
 
 #include "app/NameIcons.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 #include "store/DataAccess.h"
 
 #include <QButtonGroup>

@@ -3,7 +3,7 @@
 #include "app/Amount.h"
 #include "app/MsgBox.h"
 #include "app/Settings.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 #include "main/CellSlots.h"
 #include "main/FigureGrid.h"
 #include "main/KeepCells.h"
@@ -202,20 +202,20 @@ void SummaryTabs::showViewCopyMenu(const QPoint &at)
     struct Entry {
         const char *name;
         const char *caption;
-        CopyKind kind;
+        PlayKind kind;
         const char *view;
     };
     const Entry entries[] = {
-        {"N9", "散码吃码数据", CopyKind::SanMa, "吃码"},   {"N10", "散码玩家数据", CopyKind::SanMa, "玩家"},
-        {"N11", "散码上庄数据", CopyKind::SanMa, "上庄"},  {"N13", "包特玩家数据", CopyKind::BaoTe, "玩家"},
-        {"N14", "包特上庄数据", CopyKind::BaoTe, "上庄"},  {"N16", "平码玩家数据", CopyKind::PingMa, "玩家"},
-        {"N17", "平码上庄数据", CopyKind::PingMa, "上庄"}, {"N20", "平特玩家数据", CopyKind::PingTe, "玩家"},
-        {"N21", "平特上庄数据", CopyKind::PingTe, "上庄"},
+        {"N9", "散码吃码数据", PlayKind::Single, "吃码"},   {"N10", "散码玩家数据", PlayKind::Single, "玩家"},
+        {"N11", "散码上庄数据", PlayKind::Single, "上庄"},  {"N13", "包特玩家数据", PlayKind::Bundle, "玩家"},
+        {"N14", "包特上庄数据", PlayKind::Bundle, "上庄"},  {"N16", "平码玩家数据", PlayKind::Regular, "玩家"},
+        {"N17", "平码上庄数据", PlayKind::Regular, "上庄"}, {"N20", "平特玩家数据", PlayKind::AnyPosition, "玩家"},
+        {"N21", "平特上庄数据", PlayKind::AnyPosition, "上庄"},
     };
     for (const Entry &e : entries) {
         QAction *a = menu.addAction(QString::fromUtf8(e.caption));
         a->setObjectName(QString::fromLatin1(e.name));
-        const CopyKind kind = e.kind;
+        const PlayKind kind = e.kind;
         const QString view = QString::fromUtf8(e.view);
         connect(a, &QAction::triggered, this, [this, kind, view] { showCopyOutcome(CopyViewData(kind, view)); });
     }
@@ -307,16 +307,16 @@ void SummaryTabs::copyName(int which)
     const QString name = m_currentName();
     switch (which) {
     case 0:
-        showCopyOutcome(CopyNameData(CopyKind::SanMa, name));
+        showCopyOutcome(CopyNameData(PlayKind::Single, name));
         break;
     case 1:
-        showCopyOutcome(CopyNameData(CopyKind::BaoTe, name));
+        showCopyOutcome(CopyNameData(PlayKind::Bundle, name));
         break;
     case 2:
-        showCopyOutcome(CopyNameData(CopyKind::PingMa, name));
+        showCopyOutcome(CopyNameData(PlayKind::Regular, name));
         break;
     case 3:
-        showCopyOutcome(CopyNameData(CopyKind::PingTe, name));
+        showCopyOutcome(CopyNameData(PlayKind::AnyPosition, name));
         break;
     default:
         showCopyOutcome(CopyAllNameData(name));

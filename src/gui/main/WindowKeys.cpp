@@ -2,6 +2,7 @@
 
 #include "app/DigitSound.h"
 #include "app/Settings.h"
+#include "domain/Signs.h"
 #include "main/GroupPanel.h"
 #include "main/NumberCells.h"
 #include "main/NumberPad.h"
@@ -116,9 +117,7 @@ bool WindowKeys::handleWindowKey(QKeyEvent *key)
         return true;
     }
     if (k >= Qt::Key_F1 && k <= Qt::Key_F12) {
-        const QStringList signs = {QStringLiteral("鼠"), QStringLiteral("牛"), QStringLiteral("虎"), QStringLiteral("兔"),
-                                   QStringLiteral("龙"), QStringLiteral("蛇"), QStringLiteral("马"), QStringLiteral("羊"),
-                                   QStringLiteral("猴"), QStringLiteral("鸡"), QStringLiteral("狗"), QStringLiteral("猪")};
+        const QStringList &signs = zodiacSigns();
         const QStringList kjj = Settings::instance().text(Key::KJJ).split(QLatin1Char(','));
         const int slot = k - Qt::Key_F1;
         bool ok = false;

@@ -1,7 +1,7 @@
 #include "settle/SidePicker.h"
 
 #include "app/NameIcons.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

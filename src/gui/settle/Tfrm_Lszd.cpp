@@ -1,11 +1,11 @@
 #include "settle/Tfrm_Lszd.h"
 
 #include "app/MsgBox.h"
-#include "settle/ReadOnlyGrid.h"
 #include "app/Prompts.h"
 #include "app/ScreenButton.h"
+#include "domain/BetOrder.h"
+#include "settle/ReadOnlyGrid.h"
 #include "settle/SidePicker.h"
-#include "entry/BetOrder.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,9 +2,9 @@
 
 #include "app/MsgBox.h"
 #include "app/Prompts.h"
-#include "entry/BetOrder.h"
-#include "render/StatementDocument.h"
 #include "app/ScreenButton.h"
+#include "domain/BetOrder.h"
+#include "render/StatementDocument.h"
 #include "settle/SidePicker.h"
 #include "store/DataAccess.h"
 

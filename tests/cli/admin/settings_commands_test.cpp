@@ -4,14 +4,14 @@
 #include "admin/Odds.h"
 #include "admin/ShortCodes.h"
 #include "admin/SpreadSettings.h"
-#include "app/OperatorLogin.h"
 #include "app/Settings.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
 #include "exposure/Exposure.h"
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
+#include "store/OperatorLogin.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 
 #include "admin/Accounts.h"
 #include "app/Runtime.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
 #include "store/Password.h"

@@ -5,16 +5,16 @@
 #include "admin/ShortCodes.h"
 #include "admin/SpreadSettings.h"
 #include "admin/SystemSettings.h"
-#include "app/OperatorLogin.h"
 #include "app/Runtime.h"
+#include "domain/BetOrder.h"
 #include "entry/Baote.h"
-#include "entry/BetOrder.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
 #include "exposure/Exposure.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
+#include "store/OperatorLogin.h"
 #include "store/Password.h"
 
 #include <QSettings>

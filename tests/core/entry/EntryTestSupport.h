@@ -1,9 +1,9 @@
 #pragma once
 
-#include "entry/BetOrder.h"
+#include "app/Amount.h"
+#include "domain/BetOrder.h"
 #include "entry/PrepareOrder.h"
 #include "numbers/Groups.h"
-#include "app/Amount.h"
 #include "store/Database.h"
 
 #include <QStringList>

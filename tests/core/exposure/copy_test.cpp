@@ -89,12 +89,12 @@ TEST_P(CopyTextTest, MenuEntriesOfOneName)
     addSanMa(kClient, kName, {{5, 100}});
     addPlm(kClient, kName, QStringLiteral("平特一肖"), QStringLiteral("鼠"), 20);
 
-    const CopyOutcome sm = CopyNameData(CopyKind::SanMa, kName);
+    const CopyOutcome sm = CopyNameData(PlayKind::Single, kName);
     EXPECT_TRUE(sm.copied);
     EXPECT_EQ(sm.clipboard, QStringLiteral("上报散码数据:\r\n05=100\r\n------------------------\r\n散码个数:1   金额:100"));
     EXPECT_EQ(sm.message, QStringLiteral("已将 甲 的散码数据复制到剪贴板。"));
 
-    const CopyOutcome bt = CopyNameData(CopyKind::BaoTe, kName);
+    const CopyOutcome bt = CopyNameData(PlayKind::Bundle, kName);
     EXPECT_FALSE(bt.copied);
     EXPECT_EQ(bt.message, QStringLiteral("没有 甲 的包特数据可供复制。"));
 
@@ -110,16 +110,16 @@ TEST_P(CopyTextTest, MenuEntriesOfOneName)
 TEST_P(CopyTextTest, MenuEntriesOfViewsAndLevels)
 {
     addBaoTe(kDealer, QStringLiteral("庄"), QStringLiteral("一肖"), QStringLiteral("鼠"), 10);
-    const CopyOutcome bt = CopyViewData(CopyKind::BaoTe, kDealer);
+    const CopyOutcome bt = CopyViewData(PlayKind::Bundle, kDealer);
     EXPECT_TRUE(bt.copied);
     EXPECT_EQ(bt.clipboard, QStringLiteral("上报包特数据:\r\n 一肖鼠=10\r\n------------------------\r\n包特注数:1   金额:10"));
     EXPECT_EQ(bt.message, QStringLiteral("已将数据复制到剪贴板。"));
 
-    const CopyOutcome pm = CopyViewData(CopyKind::PingMa, kClient);
+    const CopyOutcome pm = CopyViewData(PlayKind::Regular, kClient);
     EXPECT_FALSE(pm.copied);
     EXPECT_EQ(pm.message, QStringLiteral("没有数据可供复制。"));
 
-    const CopyOutcome name = CopyViewData(CopyKind::BaoTe, QStringLiteral("单个"));
+    const CopyOutcome name = CopyViewData(PlayKind::Bundle, QStringLiteral("单个"));
     EXPECT_TRUE(name.typeError);
     EXPECT_EQ(name.message, QStringLiteral("单个 类型错误"));
 }

@@ -3,13 +3,13 @@
 
 #include "app/Runtime.h"
 #include "app/Settings.h"
-#include "exposure/ReportBatch.h"
-#include "exposure/ReportReview.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
+#include "exposure/ReportBatch.h"
+#include "exposure/ReportReview.h"
 #include "store/ChangeNotice.h"
-#include "store/DefaultData.h"
 #include "store/Database.h"
+#include "store/DefaultData.h"
 
 #include <QMap>
 
@@ -114,7 +114,7 @@ TEST(ReportTexts, CopiesUseTheChosenSeparator)
     EXPECT_EQ(copyReportText(t, QLatin1Char(' ')).clipboard.section(QStringLiteral("\r\n"), 1, 1),
               QStringLiteral("07=200 12=150"));
 
-    const CopyOutcome none = copyReportText(ReportText{ReportKind::Regular, {}, {}}, QLatin1Char(','));
+    const CopyOutcome none = copyReportText(ReportText{PlayKind::Regular, {}, {}}, QLatin1Char(','));
     EXPECT_FALSE(none.copied);
     EXPECT_EQ(none.message, QStringLiteral("没有平码数据可复制。"));
 

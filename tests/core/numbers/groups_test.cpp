@@ -98,10 +98,3 @@ TEST(ListSplitting, OneRuleEverywhere)
     EXPECT_EQ(GetListItem(QStringLiteral("a,b"), 0), QString());
 }
 
-TEST(ChineseDigit, ZeroToNineOnly)
-{
-    EXPECT_EQ(ChineseDigit(0), QStringLiteral("零"));
-    EXPECT_EQ(ChineseDigit(6), QStringLiteral("六"));
-    EXPECT_EQ(ChineseDigit(10), QString());
-    EXPECT_EQ(ChineseDigit(-1), QString());
-}

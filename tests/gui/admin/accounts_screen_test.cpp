@@ -2,7 +2,7 @@
 
 #include "admin/Odds.h"
 #include "admin/Tfrm_Wjset.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 #include "store/DataAccess.h"
 
 #include <QListWidget>

@@ -1,7 +1,7 @@
 #include "AdminScreenTest.h"
 
 #include "admin/Tfrm_Czjl.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 #include "entry/OrderDeletion.h"
 #include "store/DataAccess.h"
 

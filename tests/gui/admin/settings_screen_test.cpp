@@ -3,11 +3,11 @@
 #include "admin/ShortCodes.h"
 #include "admin/Tfrm_KjCodeSet.h"
 #include "admin/Tfrm_SysSet.h"
-#include "app/OperatorLogin.h"
 #include "exposure/Exposure.h"
-#include "numbers/Groups.h"
 #include "main/GroupPanel.h"
+#include "numbers/Groups.h"
 #include "store/DataAccess.h"
+#include "store/OperatorLogin.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "app/MsgBox.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
-#include "entry/BetOrder.h"
+#include "domain/BetOrder.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
 #include "exposure/Tfrm_Cmsb.h"

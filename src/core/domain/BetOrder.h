@@ -1,12 +1,13 @@
 #pragma once
 
+#include "domain/Levels.h"
+
 #include <QDateTime>
 #include <QString>
 
 namespace lhc {
 
-inline const QString kLevelClient = QStringLiteral("玩家");
-inline const QString kLevelDealer = QStringLiteral("上庄");
+// Where an order was entered (来源).
 inline const QString kSourceLocal = QStringLiteral("本机");
 inline const QString kSourceNetwork = QStringLiteral("网络");
 

@@ -1,5 +1,5 @@
 #include "admin/Operators.h"
-#include "app/OperatorLogin.h"
+#include "store/OperatorLogin.h"
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
 #include "store/Password.h"

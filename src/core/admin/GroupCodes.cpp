@@ -1,4 +1,4 @@
-#include "numbers/GroupCodes.h"
+#include "admin/GroupCodes.h"
 
 #include "store/Database.h"
 

@@ -1,4 +1,4 @@
-#include "app/Connect.h"
+#include "store/Connect.h"
 
 #include "app/PrivateFiles.h"
 #include "store/DataAccess.h"

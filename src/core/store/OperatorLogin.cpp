@@ -1,4 +1,4 @@
-#include "app/OperatorLogin.h"
+#include "store/OperatorLogin.h"
 
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
