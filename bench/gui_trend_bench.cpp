@@ -1,7 +1,9 @@
 // The trend window over a history of 2,000 periods: loading a view with its hit counts and both
 // plots, against the query of the same rows alone (the baseline of this run).
 #include "settle/Tfrm_Zst.h"
-#include "settle/Trend.h"
+#include "settle/trend/DrawList.h"
+#include "settle/trend/TrendDraws.h"
+#include "settle/trend/TrendViews.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,6 +1,9 @@
 // Adding one draw to a trend history of 2,000 periods (all four trend tables).
 #include "app/Runtime.h"
-#include "settle/Trend.h"
+#include "settle/trend/DrawList.h"
+#include "settle/trend/TrendDraws.h"
+#include "settle/trend/TrendTables.h"
+#include "settle/trend/TrendViews.h"
 #include "store/Connect.h"
 #include "store/Database.h"
 

@@ -5,7 +5,7 @@
 // lhc-cli-pictures module of the desktop package, loaded only by a command line that draws; without
 // the module those commands fail with a message saying what to install and every other one works.
 
-#include "settle/Trend.h"
+#include "settle/trend/TrendViews.h"
 
 #include <QCoreApplication>
 #include <QSize>

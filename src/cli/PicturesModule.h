@@ -3,7 +3,7 @@
 // The drawing half of lhc-cli, loaded at run time from the lhc-cli-pictures module that the desktop
 // package installs, so that the command line itself needs no graphics libraries.
 
-#include "settle/Trend.h"
+#include "settle/trend/TrendStats.h"
 
 #include <QCoreApplication>
 #include <QSize>

@@ -92,9 +92,7 @@ int runOdds(Invocation &inv)
 
 int runPeriodClear(Invocation &inv)
 {
-    QList<int> counts;
-    for (const QString &table : periodTables())
-        counts << GetRecordCount(table, QStringLiteral("1 = 1"));
+    const QList<int> counts = periodRowCounts();
     QString message, archive;
     if (!ClearPeriodData(&message, &archive))
         return inv.fail(message);
@@ -124,13 +122,10 @@ int runPeriodOpen(Invocation &inv)
     QString message;
     if (!OpenPeriodFile(path, &message))
         return inv.failAbout(path, message);
-    const QString levelTotal = QStringLiteral(" WHERE 级别 = ?");
+    const PeriodContents held = periodContents();
     inv.out().table(QStringLiteral("本期文件"), {QStringLiteral("文件"), QStringLiteral("账户"), QStringLiteral("注单"),
                                                 kLevelClient, kLevelDealer});
-    inv.out().row({path, GetRecordCount(QStringLiteral("khlb"), QStringLiteral("1 = 1")),
-                   GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")),
-                   GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额"), levelTotal, {kLevelClient}),
-                   GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额"), levelTotal, {kLevelDealer})});
+    inv.out().row({path, held.accounts, held.orders, held.clientStake, held.dealerStake});
     return kExitOk;
 }
 

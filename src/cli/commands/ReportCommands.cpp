@@ -233,7 +233,7 @@ int runWithdraw(Invocation &inv)
             return inv.fail(error);
     } else {
         const QString sbdh = inv.arg(0).trimmed();
-        if (GetRecordCount(QStringLiteral("Ysbsj"), QStringLiteral("上报单号 = ?"), {sbdh}) == 0)
+        if (!reportBatchExists(sbdh))
             return inv.fail(QStringLiteral("没有这个上报单号：") + sbdh);
         if (!withdrawReportBatch(sbdh, &error))
             return inv.failAbout(sbdh, error);

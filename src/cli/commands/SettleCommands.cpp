@@ -42,7 +42,7 @@ QString unwritable(const QString &path)
 
 QString levelOf(const QString &name)
 {
-    return GetFieldValue(QStringLiteral("khlb"), QStringLiteral("级别"), QStringLiteral("姓名 = ?"), {name});
+    return GetKhzlByName(name).Grade;
 }
 
 // The settled rows of one person or of everybody: the bundle-special list and the regular-number list.
@@ -220,7 +220,7 @@ int runBillsDelete(Invocation &inv)
 int runBillsClear(Invocation &inv)
 {
     const QString name = inv.arg(0);
-    const int rows = GetRecordCount(QStringLiteral("lszd"), QStringLiteral("姓名 = ?"), {name});
+    const int rows = billCount(name);
     if (rows == 0)
         return inv.fail(name + QStringLiteral(" 没有帐单。"));
     QString message;

@@ -2,7 +2,11 @@
 #include "CommandParser.h"
 #include "Pictures.h"
 
-#include "settle/Trend.h"
+#include "settle/trend/DrawList.h"
+#include "settle/trend/TrendDraws.h"
+#include "settle/trend/TrendStats.h"
+#include "settle/trend/TrendTables.h"
+#include "settle/trend/TrendViews.h"
 
 #include <QFile>
 

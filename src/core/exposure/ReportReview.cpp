@@ -57,6 +57,11 @@ bool hasReportBatches()
     return GetRecordCount(QStringLiteral("Ysbsj"), QStringLiteral("1 = 1")) > 0;
 }
 
+bool reportBatchExists(const QString &sbdh)
+{
+    return GetRecordCount(QStringLiteral("Ysbsj"), QStringLiteral("上报单号 = ?"), {sbdh}) > 0;
+}
+
 bool withdrawReportBatch(const QString &sbdh, QString *error)
 {
     return withdraw({sbdh}, error);

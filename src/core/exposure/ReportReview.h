@@ -16,6 +16,7 @@ struct ReportBatchRow {
 // The batches in the order they were posted.
 QList<ReportBatchRow> listReportBatches();
 bool hasReportBatches();
+bool reportBatchExists(const QString &sbdh);
 
 inline const QString kNoReportBatches = QStringLiteral("没有上报的数据。");
 inline const QString kWithdrawOneQuestion = QStringLiteral("确定要撤消此单上报吗？");

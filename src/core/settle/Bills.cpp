@@ -201,6 +201,11 @@ QString clearBillsQuestion(const QString &name)
     return QStringLiteral("确定要清空 ") + name + QStringLiteral(" 的所有帐单吗？");
 }
 
+int billCount(const QString &name)
+{
+    return GetRecordCount(QStringLiteral("lszd"), QStringLiteral("姓名 = ?"), {name});
+}
+
 bool ClearBills(const QString &name, QString *message)
 {
     if (name.isEmpty()) {

@@ -57,6 +57,8 @@ bool DeleteBillRow(int id);
 // Deletes every row of the name (both levels). Returns the message to show.
 QString clearBillsQuestion(const QString &name);
 bool ClearBills(const QString &name, QString *message = nullptr);
+// How many bill rows a person has.
+int billCount(const QString &name);
 
 // Narrows a view's rows to one period key (empty: any period) and to dates from `from` to `to`
 // (both included; an invalid date leaves that side open).

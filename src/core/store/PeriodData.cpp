@@ -22,6 +22,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace lhc {
@@ -154,15 +155,30 @@ QString ArchiveFileName(const QDateTime &time)
     return path;
 }
 
+QList<int> periodRowCounts()
+{
+    QList<int> counts;
+    for (const QString &table : periodTables())
+        counts << GetRecordCount(table, QStringLiteral("1 = 1"));
+    return counts;
+}
+
+PeriodContents periodContents()
+{
+    const QString ofLevel = QStringLiteral(" WHERE 级别 = ?");
+    return {GetRecordCount(QStringLiteral("khlb"), QStringLiteral("1 = 1")),
+            GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")),
+            GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额"), ofLevel, {kLevelClient}),
+            GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额"), ofLevel, {kLevelDealer})};
+}
+
 bool ClearPeriodData(QString *message, QString *archivePath)
 {
     if (archivePath)
         archivePath->clear();
     try {
-        int rows = 0;
-        for (const QString &table : periodTables())
-            rows += GetRecordCount(table, QStringLiteral("1 = 1"));
-        if (rows > 0) {
+        const QList<int> counts = periodRowCounts();
+        if (std::any_of(counts.begin(), counts.end(), [](int rows) { return rows > 0; })) {
             const QString archive = ArchiveFileName(QDateTime::currentDateTime());
             QString error;
             if (!SavePeriodFile(archive, false, &error))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,17 @@ inline const QString kPeriodFileFilter = QStringLiteral("鑫算通数据文件(*
 
 // The tables emptied between periods, in the order they are emptied.
 const QStringList &periodTables();
+// The rows each of those tables holds now, in that order.
+QList<int> periodRowCounts();
+
+// What the open database holds: accounts, orders and each level's stake (xzlb 总额).
+struct PeriodContents {
+    int accounts = 0;
+    int orders = 0;
+    double clientStake = 0;
+    double dealerStake = 0;
+};
+PeriodContents periodContents();
 
 // Empties the period's orders and report batches in one transaction and empties the operation log.
 // Accounts, odds, settings, history bills and draw records stay. A period that holds anything is

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settle/Trend.h"
+#include "settle/trend/TrendStats.h"
 
 #include <QSize>
 #include <QString>

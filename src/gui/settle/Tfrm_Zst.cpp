@@ -12,6 +12,7 @@
 #include "app/ScreenButton.h"
 #include "settle/GroupedHeader.h"
 #include "settle/TrendTableModel.h"
+#include "settle/trend/DrawList.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -55,36 +56,13 @@ QComboBox *yearList(const char *objectName, QWidget *parent)
     return box;
 }
 
-// Two-level titles of the group views: bands of columns (0-based), every second on the hint colour.
+// Two-level titles of the group views: the view's bands, every second on the hint colour.
 QList<GroupedHeader::Band> bandsOf(int view)
 {
-    struct Def {
-        int first, last;
-        const char *title;
-    };
-    QList<Def> defs;
-    switch (view) {
-    case 5:
-        defs = {{2, 3, "大小"}, {4, 5, "单双"}, {6, 9, "大小单双"}};
-        break;
-    case 8:
-        defs = {{2, 4, "波色"}, {5, 10, "波色单双"}, {11, 16, "波色大小"}, {17, 28, "波色单双大小"}};
-        break;
-    case 9:
-        defs = {{2, 3, "合数单双"}, {4, 5, "合数大小"}, {6, 9, "合数单双单双"}, {10, 13, "合数单双大小"}};
-        break;
-    case 10:
-        defs = {{2, 3, "内外围"}, {4, 7, "内外围大小"}, {8, 11, "内外围单双"}, {12, 19, "内外围大小单双"}};
-        break;
-    case 11:
-        defs = {{2, 3, "家禽野兽"}, {4, 7, "家禽野兽大小"}, {8, 11, "家禽野兽单双"}, {12, 19, "家禽野兽大小单双"}};
-        break;
-    default:
-        break;
-    }
+    const QList<TrendBand> core = trendViewBands(static_cast<TrendView>(view));
     QList<GroupedHeader::Band> bands;
-    for (int i = 0; i < defs.size(); ++i)
-        bands.append({defs[i].first, defs[i].last, QString::fromUtf8(defs[i].title),
+    for (int i = 0; i < core.size(); ++i)
+        bands.append({core[i].first, core[i].last, core[i].title,
                       i % 2 ? QApplication::palette().color(QPalette::ToolTipBase) : QColor()});
     return bands;
 }

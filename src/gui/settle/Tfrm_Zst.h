@@ -1,6 +1,8 @@
 #pragma once
 
-#include "settle/Trend.h"
+#include "settle/trend/TrendDraws.h"
+#include "settle/trend/TrendStats.h"
+#include "settle/trend/TrendViews.h"
 
 #include <QWidget>
 

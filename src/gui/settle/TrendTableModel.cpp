@@ -1,5 +1,7 @@
 #include "settle/TrendTableModel.h"
 
+#include "settle/trend/TrendCells.h"
+
 #include <QApplication>
 #include <QBrush>
 #include <QFont>

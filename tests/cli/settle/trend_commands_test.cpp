@@ -1,7 +1,8 @@
 #include "CliRun.h"
 #include "TestDatabase.h"
 
-#include "settle/Trend.h"
+#include "settle/trend/DrawList.h"
+#include "settle/trend/TrendDraws.h"
 
 #include <QFile>
 #include <QTemporaryDir>

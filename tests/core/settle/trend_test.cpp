@@ -1,7 +1,12 @@
 #include "TestDatabase.h"
 
 #include "numbers/Groups.h"
-#include "settle/Trend.h"
+#include "settle/trend/DrawList.h"
+#include "settle/trend/TrendCells.h"
+#include "settle/trend/TrendDraws.h"
+#include "settle/trend/TrendStats.h"
+#include "settle/trend/TrendTables.h"
+#include "settle/trend/TrendViews.h"
 #include "store/DataAccess.h"
 
 #include <QTcpServer>
@@ -342,6 +347,45 @@ TEST_P(TrendTest, ImportAppliesFixedWidthLinesUntilAFaultyOne)
 }
 
 LHC_INSTANTIATE_BACKENDS(TrendTest);
+
+// The two-level titles: one band per category of a group view, covering its group columns exactly.
+TEST(TrendBands, OneBandPerCategoryOverItsGroups)
+{
+    struct Case {
+        TrendView view;
+        QList<TrendBand> bands;
+    };
+    const Case cases[] = {
+        {TrendView::SizeParity,
+         {{2, 3, QStringLiteral("大小")}, {4, 5, QStringLiteral("单双")}, {6, 9, QStringLiteral("大小单双")}}},
+        {TrendView::Waves,
+         {{2, 4, QStringLiteral("波色")},
+          {5, 10, QStringLiteral("波色单双")},
+          {11, 16, QStringLiteral("波色大小")},
+          {17, 28, QStringLiteral("波色单双大小")}}},
+        {TrendView::HouseWild,
+         {{2, 3, QStringLiteral("家禽野兽")},
+          {4, 7, QStringLiteral("家禽野兽大小")},
+          {8, 11, QStringLiteral("家禽野兽单双")},
+          {12, 19, QStringLiteral("家禽野兽大小单双")}}},
+        {TrendView::Heads, {}},
+        {TrendView::Draws, {}},
+    };
+    for (const Case &c : cases) {
+        const QList<TrendBand> bands = trendViewBands(c.view);
+        ASSERT_EQ(bands.size(), c.bands.size()) << int(c.view);
+        for (qsizetype i = 0; i < bands.size(); ++i) {
+            EXPECT_EQ(bands[i].first, c.bands[i].first) << int(c.view);
+            EXPECT_EQ(bands[i].last, c.bands[i].last) << int(c.view);
+            EXPECT_EQ(bands[i].title, c.bands[i].title) << int(c.view);
+        }
+    }
+    for (int view = 0; view < kTrendViewCount; ++view) {
+        const QList<TrendBand> bands = trendViewBands(static_cast<TrendView>(view));
+        if (!bands.isEmpty())
+            EXPECT_EQ(bands.last().last, trendViewDef(view).titles.size() - 1) << view;
+    }
+}
 
 TEST(TrendHint, NamesTheGroupsNumbers)
 {

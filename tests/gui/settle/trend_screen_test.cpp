@@ -3,7 +3,8 @@
 #include "app/Settings.h"
 #include "settle/GroupedHeader.h"
 #include "settle/Tfrm_Zst.h"
-#include "settle/Trend.h"
+#include "settle/trend/DrawList.h"
+#include "settle/trend/TrendDraws.h"
 
 #include <QBarSeries>
 #include <QBarSet>
