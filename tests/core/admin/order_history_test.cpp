@@ -21,7 +21,8 @@ QByteArray readAll(const QString &path)
 
 const GridData kGrid{{QStringLiteral("时间"), QStringLiteral("总额"), QStringLiteral("摘要")},
                      {{QStringLiteral("2026-12-12 20:00:00"), QStringLiteral("30"), QStringLiteral("01,02 各15")},
-                      {QStringLiteral("2026-12-12 20:01:00"), QStringLiteral("5"), QStringLiteral("a \"b\"\n<c>")}}};
+                      {QStringLiteral("2026-12-12 20:01:00"), QStringLiteral("5"), QStringLiteral("a \"b\"\n<c>")}},
+                     {}};
 
 } // namespace
 
@@ -97,7 +98,7 @@ TEST(OrderHistoryExport, CsvCellsThatReadAsFormulasAreWrittenAsText)
     QTemporaryDir dir;
     for (const Case &c : cases) {
         const QString path = dir.filePath(QStringLiteral("g.csv"));
-        const GridData grid{{QStringLiteral("摘要")}, {{QString::fromUtf8(c.cell)}}};
+        const GridData grid{{QStringLiteral("摘要")}, {{QString::fromUtf8(c.cell)}}, {}};
         QString message;
         ASSERT_TRUE(exportGrid(grid, path, ExportFormat::Csv, true, &message)) << message.toStdString();
         const QList<QByteArray> lines = readAll(path).split('\n');

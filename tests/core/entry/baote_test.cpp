@@ -37,8 +37,9 @@ TEST(CheckBaote, SelectionsAndTheirNames)
         const Tbt r = CheckBaote(QString::fromUtf8(c.names));
         EXPECT_EQ(r.bt, c.bt) << c.names;
         EXPECT_EQ(c.bt ? r.btlx : r.ErrInfo, QString::fromUtf8(c.btlxOrError)) << c.names;
-        if (c.bt)
+        if (c.bt) {
             EXPECT_EQ(r.btxm, QString::fromUtf8(c.names));
+        }
     }
 }
 

@@ -109,8 +109,9 @@ TEST(DifferentAmounts, QuickEntriesAreCheckedAndKeptAsTyped)
         const QuickEntry q = ReadQuickEntry(u8(c.typed));
         EXPECT_EQ(q.entry, u8(c.entry)) << c.typed;
         EXPECT_EQ(q.message.text, u8(c.message)) << c.typed;
-        if (!q.message.text.isEmpty())
+        if (!q.message.text.isEmpty()) {
             EXPECT_EQ(q.message.caption, u8("输入错误"));
+        }
     }
 }
 

@@ -105,8 +105,9 @@ TEST(NumberBoxes, BoxBeingEditedIsNotRewritten)
     for (const Case &c : cases) {
         const auto update = boxUpdate(QString::fromUtf8(c.current), QString::fromUtf8(c.value));
         EXPECT_EQ(update.has_value(), c.rewritten) << c.current << " -> " << c.value;
-        if (update)
+        if (update) {
             EXPECT_EQ(*update, QString::fromUtf8(c.newText));
+        }
     }
 }
 

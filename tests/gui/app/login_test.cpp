@@ -186,8 +186,9 @@ TEST_P(LoginTest, LoginTypeDialogStoresTheChoiceButNeverThePassword)
             QFile ini(Settings::instance().filePath());
             ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
             const QUrl url(db->url());
-            if (!url.password().isEmpty())
+            if (!url.password().isEmpty()) {
                 EXPECT_FALSE(QString::fromUtf8(ini.readAll()).contains(url.password()));
+            }
         }
     }
     {
@@ -210,8 +211,9 @@ TEST_P(LoginTest, SiteLineShowsOnlyWithAConfiguredAddress)
         const bool shown = !site.trimmed().isEmpty();
         EXPECT_EQ(!child<QLabel>(&dialog, "LbSite")->isHidden(), shown) << site.toStdString();
         EXPECT_EQ(!child<QLabel>(&dialog, "RzURLLabel1")->isHidden(), shown) << site.toStdString();
-        if (shown)
+        if (shown) {
             EXPECT_TRUE(child<QLabel>(&dialog, "RzURLLabel1")->text().contains(site));
+        }
         dialog.show();
         QApplication::processEvents();
         const QStringList clipped = test::clippedTexts(&dialog);
