@@ -18,10 +18,6 @@
 
 namespace lhc {
 
-namespace {
-constexpr int kReloadIntervalMs = 300;
-} // namespace
-
 NetControl::NetControl(QWidget *window)
     : QObject(window)
     , m_window(window)
@@ -41,7 +37,7 @@ NetControl::NetControl(QWidget *window)
     m_addressPane->installEventFilter(this);
     connect(m_button, &QPushButton::clicked, this, &NetControl::toggleServer);
     // Reloads caused by other stations come a few times a second at most, however fast they book.
-    m_reloads = new RefreshThrottle(kReloadIntervalMs, this);
+    m_reloads = new RefreshThrottle(kStationReloadIntervalMs, this);
     connect(m_reloads, &RefreshThrottle::reload, this, &NetControl::refreshRequested);
     m_feed = new ChangeFeed(this);
     // One reload for a notice however it came; none while automatic refresh (DATArefresh) is off.
