@@ -124,6 +124,8 @@ bool DatabaseListener::connectOnce(Connection &c, QString *error)
         *error = c.pg ? pgError(c.pg) : QStringLiteral("out of memory");
         return false;
     }
+    // The server's messages (a shutdown's FATAL) come through lost(), not on stderr.
+    PQsetNoticeProcessor(c.pg, [](void *, const char *) {}, nullptr);
     QElapsedTimer clock;
     clock.start();
     PostgresPollingStatusType state = PGRES_POLLING_WRITING;

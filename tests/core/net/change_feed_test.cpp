@@ -188,6 +188,9 @@ TEST(ChangeFeedReconnect, AServerRestartRenewsTheListen)
         GTEST_SKIP() << "LHC_TEST_PG_URL is not set";
     const QString script = QDir(QStringLiteral(LHC_TEST_SOURCE_DIR)).filePath(QStringLiteral("../../../scripts/pg-test-server.sh"));
     QTemporaryDir dir;
+    // The server runs as the user postgres, who must reach its folder inside this one.
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup |
+                                          QFile::ExeOther);
     auto server = [&](const QString &command) {
         QProcess p;
         p.start(QStringLiteral("bash"), {script, command, dir.filePath(QStringLiteral("pg"))});
