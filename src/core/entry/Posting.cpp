@@ -323,6 +323,11 @@ void LogPostedOrder(const TXzRec &order)
     handToLog(OrderLogLine(order));
 }
 
+void LogOperation(const QString &line)
+{
+    handToLog(line);
+}
+
 TXzInfo PostOrder(const TXzRec &order)
 {
     TXzInfo info;

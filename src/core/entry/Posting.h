@@ -68,6 +68,9 @@ void WriteOrderRows(const TXzRec &order);
 TXzInfo BookOrder(const TXzRec &order);
 // Hands the order's log line on: for a caller that committed WriteOrderRows itself.
 void LogPostedOrder(const TXzRec &order);
+// Hands the line of another change of bet data (a withdrawn report batch, an emptied period) to
+// the same sink, after that change committed.
+void LogOperation(const QString &line);
 
 // Removes one order whole (its Plm, SanMa, BaoTe and xzlb rows) in one transaction.
 // False for an empty identifier or a database error; an unknown identifier removes nothing.
