@@ -402,7 +402,10 @@ TEST_P(MainWindowTest, LogLinesGoFirstOrLastAndAreAppendedToTheFile)
 {
     auto *memo = find<QPlainTextEdit>(QStringLiteral("Memo_Log"));
     for (int logpx : {0, 1}) {
-        QFile::remove(operationLogPath());
+        {
+            QFile empty(operationLogPath()); // emptied; the program itself only appends
+            ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        }
         Settings::instance().set(Key::LOGPX, logpx);
         LogPane pane;
         pane.load(operationLogPath());
