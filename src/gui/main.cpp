@@ -1,5 +1,6 @@
 #include "app/ProgramIcon.h"
 #include "app/StartUp.h"
+#include "webreport/WebReportSetup.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -7,6 +8,7 @@
 
 int main(int argc, char **argv)
 {
+    lhc::installWebReport(); // before the application: it may set the browser engine's environment
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lhc"));
     QApplication::setOrganizationName(QStringLiteral("lhc"));

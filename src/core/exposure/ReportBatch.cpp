@@ -110,14 +110,19 @@ double ReportText::sum() const
     return RoundAmount(total);
 }
 
+QString ReportText::items(QChar separator) const
+{
+    QStringList texts;
+    for (const ReportEntry &e : entries)
+        texts << e.text;
+    return texts.join(separator);
+}
+
 QString ReportText::text(QChar separator) const
 {
     if (entries.isEmpty())
         return {};
-    QStringList items;
-    for (const ReportEntry &e : entries)
-        items << e.text;
-    return heading() + kCrLf + items.join(separator);
+    return heading() + kCrLf + items(separator);
 }
 
 QString ReportText::summary() const

@@ -218,6 +218,8 @@ bool OpenPeriodFile(const QString &path, QString *message)
         // Going from one period file to another keeps the way back to the main database.
         if (previous.type != LoginType::PeriodFile)
             mainDatabase() = previous;
+        // A file saved by an earlier version lacks the newer columns.
+        UpgradeSchema();
         RefreshStatistics();
         return true;
     }
