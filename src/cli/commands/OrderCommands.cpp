@@ -5,7 +5,6 @@
 #include "admin/OrderHistory.h"
 #include "app/OperationLog.h"
 #include "entry/OrderDeletion.h"
-#include "store/Refresh.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -103,7 +102,6 @@ int runUndo(Invocation &inv)
     const auto order = UndoLastOrder(&error);
     if (!order)
         return inv.fail(error.isEmpty() ? QStringLiteral("没有可以撤消的本机单据。") : error);
-    SendRefresh();
     appendOperationLog(UndoLogLine(*order));
     inv.status(UndoLogLine(*order));
     orderTable(inv, true);
@@ -126,7 +124,6 @@ int runDeleteOrder(Invocation &inv)
     if (!WithdrawOrder(id, &message))
         return inv.failAbout(id, message);
     appendOperationLog(WithdrawLogLine(*order));
-    SendRefresh();
     orderTable(inv, true);
     orderRow(inv, *order, true);
     return kExitOk;

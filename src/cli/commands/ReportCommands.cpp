@@ -10,7 +10,6 @@
 #include "exposure/ReportBatch.h"
 #include "exposure/ReportReview.h"
 #include "store/DataAccess.h"
-#include "store/Refresh.h"
 
 #include <optional>
 
@@ -88,7 +87,6 @@ int postBatch(Invocation &inv, Allocation &a, const QString &dealer, const Repor
     case ReportBatchOutcome::Posted:
         break;
     }
-    SendRefresh();
     // The screen then shows the largest remaining as its slider value.
     a.LoadData();
     a.applyUniform(true, a.slider().maximum);
@@ -251,7 +249,6 @@ int runWithdraw(Invocation &inv)
     QString error;
     if (inv.isSet(QStringLiteral("all")) ? !withdrawAllReportBatches(&error) : !withdrawReportBatch(batches.first().sbdh, &error))
         return inv.fail(error);
-    SendRefresh();
     inv.status(QStringLiteral("已撤回 ") + QString::number(batches.size()) + QStringLiteral(" 批上报数据。"));
     inv.out().table(QStringLiteral("撤回"), {QStringLiteral("上报单号"), QStringLiteral("上报时间"), QStringLiteral("上庄")});
     for (const ReportBatchRow &r : batches)

@@ -88,18 +88,25 @@ QString outsideRange(QStringView digits)
     return QStringLiteral("号码 ") + digits + QStringLiteral(" 不在 01-49 之间");
 }
 
+// A format's character counts only when it is a mark: a letter, digit or numeral as a separator
+// would split the very numbers and amounts it is meant to separate.
+bool isMark(QChar c)
+{
+    return !isBlank(c) && !c.isLetterOrNumber();
+}
+
 // Walks one line left to right; every read function consumes what it read.
 class Scanner {
 public:
     Scanner(QStringView line, const LineChars &chars, bool linked)
-        : m_line(line)
-        , m_separator(isBlank(chars.separator) || linked ? QChar(u'=') : chars.separator)
-        , m_terminator(chars.terminator)
+        : text(line)
+        , m_separator(isMark(chars.separator) && !linked ? chars.separator : QChar(u'='))
+        , m_terminator(isMark(chars.terminator) || isBlank(chars.terminator) ? chars.terminator : QChar(u' '))
     {
     }
 
-    bool atEnd() const { return m_i >= m_line.size(); }
-    QChar current() const { return atEnd() ? QChar() : m_line[m_i]; }
+    bool atEnd() const { return at >= text.size(); }
+    QChar current() const { return atEnd() ? QChar() : text[at]; }
 
     bool isSeparator(QChar c) const { return c == m_separator || (c == u'=' && m_terminator != u'='); }
     bool isGap(QChar c) const
@@ -114,20 +121,20 @@ public:
         bool commasOnly = true;
         while (!atEnd() && isGap(current())) {
             commasOnly = commasOnly && current() == u',';
-            ++m_i;
+            ++at;
         }
         return commasOnly;
     }
     void skipBlanks()
     {
         while (!atEnd() && isBlank(current()))
-            ++m_i;
+            ++at;
     }
 
     // "各", "各个", "每个", "每注" at the current place: its length, else 0.
     int eachLength() const
     {
-        const QStringView rest = m_line.mid(m_i);
+        const QStringView rest = text.mid(at);
         if (rest.startsWith(u"各个") || rest.startsWith(u"每个") || rest.startsWith(u"每注"))
             return 2;
         return rest.startsWith(u'各') ? 1 : 0;
@@ -136,39 +143,39 @@ public:
     // A key or a list item: up to a gap, a separator, 号 or 各.
     QStringView readWord()
     {
-        const qsizetype start = m_i;
+        const qsizetype start = at;
         while (!atEnd() && !isGap(current()) && !isSeparator(current()) && current() != u'号' && eachLength() == 0)
-            ++m_i;
-        return m_line.mid(start, m_i - start);
+            ++at;
+        return text.mid(start, at - start);
     }
 
     // The word at the current place, for a refusal.
     QStringView wordHere() const
     {
-        qsizetype end = m_i;
-        while (end < m_line.size() && !isGap(m_line[end]))
+        qsizetype end = at;
+        while (end < text.size() && !isGap(text[end]))
             ++end;
-        return m_line.mid(m_i, end - m_i);
+        return text.mid(at, end - at);
     }
 
     // An amount: digits (with one decimal point) or a whole Chinese numeral, then 元, 块 or 米;
     // it must end at a gap or the end of the line.
     bool readAmount(QString *amount)
     {
-        const qsizetype start = m_i;
+        const qsizetype start = at;
         if (!atEnd() && isDigit(current())) {
             while (!atEnd() && isDigit(current()))
-                ++m_i;
-            if (current() == u'.' && !isSeparator(u'.') && m_i + 1 < m_line.size() && isDigit(m_line[m_i + 1])) {
-                m_i += 2;
+                ++at;
+            if (current() == u'.' && !isSeparator(u'.') && at + 1 < text.size() && isDigit(text[at + 1])) {
+                at += 2;
                 while (!atEnd() && isDigit(current()))
-                    ++m_i;
+                    ++at;
             }
-            *amount = m_line.mid(start, m_i - start).toString();
+            *amount = text.mid(start, at - start).toString();
         } else if (!atEnd() && isChineseNumeral(current())) {
             while (!atEnd() && isChineseNumeral(current()))
-                ++m_i;
-            const QStringView written = m_line.mid(start, m_i - start);
+                ++at;
+            const QStringView written = text.mid(start, at - start);
             const auto value = ChineseAmount(written);
             if (!value)
                 return refuse(QStringLiteral("金额") + quoted(written) + QStringLiteral("不是完整的写法"));
@@ -178,16 +185,16 @@ public:
         }
         const bool unit = current() == u'元' || current() == u'块' || current() == u'米';
         if (unit)
-            ++m_i;
+            ++at;
         // "各20.03.04": a decimal amount or a list going on — never decided by guessing.
-        if (!unit && current() == u'.' && m_i + 1 < m_line.size() && isDigit(m_line[m_i + 1])) {
-            qsizetype end = m_i;
-            while (end < m_line.size() && (isDigit(m_line[end]) || m_line[end] == u'.'))
+        if (!unit && current() == u'.' && at + 1 < text.size() && isDigit(text[at + 1])) {
+            qsizetype end = at;
+            while (end < text.size() && (isDigit(text[end]) || text[end] == u'.'))
                 ++end;
-            return refuse(QStringLiteral("金额") + quoted(m_line.mid(start, end - start)) + QStringLiteral("有歧义"));
+            return refuse(QStringLiteral("金额") + quoted(text.mid(start, end - start)) + QStringLiteral("有歧义"));
         }
         if (!atEnd() && !isGap(current())) {
-            m_i = start;
+            at = start;
             return refuse(QStringLiteral("金额") + quoted(wordHere()) + QStringLiteral("有误"));
         }
         return true;
@@ -195,13 +202,13 @@ public:
 
     bool refuse(const QString &why)
     {
-        m_refusal = why;
+        refusal = why;
         return false;
     }
 
-    QStringView m_line;
-    qsizetype m_i = 0;
-    QString m_refusal;
+    QStringView text;
+    qsizetype at = 0; // the place read next
+    QString refusal;
 
 private:
     QChar m_separator;
@@ -292,7 +299,6 @@ LineRead ReadEntryLine(QStringView line, ChatSection section, const LineChars &c
     bool pendingCommaList = true; // only commas between the items, all of them group names: 鼠,牛
     const bool lists = section != ChatSection::AnyPosition;
     auto refuse = [&](const QString &why) { return LineRead{false, {}, why}; };
-    auto pendingText = [&] { return line.mid(pendingFrom, s.m_i - pendingFrom); };
 
     while (true) {
         const bool commas = s.skipGaps();
@@ -301,33 +307,33 @@ LineRead ReadEntryLine(QStringView line, ChatSection section, const LineChars &c
             break;
         if (const int each = s.eachLength()) {
             if (!lists || pending.isEmpty())
-                return refuse(quoted(line.mid(s.m_i, each)) + QStringLiteral("前面没有号码或组名"));
-            s.m_i += each;
+                return refuse(quoted(line.mid(s.at, each)) + QStringLiteral("前面没有号码或组名"));
+            s.at += each;
             s.skipBlanks();
             QString amount;
             if (!s.readAmount(&amount))
-                return refuse(s.m_refusal);
+                return refuse(s.refusal);
             for (const QString &item : std::as_const(pending))
                 out << item + QLatin1Char('=') + amount;
             pending.clear();
             continue;
         }
-        const qsizetype wordFrom = s.m_i;
+        const qsizetype wordFrom = s.at;
         const QStringView word = s.readWord();
         if (word.isEmpty())
-            return refuse(quoted(line.mid(s.m_i, 1)) + QStringLiteral("前面没有号码或组名"));
+            return refuse(quoted(line.mid(s.at, 1)) + QStringLiteral("前面没有号码或组名"));
         QString why;
         if (s.current() == u'号' && lists) {
             QString number;
             if (!allDigits(word) || !drawNumber(word, &number))
                 return refuse(allDigits(word) ? outsideRange(word) : quoted(word) + QStringLiteral("不是号码"));
-            ++s.m_i;
+            ++s.at;
             if (isDigit(s.current()) || isChineseNumeral(s.current())) {
                 if (!pending.isEmpty())
                     return refuse(missingAmount(line.mid(pendingFrom, wordFrom - pendingFrom)));
                 QString amount;
                 if (!s.readAmount(&amount))
-                    return refuse(s.m_refusal);
+                    return refuse(s.refusal);
                 out << number + QLatin1Char('=') + amount;
                 continue;
             }
@@ -344,15 +350,15 @@ LineRead ReadEntryLine(QStringView line, ChatSection section, const LineChars &c
                 // "鼠,牛=100" is one bundle of two signs, as the strict reading has it.
                 if (!pendingCommaList || !findGroup(word.toString()))
                     return refuse(missingAmount(line.mid(pendingFrom, wordFrom - pendingFrom)));
-                key = line.mid(pendingFrom, s.m_i - pendingFrom).toString();
+                key = line.mid(pendingFrom, s.at - pendingFrom).toString();
                 pending.clear();
             } else if (!entryKey(word, section, &key, &why)) {
                 return refuse(why);
             }
-            ++s.m_i;
+            ++s.at;
             QString amount;
             if (!s.readAmount(&amount))
-                return refuse(s.m_refusal);
+                return refuse(s.refusal);
             out << key + QLatin1Char('=') + amount;
             continue;
         }
@@ -370,7 +376,7 @@ LineRead ReadEntryLine(QStringView line, ChatSection section, const LineChars &c
         pendingCommaList = pendingCommaList && !numbers && findGroup(word.toString());
     }
     if (!pending.isEmpty())
-        return refuse(missingAmount(pendingText()));
+        return refuse(missingAmount(line.mid(pendingFrom)));
     return {true, out.join(QLatin1Char(' ')), {}};
 }
 
@@ -383,11 +389,11 @@ LineRead ReadLinkedLine(QStringView line, const LineChars &chars)
         s.skipGaps();
         if (s.atEnd())
             break;
-        const LinkedKind *kind = linkedKindAt(line.mid(s.m_i));
+        const LinkedKind *kind = linkedKindAt(line.mid(s.at));
         if (!kind)
             return refuse(quoted(s.wordHere()) + QStringLiteral("不是平码玩法"));
-        const qsizetype kindFrom = s.m_i;
-        s.m_i += kind->written.size();
+        const qsizetype kindFrom = s.at;
+        s.at += kind->written.size();
         QStringList numbers;
         if (!kind->total) {
             while (true) {
@@ -396,12 +402,12 @@ LineRead ReadLinkedLine(QStringView line, const LineChars &chars)
                     break;
                 if (!isDigit(s.current()))
                     return refuse(quoted(s.wordHere()) + QStringLiteral("不是号码"));
-                const qsizetype from = s.m_i;
+                const qsizetype from = s.at;
                 while (isDigit(s.current()))
-                    ++s.m_i;
+                    ++s.at;
                 QString number;
-                if (!drawNumber(line.mid(from, s.m_i - from), &number))
-                    return refuse(outsideRange(line.mid(from, s.m_i - from)));
+                if (!drawNumber(line.mid(from, s.at - from), &number))
+                    return refuse(outsideRange(line.mid(from, s.at - from)));
                 numbers << number;
             }
             if (numbers.isEmpty())
@@ -410,11 +416,11 @@ LineRead ReadLinkedLine(QStringView line, const LineChars &chars)
             s.skipBlanks();
         }
         if (s.current() != u'=')
-            return refuse(missingAmount(line.mid(kindFrom, s.m_i - kindFrom)));
-        ++s.m_i;
+            return refuse(missingAmount(line.mid(kindFrom, s.at - kindFrom)));
+        ++s.at;
         QString amount;
         if (!s.readAmount(&amount))
-            return refuse(s.m_refusal);
+            return refuse(s.refusal);
         out << (numbers.isEmpty() ? kind->strict : kind->strict + QLatin1Char(' ') + numbers.join(QLatin1Char(' '))) +
                    QLatin1Char('=') + amount;
     }

@@ -6,6 +6,7 @@
 #include "entry/BetParser.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
+#include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 #include "numbers/Groups.h"
@@ -412,6 +413,7 @@ ReportBatchOutcome postReportBatch(const QList<AllocRow> &rowsInOrder, const QSt
         Database::instance().exec(
             QStringLiteral("INSERT INTO Ysbsj (上报单号, 上报时间, 上庄姓名, 上报明细) VALUES (?, ?, ?, ?)"),
             {sbdh, dbTimeText(QDateTime::currentDateTime()), dealer, out.text});
+        noteChange(ChangeKind::Reports, dealer);
         stamp(QStringLiteral("BaoTe"), kOpenSpreadBundle, texts.spreadBundleIds, sbdh);
         for (const TXzRec &order : accepted) {
             const TXzInfo info = channel.post(order);

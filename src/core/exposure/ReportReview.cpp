@@ -1,6 +1,7 @@
 #include "exposure/ReportReview.h"
 
 #include "entry/Posting.h"
+#include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 
@@ -19,33 +20,31 @@ void withdrawStatements(const QString &sbdh)
         db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table) +
                     QStringLiteral(" WHERE 级别 = '上庄' AND 上报单号 = ?"),
                 {sbdh});
-    db.exec(QStringLiteral("DELETE FROM Ysbsj WHERE 上报单号 = ?"), {sbdh});
+    QSqlQuery batch = db.exec(QStringLiteral("DELETE FROM Ysbsj WHERE 上报单号 = ? RETURNING 上庄姓名"), {sbdh});
+    if (batch.next())
+        noteChange(ChangeKind::Reports, batch.value(0).toString());
     for (const char *table : {"Plm", "BaoTe"})
         db.exec(QStringLiteral("UPDATE ") + QLatin1String(table) +
                     QStringLiteral(" SET 上报单号 = '' WHERE 级别 = '玩家' AND 上报单号 = ?"),
                 {sbdh});
 }
 
-// Withdraws the batches `select` names (read inside the transaction) in one transaction and,
-// once it committed, logs each of them.
+// Withdraws the batches `select` names (read inside the transaction) in one transaction; each
+// one's log line goes out once it committed.
 bool withdraw(const std::function<QList<ReportBatchRow>()> &select, QString *error)
 {
-    QList<ReportBatchRow> batches;
     try {
         Transaction tx;
-        batches = select();
-        for (const ReportBatchRow &b : batches)
+        for (const ReportBatchRow &b : select()) {
             withdrawStatements(b.sbdh.trimmed());
-        if (!tx.commit(error))
-            return false;
+            LogOperation(reportWithdrawnLogLine(b));
+        }
+        return tx.commit(error);
     } catch (const DbError &e) {
         if (error)
             *error = e.message();
         return false;
     }
-    for (const ReportBatchRow &b : batches)
-        LogOperation(reportWithdrawnLogLine(b));
-    return true;
 }
 
 } // namespace

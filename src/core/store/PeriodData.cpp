@@ -7,6 +7,7 @@
 #include "entry/Posting.h"
 #include "store/Backup.h"
 #include "store/DataAccess.h"
+#include "store/ChangeNotice.h"
 #include "store/Database.h"
 #include "store/Statistics.h"
 #include "store/SanMaTotals.h"
@@ -148,6 +149,8 @@ bool ClearPeriodData(QString *message, QString *archivePath)
             Database::instance().exec(QStringLiteral("DELETE FROM ") + table);
         // The per-number totals are zero now; drop their rows too.
         Database::instance().exec(QStringLiteral("DELETE FROM ") + kSanMaTotalsTable);
+        noteChange(ChangeKind::Period);
+        LogOperation(PeriodClearedLogLine(archive));
         QString error;
         if (!tx.commit(&error))
             return refuse(message, error);
@@ -156,7 +159,6 @@ bool ClearPeriodData(QString *message, QString *archivePath)
     }
     if (archivePath)
         *archivePath = archive;
-    LogOperation(PeriodClearedLogLine(archive));
     return true;
 }
 

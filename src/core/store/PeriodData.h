@@ -14,8 +14,8 @@ inline const QString kPeriodFileFilter = QStringLiteral("鑫算通数据文件(*
 // The tables emptied between periods, in the order they are emptied.
 const QStringList &periodTables();
 
-// Empties the period's orders and report batches in one transaction, then hands the operation log
-// its PeriodClearedLogLine (LogOperation). Accounts, odds, settings, history bills, draw records
+// Empties the period's orders and report batches in one transaction; once it committed the
+// operation log gets its PeriodClearedLogLine (LogOperation). Accounts, odds, settings, history bills, draw records
 // and the lines already in the operation log stay. A period that holds anything is
 // first saved as a period file in the data folder (ArchiveFileName), so a mistaken clear can be
 // undone by opening it; `archivePath` gets its path (empty when there was nothing to keep). When

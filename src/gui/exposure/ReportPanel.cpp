@@ -6,7 +6,6 @@
 #include "entry/BetOrder.h"
 #include "exposure/WebReportOpener.h"
 #include "store/DataAccess.h"
-#include "store/Refresh.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -184,7 +183,6 @@ void ReportPanel::post()
     case ReportBatchOutcome::Posted:
         break;
     }
-    SendRefresh();
     Q_EMIT posted();
 }
 

@@ -7,7 +7,6 @@
 #include "store/Backup.h"
 #include "store/Database.h"
 #include "store/PeriodData.h"
-#include "store/Refresh.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -60,7 +59,6 @@ void PeriodCommands::clearPeriod()
                              QStringLiteral("，可用“载入保存过的数据”打开。"),
                          30000);
     Q_EMIT periodCleared();
-    SendRefresh();
     Q_EMIT finished();
 }
 

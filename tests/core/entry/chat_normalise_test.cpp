@@ -164,6 +164,9 @@ TEST(NormaliseChatText, FormatCharactersSeparateKeysAndEntries)
     // A separator that is also a list mark is the separator: 01/02 is 01 for 2.
     EXPECT_EQ(strictOf("01/02 03各20", u'/', u','), u8("01=02 03=20"));
     EXPECT_EQ(strictOf("01/02/03各20", u'/', u','), u8("!第1行 01/02/03各20 无法识别：金额“02/03各20”有误"));
+    // A letter or digit as a format character is no mark: it would cut numbers and amounts apart.
+    EXPECT_EQ(strictOf("01 02各20", u'=', u'0'), u8("01=20 02=20"));
+    EXPECT_EQ(strictOf("01x20", u'x', u' '), u8("!第1行 01x20 无法识别：“01x20”不是号码或组名"));
 }
 
 TEST(NormaliseChatText, ALineWithAnythingLeftOverRefusesTheTextNamingTheLine)
