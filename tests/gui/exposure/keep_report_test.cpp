@@ -358,8 +358,9 @@ TEST_F(KeepReportTest, ABatchPostedHereIsListedAndWithdrawnByTheCommandLine)
     const QString sbdh = listReportBatches().first().sbdh;
     const CliRun listed = runCli(db->dataDir(), {QStringLiteral("reported")});
     ASSERT_EQ(listed.code, 0) << listed.err.toStdString();
-    EXPECT_TRUE(listed.out.contains(sbdh + QStringLiteral("\t"))) << listed.out.toStdString();
-    const CliRun withdrawn = runCli(db->dataDir(), {QStringLiteral("withdraw-report"), sbdh});
+    // Listed by the short number operators read; withdrawn by the whole one, confirmed beforehand.
+    EXPECT_TRUE(listed.out.contains(shortReportNumber(sbdh) + QStringLiteral("\t"))) << listed.out.toStdString();
+    const CliRun withdrawn = runCli(db->dataDir(), {QStringLiteral("withdraw-report"), sbdh, QStringLiteral("--yes")});
     ASSERT_EQ(withdrawn.code, 0) << withdrawn.err.toStdString();
 
     screen->hide();
