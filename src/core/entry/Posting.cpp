@@ -2,7 +2,6 @@
 
 #include "app/Amount.h"
 #include "app/Settings.h"
-#include "app/Sink.h"
 #include "domain/PlayKinds.h"
 #include "entry/Baote.h"
 #include "entry/PlmRows.h"
@@ -18,8 +17,6 @@ namespace lhc {
 namespace {
 
 constexpr qsizetype kLongestSummaryItems = 120;
-
-Sink<const QString &> g_logSink;
 
 QString placeholders(qsizetype count)
 {
@@ -201,11 +198,6 @@ QString OrderLogLine(const TXzRec &order)
     return line + order.KhName + QLatin1Char(' ') + OrderSummary(order);
 }
 
-void setOrderLogSink(std::function<void(const QString &line)> sink)
-{
-    g_logSink.set(std::move(sink));
-}
-
 bool IsTotalKind(const QString &kind)
 {
     return kind == QStringLiteral("总大") || kind == QStringLiteral("总小") || kind == QStringLiteral("总单") ||
@@ -284,7 +276,7 @@ void WriteOrderRows(const TXzRec &order)
     }
     InsertPlmRows(head, rows.items);
     // A line or a notice for an order that is rolled back later would lie.
-    Transaction::afterCommit([line = OrderLogLine(order)] { g_logSink(line); });
+    LogOperation(OrderLogLine(order));
     noteChange(ChangeKind::Orders, order.KhName);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/BetOrder.h"
+#include "store/ChangeNotice.h"
 
 #include <QList>
 #include <QString>
@@ -53,18 +54,13 @@ QString OrderSummary(const TXzRec &order);
 // The operation-log line of an order (time and total as the DISPLAYTIME / DISPLAYZE settings say).
 QString OrderLogLine(const TXzRec &order);
 
-// Where a written order's log line goes once its transaction has committed (the outermost one, when
-// the order is part of a batch). The sink is called on the committing thread after the write lock
-// is let go; it must not block (the desktop program queues the line to its own thread). Pass an
-// empty function to drop the lines.
-void setOrderLogSink(std::function<void(const QString &line)> sink);
-
 // Writes the order: the xzlb header and its SanMa, BaoTe or Plm rows in one transaction (a savepoint
 // inside the caller's). On failure nothing of the order stays and ErrInfo holds the database message.
 TXzInfo PostOrder(const TXzRec &order);
 
 // The same rows inside the caller's transaction; throws DbError. Every writer of orders comes here:
-// the order's log line and its change notice (ChangeNotice.h) go out after the commit.
+// the order's log line (LogOperation) and its change notice (ChangeNotice.h) go out after the
+// commit, the outermost one when the order is part of a batch.
 void WriteOrderRows(const TXzRec &order);
 // WriteOrderRows as a booking result (the network server's booking inside its own transaction).
 TXzInfo BookOrder(const TXzRec &order);

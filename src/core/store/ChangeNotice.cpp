@@ -9,6 +9,7 @@ namespace lhc {
 namespace {
 
 Sink<const QList<DataChange> &> g_sink;
+Sink<const QString &> g_logSink;
 
 // The changes of the transaction that just committed on this thread, gathered by its
 // after-commit work and handed on by its last piece.
@@ -40,6 +41,16 @@ void noteChange(ChangeKind kind, const QString &client)
 void setChangeSink(std::function<void(const QList<DataChange> &changes)> sink)
 {
     g_sink.set(std::move(sink));
+}
+
+void LogOperation(const QString &line)
+{
+    Transaction::afterCommit([line] { g_logSink(line); });
+}
+
+void setOrderLogSink(std::function<void(const QString &line)> sink)
+{
+    g_logSink.set(std::move(sink));
 }
 
 } // namespace lhc

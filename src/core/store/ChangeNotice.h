@@ -36,4 +36,13 @@ void noteChange(ChangeKind kind, const QString &client = {});
 // function drops them.
 void setChangeSink(std::function<void(const QList<DataChange> &changes)> sink);
 
+// A line for the operation log (Czjl.Log), written inside the transaction of its change (an order,
+// a withdrawn report batch, an emptied period): it goes to the log sink once that transaction
+// commits, and never for work rolled back.
+void LogOperation(const QString &line);
+
+// Where those lines go: called on the committing thread after the write lock is let go; it must not
+// block (the desktop program queues the line to its own thread). An empty function drops them.
+void setOrderLogSink(std::function<void(const QString &line)> sink);
+
 } // namespace lhc
