@@ -3,8 +3,10 @@
 // database where every client already has 10,000 orders. SQLite by default, PostgreSQL with
 // LHC_BENCH_DB_URL. Beside each figure, in the same run, the limit of the same database work done
 // through the engine's own API with statements prepared once (SQLite: one connection, one
-// transaction per order and group commit; PostgreSQL: one libpq connection per station, one
-// transaction per order), and the ratio.
+// transaction per order, and group commit with as many threads as stations handing their orders to
+// one writer; PostgreSQL: one libpq connection per station, one transaction per order), and the
+// ratio. Afterwards the booked rows and the credit taken are counted: a figure of orders that were
+// not booked, or booked twice, fails the run.
 #include "admin/Accounts.h"
 #include "app/Runtime.h"
 #include "net/FrameReader.h"
@@ -15,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
@@ -28,6 +31,7 @@
 #include <algorithm>
 #include <ctime>
 #include <atomic>
+#include <condition_variable>
 #include <latch>
 #include <mutex>
 #include <string>
@@ -41,6 +45,7 @@ namespace {
 constexpr int kMaxStations = 32;
 constexpr int kOrdersPerStation = 1000;
 constexpr int kEarlierOrdersPerClient = 10000;
+constexpr int kOrderTotal = 50; // five numbers of 10 each
 
 QString userOf(int i)
 {
@@ -232,22 +237,103 @@ std::string rawId()
     return "raw-" + std::to_string(++g_serial);
 }
 
-// Orders per second through the engine's API: SQLite on one connection, `perTransaction` orders in
-// each transaction; PostgreSQL on one connection per station, one order per transaction.
-double rawLimit(int stations, int perTransaction, long *failed, double *cpuPerOrder)
+// SQLite group commit under the server's concurrency: one thread per station hands one order at a
+// time to a single writer, which runs every order waiting in one transaction and wakes their
+// stations after the commit.
+class GroupCommitWriter {
+public:
+    explicit GroupCommitWriter(int stations) : m_stations(stations) {}
+
+    // Runs the stations' orders; the number of orders whose transaction failed.
+    long run(int ordersPerStation)
+    {
+        std::thread writer([this] { write(); });
+        std::vector<std::thread> stations;
+        for (int s = 0; s < m_stations; ++s)
+            stations.emplace_back([this, s, ordersPerStation] {
+                for (int i = 0; i < ordersPerStation; ++i)
+                    hand(s);
+            });
+        for (auto &t : stations)
+            t.join();
+        {
+            std::lock_guard lock(m_mutex);
+            m_closing = true;
+        }
+        m_work.notify_one();
+        writer.join();
+        return m_failed;
+    }
+
+private:
+    struct Request {
+        int station;
+        bool done = false;
+    };
+
+    void hand(int station)
+    {
+        Request request{station};
+        std::unique_lock lock(m_mutex);
+        m_waiting.push_back(&request);
+        m_work.notify_one();
+        m_done.wait(lock, [&] { return request.done; });
+    }
+
+    void write()
+    {
+        RawSqlite raw;
+        std::vector<Request *> batch;
+        for (;;) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_work.wait(lock, [&] { return !m_waiting.empty() || m_closing; });
+                if (m_waiting.empty())
+                    return;
+                batch.swap(m_waiting);
+            }
+            bool ok = raw.begin();
+            for (Request *r : batch)
+                ok = raw.order(r->station, rawId()) && ok;
+            ok = raw.commit() && ok;
+            {
+                std::lock_guard lock(m_mutex);
+                if (!ok)
+                    m_failed += static_cast<long>(batch.size());
+                for (Request *r : batch)
+                    r->done = true;
+            }
+            m_done.notify_all();
+            batch.clear();
+        }
+    }
+
+    const int m_stations;
+    std::mutex m_mutex;
+    std::condition_variable m_work, m_done;
+    std::vector<Request *> m_waiting;
+    bool m_closing = false;
+    long m_failed = 0;
+};
+
+// Orders per second through the engine's API. SQLite: one transaction per order on one connection
+// and one thread, or (`groupCommit`) one thread per station handing orders to one writer.
+// PostgreSQL: one connection and thread per station, one order per transaction.
+double rawLimit(int stations, bool groupCommit, long *failed, double *cpuPerOrder)
 {
     const int total = stations * kOrdersPerStation;
     std::atomic<long> failures{0};
     const double cpu = cpuSeconds();
     QElapsedTimer clock;
-    if (!postgres()) {
+    if (!postgres() && groupCommit) {
+        GroupCommitWriter writer(stations);
+        clock.start();
+        failures += writer.run(kOrdersPerStation);
+    } else if (!postgres()) {
         RawSqlite raw;
         clock.start();
-        for (int done = 0; done < total;) {
-            bool ok = raw.begin();
-            for (int k = 0; k < perTransaction && done < total; ++k, ++done)
-                ok = raw.order(done % stations, rawId()) && ok;
-            ok = raw.commit() && ok;
+        for (int done = 0; done < total; ++done) {
+            const bool ok = raw.begin() && raw.order(done % stations, rawId()) && raw.commit();
             if (!ok)
                 ++failures;
         }
@@ -273,6 +359,25 @@ double rawLimit(int stations, int perTransaction, long *failed, double *cpuPerOr
     *failed += failures;
     *cpuPerOrder = (cpuSeconds() - cpu) / total;
     return total / (clock.nsecsElapsed() / 1e9);
+}
+
+// What the database holds of the stations' orders, read between the phases.
+struct Booked {
+    long long orders = 0, numberRows = 0;
+    double credit = 0;
+};
+
+Booked booked()
+{
+    Database &db = Database::instance();
+    Booked b;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM xzlb"));
+    b.orders = q.next() ? q.value(0).toLongLong() : -1;
+    q = db.exec(QStringLiteral("SELECT COUNT(*) FROM SanMa"));
+    b.numberRows = q.next() ? q.value(0).toLongLong() : -1;
+    q = db.exec(QStringLiteral("SELECT SUM(额度) FROM khlb WHERE 网络 = -1"));
+    b.credit = q.next() ? q.value(0).toDouble() : -1;
+    return b;
 }
 
 // ---- The server ------------------------------------------------------------------------------
@@ -315,7 +420,7 @@ void runStation(quint16 port, int index, std::latch &loggedIn, std::latch &go, S
         order.XzMethod = QStringLiteral("每注");
         order.XzItem = QStringLiteral("01,02,03,04,05");
         order.XzJe = 10;
-        order.XzZe = 50;
+        order.XzZe = kOrderTotal;
         QElapsedTimer clock;
         clock.start();
         socket.write(encodeNetOrder(userOf(index), order));
@@ -345,13 +450,15 @@ void BM_Server(benchmark::State &state)
         return;
     }
     long rawFailed = 0, accepted = 0, refused = 0;
+    bool bookedRight = false;
     double rawPerOrder = 0, rawGroup = 0, wall = 0, cpu = 0, rawCpu = 0, rawGroupCpu = 0;
     std::vector<double> times;
     for (auto _ : state) {
         // The limits first, then the server, so that all three see tables of about the same size.
-        rawPerOrder = rawLimit(stations, 1, &rawFailed, &rawCpu);
+        rawPerOrder = rawLimit(stations, false, &rawFailed, &rawCpu);
         if (!postgres())
-            rawGroup = rawLimit(stations, stations, &rawFailed, &rawGroupCpu);
+            rawGroup = rawLimit(stations, true, &rawFailed, &rawGroupCpu);
+        const Booked before = booked();
         std::latch loggedIn(stations), go(1);
         std::vector<StationResult> results(static_cast<size_t>(stations));
         std::vector<std::thread> threads;
@@ -373,10 +480,18 @@ void BM_Server(benchmark::State &state)
             refused += r.refused;
             times.insert(times.end(), r.replyMs.begin(), r.replyMs.end());
         }
+        const Booked after = booked();
+        bookedRight = after.orders - before.orders == accepted && after.numberRows - before.numberRows == accepted &&
+                      before.credit - after.credit == kOrderTotal * static_cast<double>(accepted);
+        if (!bookedRight)
+            std::fprintf(stderr, "accepted %ld; booked %lld orders, %lld number rows, credit taken %.0f\n", accepted,
+                         after.orders - before.orders, after.numberRows - before.numberRows, before.credit - after.credit);
     }
     server.stop();
     if (refused > 0 || rawFailed > 0)
         state.SkipWithError("an order was refused or a raw order failed");
+    else if (!bookedRight)
+        state.SkipWithError("the booked orders or the credit taken differ from the accepted replies");
     const double rate = accepted / wall;
     state.counters["orders_per_s"] = rate;
     state.counters["raw_tx_per_order_per_s"] = rawPerOrder;
