@@ -1,6 +1,7 @@
-// Orders booked per second through the network server over loopback, with 8 and 32 stations each
-// sending 1,000 orders one after another (every reply checked: a refusal is no throughput), on a
-// database where every client already has 10,000 orders. SQLite by default, PostgreSQL with
+// Orders booked per second through the network server over loopback, with 8, 32 and 128 stations
+// sending orders one after another (1,000 each, 250 each at 128; every reply checked: a refusal is
+// no throughput), and with 8 posting beside 992 logged-in idle stations (the server's memory for
+// them measured), on a database where the 128 clients already have 320,000 orders. SQLite by default, PostgreSQL with
 // LHC_BENCH_DB_URL. Beside each figure, in the same run, the limit of the same database work done
 // through the engine's own API with statements prepared once (SQLite: one connection, one
 // transaction per order, and group commit with as many threads as stations handing their orders to
@@ -17,8 +18,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTcpSocket>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -38,13 +41,29 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace lhc;
 
 namespace {
 
-constexpr int kMaxStations = 32;
-constexpr int kOrdersPerStation = 1000;
-constexpr int kEarlierOrdersPerClient = 10000;
+constexpr int kMaxStations = 128;
+constexpr int kEarlierOrdersPerClient = 2500;
+constexpr int kIdleStations = 992;
+
+int ordersPerStation(int stations)
+{
+    return stations <= 32 ? 1000 : 32000 / stations;
+}
+
+QString idleUserOf(int i)
+{
+    return QStringLiteral("i%1").arg(i);
+}
 constexpr int kOrderTotal = 50; // five numbers of 10 each
 
 QString userOf(int i)
@@ -61,7 +80,8 @@ bool postgres()
     return Database::instance().engine() == Engine::Postgres;
 }
 
-// 32 network clients with ample credit, each with 10,000 earlier orders of five numbers.
+// 128 network clients with ample credit, each with 2,500 earlier orders of five numbers, and the
+// idle stations' clients.
 void fillDatabase()
 {
     Transaction tx;
@@ -82,6 +102,11 @@ void fillDatabase()
                                       "SELECT 'old-' || ? || '-' || k, '2026-12-12 20:00:00', '主机', '玩家', ?, "
                                       "10, 10, 10, 10, 10 FROM n"),
                 {i, clientOf(i)});
+    }
+    for (int i = 0; i < kIdleStations; ++i) {
+        addAccount(QStringLiteral("闲%1").arg(i), kLevelClient);
+        db.exec(QStringLiteral("UPDATE khlb SET 网络 = -1, 用户名 = ?, 密码 = 'p' WHERE 姓名 = ?"),
+                {idleUserOf(i), QStringLiteral("闲%1").arg(i)});
     }
     tx.commit();
     RefreshStatistics();
@@ -321,14 +346,15 @@ private:
 // PostgreSQL: one connection and thread per station, one order per transaction.
 double rawLimit(int stations, bool groupCommit, long *failed, double *cpuPerOrder)
 {
-    const int total = stations * kOrdersPerStation;
+    const int perStation = ordersPerStation(stations);
+    const int total = stations * perStation;
     std::atomic<long> failures{0};
     const double cpu = cpuSeconds();
     QElapsedTimer clock;
     if (!postgres() && groupCommit) {
         GroupCommitWriter writer(stations);
         clock.start();
-        failures += writer.run(kOrdersPerStation);
+        failures += writer.run(perStation);
     } else if (!postgres()) {
         RawSqlite raw;
         clock.start();
@@ -347,7 +373,7 @@ double rawLimit(int stations, bool groupCommit, long *failed, double *cpuPerOrde
         for (int s = 0; s < stations; ++s)
             threads.emplace_back([&, s] {
                 RawPostgres &raw = *connections[static_cast<size_t>(s)];
-                for (int i = 0; i < kOrdersPerStation; ++i) {
+                for (int i = 0; i < perStation; ++i) {
                     const bool ok = raw.ok() && raw.begin() && raw.order(s, rawId()) && raw.commit();
                     if (!ok)
                         ++failures;
@@ -388,7 +414,7 @@ struct StationResult {
 };
 
 // Logs in, waits for the start, then sends its orders one after another and checks each reply.
-void runStation(quint16 port, int index, std::latch &loggedIn, std::latch &go, StationResult &out)
+void runStation(quint16 port, int index, int orders, std::latch &loggedIn, std::latch &go, StationResult &out)
 {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), port);
@@ -409,11 +435,11 @@ void runStation(quint16 port, int index, std::latch &loggedIn, std::latch &go, S
     loggedIn.count_down();
     go.wait();
     if (!ready) {
-        out.refused = kOrdersPerStation;
+        out.refused = orders;
         return;
     }
-    out.replyMs.reserve(kOrdersPerStation);
-    for (int i = 0; i < kOrdersPerStation; ++i) {
+    out.replyMs.reserve(static_cast<size_t>(orders));
+    for (int i = 0; i < orders; ++i) {
         TXzRec order;
         order.XzGuid = NewGuidStr();
         order.XzType = QStringLiteral("散码");
@@ -426,7 +452,7 @@ void runStation(quint16 port, int index, std::latch &loggedIn, std::latch &go, S
         socket.write(encodeNetOrder(userOf(index), order));
         socket.flush();
         if (reader.readLine(&reply, 30000) != FrameReader::Result::Ok) {
-            out.refused += kOrdersPerStation - i;
+            out.refused += orders - i;
             return;
         }
         out.replyMs.push_back(clock.nsecsElapsed() / 1e6);
@@ -437,17 +463,104 @@ void runStation(quint16 port, int index, std::latch &loggedIn, std::latch &go, S
     }
 }
 
+// This process's resident memory in kB.
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Stations that log in and then send nothing, on plain sockets: what they cost is the server's.
+class IdleStations {
+public:
+    ~IdleStations()
+    {
+        for (int fd : m_fds)
+            ::close(fd);
+    }
+
+    // Connects and logs in `count` stations, a few at a time; how many got the login reply.
+    int logIn(quint16 port, int count)
+    {
+        constexpr int kAtOnce = 16;
+        int loggedIn = 0;
+        for (int from = 0; from < count; from += kAtOnce) {
+            std::vector<pollfd> waiting;
+            for (int i = from; i < std::min(count, from + kAtOnce); ++i) {
+                const int fd = connectTo(port);
+                if (fd < 0)
+                    continue;
+                m_fds.push_back(fd);
+                const QByteArray login = encodeLineBlock({idleUserOf(i), QStringLiteral("p")});
+                if (::send(fd, login.constData(), static_cast<size_t>(login.size()), MSG_NOSIGNAL) == login.size())
+                    waiting.push_back({fd, POLLIN, 0});
+            }
+            // The reply's first line, then whatever the odds block holds is left unread.
+            const QByteArray expected = QStringLiteral("可用").toUtf8();
+            for (pollfd &p : waiting) {
+                QByteArray got;
+                while (got.size() < expected.size() && ::poll(&p, 1, 30000) == 1) {
+                    char buffer[4096];
+                    const ssize_t n = ::recv(p.fd, buffer, sizeof buffer, 0);
+                    if (n <= 0)
+                        break;
+                    got.append(buffer, n);
+                }
+                if (got.startsWith(expected))
+                    ++loggedIn;
+            }
+        }
+        return loggedIn;
+    }
+
+private:
+    static int connectTo(quint16 port)
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+            return fd;
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+
+    std::vector<int> m_fds;
+};
+
 void BM_Server(benchmark::State &state)
 {
     const int stations = static_cast<int>(state.range(0));
+    const int idle = static_cast<int>(state.range(1));
+    const int orders = ordersPerStation(stations);
     NetServer server;
     NetLimits limits;
-    limits.maxPerAddress = 64;
+    limits.maxConnections = kMaxStations + kIdleStations + 64;
+    limits.maxPerAddress = limits.maxConnections;
     server.setLimits(limits);
     QString error;
     if (!server.start(0, &error, QHostAddress::LocalHost)) {
         state.SkipWithError(error.toStdString().c_str());
         return;
+    }
+    // The idle stations first: their memory is measured before the posting ones add theirs.
+    IdleStations idleStations;
+    const long rssBefore = residentKb();
+    if (idle > 0 && idleStations.logIn(server.port(), idle) != idle) {
+        state.SkipWithError("an idle station could not log in");
+        return;
+    }
+    if (idle > 0) {
+        QThread::msleep(200); // the server's threads settle
+        state.counters["idle_rss_MB"] = (residentKb() - rssBefore) / 1024.0;
     }
     long rawFailed = 0, accepted = 0, refused = 0;
     bool bookedRight = false;
@@ -463,7 +576,7 @@ void BM_Server(benchmark::State &state)
         std::vector<StationResult> results(static_cast<size_t>(stations));
         std::vector<std::thread> threads;
         for (int i = 0; i < stations; ++i)
-            threads.emplace_back(runStation, server.port(), i, std::ref(loggedIn), std::ref(go),
+            threads.emplace_back(runStation, server.port(), i, orders, std::ref(loggedIn), std::ref(go),
                                  std::ref(results[static_cast<size_t>(i)]));
         loggedIn.wait();
         QElapsedTimer clock;
@@ -514,7 +627,15 @@ void BM_Server(benchmark::State &state)
     state.SetLabel(postgres() ? "PostgreSQL" : "SQLite");
 }
 
-BENCHMARK(BM_Server)->ArgName("stations")->Arg(8)->Arg(32)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Server)
+    ->ArgNames({"stations", "idle"})
+    ->Args({8, 0})
+    ->Args({32, 0})
+    ->Args({128, 0})
+    ->Args({8, kIdleStations})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 
