@@ -9,7 +9,9 @@
 // ratio. Afterwards the booked rows and the credit taken are counted: a figure of orders that were
 // not booked, or booked twice, fails the run.
 #include "admin/Accounts.h"
+#include "app/HeapReuse.h"
 #include "app/Runtime.h"
+#include "app/TimeStamp.h"
 #include "net/FrameReader.h"
 #include "net/NetServer.h"
 #include "store/DataAccess.h"
@@ -641,6 +643,9 @@ BENCHMARK(BM_Server)
 
 int main(int argc, char **argv)
 {
+    // As lhc-cli serve starts.
+    resolveLocalTimeZoneOnce();
+    keepFreedHeapForReuse();
     QCoreApplication app(argc, argv);
     BenchDatabase db;
     if (!db.ok())
