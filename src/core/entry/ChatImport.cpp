@@ -1,5 +1,9 @@
 #include "entry/ChatImport.h"
 
+#include "app/Amount.h"
+
+#include "entry/EntryLimit.h"
+#include "entry/Posting.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
 
@@ -48,6 +52,17 @@ ChatOrders BuildChatOrders(const QString &name, const QString &text, const ChatF
     if (!single.isEmpty()) {
         TXzRec order = orderFor(name, QStringLiteral("散码"), QStringLiteral("异额"), single.join(u','), 0);
         order.XzZe = SingleNumberTotal(single);
+        // Each entry passed the parser; several on one number add up on its line.
+        const NumberSpread lines = SpreadList(order.XzItem);
+        for (qsizetype i = 0; i < lines.columns.size(); ++i) {
+            if (!WithinEntryLimit(lines.amounts.at(i))) {
+                out.ok = false;
+                out.message = {QStringLiteral("散码部份 ") + lines.columns.at(i).mid(1) + QStringLiteral(" 的下注金额合计 ") +
+                                   formatAmount(lines.amounts.at(i)) + QStringLiteral(" 过大，不符合常规。"),
+                               MessageIcon::Information};
+                return out;
+            }
+        }
         out.orders << order;
     }
     for (const QString &entry : std::as_const(bundle)) {

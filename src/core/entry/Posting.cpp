@@ -3,6 +3,7 @@
 #include "app/Amount.h"
 #include "app/Settings.h"
 #include "entry/Baote.h"
+#include "entry/EntryLimit.h"
 #include "entry/PlmRows.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
@@ -282,6 +283,9 @@ void WriteOrderRows(const TXzRec &order)
     const OrderRows rows = BuildOrderRows(order);
     if (!rows.error.isEmpty())
         throw DbError(rows.error);
+    // Whatever path an order took, nothing beyond the entry limit is written.
+    if (const QString refusal = EntryLimitRefusal(order, rows); !refusal.isEmpty())
+        throw DbError(refusal);
     Database &db = Database::instance();
     const QString time = dbTimeText(order.XzTime);
     const QVariantList head = {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.KhName};

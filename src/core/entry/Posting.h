@@ -59,10 +59,12 @@ QString OrderLogLine(const TXzRec &order);
 void setOrderLogSink(std::function<void(const QString &line)> sink);
 
 // Writes the order: the xzlb header and its SanMa, BaoTe or Plm rows in one transaction, then hands
-// its log line on. On failure nothing of the order stays and ErrInfo holds the database message.
+// its log line on. On failure nothing of the order stays and ErrInfo holds the database message, or
+// the entry limit's refusal (EntryLimitRefusal) of an amount beyond it.
 TXzInfo PostOrder(const TXzRec &order);
 
-// The same rows inside the caller's transaction, without a log line; throws DbError.
+// The same rows inside the caller's transaction, without a log line; throws DbError (also for an
+// order beyond the entry limit).
 void WriteOrderRows(const TXzRec &order);
 // WriteOrderRows as a booking result (the network server's booking inside its own transaction).
 TXzInfo BookOrder(const TXzRec &order);

@@ -3,6 +3,7 @@
 #include "app/Amount.h"
 #include "app/Settings.h"
 #include "entry/BetParser.h"
+#include "entry/EntryLimit.h"
 #include "entry/Posting.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
@@ -66,11 +67,6 @@ bool knownKind(const TXzRec &order)
     return false;
 }
 
-bool tooLarge(double amount)
-{
-    return !std::isfinite(amount) || std::fabs(amount) > kMaxLineAmount;
-}
-
 OrderCheck invalid(const QString &reason)
 {
     OrderCheck c;
@@ -92,21 +88,19 @@ OrderCheck CheckNetworkOrder(const TXzRec &order)
         return invalid(QStringLiteral("金额无效"));
     if (!knownKind(order))
         return invalid(QStringLiteral("未知的下注类型：") + order.XzType + QLatin1Char(' ') + order.XzMethod);
-    // A per-line amount (每注, bundle, item) above the limit is refused before any spreading.
-    if (order.XzMethod != kShare && tooLarge(order.XzJe))
-        return invalid(QStringLiteral("单项金额超过") + formatAmount(kMaxLineAmount));
+    // The order's own amount (每注, 平摊, bundle, item) is refused before any spreading.
+    if (!WithinEntryLimit(order.XzJe))
+        return invalid(EntryLimitRefusal(order, OrderRows{}));
 
     const OrderRows rows = BuildOrderRows(order);
     if (!rows.error.isEmpty())
         return invalid(rows.error);
+    if (const QString refusal = EntryLimitRefusal(order, rows); !refusal.isEmpty())
+        return invalid(refusal);
     const QList<double> lines = rows.stakes();
     bool negative = order.XzJe < 0 || order.XzZe < 0;
     double sum = 0;
     for (double line : lines) {
-        if (!std::isfinite(line))
-            return invalid(QStringLiteral("金额无效"));
-        if (tooLarge(line))
-            return invalid(QStringLiteral("单项金额超过") + formatAmount(kMaxLineAmount));
         negative = negative || line < 0;
         sum += line;
     }
