@@ -302,6 +302,24 @@ TEST_P(MainWindowTest, ClearingSingleNumbersAsksFirst)
     EXPECT_TRUE(text(QStringLiteral("EtSm07")).isEmpty());
 }
 
+TEST_P(MainWindowTest, TheKeepPagesViewAndSortAreTwoChoices)
+{
+    auto *client = find<QRadioButton>(QStringLiteral("RdbWjHz"));
+    auto *keep = find<QRadioButton>(QStringLiteral("RdbCmHz"));
+    auto *byAmount = find<QRadioButton>(QStringLiteral("Rdb_HzAdxOrder"));
+    auto *byNumber = find<QRadioButton>(QStringLiteral("Rdb_HzAhOrder"));
+    test::mouseClick(client);
+    test::mouseClick(byAmount);
+    EXPECT_TRUE(client->isChecked());
+    EXPECT_TRUE(byAmount->isChecked());
+    test::mouseClick(keep);
+    EXPECT_TRUE(keep->isChecked());
+    EXPECT_TRUE(byAmount->isChecked());
+    test::mouseClick(byNumber);
+    EXPECT_TRUE(keep->isChecked());
+    EXPECT_FALSE(byAmount->isChecked());
+}
+
 TEST_P(MainWindowTest, FunctionKeysFollowTheZodiacKeys)
 {
     struct Case {
