@@ -314,16 +314,17 @@ std::optional<Key> Settings::keyFromName(const QString &name)
     return std::nullopt;
 }
 
-bool Settings::validate(Key key, const QString &value, QString *stored, QString *message)
+bool Settings::validate(Key key, const QString &value, QString *stored, QString *message, const QString &caption)
 {
     const SettingRule r = rule(key);
-    const QString keyName = name(key);
+    const QString subject = caption.isEmpty() ? QString(name(key) + QLatin1Char(' '))
+                                              : QString(QStringLiteral("“") + caption + QStringLiteral("”"));
     QString out;
     switch (r.kind) {
     case KeyKind::Flag: {
         const std::optional<bool> on = parseFlagText(value);
         if (!on)
-            return refuse(message, keyName + QStringLiteral(" 的值必须是 1 或 0。"));
+            return refuse(message, subject + QStringLiteral("的值必须是 1 或 0。"));
         out = *on ? QStringLiteral("1") : QStringLiteral("0");
         break;
     }
@@ -331,13 +332,13 @@ bool Settings::validate(Key key, const QString &value, QString *stored, QString 
         bool ok = false;
         const qlonglong n = value.trimmed().toLongLong(&ok);
         if (!ok || n < r.min || n > r.max)
-            return refuse(message, keyName + QStringLiteral(" 的值必须是 %1 到 %2 之间的整数。").arg(r.min).arg(r.max));
+            return refuse(message, subject + QStringLiteral("的值必须是 %1 到 %2 之间的整数。").arg(r.min).arg(r.max));
         out = QString::number(n);
         break;
     }
     case KeyKind::Text:
         if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
-            return refuse(message, keyName + QStringLiteral(" 的值不能分行。"));
+            return refuse(message, subject + QStringLiteral("的值不能分行。"));
         out = value.trimmed();
         break;
     case KeyKind::Time: {
@@ -346,17 +347,17 @@ bool Settings::validate(Key key, const QString &value, QString *stored, QString 
             if (!t.isValid())
                 t = QTime::fromString(value.trimmed(), QLatin1String(format));
         if (!t.isValid())
-            return refuse(message, keyName + QStringLiteral(" 的值必须是时间，例如 20:25:00。"));
+            return refuse(message, subject + QStringLiteral("的值必须是时间，例如 20:25:00。"));
         out = t.toString(QStringLiteral("HH:mm:ss"));
         break;
     }
     case KeyKind::SignKeys:
         if (!validSignKeys(value, &out))
-            return refuse(message, keyName + QStringLiteral(" 的值必须是 0 到 11 之间互不相同的十二个整数，用逗号分隔。"));
+            return refuse(message, subject + QStringLiteral("的值必须是 0 到 11 之间互不相同的十二个整数，用逗号分隔。"));
         break;
     case KeyKind::RiskSort:
         if (!validRiskSort(value, &out))
-            return refuse(message, keyName + QStringLiteral(" 的值必须是 HM、金额 或 风险，后接 ASC 或 DESC。"));
+            return refuse(message, subject + QStringLiteral("的值必须是 HM、金额 或 风险，后接 ASC 或 DESC。"));
         break;
     }
     if (stored)

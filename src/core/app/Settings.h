@@ -72,8 +72,10 @@ public:
     static SettingRule rule(Key key);
     static std::optional<Key> keyFromName(const QString &name);
     // Checks a typed value against the key's rule. On success `stored` gets the text the file
-    // keeps (flags "1"/"0", times hh:mm:ss, numbers without blanks); else `message` says why.
-    static bool validate(Key key, const QString &value, QString *stored, QString *message = nullptr);
+    // keeps (flags "1"/"0", times hh:mm:ss, numbers without blanks); else `message` says why,
+    // naming the key, or `caption` (the field an operator typed it into) when one is given.
+    static bool validate(Key key, const QString &value, QString *stored, QString *message = nullptr,
+                         const QString &caption = {});
     // validate() and then set(); nothing is written when the value is refused.
     bool setChecked(Key key, const QString &value, QString *message = nullptr);
     // Range checks, one place for every reader and for the settings dialog. An integer key

@@ -490,7 +490,7 @@ void Tfrm_SysSet::accept()
     const QList<QPair<Key, QString>> values = settingValues();
     for (const auto &[key, value] : values) {
         QString message;
-        if (!Settings::validate(key, value, nullptr, &message)) {
+        if (!Settings::validate(key, value, nullptr, &message, settingCaption(key))) {
             showWarning(message);
             focusSetting(key);
             return;
