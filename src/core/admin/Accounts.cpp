@@ -22,7 +22,8 @@ const QStringList kNamedTables = {QStringLiteral("pl"),   QStringLiteral("xzlb")
 
 bool addAccount(const QString &name, const QString &level, QString *message)
 {
-    if (name.isEmpty())
+    // A name of blanks would be a row nobody can tell from an empty one.
+    if (name.trimmed().isEmpty())
         return refuse(message, QStringLiteral("请输入姓名。"));
     if (name == kDefaultScheme)
         return refuse(message, kReservedWord);
@@ -53,7 +54,7 @@ LevelCaptions levelCaptions(const QString &level)
 
 bool renameAccount(const QString &oldName, const QString &newName, QString *message)
 {
-    if (newName.isEmpty())
+    if (newName.trimmed().isEmpty())
         return refuse(message, QStringLiteral("请输入新的姓名。"));
     try {
         Transaction tx;
