@@ -67,7 +67,7 @@ const QList<KeyInfo> &keyTable()
         {Key::DATArefresh, "DEFAULT", "DATArefresh", true, kFlag},
         {Key::JSGS, "DEFAULT", "JSGS", 0, range(0, kIntMax)},
         {Key::JSF, "DEFAULT", "JSF", 0, range(0, 1)},
-        {Key::NF, "DEFAULT", "NF", 0, range(0, kIntMax)},
+        {Key::NF, "DEFAULT", "NF", -1, range(-1, kIntMax)}, // -1: no year chosen yet
         {Key::KJHM, "DEFAULT", "KJHM", QString(), kText},
         {Key::WEBINDEX, "DEFAULT", "WEBINDEX", -1, range(-1, kIntMax)},
         {Key::AUTOSUBMIT, "DEFAULT", "AUTOSUBMIT", false, kFlag},
