@@ -244,10 +244,7 @@ NetOrderResult handleNetOrder(const NetOrderRequest &request, const BookingFn &b
     } catch (const DbError &) {
         r.booked = false;
         r.reply = kReplyNotBooked;
-        return r;
     }
-    if (r.booked)
-        LogPostedOrder(r.order);
     return r;
 }
 

@@ -56,8 +56,8 @@ NetOrderRequest checkNetOrder(const NetOrder &record, const QString &loginUser);
 // or the booking fails; the caller then rolls back.
 NetOrderResult decideNetOrder(const NetOrderRequest &request, const BookingFn &book);
 
-// The same in a transaction of its own; a failure answers kReplyNotBooked and writes nothing. A
-// booked order's log line is handed on after the commit.
+// The same in a transaction of its own; a failure answers kReplyNotBooked and writes nothing. The
+// booking's log line and change notice go out after the commit.
 NetOrderResult handleNetOrder(const NetOrderRequest &request, const BookingFn &book);
 // Checks and handles one received order of the station logged in as `loginUser`.
 NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book);

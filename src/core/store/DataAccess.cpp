@@ -183,6 +183,10 @@ void UpgradeSchema()
     const QSqlRecord rec = db.connection().record(QStringLiteral("khlb"));
     if (!rec.isEmpty() && rec.indexOf(QStringLiteral("排序")) < 0)
         ExSql(QStringLiteral("ALTER TABLE khlb ADD COLUMN 排序 SMALLINT NOT NULL DEFAULT 0"));
+    // PostgreSQL keeps the unquoted table name in lower case.
+    const QSqlRecord formats = db.connection().record(QStringLiteral("strjgf"));
+    if (!formats.isEmpty() && formats.indexOf(QStringLiteral("宽松识别")) < 0)
+        ExSql(QStringLiteral("ALTER TABLE StrJgf ADD COLUMN 宽松识别 INTEGER NOT NULL DEFAULT 0"));
     static const char *const kinds[] = {"一肖", "二肖", "三肖", "四肖", "五肖", "六肖",
                                         "平特一肖", "平特二肖", "平特三肖", "平特四肖", "平特五肖", "平特六肖"};
     for (const char *k : kinds) {

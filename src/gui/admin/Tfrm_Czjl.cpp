@@ -7,7 +7,6 @@
 #include "main/NameList.h"
 #include "settle/Bills.h"
 #include "store/DataAccess.h"
-#include "store/Refresh.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -171,7 +170,6 @@ void Tfrm_Czjl::withdraw()
     m_orders.removeAt(row);
     m_grid->removeRow(row);
     rowChanged();
-    SendRefresh();
     Q_EMIT orderWithdrawn(WithdrawLogLine(order));
 }
 

@@ -16,7 +16,6 @@
 #include "main/SummaryTabs.h"
 #include "numbers/Groups.h"
 #include "settle/Bills.h"
-#include "store/Refresh.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -87,7 +86,6 @@ int MainWindow::postOrders(const QList<TXzRec> &orders, const QString &failureCa
 void MainWindow::afterPosting(int posted, Pages pages)
 {
     if (posted > 0) {
-        SendRefresh();
         DataRefresh();
     }
     showPages(pages);
@@ -192,7 +190,6 @@ void MainWindow::numberBoxChanged(int n, const QString &before, const QString &a
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const SubmitOutcome out = SubmitOrder(result.orders.first());
     if (out.status == SubmitOutcome::Posted) {
-        SendRefresh();
         DataRefresh();
         return;
     }
@@ -232,7 +229,6 @@ void MainWindow::undo()
             QString error;
             if (const std::optional<OrderHeader> undone = UndoLastOrder(&error)) {
                 DataRefresh();
-                SendRefresh();
                 AddLog(UndoLogLine(*undone));
             } else if (!error.isEmpty()) {
                 showWarning(error);
