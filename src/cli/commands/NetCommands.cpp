@@ -3,6 +3,7 @@
 #include "Vocabulary.h"
 
 #include "admin/Accounts.h"
+#include "app/Amount.h"
 #include "app/OperationLog.h"
 #include "app/ProgramLog.h"
 #include "app/Settings.h"
@@ -98,8 +99,8 @@ int runClientSet(Invocation &inv)
     const bool noCredit = inv.isSet(QStringLiteral("no-credit"));
     if (hasCredit && noCredit)
         return inv.usageError(QStringLiteral("--credit 和 --no-credit 只能用一个。"));
-    int credit = 0;
-    if (hasCredit && !inv.readInteger(QStringLiteral("credit"), &credit, 0, 2000000000))
+    double credit = 0;
+    if (hasCredit && !inv.readAmount(QStringLiteral("credit"), &credit))
         return kExitUsage;
     QString password;
     bool hasPassword = false;
@@ -139,7 +140,7 @@ int runClientSet(Invocation &inv)
     settings.userName = account.UserName;
     settings.password = hasPassword ? password : account.password; // the stored text keeps the stored password
     settings.creditLimit = account.EdXz;
-    settings.credit = QString::number(account.Ed);
+    settings.credit = formatAmount(account.Ed);
     QString message;
     if (!saveAccountSettings(name, settings, &message))
         return inv.fail((message == kUserNameTaken ? QStringLiteral("用户名 ") + user : name) + QStringLiteral("：") + message);
@@ -170,7 +171,7 @@ const bool registered = [] {
                     {{QStringLiteral("user")}, QStringLiteral("用户名"), QStringLiteral("网络登录的用户名")},
                     {{QStringLiteral("password-file")}, QStringLiteral("文件"), QStringLiteral("从文件的第一行读密码（- 为标准输入）")},
                     {{QStringLiteral("ask-password")}, {}, QStringLiteral("在终端上输入密码（不显示）")},
-                    {{QStringLiteral("credit")}, QStringLiteral("金额"), QStringLiteral("玩家的额度（整数），并开启额度限制")},
+                    {{QStringLiteral("credit")}, QStringLiteral("金额"), QStringLiteral("玩家的额度（金额），并开启额度限制")},
                     {{QStringLiteral("no-credit")}, {}, QStringLiteral("玩家不限额度")},
                     {{QStringLiteral("ip")}, QStringLiteral("地址"), QStringLiteral("上庄站点的 IP 地址")},
                     {{QStringLiteral("password")}, QStringLiteral("密码"), {}, true}},
