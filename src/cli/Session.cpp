@@ -6,8 +6,10 @@
 #include "app/Settings.h"
 #include "entry/Posting.h"
 #include "net/UpstreamSender.h"
+#include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/PeriodData.h"
+#include "store/Refresh.h"
 
 #include <QFileInfo>
 
@@ -43,6 +45,8 @@ bool openSession(const Globals &globals, bool needsDatabase, Invocation &inv, QS
         UpgradeSchema();
         // Orders posted here are logged as the desktop logs them.
         setOrderLogSink([](const QString &line) { appendOperationLog(line); });
+        // Every committed change of data tells the other stations.
+        setChangeSink([](const QList<DataChange> &) { SendRefresh(); });
         // Orders for network dealers go to the dealer's station; a failed connection is not retried here.
         installUpstreamSender();
     }

@@ -1,4 +1,5 @@
 #include "app/StartUp.h"
+#include "webreport/WebReportSetup.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -7,6 +8,7 @@
 
 int main(int argc, char **argv)
 {
+    lhc::installWebReport(); // before the application: it may set the browser engine's environment
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lhc"));
     QApplication::setOrganizationName(QStringLiteral("lhc"));

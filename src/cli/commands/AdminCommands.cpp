@@ -8,7 +8,6 @@
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
 #include "store/PeriodData.h"
-#include "store/Refresh.h"
 
 #include <QFileInfo>
 
@@ -25,7 +24,6 @@ int runClientRename(Invocation &inv)
     QString message;
     if (!renameAccount(inv.arg(0), inv.arg(1), &message))
         return inv.fail(message);
-    SendRefresh();
     levelAndName(inv.out(), account.Grade, inv.arg(1));
     return kExitOk;
 }
@@ -39,7 +37,6 @@ int runClientDelete(Invocation &inv)
     QString message;
     if (!deleteAccount(inv.arg(0), &message))
         return inv.fail(message);
-    SendRefresh();
     levelAndName(inv.out(), account.Grade, inv.arg(0));
     return kExitOk;
 }
@@ -101,7 +98,6 @@ int runPeriodClear(Invocation &inv)
     QString message, archive;
     if (!ClearPeriodData(&message, &archive))
         return inv.fail(message);
-    SendRefresh();
     if (!archive.isEmpty())
         inv.status(QStringLiteral("清空前的数据已保存为 ") + archive + QStringLiteral("（可用 --period 打开）"));
     inv.out().table(QStringLiteral("清空"), {QStringLiteral("表"), QStringLiteral("删除行数")});

@@ -11,7 +11,6 @@
 #include "entry/RangeEntry.h"
 #include "entry/SameAmountEntry.h"
 #include "numbers/Groups.h"
-#include "store/Refresh.h"
 
 #include <algorithm>
 
@@ -63,7 +62,6 @@ int bookOrder(Invocation &inv, const TXzRec &order, qsizetype lines)
     if (out.status != SubmitOutcome::Posted)
         return inv.failAbout(order.KhName, QStringLiteral("下注失败：") +
                                                (out.message.isEmpty() ? QStringLiteral("未过帐。") : out.message));
-    SendRefresh();
     inv.out().row({order.KhName, order.XzType, method, qlonglong(lines), order.XzJe, order.XzZe, OrderSummary(out.order)});
     return kExitOk;
 }

@@ -1,4 +1,4 @@
-// format list, add, edit, delete: the chat-text formats that the chat dialog reads texts under.
+// format list, add, edit, delete, lenient: the chat-text formats that the chat dialog reads texts under.
 #include "CommandParser.h"
 
 #include "entry/TextFormats.h"
@@ -23,12 +23,12 @@ std::optional<TextFormat> findFormat(const QString &name)
 void formatTable(Invocation &inv)
 {
     inv.out().table(QStringLiteral("格式"), {QStringLiteral("格式名称"), QStringLiteral("间隔符"), QStringLiteral("结束符"),
-                                           QStringLiteral("格式举例")});
+                                           QStringLiteral("格式举例"), QStringLiteral("宽松识别")});
 }
 
 void formatRow(Invocation &inv, const TextFormat &f)
 {
-    inv.out().row({f.name, f.separator, f.terminator, f.example});
+    inv.out().row({f.name, f.separator, f.terminator, f.example, f.lenient ? QStringLiteral("是") : QStringLiteral("否")});
 }
 
 int runFormatList(Invocation &inv)
@@ -65,6 +65,21 @@ int runFormatDelete(Invocation &inv)
     return kExitOk;
 }
 
+int runFormatLenient(Invocation &inv)
+{
+    const QString name = inv.arg(0);
+    const QString value = inv.arg(1);
+    if (value != QStringLiteral("on") && value != QStringLiteral("off"))
+        return inv.usageError(QStringLiteral("开关只能是 on 或 off。"));
+    if (!findFormat(name))
+        return inv.failAbout(name, QStringLiteral("没有这个格式。"));
+    if (!SetTextFormatLenient(name, value == QStringLiteral("on")))
+        return inv.failAbout(name, QStringLiteral("保存失败。"));
+    formatTable(inv);
+    formatRow(inv, *findFormat(name));
+    return kExitOk;
+}
+
 const bool registered = [] {
     const Argument name{QStringLiteral("格式名称"), QStringLiteral("格式的名称")};
     registerCommand({
@@ -88,6 +103,13 @@ const bool registered = [] {
         .args = {name},
         .options = kCharacters,
         .run = [](Invocation &inv) { return saveFormat(inv, false); },
+    });
+    registerCommand({
+        .name = QStringLiteral("format lenient"),
+        .task = Task::Entry,
+        .summary = QStringLiteral("打开或关闭一个接收格式的宽松识别（聊天对话框的“宽松识别”）"),
+        .args = {name, {QStringLiteral("开关"), QStringLiteral("on 或 off")}},
+        .run = runFormatLenient,
     });
     registerCommand({
         .name = QStringLiteral("format delete"),

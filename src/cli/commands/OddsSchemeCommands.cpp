@@ -5,7 +5,6 @@
 #include "admin/Accounts.h"
 #include "admin/Odds.h"
 #include "store/DefaultData.h"
-#include "store/Refresh.h"
 
 namespace lhc::cli {
 
@@ -45,7 +44,6 @@ int runClientOrder(Invocation &inv)
     names.removeAll(account.Name);
     names.insert(position - 1, account.Name);
     renumberAccounts(names);
-    SendRefresh();
     QStringList shown;
     GetKhList(account.Grade, shown); // network accounts stay after the others
     inv.out().table(account.Grade, {QStringLiteral("顺序"), QStringLiteral("姓名")});
@@ -76,7 +74,6 @@ int runCopyOdds(Invocation &inv)
     QString message;
     if (!copyOddsToLevel(account.Name, &message))
         return inv.failAbout(account.Name, message);
-    SendRefresh();
     QStringList names;
     GetKhList(account.Grade, names);
     inv.out().table(QStringLiteral("复制到"), {QStringLiteral("姓名")});
@@ -96,7 +93,6 @@ int setAvailable(Invocation &inv, bool available)
     QString message;
     if (!setPlayTypesAvailable(account.Name, playTypes, available, &message))
         return inv.failAbout(account.Name, message);
-    SendRefresh();
     oddsTable(inv, account.Name, playTypes);
     return kExitOk;
 }

@@ -5,7 +5,6 @@
 #include "admin/OrderHistory.h"
 #include "app/OperationLog.h"
 #include "entry/OrderDeletion.h"
-#include "store/Refresh.h"
 
 #include <QFileInfo>
 
@@ -81,7 +80,6 @@ int runUndo(Invocation &inv)
     const auto order = UndoLastOrder(&error);
     if (!order)
         return inv.fail(error.isEmpty() ? QStringLiteral("没有可以撤消的本机单据。") : error);
-    SendRefresh();
     appendOperationLog(UndoLogLine(*order));
     inv.status(UndoLogLine(*order));
     orderTable(inv, true);
@@ -98,7 +96,6 @@ int runDeleteOrder(Invocation &inv)
     QString message;
     if (!WithdrawOrder(id, &message))
         return inv.failAbout(id, message);
-    SendRefresh();
     orderTable(inv, true);
     orderRow(inv, *order, true);
     return kExitOk;

@@ -10,7 +10,6 @@
 #include "exposure/ReportBatch.h"
 #include "exposure/ReportReview.h"
 #include "store/DataAccess.h"
-#include "store/Refresh.h"
 
 #include <optional>
 
@@ -88,7 +87,6 @@ int postBatch(Invocation &inv, Allocation &a, const QString &dealer, const Repor
     case ReportBatchOutcome::Posted:
         break;
     }
-    SendRefresh();
     // The screen then shows the largest remaining as its slider value.
     a.LoadData();
     a.applyUniform(true, a.slider().maximum);
@@ -241,7 +239,6 @@ int runWithdraw(Invocation &inv)
             return inv.failAbout(sbdh, error);
         withdrawn << sbdh;
     }
-    SendRefresh();
     inv.status(QStringLiteral("已撤回 ") + QString::number(withdrawn.size()) + QStringLiteral(" 批上报数据。"));
     inv.out().table(QStringLiteral("撤回"), {QStringLiteral("上报单号")});
     for (const QString &sbdh : withdrawn)

@@ -7,7 +7,6 @@
 #include "app/Settings.h"
 #include "entry/Baote.h"
 #include "numbers/Groups.h"
-#include "store/Refresh.h"
 
 namespace lhc::cli {
 
@@ -103,7 +102,6 @@ int runAlert(Invocation &inv)
         QString message;
         if (!saveAlertLines(lines, nullptr, &message))
             return inv.usageError(message);
-        SendRefresh();
     }
     alertTable(inv, numbers);
     return kExitOk;
@@ -131,7 +129,6 @@ int runSpread(Invocation &inv)
     inv.status(QStringLiteral("正在按新的设置重新摊入本期的包特……"));
     if (!RespreadAll(&message))
         return inv.fail(QStringLiteral("设置已保存，但重新摊入失败：") + message);
-    SendRefresh();
     spreadTable(inv, inv.arg(0));
     return kExitOk;
 }
@@ -154,7 +151,6 @@ int runCodesSet(Invocation &inv)
     QString message;
     if (!saveShortCodes({{name, inv.arg(1)}}, nullptr, &message))
         return inv.failAbout(name, message);
-    SendRefresh();
     inv.out().table(QStringLiteral("快捷代码"), {QStringLiteral("名称"), QStringLiteral("代码")});
     inv.out().row({name, shortCodes().value(name)});
     return kExitOk;

@@ -19,11 +19,25 @@ const QList<Option> kFormatOptions = {
     {{QStringLiteral("end")}, QStringLiteral("字符"), QStringLiteral("每注之后的结束符（默认为空格）")},
 };
 
+const Option kLenientOption{{QStringLiteral("lenient")}, {},
+                            QStringLiteral("宽松识别：先把客户的习惯写法（01 02 03各20、5号50元、全角数字…）改写成标准格式")};
+
 // The separator and terminator options: their first character, or the default.
 QChar charOption(const Invocation &inv, const QString &name, QChar fallback)
 {
     const QString value = inv.value(name);
     return value.isEmpty() ? fallback : value.at(0);
+}
+
+// Names every line the lenient reading rewrote, with what it became.
+void reportRewrites(Invocation &inv, const ChatTextReading &reading)
+{
+    for (qsizetype i = 0; i < reading.lines.size(); ++i) {
+        const ChatLineReading &line = reading.lines.at(i);
+        if (line.rewritten)
+            inv.status(QStringLiteral("第") + QString::number(i + 1) + QStringLiteral("行 ") + line.written.trimmed() +
+                       QStringLiteral(" → ") + line.reading);
+    }
 }
 
 int runEval(Invocation &inv)
@@ -39,18 +53,22 @@ int runEval(Invocation &inv)
 
 int runParse(Invocation &inv)
 {
-    const ChatFormat defaults;
-    const QChar separator = charOption(inv, QStringLiteral("sep"), defaults.separator);
-    const QChar terminator = charOption(inv, QStringLiteral("end"), defaults.terminator);
-    QStringList single, bundle, linked, anyPosition;
-    ParseMessage message;
-    if (!ParseBetText(inv.args().join(u' '), single, bundle, terminator, separator, false, linked, anyPosition, &message))
-        return inv.fail(message.text.isEmpty() ? QStringLiteral("没有要解析的文本。") : message.text);
+    ChatFormat format;
+    format.separator = charOption(inv, QStringLiteral("sep"), format.separator);
+    format.terminator = charOption(inv, QStringLiteral("end"), format.terminator);
+    format.lenient = inv.isSet(QStringLiteral("lenient"));
+    const ParsedChat parsed = ParseChatText(inv.args().join(u' '), format);
+    if (!parsed.ok)
+        return inv.fail(parsed.message.text.isEmpty() ? QStringLiteral("没有要解析的文本。") : parsed.message.text);
+    if (format.lenient) {
+        reportRewrites(inv, parsed.reading);
+        inv.out().text(QStringLiteral("标准格式"), parsed.reading.strictText());
+    }
     inv.out().table(QStringLiteral("解析"), {QStringLiteral("玩法"), QStringLiteral("内容")});
-    inv.out().row({QStringLiteral("散码"), single.join(u' ')});
-    inv.out().row({QStringLiteral("包特"), bundle.join(u' ')});
-    inv.out().row({QStringLiteral("平特"), anyPosition.join(u' ')});
-    inv.out().row({QStringLiteral("平码"), linked.join(u' ')});
+    inv.out().row({QStringLiteral("散码"), parsed.single.join(u' ')});
+    inv.out().row({QStringLiteral("包特"), parsed.bundle.join(u' ')});
+    inv.out().row({QStringLiteral("平特"), parsed.anyPosition.join(u' ')});
+    inv.out().row({QStringLiteral("平码"), parsed.linked.join(u' ')});
     return kExitOk;
 }
 
@@ -60,6 +78,7 @@ int runPost(Invocation &inv)
     format.separator = charOption(inv, QStringLiteral("sep"), format.separator);
     format.terminator = charOption(inv, QStringLiteral("end"), format.terminator);
     format.negate = inv.isSet(QStringLiteral("negate"));
+    format.lenient = inv.isSet(QStringLiteral("lenient"));
     const QString file = inv.value(QStringLiteral("file"));
     const QString name = inv.arg(0);
     if (file.isEmpty() == (inv.args().size() < 2))
@@ -84,6 +103,7 @@ int runPost(Invocation &inv)
     const ChatOrders built = BuildChatOrders(name, text, format);
     if (!built.ok)
         return inv.fail(built.message.text);
+    reportRewrites(inv, built.reading);
     if (inv.isSet(QStringLiteral("dry-run"))) {
         const ChatPreview preview = PreviewChatOrders(built);
         inv.out().table(QStringLiteral("预览"), {QStringLiteral("类型"), QStringLiteral("项目"), QStringLiteral("每注"),
@@ -129,19 +149,26 @@ const bool registered = [] {
         .name = QStringLiteral("parse"),
         .task = Task::Entry,
         .summary = QStringLiteral("把下注文本解析成散码、包特、平特、平码四个列表（不过帐）"),
+        .details = QStringLiteral("--lenient 先按客户的习惯写法识别（全角数字和符号；01 02 03各20，每个、每注、各个同样；"
+                                  "5号50元，块、米同样；鼠马各50；以二中二、三中三或平码玩法开头的行；二十、两百、三千五百"
+                                  "这样完整的汉字金额），打印改写后的标准格式，再按标准规则检查。"
+                                  "有一行不能完整识别时整段不收，并指出第几行。"),
         .args = {{QStringLiteral("文本"), QStringLiteral("下注文本"), Argument::Repeated}},
-        .options = kFormatOptions,
+        .options = kFormatOptions + QList<Option>{kLenientOption},
         .run = runParse,
         .needsDatabase = false,
     });
     QList<Option> postOptions = kFormatOptions;
     postOptions << Option{{QStringLiteral("negate")}, {}, QStringLiteral("金额取反（冲销以前收到的文本）")}
                 << Option{{QStringLiteral("file")}, QStringLiteral("文件"), QStringLiteral("从文件读文本（UTF-8）")}
-                << Option{{QStringLiteral("dry-run")}, {}, QStringLiteral("只显示将要过帐的注单（预览），不过帐")};
+                << Option{{QStringLiteral("dry-run")}, {}, QStringLiteral("只显示将要过帐的注单（预览），不过帐")}
+                << kLenientOption;
     registerCommand({
         .name = QStringLiteral("post"),
         .task = Task::Entry,
         .summary = QStringLiteral("把聊天文本收为一个人的注单（全部检查无误才过帐）"),
+        .details = QStringLiteral("--lenient 先按客户的习惯写法识别（见 lhc-cli help parse），改写过的行在标准错误上列出；"
+                                  "和 --dry-run 一起用只看预览。"),
         .args = {{QStringLiteral("姓名"), QStringLiteral("玩家或上庄")},
                  {QStringLiteral("文本"), QStringLiteral("下注文本（或用 --file）"), Argument::OptionalRepeated}},
         .options = postOptions,

@@ -4,6 +4,7 @@
 #include "app/Refusal.h"
 #include "entry/BetOrder.h"
 #include "store/DataAccess.h"
+#include "store/ChangeNotice.h"
 #include "store/Database.h"
 #include "store/DefaultData.h"
 #include "store/Password.h"
@@ -38,6 +39,7 @@ bool addAccount(const QString &name, const QString &level, QString *message)
         db.exec(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) "
                                "SELECT ?, 玩法, 赔率, 回水, 可用 FROM pl WHERE 姓名 = ? ORDER BY ID"),
                 {name, kDefaultScheme});
+        noteChange(ChangeKind::Accounts, name);
         QString error;
         if (!tx.commit(&error))
             return refuse(message, error);
@@ -76,6 +78,7 @@ bool renameAccount(const QString &oldName, const QString &newName, QString *mess
             db.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 姓名 = ? WHERE 姓名 = ?"), {newName, oldName});
         // Report batches name their dealer too; keep them with the renamed dealer.
         db.exec(QStringLiteral("UPDATE Ysbsj SET 上庄姓名 = ? WHERE 上庄姓名 = ?"), {newName, oldName});
+        noteChange(ChangeKind::Accounts, newName);
         QString error;
         if (!tx.commit(&error))
             return refuse(message, error);
@@ -105,6 +108,7 @@ bool deleteAccount(const QString &name, QString *message)
             db.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 姓名 = ?"), {name});
         // The dealer's report batches go with its orders.
         db.exec(QStringLiteral("DELETE FROM Ysbsj WHERE 上庄姓名 = ?"), {name});
+        noteChange(ChangeKind::Accounts, name);
         QString error;
         if (!tx.commit(&error))
             return refuse(message, error);
@@ -129,6 +133,7 @@ void renumberAccounts(const QStringList &names)
     Transaction tx;
     for (int i = 0; i < names.size(); ++i)
         Database::instance().exec(QStringLiteral("UPDATE khlb SET 排序 = ? WHERE 姓名 = ?"), {i, names.at(i)});
+    noteChange(ChangeKind::Accounts);
     QString error;
     if (!tx.commit(&error))
         throw DbError(error);
@@ -179,6 +184,7 @@ bool saveAccountSettings(const QString &name, const AccountSettings &settings, Q
                     {yesNo(settings.network), settings.userName, password, yesNo(settings.creditLimit), credit,
                      current.ID});
         }
+        noteChange(ChangeKind::Accounts, name);
         QString error;
         if (!tx.commit(&error))
             return refuse(message, error);

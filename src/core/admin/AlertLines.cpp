@@ -4,6 +4,7 @@
 #include "app/Refusal.h"
 #include "exposure/Exposure.h"
 #include "numbers/Groups.h"
+#include "store/ChangeNotice.h"
 #include "store/Database.h"
 
 namespace lhc {
@@ -44,6 +45,7 @@ bool saveAlertLines(const QList<QPair<int, QString>> &lines, int *refusedNumber,
     Database &db = Database::instance();
     return runTransaction(
         [&] {
+            noteChange(ChangeKind::Settings);
             for (const auto &[number, text] : lines) {
                 const int value = text.trimmed().isEmpty() ? 0 : text.trimmed().toInt();
                 QSqlQuery q = db.exec(QStringLiteral("UPDATE JJX SET 警戒线 = ? WHERE TRIM(号码) = ?"),

@@ -2,6 +2,7 @@
 
 #include "app/Refusal.h"
 #include "store/DataAccess.h"
+#include "store/ChangeNotice.h"
 #include "store/Database.h"
 #include "store/DefaultData.h"
 
@@ -71,6 +72,8 @@ int completeOdds(const QString &name)
         have.insert(r.playType);
         ++added;
     }
+    if (added > 0)
+        noteChange(ChangeKind::Odds, name);
     QString error;
     if (!tx.commit(&error))
         throw DbError(error);
@@ -85,6 +88,7 @@ bool saveOdds(const QString &name, const QList<OddsRow> &rows, QString *message)
             Database::instance().exec(
                 QStringLiteral("UPDATE pl SET 赔率 = ?, 回水 = ?, 可用 = ? WHERE ID = ? AND 姓名 = ?"),
                 {r.odds, r.rebate, yesNo(r.available), r.id, name});
+        noteChange(ChangeKind::Odds, name);
         return commit(tx, message);
     } catch (const DbError &e) {
         return refuse(message, e.message());
@@ -101,6 +105,7 @@ bool setOdds(const QString &name, const QString &playType, double odds, double r
             return refuse(message, name + QStringLiteral(" 没有玩法 ") + playType + QStringLiteral("。"));
         Database::instance().exec(QStringLiteral("UPDATE pl SET 赔率 = ?, 回水 = ? WHERE 姓名 = ? AND 玩法 = ?"),
                                   {odds, rebate, name, playType});
+        noteChange(ChangeKind::Odds, name);
         return commit(tx, message);
     } catch (const DbError &e) {
         return refuse(message, e.message());
@@ -112,6 +117,7 @@ bool setPlayTypesAvailable(const QString &name, const QStringList &playTypes, bo
     return runTransaction(
         [&] {
             Database &db = Database::instance();
+            noteChange(ChangeKind::Odds, name);
             if (playTypes == QStringList{QStringLiteral("全部")}) {
                 db.exec(QStringLiteral("UPDATE pl SET 可用 = ? WHERE 姓名 = ?"), {yesNo(available), name});
                 return;
@@ -133,6 +139,7 @@ bool setAsDefaultScheme(const QString &name, QString *message)
     try {
         Transaction tx;
         copyRows(oddsRows(name), kDefaultScheme);
+        noteChange(ChangeKind::Odds, kDefaultScheme);
         return commit(tx, message);
     } catch (const DbError &e) {
         return refuse(message, e.message());
@@ -152,6 +159,7 @@ bool copyOddsToLevel(const QString &name, QString *message)
         const QList<OddsRow> source = oddsRows(name);
         for (const QString &other : others)
             copyRows(source, other);
+        noteChange(ChangeKind::Odds);
         return commit(tx, message);
     } catch (const DbError &e) {
         return refuse(message, e.message());

@@ -1,6 +1,7 @@
 #include "admin/ShortCodes.h"
 
 #include "app/Refusal.h"
+#include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 
@@ -89,6 +90,7 @@ bool saveShortCodes(const QList<QPair<QString, QString>> &codes, int *refusedInd
                     throw DbError(kRepeatedCode);
                 }
             }
+            noteChange(ChangeKind::Settings);
             // Emptied first, so that codes can change places between groups.
             for (const QString &name : names)
                 db.exec(QStringLiteral("UPDATE xmdm SET 代码 = '' WHERE 名称 = ?"), {name});

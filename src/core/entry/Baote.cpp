@@ -2,6 +2,7 @@
 
 #include "app/Amount.h"
 #include "numbers/Groups.h"
+#include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 
@@ -265,6 +266,8 @@ bool RespreadAll(QString *error)
                 db.exec(update + marks.join(QLatin1Char(',')) + QLatin1Char(')'), params);
             }
         }
+        if (!spreads.isEmpty())
+            noteChange(ChangeKind::Settings);
         return tx.commit(error);
     } catch (const DbError &e) {
         if (error)

@@ -36,7 +36,7 @@ QString BaoteNumbers(const QString &type, const QString &items);
 
 // Spreads every stored bundle-special bet again with the current settings (after the spread
 // table changed), in one transaction, from the exact stake. Number columns the new spread does
-// not fill are cleared. Callers then reload their totals and call SendRefresh.
+// not fill are cleared. Callers then reload their totals; the change is noted for the other stations.
 bool RespreadAll(QString *error = nullptr);
 
 } // namespace lhc

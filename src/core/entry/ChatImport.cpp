@@ -40,27 +40,28 @@ double SingleNumberTotal(const QStringList &entries)
 ChatOrders BuildChatOrders(const QString &name, const QString &text, const ChatFormat &format)
 {
     ChatOrders out;
-    QStringList single, bundle, linked, anyPosition;
-    out.ok = ParseBetText(text, single, bundle, format.terminator, format.separator, format.negate, linked,
-                          anyPosition, &out.message);
+    ParsedChat parsed = ParseChatText(text, format);
+    out.ok = parsed.ok;
+    out.message = parsed.message;
+    out.reading = std::move(parsed.reading);
     if (!out.ok)
         return out;
 
-    if (!single.isEmpty()) {
-        TXzRec order = orderFor(name, QStringLiteral("散码"), QStringLiteral("异额"), single.join(u','), 0);
-        order.XzZe = SingleNumberTotal(single);
+    if (!parsed.single.isEmpty()) {
+        TXzRec order = orderFor(name, QStringLiteral("散码"), QStringLiteral("异额"), parsed.single.join(u','), 0);
+        order.XzZe = SingleNumberTotal(parsed.single);
         out.orders << order;
     }
-    for (const QString &entry : std::as_const(bundle)) {
+    for (const QString &entry : std::as_const(parsed.bundle)) {
         const QStringList parts = entry.split(u'|');
         out.orders << orderFor(name, QStringLiteral("包特"), parts[0], parts[1], RoundAmount(parts[2].toDouble()));
     }
-    for (const QString &entry : std::as_const(anyPosition)) {
+    for (const QString &entry : std::as_const(parsed.anyPosition)) {
         const QStringList parts = entry.split(u'|');
         out.orders << orderFor(name, QStringLiteral("特平|平特") + parts[0], QStringLiteral("每注"),
                                quoted(parts[1]), RoundAmount(parts[2].toDouble()));
     }
-    for (const QString &entry : std::as_const(linked)) {
+    for (const QString &entry : std::as_const(parsed.linked)) {
         const QStringList parts = entry.split(u'|');
         const QString &kind = parts[0];
         const bool total = kTotals.contains(kind);

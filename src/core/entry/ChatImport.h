@@ -2,6 +2,7 @@
 
 #include "entry/BetOrder.h"
 #include "entry/BetParser.h"
+#include "entry/ChatNormalise.h"
 
 #include <QList>
 #include <QString>
@@ -9,12 +10,28 @@
 namespace lhc {
 
 // How a chat text is read: the separator between a key and its amount, the terminator of an
-// entry, and whether every amount is negated (the orders then reduce stakes).
+// entry, whether every amount is negated (the orders then reduce stakes), and whether the text is
+// first read leniently (NormaliseChatText) into the strict form.
 struct ChatFormat {
     QChar separator = u'=';
     QChar terminator = u' ';
     bool negate = false;
+    bool lenient = false;
 };
+
+// The four lists of a chat text (as ParseBetText fills them) and, when it was read leniently,
+// how each line was read.
+struct ParsedChat {
+    bool ok = false;
+    ParseMessage message; // why the text was refused; a lenient reading names the line
+    QStringList single, bundle, linked, anyPosition;
+    ChatTextReading reading;
+};
+
+// Reads the text under the format: strictly, or leniently and then strictly, so that the strict
+// rules decide what the rewritten text books. A refusal of the strict parser in a lenient
+// reading is given with the line the refused entry came from.
+ParsedChat ParseChatText(const QString &text, const ChatFormat &format);
 
 // The orders a chat text gives, in posting order, for the account `KhName`; the identity
 // fields (identifier, time, operator, level, source) are left to PrepareOrder.
@@ -22,6 +39,7 @@ struct ChatOrders {
     bool ok = false;
     ParseMessage message; // why the text was refused
     QList<TXzRec> orders;
+    ChatTextReading reading; // how each line was read, for a lenient reading
 };
 
 // Parses the text and builds its orders: one "散码"/"异额" order of all single-number entries

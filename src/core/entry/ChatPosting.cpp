@@ -3,7 +3,6 @@
 
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
-#include "store/Refresh.h"
 #include "store/Statistics.h"
 
 namespace lhc {
@@ -23,7 +22,6 @@ QList<ChatPostResult> PostChatOrders(const QList<TXzRec> &orders)
     // A chat text may bring many orders at once.
     if (!orders.isEmpty())
         RefreshStatistics({QStringLiteral("xzlb"), QStringLiteral("SanMa"), QStringLiteral("BaoTe"), QStringLiteral("Plm")});
-    SendRefresh();
     return results;
 }
 

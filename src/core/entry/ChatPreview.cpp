@@ -26,12 +26,41 @@ PreviewRow rowOf(const TXzRec &order)
     return row;
 }
 
+// The strict text with its rewritten lines marked; while no strict text could be made, the lines
+// as read so far with the ones that cannot be read.
+QList<PreviewLine> linesOf(const ChatTextReading &reading)
+{
+    QList<PreviewLine> lines;
+    if (!reading.ok) {
+        for (const ChatLineReading &l : reading.lines) {
+            if (!l.refusal.isEmpty())
+                lines.append({l.refusal, l.written, PreviewLine::Mark::Refused});
+            else if (!l.reading.isEmpty())
+                lines.append({l.reading, l.written, l.rewritten ? PreviewLine::Mark::Rewritten : PreviewLine::Mark::Same});
+        }
+        return lines;
+    }
+    for (const StrictLine &s : reading.strictLines) {
+        if (s.source < 0) {
+            lines.append({s.text, QString(), PreviewLine::Mark::Header});
+            continue;
+        }
+        const ChatLineReading &l = reading.lines.at(s.source);
+        if (!l.refusal.isEmpty())
+            lines.append({l.refusal, l.written, PreviewLine::Mark::Refused});
+        else
+            lines.append({s.text, l.written, s.rewritten ? PreviewLine::Mark::Rewritten : PreviewLine::Mark::Same});
+    }
+    return lines;
+}
+
 } // namespace
 
 ChatPreview PreviewChatOrders(const ChatOrders &built)
 {
     ChatPreview preview;
     preview.ok = built.ok;
+    preview.lines = linesOf(built.reading);
     if (!built.ok) {
         preview.message = built.message.text;
         return preview;

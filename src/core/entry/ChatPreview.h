@@ -14,11 +14,20 @@ struct PreviewRow {
     QString total; // the order total
 };
 
+// One line of a lenient reading as the preview shows it beside the orders.
+struct PreviewLine {
+    enum class Mark { Same, Rewritten, Header, Refused };
+    QString text;    // the line of the strict text; for a refused line, why it cannot be read
+    QString written; // the line as the client wrote it; empty for a header put in
+    Mark mark = Mark::Same;
+};
+
 struct ChatPreview {
     bool ok = false;
     QString message; // the parser's refusal; empty for an empty text
     QList<PreviewRow> rows;
     QString grandTotal;
+    QList<PreviewLine> lines; // the strict text of a lenient reading, line by line; empty otherwise
 };
 
 ChatPreview PreviewChatOrders(const ChatOrders &built);

@@ -3,6 +3,7 @@
 #include "app/Amount.h"
 #include "entry/BetOrder.h"
 #include "entry/Posting.h"
+#include "store/ChangeNotice.h"
 #include "store/Database.h"
 
 namespace lhc {
@@ -166,6 +167,7 @@ bool ClearOrdersOfKind(const QString &name, LineKind kind, QString *error)
         db.exec(QStringLiteral("DELETE FROM xzlb WHERE 姓名 = ? AND ") + headers, {name});
         for (const QString &sql : lines)
             db.exec(sql, {name});
+        noteChange(ChangeKind::Orders, name);
         return tx.commit(error);
     } catch (const DbError &e) {
         if (error)
@@ -205,8 +207,14 @@ bool DeleteLinkedLine(const QString &id, const QString &method, const QString &i
     try {
         Database &db = Database::instance();
         Transaction tx;
-        db.exec(QStringLiteral("DELETE FROM Plm WHERE ID = ? AND 方法 = ? AND 项目 = ? AND 金额 = ?"),
-                {id, method, item, amount});
+        {
+            // Finished before the commit: SQLite refuses to commit under a statement still open.
+            QSqlQuery q = db.exec(QStringLiteral("DELETE FROM Plm WHERE ID = ? AND 方法 = ? AND 项目 = ? AND 金额 = ? "
+                                                 "RETURNING 姓名"),
+                                  {id, method, item, amount});
+            if (q.next())
+                noteChange(ChangeKind::Orders, q.value(0).toString());
+        }
         return tx.commit(error);
     } catch (const DbError &e) {
         if (error)

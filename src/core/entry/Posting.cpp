@@ -4,14 +4,13 @@
 #include "app/Settings.h"
 #include "entry/Baote.h"
 #include "entry/PlmRows.h"
+#include "app/Sink.h"
 #include "numbers/Groups.h"
+#include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 
-#include <QMutex>
-
 #include <array>
-#include <memory>
 
 namespace lhc {
 
@@ -26,19 +25,7 @@ const QString kMethodEach = QStringLiteral("每注");
 const QString kMethodEntries = QStringLiteral("异额");
 constexpr qsizetype kLongestSummaryItems = 120;
 
-QMutex g_sinkMutex;
-std::shared_ptr<const std::function<void(const QString &)>> g_sink;
-
-void handToLog(const QString &line)
-{
-    std::shared_ptr<const std::function<void(const QString &)>> sink;
-    {
-        QMutexLocker lock(&g_sinkMutex);
-        sink = g_sink;
-    }
-    if (sink && *sink)
-        (*sink)(line);
-}
+Sink<const QString &> g_logSink;
 
 QString placeholders(qsizetype count)
 {
@@ -222,9 +209,7 @@ QString OrderLogLine(const TXzRec &order)
 
 void setOrderLogSink(std::function<void(const QString &line)> sink)
 {
-    auto shared = sink ? std::make_shared<const std::function<void(const QString &)>>(std::move(sink)) : nullptr;
-    QMutexLocker lock(&g_sinkMutex);
-    g_sink = std::move(shared);
+    g_logSink.set(std::move(sink));
 }
 
 bool IsTotalKind(const QString &kind)
@@ -306,6 +291,14 @@ void WriteOrderRows(const TXzRec &order)
                                           rows.bundle->amount});
     }
     InsertPlmRows(head, rows.items);
+    NoteOrderWritten(order);
+}
+
+void NoteOrderWritten(const TXzRec &order)
+{
+    // A line or a notice for an order that is rolled back later would lie.
+    Transaction::afterCommit([line = OrderLogLine(order)] { g_logSink(line); });
+    noteChange(ChangeKind::Orders, order.KhName);
 }
 
 TXzInfo BookOrder(const TXzRec &order)
@@ -318,11 +311,6 @@ TXzInfo BookOrder(const TXzRec &order)
         info.ErrInfo = e.message();
     }
     return info;
-}
-
-void LogPostedOrder(const TXzRec &order)
-{
-    handToLog(OrderLogLine(order));
 }
 
 TXzInfo PostOrder(const TXzRec &order)
@@ -338,8 +326,6 @@ TXzInfo PostOrder(const TXzRec &order)
         return info;
     }
     info.Success = true;
-    // After the commit: a line for an order that was rolled back would lie.
-    LogPostedOrder(order);
     return info;
 }
 
@@ -364,10 +350,12 @@ bool DeleteOrder(const QString &id, QString *error)
 void DeleteOrderRows(const QString &id)
 {
     // Line rows first, the header last.
-    for (const char *table : {"Plm", "SanMa", "BaoTe", "xzlb"})
-        Database::instance().execCached(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) +
-                                            QStringLiteral(" WHERE ID = ?"),
-                                        {id});
+    Database &db = Database::instance();
+    for (const char *table : {"Plm", "SanMa", "BaoTe"})
+        db.execCached(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE ID = ?"), {id});
+    CachedQuery header = db.cached(QStringLiteral("DELETE FROM xzlb WHERE ID = ? RETURNING 姓名"), {id});
+    if (header.next())
+        noteChange(ChangeKind::Orders, header.value(0).toString());
 }
 
 } // namespace lhc

@@ -53,26 +53,30 @@ QString OrderSummary(const TXzRec &order);
 // The operation-log line of an order (time and total as the DISPLAYTIME / DISPLAYZE settings say).
 QString OrderLogLine(const TXzRec &order);
 
-// Where posting hands its log line after a successful commit. The sink is called on the posting
-// thread without the data-access lock held; it must not block (the desktop program queues the line
-// to its own thread). Pass an empty function to drop the lines.
+// Where a written order's log line goes once its transaction has committed (the outermost one, when
+// the order is part of a batch). The sink is called on the committing thread after the write lock
+// is let go; it must not block (the desktop program queues the line to its own thread). Pass an
+// empty function to drop the lines.
 void setOrderLogSink(std::function<void(const QString &line)> sink);
 
-// Writes the order: the xzlb header and its SanMa, BaoTe or Plm rows in one transaction, then hands
-// its log line on. On failure nothing of the order stays and ErrInfo holds the database message.
+// Writes the order: the xzlb header and its SanMa, BaoTe or Plm rows in one transaction (a savepoint
+// inside the caller's). On failure nothing of the order stays and ErrInfo holds the database message.
 TXzInfo PostOrder(const TXzRec &order);
 
-// The same rows inside the caller's transaction, without a log line; throws DbError.
+// The same rows inside the caller's transaction; throws DbError. Every writer of orders comes here:
+// the order's log line and its change notice (ChangeNotice.h) go out after the commit.
 void WriteOrderRows(const TXzRec &order);
+// The log line and change notice of an order whose rows are in the book, registered in the caller's
+// transaction: WriteOrderRows's last step, and the network server's for a booking whose commit it
+// could not hear (found by its identifier afterwards).
+void NoteOrderWritten(const TXzRec &order);
 // WriteOrderRows as a booking result (the network server's booking inside its own transaction).
 TXzInfo BookOrder(const TXzRec &order);
-// Hands the order's log line on: for a caller that committed WriteOrderRows itself.
-void LogPostedOrder(const TXzRec &order);
 
 // Removes one order whole (its Plm, SanMa, BaoTe and xzlb rows) in one transaction.
 // False for an empty identifier or a database error; an unknown identifier removes nothing.
 bool DeleteOrder(const QString &id, QString *error = nullptr);
-// The same statements inside the caller's transaction; throws DbError.
+// The same statements inside the caller's transaction, with the change noted; throws DbError.
 void DeleteOrderRows(const QString &id);
 
 } // namespace lhc

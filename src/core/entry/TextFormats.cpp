@@ -10,11 +10,11 @@ namespace lhc {
 QList<TextFormat> LoadTextFormats()
 {
     QSqlQuery q = Database::instance().exec(
-        QStringLiteral("SELECT 格式名称, 间隔符, 结束符, 格式举例 FROM StrJgf ORDER BY 格式名称"));
+        QStringLiteral("SELECT 格式名称, 间隔符, 结束符, 格式举例, 宽松识别 FROM StrJgf ORDER BY 格式名称"));
     QList<TextFormat> formats;
     while (q.next())
         formats << TextFormat{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                              q.value(3).toString()};
+                              q.value(3).toString(), q.value(4).toInt() != 0};
     return formats;
 }
 
@@ -75,6 +75,13 @@ bool SaveTextFormat(const QString &name, const QString &separator, const QString
 bool DeleteTextFormat(const QString &name)
 {
     return ExSql(QStringLiteral("DELETE FROM StrJgf WHERE 格式名称=?"), {name});
+}
+
+bool SetTextFormatLenient(const QString &name, bool lenient)
+{
+    if (GetRecordCount(QStringLiteral("StrJgf"), QStringLiteral("格式名称=?"), {name}) == 0)
+        return false;
+    return ExSql(QStringLiteral("UPDATE StrJgf SET 宽松识别=? WHERE 格式名称=?"), {lenient ? -1 : 0, name});
 }
 
 } // namespace lhc

@@ -11,6 +11,7 @@ struct TextFormat {
     QString separator;  // 间隔符, between a key and its amount (its first character counts)
     QString terminator; // 结束符, ends an entry (its first character counts)
     QString example;    // 格式举例
+    bool lenient = false; // 宽松识别: texts are read leniently first (NormaliseChatText)
 };
 
 // All formats, by name.
@@ -36,5 +37,8 @@ bool SaveTextFormat(const QString &name, const QString &separator, const QString
                     QString *message);
 
 bool DeleteTextFormat(const QString &name);
+
+// Turns the lenient reading of a format on or off; false when there is no such format.
+bool SetTextFormatLenient(const QString &name, bool lenient);
 
 } // namespace lhc

@@ -6,6 +6,7 @@
 #include "entry/BetParser.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
+#include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 #include "numbers/Groups.h"
@@ -110,14 +111,19 @@ double ReportText::sum() const
     return RoundAmount(total);
 }
 
+QString ReportText::items(QChar separator) const
+{
+    QStringList texts;
+    for (const ReportEntry &e : entries)
+        texts << e.text;
+    return texts.join(separator);
+}
+
 QString ReportText::text(QChar separator) const
 {
     if (entries.isEmpty())
         return {};
-    QStringList items;
-    for (const ReportEntry &e : entries)
-        items << e.text;
-    return heading() + kCrLf + items.join(separator);
+    return heading() + kCrLf + items(separator);
 }
 
 QString ReportText::summary() const
@@ -407,6 +413,7 @@ ReportBatchOutcome postReportBatch(const QList<AllocRow> &rowsInOrder, const QSt
         Database::instance().exec(
             QStringLiteral("INSERT INTO Ysbsj (上报单号, 上报时间, 上庄姓名, 上报明细) VALUES (?, ?, ?, ?)"),
             {sbdh, dbTimeText(QDateTime::currentDateTime()), dealer, out.text});
+        noteChange(ChangeKind::Reports, dealer);
         stamp(QStringLiteral("BaoTe"), kOpenSpreadBundle, texts.spreadBundleIds, sbdh);
         for (const TXzRec &order : accepted) {
             const TXzInfo info = channel.post(order);

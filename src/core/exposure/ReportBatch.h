@@ -30,6 +30,8 @@ struct ReportText {
 
     bool isEmpty() const { return entries.isEmpty(); }
     QString heading() const;
+    // The items joined by `separator`, without the heading (what the web-site reporting gets).
+    QString items(QChar separator = QLatin1Char(' ')) const;
     // Heading, CR LF and the items joined by `separator`; empty when there are no items.
     QString text(QChar separator = QLatin1Char(' ')) const;
     // "散码个数:" count "   金额:" sum, and the likes; empty when there are no items.

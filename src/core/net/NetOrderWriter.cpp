@@ -1,6 +1,5 @@
 #include "net/NetOrderWriter.h"
 
-#include "entry/Posting.h"
 #include "store/Database.h"
 
 #include <QDeadlineTimer>
@@ -155,11 +154,7 @@ void NetOrderWriter::bookBatch(const std::deque<Job *> &batch)
         // One order failed, or the commit: each order again on its own, so that only a failing one fails.
         for (Job *job : batch)
             job->result = handleNetOrder(*job->request, m_book);
-        return;
     }
-    for (Job *job : batch)
-        if (job->result.booked)
-            LogPostedOrder(job->result.order);
 }
 
 } // namespace lhc

@@ -204,6 +204,8 @@ NetOrderResult decideNetOrder(const NetOrderRequest &request, const BookingFn &b
             const bool ours = q.value(0).toString() == client.Name;
             r.reply = ours ? acceptance(client.EdXz, client.Ed) : kReplyNotBooked;
             if (ours && afterLostConnection) {
+                // The lost try's booking: its log line and notice were never sent.
+                NoteOrderWritten(order);
                 r.booked = true;
                 r.order = order;
             }
@@ -262,10 +264,7 @@ NetOrderResult handleNetOrder(const NetOrderRequest &request, const BookingFn &b
         r.booked = false;
         r.reply = kReplyNotBooked;
         r.failure = e.message();
-        return r;
     }
-    if (r.booked)
-        LogPostedOrder(r.order);
     return r;
 }
 

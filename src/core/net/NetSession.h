@@ -61,7 +61,8 @@ NetOrderRequest checkNetOrder(const NetOrder &record, const QString &loginUser);
 NetOrderResult decideNetOrder(const NetOrderRequest &request, const BookingFn &book, bool afterLostConnection = false);
 
 // The same in a transaction of its own; a failure answers kReplyNotBooked, with the database's
-// message in `failure`, and writes nothing. A booked order's log line is handed on after the commit.
+// message in `failure`, and writes nothing. The booking's log line and change notice go out after
+// the commit.
 NetOrderResult handleNetOrder(const NetOrderRequest &request, const BookingFn &book, bool afterLostConnection = false);
 // Checks and handles one received order of the station logged in as `loginUser`.
 NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book);

@@ -2,6 +2,7 @@
 
 #include "app/Amount.h"
 #include "entry/BetOrder.h"
+#include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 
@@ -168,6 +169,8 @@ PaymentResult RecordPayment(const QString &level, const QString &name, PaymentKi
                            {level, name, dbTimeText(QDateTime::currentDateTime()), QString(), QString(), word,
                             static_cast<double>(amount)});
     result.error = !result.written;
+    if (result.written)
+        noteChange(ChangeKind::Bills, name);
     result.message = word + (result.written ? QStringLiteral("成功！") : QStringLiteral("失败！"));
     return result;
 }
@@ -187,7 +190,10 @@ QString deleteBillQuestion()
 
 bool DeleteBillRow(int id)
 {
-    return ExSql(QStringLiteral("DELETE FROM lszd WHERE ID = ?"), {id});
+    if (!ExSql(QStringLiteral("DELETE FROM lszd WHERE ID = ?"), {id}))
+        return false;
+    noteChange(ChangeKind::Bills);
+    return true;
 }
 
 QString clearBillsQuestion(const QString &name)
@@ -203,6 +209,8 @@ bool ClearBills(const QString &name, QString *message)
         return false;
     }
     const bool ok = ExSql(QStringLiteral("DELETE FROM lszd WHERE 姓名 = ?"), {name});
+    if (ok)
+        noteChange(ChangeKind::Bills, name);
     if (message)
         *message = ok ? QStringLiteral("已成功清空 ") + name + QStringLiteral(" 的所有帐单。")
                       : QStringLiteral("清空帐单失败！");

@@ -5,6 +5,7 @@
 #include "entry/BetOrder.h"
 #include "numbers/Groups.h"
 #include "settle/SettleRules.h"
+#include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/BulkRows.h"
 #include "store/Database.h"
@@ -437,6 +438,7 @@ SettleResult Settle(const DrawNumbers &draw, const SettleProgress &progress)
         settleTable(QStringLiteral("Plm"), false, sums, rows, [&](const RowKey &row) {
             return SettlePlmRow(draw, row.method, row.item, row.amount, odds[row.name]);
         });
+        noteChange(ChangeKind::Settlement);
         single = readSingleNumberTotals();
         QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名, 级别 FROM khlb ORDER BY ID"));
         while (q.next())
@@ -551,6 +553,8 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
                 break;
             }
         }
+        if (!writes.isEmpty())
+            noteChange(ChangeKind::Settlement);
         QString error;
         if (!tx.commit(&error))
             throw DbError(error);

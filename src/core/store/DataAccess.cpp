@@ -185,6 +185,10 @@ void UpgradeSchema()
     const QSqlRecord rec = db.connection().record(QStringLiteral("khlb"));
     if (!rec.isEmpty() && rec.indexOf(QStringLiteral("排序")) < 0)
         ExSql(QStringLiteral("ALTER TABLE khlb ADD COLUMN 排序 SMALLINT NOT NULL DEFAULT 0"));
+    // PostgreSQL keeps the unquoted table name in lower case.
+    const QSqlRecord formats = db.connection().record(QStringLiteral("strjgf"));
+    if (!formats.isEmpty() && formats.indexOf(QStringLiteral("宽松识别")) < 0)
+        ExSql(QStringLiteral("ALTER TABLE StrJgf ADD COLUMN 宽松识别 INTEGER NOT NULL DEFAULT 0"));
     QString error;
     if (!upgradeAmountColumns(&error))
         programLog(LogLevel::Warning, QStringLiteral("金额列未能改为精确小数：") + error);

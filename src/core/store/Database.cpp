@@ -12,7 +12,9 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include <sys/socket.h>
 
@@ -532,6 +534,36 @@ int CachedQuery::numRowsAffected() const
 
 namespace {
 
+// The after-commit work of each open Transaction of this thread, innermost last.
+struct AfterCommitFrame {
+    std::vector<std::function<void()>> work;
+    std::vector<std::pair<const void *, std::function<void()>>> once;
+
+    bool hasOnce(const void *key) const
+    {
+        return std::any_of(once.begin(), once.end(), [key](const auto &w) { return w.first == key; });
+    }
+};
+thread_local std::vector<AfterCommitFrame> t_afterCommit;
+
+void runAfterCommit(AfterCommitFrame frame)
+{
+    for (const std::function<void()> &work : frame.work)
+        work();
+    for (const auto &[key, work] : frame.once)
+        work();
+}
+
+// A committed savepoint's work waits for the transaction around it.
+void keepForOuter(AfterCommitFrame inner, AfterCommitFrame &outer)
+{
+    for (std::function<void()> &work : inner.work)
+        outer.work.push_back(std::move(work));
+    for (auto &[key, work] : inner.once)
+        if (!outer.hasOnce(key))
+            outer.once.emplace_back(key, std::move(work));
+}
+
 bool execPlain(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
@@ -573,8 +605,10 @@ Transaction::Transaction()
     } else {
         m_started = m_db.transaction();
     }
-    if (m_started)
+    if (m_started) {
         ++t_transactionDepth;
+        t_afterCommit.emplace_back();
+    }
 }
 
 Transaction::~Transaction()
@@ -583,6 +617,26 @@ Transaction::~Transaction()
         end(false);
     if (m_writerHeld)
         Database::instance().m_sqliteWriter.unlock();
+}
+
+void Transaction::afterCommit(std::function<void()> work)
+{
+    if (t_afterCommit.empty())
+        work();
+    else
+        t_afterCommit.back().work.push_back(std::move(work));
+}
+
+void Transaction::afterCommitOnce(const void *key, std::function<void()> work)
+{
+    if (t_afterCommit.empty()) {
+        work();
+        return;
+    }
+    for (const AfterCommitFrame &frame : t_afterCommit)
+        if (frame.hasOnce(key))
+            return;
+    t_afterCommit.back().once.emplace_back(key, std::move(work));
 }
 
 void Transaction::end(bool committed)
@@ -599,6 +653,20 @@ void Transaction::end(bool committed)
     }
     m_done = true;
     --t_transactionDepth;
+    AfterCommitFrame frame = std::move(t_afterCommit.back());
+    t_afterCommit.pop_back();
+    if (!committed)
+        return;
+    if (!t_afterCommit.empty()) {
+        keepForOuter(std::move(frame), t_afterCommit.back());
+        return;
+    }
+    // The work may open transactions of its own: the write lock is let go first.
+    if (m_writerHeld) {
+        Database::instance().m_sqliteWriter.unlock();
+        m_writerHeld = false;
+    }
+    runAfterCommit(std::move(frame));
 }
 
 bool Transaction::commit(QString *error)

@@ -119,6 +119,9 @@ private:
 // a transaction that reads before it writes never finds the data changed under it. Opened while
 // another is open on the same thread it is a savepoint inside that one: its commit keeps its work
 // for the outer transaction to commit or roll back, its rollback undoes only its own work.
+//
+// What must follow a change (a log line, a notice to the other stations) is registered with
+// afterCommit by the code that makes the change, and goes out only once the change is durable.
 class Transaction {
 public:
     Transaction();
@@ -129,6 +132,16 @@ public:
     bool commit(QString *error = nullptr);
     // Whether the transaction (or savepoint) began and has not ended yet.
     bool isActive() const { return m_started && !m_done; }
+
+    // Work for after the outermost transaction open on this thread commits: it runs on this
+    // thread, after the commit and after the write lock is let go, in the order registered. A
+    // rollback drops it, a savepoint's rollback the work registered inside that savepoint. With
+    // no transaction open the change is already committed and the work runs at once. It must not
+    // throw.
+    static void afterCommit(std::function<void()> work);
+    // The same, once per outermost transaction however often it is registered with `key`, after
+    // the transaction's other after-commit work (a notice that sums up the changes).
+    static void afterCommitOnce(const void *key, std::function<void()> work);
 
 private:
     void end(bool committed);

@@ -6,6 +6,7 @@
 #include "app/Refusal.h"
 #include "app/Runtime.h"
 #include "store/DataAccess.h"
+#include "store/ChangeNotice.h"
 #include "store/Database.h"
 #include "store/Statistics.h"
 #include "store/SanMaTotals.h"
@@ -178,6 +179,7 @@ bool ClearPeriodData(QString *message, QString *archivePath)
             Database::instance().exec(QStringLiteral("DELETE FROM ") + table);
         // The per-number totals are zero now; drop their rows too.
         Database::instance().exec(QStringLiteral("DELETE FROM ") + kSanMaTotalsTable);
+        noteChange(ChangeKind::Period);
         QString error;
         if (!tx.commit(&error))
             return refuse(message, error);
@@ -231,6 +233,8 @@ bool OpenPeriodFile(const QString &path, QString *message)
         // Going from one period file to another keeps the way back to the main database.
         if (previous.type != LoginType::PeriodFile)
             mainDatabase() = previous;
+        // A file saved by an earlier version lacks the newer columns.
+        UpgradeSchema();
         RefreshStatistics();
         return true;
     }

@@ -191,13 +191,20 @@ const QList<TableDef> &schemaTables()
                       {{QStringLiteral("格式名称"), ColumnType::Text},
                        {QStringLiteral("间隔符"), ColumnType::Text},
                        {QStringLiteral("结束符"), ColumnType::Text},
-                       {QStringLiteral("格式举例"), ColumnType::Text}},
+                       {QStringLiteral("格式举例"), ColumnType::Text},
+                       {QStringLiteral("宽松识别"), ColumnType::YesNo}},
                       {}};
         t << TableDef{QStringLiteral("WebSite"),
                       {{QStringLiteral("ID"), ColumnType::AutoNumber},
                        {QStringLiteral("DoName"), ColumnType::Text},
                        {QStringLiteral("SzName"), ColumnType::Text}},
                       {}};
+        // Each site's field map, beside WebSite so that the site table keeps its three columns.
+        t << TableDef{QStringLiteral("WebSiteMap"),
+                      {{QStringLiteral("SiteID"), ColumnType::Long},
+                       {QStringLiteral("NumberPattern"), ColumnType::Text},
+                       {QStringLiteral("SubmitSelector"), ColumnType::Text}},
+                      {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_websitemap ON WebSiteMap(SiteID)")}};
 
         const QStringList drawCols = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"),
                                       QStringLiteral("P4"), QStringLiteral("P5"), QStringLiteral("P6"),

@@ -6,7 +6,6 @@
 #include "entry/BetOrder.h"
 #include "main/NameList.h"
 #include "store/DataAccess.h"
-#include "store/Refresh.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -170,7 +169,6 @@ void Tfrm_Czjl::withdraw()
     m_orders.removeAt(row);
     m_grid->removeRow(row);
     rowChanged();
-    SendRefresh();
     Q_EMIT orderWithdrawn(WithdrawLogLine(order));
 }
 

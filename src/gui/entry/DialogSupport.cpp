@@ -5,7 +5,6 @@
 #include "app/Settings.h"
 #include "main/NumberCells.h"
 #include "main/NumberPad.h"
-#include "store/Refresh.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -202,7 +201,6 @@ bool postDialogOrder(TXzRec order, const EntryHost &host, EntryPages pages,
     const SubmitOutcome out = SubmitOrder(order, post);
     switch (out.status) {
     case SubmitOutcome::Posted:
-        SendRefresh();
         if (host.refresh)
             host.refresh();
         if (host.showPages)

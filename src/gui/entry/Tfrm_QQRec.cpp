@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColor>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,6 +48,21 @@ QPushButton *button(const char *objectName, const char *caption)
     b->setObjectName(QString::fromLatin1(objectName));
     b->setAutoDefault(false);
     return b;
+}
+
+// A read-only grid of the preview; its second column takes the width left.
+QTableWidget *previewGrid(const char *objectName, const QStringList &titles)
+{
+    auto *grid = new QTableWidget(0, int(titles.size()));
+    grid->setObjectName(QString::fromLatin1(objectName));
+    grid->setHorizontalHeaderLabels(titles);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setFocusPolicy(Qt::NoFocus);
+    grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    return grid;
 }
 
 } // namespace
@@ -144,19 +160,16 @@ QWidget *Tfrm_QQRec::buildText()
     auto *previewBox = new QGroupBox(QStringLiteral("接收预览"));
     previewBox->setObjectName(QStringLiteral("GbPreview"));
     auto *previewColumn = new QVBoxLayout(previewBox);
-    m_preview = new QTableWidget(0, 4);
-    m_preview->setObjectName(QStringLiteral("GridPreview"));
-    m_preview->setHorizontalHeaderLabels(
-        {QStringLiteral("类型"), QStringLiteral("项目"), QStringLiteral("每注"), QStringLiteral("总额")});
-    m_preview->verticalHeader()->hide();
-    m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_preview->setSelectionMode(QAbstractItemView::NoSelection);
-    m_preview->setFocusPolicy(Qt::NoFocus);
-    m_preview->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_strict = previewGrid("GridStrict", {QString(), QStringLiteral("识别为（改：已改写）")});
+    m_strict->setColumnWidth(0, 28);
+    m_strict->hide();
+    previewColumn->addWidget(m_strict, 3);
+    m_preview = previewGrid("GridPreview", {QStringLiteral("类型"), QStringLiteral("项目"), QStringLiteral("每注"),
+                                            QStringLiteral("总额")});
     m_preview->setColumnWidth(0, 80);
     m_preview->setColumnWidth(2, 55);
     m_preview->setColumnWidth(3, 65);
-    previewColumn->addWidget(m_preview, 1);
+    previewColumn->addWidget(m_preview, 2);
     m_previewError = new QLabel;
     m_previewError->setObjectName(QStringLiteral("LabPreviewError"));
     m_previewError->setWordWrap(true);
@@ -180,6 +193,11 @@ QWidget *Tfrm_QQRec::buildText()
     m_negate = new QCheckBox(QStringLiteral("减注填单"));
     m_negate->setObjectName(QStringLiteral("CheckBox1"));
     bottom->addWidget(m_negate);
+    m_lenient = new QCheckBox(QStringLiteral("宽松识别"));
+    m_lenient->setObjectName(QStringLiteral("CbLenient"));
+    m_lenient->setToolTip(QStringLiteral("按客户的习惯写法识别（如 01 02 03各20、5号50元），改写成标准格式后再检查；按格式分别保存"));
+    m_lenient->setEnabled(false);
+    bottom->addWidget(m_lenient);
     bottom->addStretch(1);
     QPushButton *receive = button("RzBitBtn1", "接收");
     QPushButton *cancel = button("RzBitBtn5", "取消(Esc)");
@@ -197,6 +215,7 @@ QWidget *Tfrm_QQRec::buildText()
     });
     connect(m_text, &QPlainTextEdit::textChanged, m_previewTimer, qOverload<>(&QTimer::start));
     connect(m_negate, &QCheckBox::toggled, this, &Tfrm_QQRec::updatePreview);
+    connect(m_lenient, &QCheckBox::toggled, this, &Tfrm_QQRec::setLenient);
     connect(receive, &QPushButton::clicked, this, &Tfrm_QQRec::receive);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     return panel;
@@ -226,6 +245,7 @@ void Tfrm_QQRec::reloadFormats()
         m_formats->addItem(TextFormatLine(f));
     const int row = TextFormatToSelect(Settings::instance().integer(Key::JSGS), m_formats->count());
     m_format.reset();
+    m_formatSelected.clear();
     if (row >= 0) {
         m_formats->setCurrentRow(row);
         selectFormat(row);
@@ -233,6 +253,9 @@ void Tfrm_QQRec::reloadFormats()
         m_formatName->clear();
         m_separator->clear();
         m_terminator->clear();
+        const QSignalBlocker blockLenient(m_lenient);
+        m_lenient->setChecked(false);
+        m_lenient->setEnabled(false);
         updatePreview();
     }
 }
@@ -246,13 +269,28 @@ void Tfrm_QQRec::selectFormat(int row)
         if (f.name != name)
             continue;
         m_format = ChatFormat{f.separator.isEmpty() ? QChar() : f.separator.at(0),
-                              f.terminator.isEmpty() ? QChar() : f.terminator.at(0), false};
+                              f.terminator.isEmpty() ? QChar() : f.terminator.at(0), false, f.lenient};
+        m_formatSelected = f.name;
+        const QSignalBlocker blockLenient(m_lenient);
+        m_lenient->setChecked(f.lenient);
+        m_lenient->setEnabled(true);
         Settings::instance().set(Key::JSGS, row);
         m_formatName->setText(f.name);
         m_separator->setText(f.separator);
         m_terminator->setText(f.terminator);
         break;
     }
+    updatePreview();
+    m_text->setFocus();
+}
+
+// The choice is the format's own, kept with it at once.
+void Tfrm_QQRec::setLenient(bool lenient)
+{
+    if (!m_format)
+        return;
+    SetTextFormatLenient(m_formatSelected, lenient);
+    m_format->lenient = lenient;
     updatePreview();
     m_text->setFocus();
 }
@@ -340,11 +378,14 @@ void Tfrm_QQRec::updatePreview()
 {
     m_previewTimer->stop();
     m_preview->setRowCount(0);
+    m_strict->setRowCount(0);
+    m_strict->setVisible(m_format && m_format->lenient);
     m_previewTotal->clear();
     m_previewError->hide();
     if (m_text->toPlainText().trimmed().isEmpty())
         return;
     const ChatPreview preview = PreviewChatOrders(buildOrders());
+    showReading(preview);
     if (!preview.ok) {
         m_previewError->setText(preview.message);
         m_previewError->show();
@@ -364,6 +405,38 @@ void Tfrm_QQRec::updatePreview()
         }
     }
     m_previewTotal->setText(QStringLiteral("合计：") + preview.grandTotal);
+}
+
+void Tfrm_QQRec::showReading(const ChatPreview &preview)
+{
+    m_strict->setRowCount(int(preview.lines.size()));
+    for (int r = 0; r < preview.lines.size(); ++r) {
+        const PreviewLine &line = preview.lines.at(r);
+        auto *mark = new QTableWidgetItem;
+        auto *text = new QTableWidgetItem(line.text);
+        mark->setTextAlignment(Qt::AlignCenter);
+        if (!line.written.isEmpty())
+            text->setToolTip(QStringLiteral("原文：") + line.written);
+        switch (line.mark) {
+        case PreviewLine::Mark::Rewritten:
+            mark->setText(QStringLiteral("改"));
+            for (QTableWidgetItem *item : {mark, text})
+                item->setBackground(QColor(255, 243, 191));
+            break;
+        case PreviewLine::Mark::Header:
+            text->setForeground(QColor(110, 110, 110));
+            break;
+        case PreviewLine::Mark::Refused:
+            mark->setText(QStringLiteral("✗"));
+            for (QTableWidgetItem *item : {mark, text})
+                item->setForeground(QColor(200, 0, 0));
+            break;
+        case PreviewLine::Mark::Same:
+            break;
+        }
+        m_strict->setItem(r, 0, mark);
+        m_strict->setItem(r, 1, text);
+    }
 }
 
 void Tfrm_QQRec::receive()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/ChatImport.h"
+#include "entry/ChatPreview.h"
 #include "entry/EntryDialog.h"
 
 #include <optional>
@@ -18,7 +19,8 @@ namespace lhc {
 
 // "接收文本数据": a chat text read under a chosen text format and booked as orders for the main
 // window's name, with the list of formats and their maintenance. Beside the text it previews
-// the orders that "接收" would book, or shows why the text is refused.
+// the orders that "接收" would book, or shows why the text is refused; a format read leniently
+// ("宽松识别") also shows the strict text the orders come from, its rewritten lines marked.
 class Tfrm_QQRec : public EntryDialog {
     Q_OBJECT
 public:
@@ -41,9 +43,12 @@ private:
     std::optional<ChatFormat> activeFormat() const;
     ChatOrders buildOrders() const;
     void updatePreview();
+    void showReading(const ChatPreview &preview);
+    void setLenient(bool lenient);
     void receive();
 
     std::optional<ChatFormat> m_format;
+    QString m_formatSelected; // the name of the format m_format was read from
     bool m_adding = false;
     QLabel *m_name;
     QListWidget *m_formats;
@@ -57,6 +62,8 @@ private:
     QPushButton *m_cancelEdit;
     QPlainTextEdit *m_text;
     QCheckBox *m_negate;
+    QCheckBox *m_lenient;
+    QTableWidget *m_strict;
     QTableWidget *m_preview;
     QLabel *m_previewTotal;
     QLabel *m_previewError;

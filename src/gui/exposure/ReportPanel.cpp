@@ -4,8 +4,8 @@
 
 #include "app/MsgBox.h"
 #include "entry/BetOrder.h"
+#include "exposure/WebReportOpener.h"
 #include "store/DataAccess.h"
-#include "store/Refresh.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -72,6 +72,10 @@ ReportPanel::ReportPanel(QWidget *parent)
         copies->addWidget(b, i / 2, i % 2);
         ++i;
     }
+    QPushButton *web = screenButton(QStringLiteral("BtnWysb"), QStringLiteral("上报至网站"));
+    web->setEnabled(hasWebReportOpener());
+    connect(web, &QPushButton::clicked, this, [this] { openWebReport(window(), m_texts.single.items()); });
+    copies->addWidget(web, 3, 0, 1, 2);
     copies->setRowStretch(4, 1);
     row->addLayout(copies);
 
@@ -179,7 +183,6 @@ void ReportPanel::post()
     case ReportBatchOutcome::Posted:
         break;
     }
-    SendRefresh();
     Q_EMIT posted();
 }
 

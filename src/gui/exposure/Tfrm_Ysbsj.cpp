@@ -3,7 +3,6 @@
 #include "app/ScreenButton.h"
 
 #include "app/MsgBox.h"
-#include "store/Refresh.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -103,7 +102,6 @@ void Tfrm_Ysbsj::afterWithdrawal(bool ok, const QString &error)
         showWarning(error);
         return;
     }
-    SendRefresh();
     loadList();
     Q_EMIT withdrawn();
 }

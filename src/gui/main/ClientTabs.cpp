@@ -8,7 +8,6 @@
 #include "main/LinkLabel.h"
 #include "main/NamedLabel.h"
 #include "main/NumberCells.h"
-#include "store/Refresh.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -168,7 +167,6 @@ void ClientTabs::clearLines(LineKind kind)
         QString error;
         if (ClearOrdersOfKind(name, kind, &error)) {
             Q_EMIT linesChanged();
-            SendRefresh();
             Q_EMIT logLine(ClearLogLine(kind, name));
         } else {
             showWarning(error);
@@ -197,7 +195,6 @@ void ClientTabs::deleteOneLine(bool bundle)
         const bool ok = bundle ? DeleteOrder(id, &error) : DeleteLinkedLine(id, type, item, amount, &error);
         if (ok) {
             Q_EMIT linesChanged();
-            SendRefresh();
             const QString name = m_currentName();
             Q_EMIT logLine((bundle ? QStringLiteral("删除包特[") : QStringLiteral("删除特平/平码[")) + name +
                          QLatin1Char(' ') + type + QLatin1Char(' ') + item + QLatin1Char(' ') + amountText +

@@ -23,6 +23,7 @@
 #include "net/UpstreamClient.h"
 #include "numbers/GroupCodes.h"
 #include "numbers/Groups.h"
+#include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Refresh.h"
 
@@ -141,6 +142,8 @@ MainWindow::MainWindow(QWidget *parent)
                     self->AddLog(line);
             }, Qt::QueuedConnection);
     });
+    // Every committed change of data tells the other stations.
+    setChangeSink([](const QList<DataChange> &) { SendRefresh(); });
     setNetworkClientConfirm([](const TXzRec &) {
         return askYesNo(QStringLiteral("对网络玩家下注将会造成您的数据与对方的数据不符，继续吗？"), QStringLiteral("提示"));
     });
@@ -149,6 +152,7 @@ MainWindow::MainWindow(QWidget *parent)
 MainWindow::~MainWindow()
 {
     setOrderLogSink({});
+    setChangeSink({});
     setNetworkClientConfirm({});
     UpstreamClient::instance().setRetryPrompt({});
     UpstreamClient::instance().setRetryOffer({});

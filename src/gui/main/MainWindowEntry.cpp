@@ -15,7 +15,6 @@
 #include "main/NumberCells.h"
 #include "main/SummaryTabs.h"
 #include "numbers/Groups.h"
-#include "store/Refresh.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -86,7 +85,6 @@ int MainWindow::postOrders(const QList<TXzRec> &orders, const QString &failureCa
 void MainWindow::afterPosting(int posted, Pages pages)
 {
     if (posted > 0) {
-        SendRefresh();
         DataRefresh();
     }
     showPages(pages);
@@ -191,7 +189,6 @@ void MainWindow::numberBoxChanged(int n, const QString &before, const QString &a
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const SubmitOutcome out = SubmitOrder(result.orders.first());
     if (out.status == SubmitOutcome::Posted) {
-        SendRefresh();
         DataRefresh();
         return;
     }
@@ -231,7 +228,6 @@ void MainWindow::undo()
             QString error;
             if (const std::optional<OrderHeader> undone = UndoLastOrder(&error)) {
                 DataRefresh();
-                SendRefresh();
                 AddLog(UndoLogLine(*undone));
             } else if (!error.isEmpty()) {
                 showWarning(error);

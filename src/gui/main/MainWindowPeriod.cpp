@@ -5,7 +5,6 @@
 #include "app/Runtime.h"
 #include "main/LogPane.h"
 #include "store/PeriodData.h"
-#include "store/Refresh.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,7 +38,6 @@ void MainWindow::clearPeriod()
                                  30000);
     DataRefresh();
     m_log->clear();
-    SendRefresh();
     focusQuickInput();
 }
 

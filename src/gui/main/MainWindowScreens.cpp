@@ -17,7 +17,6 @@
 #include "main/MainWindowWidths.h"
 #include "numbers/GroupCodes.h"
 #include "settle/SettleScreens.h"
-#include "store/Refresh.h"
 
 #include <QApplication>
 #include <QStatusBar>
@@ -92,7 +91,6 @@ void MainWindow::applySettings()
     if (!respread)
         showError(message);
     focusQuickInput();
-    SendRefresh();
 }
 
 void MainWindow::openAccounts()

@@ -145,7 +145,12 @@ TEST_F(EntryCommands, FormatsAreListedAddedEditedAndDeleted)
     CliRun r = cli({QStringLiteral("format"), QStringLiteral("add"), u8("斜杠"), QStringLiteral("--sep"),
                     QStringLiteral("/"), QStringLiteral("--end"), QStringLiteral(";")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, u8("格式名称\t间隔符\t结束符\t格式举例\n斜杠\t/\t;\t01/20;02/30;猪/40\n"));
+    EXPECT_EQ(r.out, u8("格式名称\t间隔符\t结束符\t格式举例\t宽松识别\n斜杠\t/\t;\t01/20;02/30;猪/40\t否\n"));
+    r = cli({QStringLiteral("format"), QStringLiteral("lenient"), u8("斜杠"), QStringLiteral("on")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, u8("格式名称\t间隔符\t结束符\t格式举例\t宽松识别\n斜杠\t/\t;\t01/20;02/30;猪/40\t是\n"));
+    EXPECT_EQ(cli({QStringLiteral("format"), QStringLiteral("lenient"), u8("斜杠"), QStringLiteral("yes")}).code, 2);
+    EXPECT_EQ(cli({QStringLiteral("format"), QStringLiteral("lenient"), u8("没有"), QStringLiteral("on")}).code, 1);
     r = cli({QStringLiteral("format"), QStringLiteral("add"), u8("斜杠"), QStringLiteral("--sep"), QStringLiteral(":"),
              QStringLiteral("--end"), QStringLiteral(";")});
     EXPECT_EQ(r.code, 1);

@@ -161,4 +161,42 @@ TEST_F(TextCommands, ParsePrintsTheFourListsWithoutPosting)
     EXPECT_EQ(orderCount(), 0);
 }
 
+TEST_F(TextCommands, LenientParsePrintsTheStrictTextOrNamesTheLineItCannotRead)
+{
+    CliRun r = cli({QStringLiteral("parse"), QStringLiteral("--lenient"), u8("01 02 03各20\n二中二 01 02=10")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, u8("01=20 02=20 03=20\n上报平码数据:\n二全中 01 02=10\n\n"
+                        "玩法\t内容\n散码\t01=20 02=20 03=20\n包特\t\n平特\t\n平码\t二全中|01,02|10\n"));
+    EXPECT_EQ(r.err, u8("第1行 01 02 03各20 → 01=20 02=20 03=20\n第2行 二中二 01 02=10 → 二全中 01 02=10\n"));
+
+    r = cli({QStringLiteral("parse"), QStringLiteral("--lenient"), u8("今晚01=20")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(r.err, u8("第1行 今晚01=20 无法识别：“今晚01”不是号码或组名\n"));
+
+    // Without --lenient the text is read strictly, as before.
+    r = cli({QStringLiteral("parse"), u8("01 02 03各20")});
+    EXPECT_EQ(r.code, 1);
+}
+
+TEST_F(TextCommands, LenientPostBooksWhatThePreviewShows)
+{
+    CliRun r = cli({QStringLiteral("post"), u8("张三"), QStringLiteral("--lenient"), QStringLiteral("--dry-run"),
+                    u8("01 02 03各20")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, u8("类型\t项目\t每注\t总额\n散码 异额\t01=20,02=20,03=20\t\t60\n合计\t\t\t60\n"));
+    EXPECT_EQ(orderCount(), 0);
+
+    r = cli({QStringLiteral("post"), u8("张三"), QStringLiteral("--lenient"), u8("5号50元\n鼠马各10")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, u8("类型\t总额\t摘要\n散码\t50\t05=50\n包特\t10\t包特 一肖 鼠=10\n包特\t10\t包特 一肖 马=10\n"));
+    EXPECT_EQ(orderCount(), 3);
+
+    r = cli({QStringLiteral("post"), u8("张三"), QStringLiteral("--lenient"), u8("01各20\n二中二 01 02 03=10")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, u8("第2行 二中二 01 02 03=10 无法接收：平码部份 二全中|01,02,03|10 "
+                        "描述的项目个数与实际个数不符，或者字符有误，请查证！二全中\n"));
+    EXPECT_EQ(orderCount(), 3);
+}
+
 } // namespace

@@ -87,4 +87,21 @@ TEST_P(TextFormatStore, NamesWithQuotesAreStoredAsTyped)
     EXPECT_EQ(LoadTextFormats().size(), 1);
 }
 
+TEST_P(TextFormatStore, LenientReadingIsKeptPerFormatAndOffForTheBuiltInOne)
+{
+    QString message;
+    ASSERT_TRUE(SaveTextFormat(u8("微信"), u8("/"), u8(";"), true, &message));
+    for (const TextFormat &f : LoadTextFormats())
+        EXPECT_FALSE(f.lenient) << f.name.toStdString();
+    ASSERT_TRUE(SetTextFormatLenient(u8("微信"), true));
+    // Editing the characters keeps the choice.
+    ASSERT_TRUE(SaveTextFormat(u8("微信"), u8(":"), u8(","), false, &message));
+    for (const TextFormat &f : LoadTextFormats())
+        EXPECT_EQ(f.lenient, f.name == u8("微信")) << f.name.toStdString();
+    ASSERT_TRUE(SetTextFormatLenient(u8("微信"), false));
+    for (const TextFormat &f : LoadTextFormats())
+        EXPECT_FALSE(f.lenient) << f.name.toStdString();
+    EXPECT_FALSE(SetTextFormatLenient(u8("没有"), true));
+}
+
 LHC_INSTANTIATE_BACKENDS(TextFormatStore);

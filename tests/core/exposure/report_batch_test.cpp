@@ -7,6 +7,7 @@
 #include "exposure/ReportReview.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
+#include "store/ChangeNotice.h"
 #include "store/DefaultData.h"
 #include "store/Database.h"
 
@@ -348,6 +349,48 @@ TEST_P(ReportBatchPostingTest, AfterABatchTheRemainingDropsAndWithdrawalRestores
     a.LoadData();
     EXPECT_EQ(a.row(QStringLiteral("07"))->remaining(), 300);
     EXPECT_EQ(loadMemoData({}).bundle.text(), QStringLiteral("上报包特数据:\r\n二肖鼠牛=100"));
+}
+
+// The log lines and the notice of a batch follow its commit: a batch that fails half-way was
+// never booked, so none of its orders may show in Czjl.Log or make the other stations reload.
+TEST_P(ReportBatchPostingTest, AFailedBatchLogsNothingAndTellsNobody)
+{
+    addSanMa(QStringLiteral("C1"), QStringLiteral("玩家"), QStringLiteral("甲"), 7, 300);
+    addBaoTe(QStringLiteral("B1"), QStringLiteral("玩家"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 100);
+    QStringList logLines;
+    QList<QList<DataChange>> notices;
+    struct SinksOff {
+        ~SinksOff()
+        {
+            setOrderLogSink({});
+            setChangeSink({});
+        }
+    } sinksOff;
+    setOrderLogSink([&logLines](const QString &line) { logLines << line; });
+    setChangeSink([&notices](const QList<DataChange> &changes) { notices << changes; });
+    Allocation a;
+    a.show(true);
+    a.WriteCmsb(true, QStringLiteral("07"), AllocMode::Fixed, 100);
+    const ReportKinds kinds{true, true, false, false};
+
+    // Both orders get one identifier: the first is written, the second fails on the unique key.
+    OrderChannel clashing = postingOrderChannel();
+    clashing.prepare = [](TXzRec &order, QString *message) {
+        const bool ok = PrepareOrder(order, message);
+        order.XzGuid = QStringLiteral("{SAME}");
+        return ok;
+    };
+    const ReportBatchOutcome failed = postReportBatch(a.rows(), kDealer, kinds, clashing);
+    EXPECT_EQ(failed.status, ReportBatchOutcome::Failed);
+    EXPECT_EQ(countRows(QStringLiteral("xzlb"), QStringLiteral("级别 = '上庄'")), 0);
+    EXPECT_TRUE(logLines.isEmpty()) << logLines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(notices.isEmpty());
+
+    const ReportBatchOutcome posted = postReportBatch(a.rows(), kDealer, kinds, postingOrderChannel());
+    ASSERT_EQ(posted.status, ReportBatchOutcome::Posted) << posted.message.toStdString();
+    EXPECT_EQ(logLines.size(), 2);
+    ASSERT_EQ(notices.size(), 1); // one notice for the whole batch
+    EXPECT_EQ(notices[0], (QList<DataChange>{{ChangeKind::Reports, kDealer}, {ChangeKind::Orders, kDealer}}));
 }
 
 LHC_INSTANTIATE_BACKENDS(ReportBatchPostingTest);

@@ -137,6 +137,17 @@ TEST_P(DataAccessTest, UpgradeMakesOlderAmountColumnsExact)
               9697);
 }
 
+// A database of an earlier version has text formats without the lenient-reading flag.
+TEST_P(DataAccessTest, UpgradeAddsTheLenientReadingFlagOfTextFormats)
+{
+    ASSERT_TRUE(ExSql(QStringLiteral("DROP TABLE StrJgf")));
+    ASSERT_TRUE(ExSql(QStringLiteral("CREATE TABLE StrJgf (格式名称 TEXT, 间隔符 TEXT, 结束符 TEXT, 格式举例 TEXT)")));
+    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO StrJgf VALUES ('旧', '=', ' ', '01=20')")));
+    UpgradeSchema();
+    UpgradeSchema();
+    EXPECT_EQ(GetRecordCount(QStringLiteral("StrJgf"), QStringLiteral("宽松识别 = 0 AND 格式名称 = '旧'")), 1);
+}
+
 TEST_P(DataAccessTest, GetKhListPutsNetworkAccountsLast)
 {
     ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 网络 = -1 WHERE 级别 = '玩家'")));

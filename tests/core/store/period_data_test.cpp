@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 using namespace lhc;
@@ -141,6 +142,21 @@ TEST_P(PeriodDataTest, AnExistingFileIsReplacedOnlyWhenConfirmed)
     EXPECT_FALSE(QFile::exists(file + QStringLiteral(".part")));
     ASSERT_TRUE(OpenPeriodFile(file, &message)) << message.toStdString();
     EXPECT_EQ(count(QStringLiteral("khlb")), 2);
+}
+
+TEST_P(PeriodDataTest, AFileOfAnEarlierVersionIsUpgradedWhenOpened)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("old.Lqx"));
+    QString message;
+    ASSERT_TRUE(SavePeriodFile(file, false, &message)) << message.toStdString();
+    ASSERT_TRUE(OpenPeriodFile(file, &message)) << message.toStdString();
+    ASSERT_TRUE(ExSql(QStringLiteral("DROP TABLE StrJgf")));
+    ASSERT_TRUE(ExSql(QStringLiteral("CREATE TABLE StrJgf (格式名称 TEXT, 间隔符 TEXT, 结束符 TEXT, 格式举例 TEXT)")));
+    ASSERT_TRUE(RestoreMainData(&message)) << message.toStdString();
+
+    ASSERT_TRUE(OpenPeriodFile(file, &message)) << message.toStdString();
+    EXPECT_GE(Database::instance().connection().record(QStringLiteral("StrJgf")).indexOf(QStringLiteral("宽松识别")), 0);
 }
 
 LHC_INSTANTIATE_BACKENDS(PeriodDataTest);

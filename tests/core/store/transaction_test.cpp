@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 
@@ -56,3 +57,84 @@ TEST_P(TransactionTest, InnerTransactionsFollowTheOuterOne)
 }
 
 LHC_INSTANTIATE_BACKENDS(TransactionTest);
+
+// What follows a change goes out once the change is durable, and never for work rolled back.
+class AfterCommitTest : public TransactionTest {
+protected:
+    void TearDown() override
+    {
+        setChangeSink({});
+        TransactionTest::TearDown();
+    }
+    QStringList ran;
+    void later(const QString &what)
+    {
+        Transaction::afterCommit([this, what] { ran << what; });
+    }
+};
+
+TEST_P(AfterCommitTest, RunsAfterTheOutermostCommitOnly)
+{
+    {
+        Transaction outer;
+        later(QStringLiteral("outer"));
+        {
+            Transaction kept;
+            later(QStringLiteral("kept savepoint"));
+            ASSERT_TRUE(kept.commit());
+        }
+        {
+            Transaction dropped;
+            later(QStringLiteral("dropped savepoint"));
+        }
+        EXPECT_TRUE(ran.isEmpty()); // a committed savepoint is not yet durable
+        // The work can write on its own: the write lock is free by then.
+        Transaction::afterCommit([] { add(QStringLiteral("written after")); });
+        ASSERT_TRUE(outer.commit());
+    }
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("outer"), QStringLiteral("kept savepoint")}));
+    EXPECT_EQ(count(), 1);
+
+    ran.clear();
+    {
+        Transaction rolledBack;
+        later(QStringLiteral("never"));
+    }
+    later(QStringLiteral("at once")); // no transaction open: the change is committed already
+    EXPECT_EQ(ran, QStringList{QStringLiteral("at once")});
+}
+
+TEST_P(AfterCommitTest, ChangesGoOutOncePerTransaction)
+{
+    QList<QList<DataChange>> heard;
+    setChangeSink([&heard](const QList<DataChange> &changes) { heard << changes; });
+    {
+        Transaction tx;
+        noteChange(ChangeKind::Orders, QStringLiteral("甲"));
+        {
+            Transaction savepoint;
+            noteChange(ChangeKind::Orders, QStringLiteral("乙"));
+        } // rolled back: 乙 is not heard of
+        {
+            Transaction savepoint;
+            noteChange(ChangeKind::Orders, QStringLiteral("甲"));
+            noteChange(ChangeKind::Odds, QStringLiteral("丙"));
+            ASSERT_TRUE(savepoint.commit());
+        }
+        ASSERT_TRUE(tx.commit());
+    }
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard[0], (QList<DataChange>{{ChangeKind::Orders, QStringLiteral("甲")},
+                                           {ChangeKind::Odds, QStringLiteral("丙")}}));
+
+    heard.clear();
+    {
+        Transaction rolledBack;
+        noteChange(ChangeKind::Reports);
+    }
+    EXPECT_TRUE(heard.isEmpty());
+    noteChange(ChangeKind::Bills, QStringLiteral("甲")); // a statement that committed on its own
+    EXPECT_EQ(heard, (QList<QList<DataChange>>{{{ChangeKind::Bills, QStringLiteral("甲")}}}));
+}
+
+LHC_INSTANTIATE_BACKENDS(AfterCommitTest);

@@ -4,6 +4,7 @@
 
 #include "app/Settings.h"
 #include "entry/Tfrm_Plm.h"
+#include "entry/TextFormats.h"
 #include "entry/Tfrm_QQRec.h"
 
 #include <QCheckBox>
@@ -207,6 +208,66 @@ TEST_P(LinkedAndChatDialogs, ChatTextIsPreviewedAndBookedAsPreviewed)
     text->clear();
     clickIn(d, QStringLiteral("RzBitBtn1"));
     EXPECT_FALSE(d->isVisible());
+}
+
+// 宽松识别: the strict text is shown beside the orders, rewritten lines marked, and what is booked
+// is what the strict rules make of it. The choice is kept with the format.
+TEST_P(LinkedAndChatDialogs, ChatTextReadLenientlyShowsItsStrictTextBesideTheOrders)
+{
+    auto *d = openDialog<Tfrm_QQRec>(QStringLiteral("xzbtn_qq"), QStringLiteral("Tfrm_QQRec"));
+    ASSERT_NE(d, nullptr);
+    auto *lenient = in<QCheckBox>(d, QStringLiteral("CbLenient"));
+    auto *strict = in<QTableWidget>(d, QStringLiteral("GridStrict"));
+    auto *preview = in<QTableWidget>(d, QStringLiteral("GridPreview"));
+    auto *text = in<QPlainTextEdit>(d, QStringLiteral("Memo1"));
+    EXPECT_FALSE(lenient->isChecked()) << "off for the built-in format";
+    EXPECT_FALSE(strict->isVisible());
+
+    text->setPlainText(QStringLiteral("01 02 03各20"));
+    ASSERT_TRUE(waitFor([&] { return in<QLabel>(d, QStringLiteral("LabPreviewError"))->isVisible(); }));
+    lenient->click();
+    EXPECT_TRUE(LoadTextFormats().first().lenient);
+    EXPECT_TRUE(strict->isVisible());
+    text->setPlainText(QStringLiteral("01 02 03各20元\n5号50\n07=10\n鼠马各十\n二中二 01 02=5"));
+    ASSERT_TRUE(waitFor([&] { return preview->rowCount() == 4; }));
+    const QStringList lines = {QStringLiteral("01=20 02=20 03=20"), QStringLiteral("05=50"), QStringLiteral("07=10"),
+                               QStringLiteral("鼠=10 马=10"), QStringLiteral("上报平码数据:"), QStringLiteral("二全中 01 02=5")};
+    const QStringList marks = {QStringLiteral("改"), QStringLiteral("改"), QString(), QStringLiteral("改"), QString(),
+                               QStringLiteral("改")};
+    ASSERT_EQ(strict->rowCount(), lines.size());
+    for (int r = 0; r < lines.size(); ++r) {
+        EXPECT_EQ(strict->item(r, 1)->text(), lines[r]) << r;
+        EXPECT_EQ(strict->item(r, 0)->text(), marks[r]) << r;
+    }
+    EXPECT_EQ(strict->item(0, 1)->toolTip(), QStringLiteral("原文：01 02 03各20元"));
+    EXPECT_EQ(preview->item(0, 1)->text(), QStringLiteral("01=20,02=20,03=20,05=50,07=10"));
+    EXPECT_EQ(preview->item(1, 0)->text(), QStringLiteral("包特 一肖"));
+    EXPECT_EQ(preview->item(3, 0)->text(), QStringLiteral("二全中"));
+    EXPECT_EQ(label(d, QStringLiteral("LabPreviewTotal")), QStringLiteral("合计：145"));
+    screenshot(d, QStringLiteral("Tfrm_QQRec_lenient"));
+
+    clickIn(d, QStringLiteral("RzBitBtn1"));
+    EXPECT_EQ(total(), 145);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")), 4);
+
+    // A line that cannot be read is named and nothing is booked.
+    text->setPlainText(QStringLiteral("01各20\n今晚01=20"));
+    ASSERT_TRUE(waitFor([&] { return in<QLabel>(d, QStringLiteral("LabPreviewError"))->isVisible(); }));
+    const QString refusal = QStringLiteral("第2行 今晚01=20 无法识别：“今晚01”不是号码或组名");
+    EXPECT_EQ(label(d, QStringLiteral("LabPreviewError")), refusal);
+    ASSERT_EQ(strict->rowCount(), 2);
+    EXPECT_EQ(strict->item(1, 0)->text(), QStringLiteral("✗"));
+    clickIn(d, QStringLiteral("RzBitBtn1"));
+    EXPECT_EQ(lastMessage(), refusal);
+    EXPECT_EQ(total(), 145);
+
+    // Kept with the format: shown again when the dialog opens, and turned off again.
+    d->close();
+    d = openDialog<Tfrm_QQRec>(QStringLiteral("xzbtn_qq"), QStringLiteral("Tfrm_QQRec"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(lenient->isChecked());
+    lenient->click();
+    EXPECT_FALSE(LoadTextFormats().first().lenient);
 }
 
 LHC_INSTANTIATE_BACKENDS(LinkedAndChatDialogs);
