@@ -61,7 +61,10 @@ public:
     QString text(Key key) const;
     QTime time(Key key) const;
 
-    void set(Key key, const QVariant &value); // bool written as 1/0, time as hh:mm:ss
+    // Writes the key to the file and takes it as the run-time value (bool written as 1/0, time as
+    // hh:mm:ss). False, the run-time value unchanged and `error` saying so when the file could not
+    // be written (a full disk, a folder that is not writable).
+    bool set(Key key, const QVariant &value, QString *error = nullptr);
 
     static QString section(Key key);
     static QString name(Key key);
@@ -74,12 +77,13 @@ public:
     // Checks a typed value against the key's rule. On success `stored` gets the text the file
     // keeps (flags "1"/"0", times hh:mm:ss, numbers without blanks); else `message` says why.
     static bool validate(Key key, const QString &value, QString *stored, QString *message = nullptr);
-    // validate() and then set(); nothing is written when the value is refused.
+    // validate() and then set(); nothing is written when the value is refused, and false when the
+    // file could not be written.
     bool setChecked(Key key, const QString &value, QString *message = nullptr);
     // Range checks, one place for every reader and for the settings dialog. An integer key
     // whose value is out of its range, or no integer, reads as its default.
     static std::optional<SettingRange> range(Key key);
-    // Why a text is no value of the key, naming key and value; empty when it is one.
+    // Why a text is no value of the key, whatever its kind, naming key and value; empty when it is one.
     static QString problem(Key key, const QString &text);
     // The problems of the values the file held when opened, one line each, for the start-up to show.
     QStringList problems() const;
