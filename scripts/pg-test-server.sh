@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# start DIR | stop DIR: a throw-away PostgreSQL server for the tests on a free loopback port.
-# start prints the connection URL. crash DIR stops it at once, as a power cut would; resume DIR
-# starts it again on the same port.
+# start DIR | restart DIR | crash DIR | resume DIR | stop DIR: a throw-away PostgreSQL server for
+# the tests on a free loopback port. start prints the connection URL; restart stops it (fast) and
+# starts it again on the same port, as a server restart that clients must survive; crash stops it
+# at once, as a power cut would, and resume starts it again on the same port.
 set -euo pipefail
 cmd=$1 dir=$2
 bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
@@ -21,6 +22,9 @@ case "$cmd" in
     run "$port"
     echo "$port" >"$dir/port"
     echo "postgresql://postgres@127.0.0.1:$port/postgres"
+    ;;
+  restart)
+    as_pg "$bin/pg_ctl" -D "$dir/data" -m fast -l "$dir/log" -w restart >/dev/null
     ;;
   crash)
     as_pg "$bin/pg_ctl" -D "$dir/data" -m immediate stop >/dev/null
