@@ -33,7 +33,6 @@ NetControl::NetControl(QWidget *window)
     m_serverPane = new QLabel(QStringLiteral("网络接收：已关闭"));
     m_serverPane->setObjectName(QStringLiteral("RzStatusPane3"));
     m_serverPane->setCursor(Qt::PointingHandCursor);
-    m_serverPane->setToolTip(QStringLiteral("点击开启或断开网络接收"));
     m_addressPane = new QLabel(QStringLiteral("外网IP：鼠标点击此处获取"));
     m_addressPane->setObjectName(QStringLiteral("RzStatusPane5"));
     m_addressPane->setCursor(Qt::PointingHandCursor);
@@ -71,6 +70,7 @@ void NetControl::showStopped()
     m_button->setProperty("tag", 0);
     m_serverPane->setText(QStringLiteral("网络接收：已关闭"));
     m_serverPane->setStyleSheet(QString());
+    m_serverPane->setToolTip(QStringLiteral("点击开启或断开网络接收"));
 }
 
 void NetControl::showRunning()
@@ -97,7 +97,10 @@ void NetControl::startServer()
         connect(m_server.get(), &NetServer::logLine, this, &NetControl::logLine);
         // Queued from the connection threads: the posting has released the database by then.
         connect(m_server.get(), &NetServer::orderBooked, m_reloads, &RefreshThrottle::request);
-        connect(m_server.get(), &NetServer::stoppedAutomatically, this, &NetControl::showStopped);
+        connect(m_server.get(), &NetServer::stoppedAutomatically, this, [this] {
+            m_web.stop();
+            showStopped();
+        });
     }
     m_server->setAutoStopTime(Settings::instance().time(Key::DISTIME));
     m_server->setLimits(NetLimits::fromSettings());
@@ -112,6 +115,20 @@ void NetControl::startServer()
     showRunning();
     showInfo(QStringLiteral("网络接收服务已开启。如果您有使用路由器，请将端口") + QString::number(port) +
              QStringLiteral("转发至本机内网IP地址。"));
+    startWebView();
+}
+
+void NetControl::startWebView()
+{
+    if (Settings::instance().integer(Key::WEBPORT) == 0)
+        return;
+    WebConfig config;
+    QString error;
+    if (!WebConfig::fromSettings(&config, &error) || !m_web.start(config, &error)) {
+        showWarning(QStringLiteral("网页服务开启失败：") + error, QStringLiteral("服务开启失败"));
+        return;
+    }
+    m_serverPane->setToolTip(QStringLiteral("点击开启或断开网络接收\n老板网页：") + m_web.url());
 }
 
 void NetControl::stopServer()
@@ -119,6 +136,7 @@ void NetControl::stopServer()
     if (!askYesNo(QStringLiteral("断开网络接收服务将会导致下庄无法在线下注，确定要断开吗？"), QStringLiteral("提问")))
         return;
     m_server->stop();
+    m_web.stop();
     showStopped();
     showInfo(QStringLiteral("网络接收服务已关闭。"));
 }
@@ -129,6 +147,7 @@ void NetControl::startRefreshListener()
         return;
     m_listener = new RefreshListener(this);
     connect(m_listener, &RefreshListener::refreshRequested, m_reloads, &RefreshThrottle::request);
+    connect(m_listener, &RefreshListener::refreshRequested, this, [this] { m_web.noteChange(); });
     QString error;
     if (!m_listener->start(runtime().refreshPort, &error))
         showInfo(error + QLatin1Char('\n') + QStringLiteral("端口已被另一个程序占用，此程序将无法自动刷新网络数据。"));
