@@ -45,10 +45,12 @@ bool ServeWeb::start(Invocation &inv, int *exitCode)
         SendRefresh();
         m_server.noteChange();
     });
-    QObject::connect(&m_notices, &RefreshListener::refreshRequested, &m_notices, [this] { m_server.noteChange(); });
-    if (!m_notices.start(runtime().refreshPort, &error))
-        inv.warn(QStringLiteral("无法接收其它站点的刷新通知（UDP 端口 ") + QString::number(runtime().refreshPort) +
-                 QStringLiteral("）：") + error + QStringLiteral("；网页只随本服务接收的注单更新。"));
+    QObject::connect(&m_notices, &ChangeFeed::noticeArrived, &m_notices, [this] { m_server.noteChange(); });
+    QObject::connect(&m_notices, &ChangeFeed::resynced, &m_notices, [this] { m_server.noteChange(); });
+    m_notices.followDatabase();
+    if (!m_notices.listenLan(runtime().refreshPort, &error))
+        inv.warn(QStringLiteral("无法接收局域网其它站点的刷新通知（UDP 端口 ") + QString::number(runtime().refreshPort) +
+                 QStringLiteral("）：") + error);
     return true;
 }
 

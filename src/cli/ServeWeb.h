@@ -2,13 +2,13 @@
 
 #include "CommandParser.h"
 
-#include "net/RefreshListener.h"
+#include "net/ChangeFeed.h"
 #include "web/WebServer.h"
 
 namespace lhc::cli {
 
 // The owner's web view beside `serve`: where it listens, and every change notice it follows (this
-// process's commits, other stations' refresh notices).
+// process's commits; other stations' through the shared database and the LAN).
 class ServeWeb {
 public:
     ~ServeWeb();
@@ -20,7 +20,7 @@ public:
 
 private:
     WebServer m_server;
-    RefreshListener m_notices;
+    ChangeFeed m_notices;
     bool m_running = false;
 };
 

@@ -11,13 +11,14 @@ class QPushButton;
 
 namespace lhc {
 
+class ChangeFeed;
 class NetServer;
-class RefreshListener;
 class RefreshThrottle;
 
 // The network controls of the main window: the receive service button (BtNet) with its
-// status pane (RzStatusPane3), the external-address pane (RzStatusPane5) and the refresh
-// notices from other stations. The owner's web view runs while the service does.
+// status pane (RzStatusPane3), the external-address pane (RzStatusPane5) and the change
+// notices from other stations (through the shared database and the LAN). The owner's web view
+// runs while the service does.
 class NetControl : public QObject {
     Q_OBJECT
 public:
@@ -28,7 +29,10 @@ public:
     QLabel *serverPane() const { return m_serverPane; }
     QLabel *addressPane() const { return m_addressPane; }
 
-    void startRefreshListener();
+    // Listens for other stations' changes: the LAN from the first call on, the open database
+    // anew after it changed. Called on every show of the main window.
+    void followChanges();
+    ChangeFeed *changeFeed() const { return m_feed; }
     void lookUpExternalAddress();
     void toggleServer();
     // A committed change of this station's data, from any thread: the owner's web view follows it.
@@ -56,7 +60,8 @@ private:
     QLabel *m_addressPane;
     std::unique_ptr<NetServer> m_server;
     WebServer m_web;
-    RefreshListener *m_listener = nullptr;
+    ChangeFeed *m_feed = nullptr;
+    bool m_lanStarted = false;
     RefreshThrottle *m_reloads = nullptr;
 };
 
