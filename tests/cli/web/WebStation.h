@@ -1,8 +1,9 @@
 #pragma once
 
-// `lhc-cli serve` with the owner's web view in a child process on a data folder of its own: its
-// host operator has a password of the test's, the refresh notices of this folder's lhc-cli runs
-// go to a UDP port of its own, and the client 甲 and the dealer 庄 exist.
+// `lhc-cli serve` with the owner's web view in a child process on a data folder of its own (and its
+// SQLite database, or a PostgreSQL database given): its host operator has a password of the test's,
+// the refresh notices of this folder's lhc-cli runs go to a UDP port of its own, and the client 甲
+// and the dealer 庄 exist.
 
 #include "CliRun.h"
 
@@ -20,7 +21,8 @@ inline const QString kWebPassword = QStringLiteral("boss-pass 7");
 
 class WebStation {
 public:
-    WebStation()
+    explicit WebStation(const QString &databaseUrl = {})
+        : m_database(databaseUrl)
     {
         EXPECT_EQ(cli({QStringLiteral("init")}).code, 0);
         QUdpSocket probe;
@@ -40,14 +42,16 @@ public:
     ~WebStation() { stop(); }
 
     QString dir() const { return m_dir.path(); }
-    CliRun cli(const QStringList &args, const QByteArray &input = {}) { return runCli(dir(), args, input); }
+    CliRun cli(const QStringList &args, const QByteArray &input = {}) { return runCli(dir(), database() + args, input); }
+    QStringList database() const { return m_database.isEmpty() ? QStringList{} : QStringList{QStringLiteral("--db"), m_database}; }
 
     // Starts `serve --web-port 0` (and `extra`); the page's address, empty when it did not start.
     QString start(const QStringList &extra = {})
     {
         m_server.setProcessChannelMode(QProcess::MergedChannels);
         m_server.start(qEnvironmentVariable("LHC_CLI"),
-                       QStringList{QStringLiteral("--data-dir"), dir(), QStringLiteral("serve"), QStringLiteral("--port"),
+                       QStringList{QStringLiteral("--data-dir"), dir()} + database() +
+                           QStringList{QStringLiteral("serve"), QStringLiteral("--port"),
                                    QStringLiteral("0"), QStringLiteral("--address"), QStringLiteral("127.0.0.1"),
                                    QStringLiteral("--web-port"), QStringLiteral("0")} +
                            extra);
@@ -79,6 +83,7 @@ public:
     }
 
 private:
+    QString m_database;
     QTemporaryDir m_dir;
     QProcess m_server;
     QString m_output;

@@ -1,3 +1,4 @@
+#include "TestDatabase.h"
 #include "WebClient.h"
 #include "WebStation.h"
 
@@ -42,6 +43,31 @@ TEST(ServeWeb, ServesTheBookAndFollowsOtherRunsPostings)
     const QString log = station.output();
     EXPECT_TRUE(log.contains(QStringLiteral("网页登录成功：主机，IP地址：127.0.0.1"))) << log.toStdString();
     EXPECT_FALSE(log.contains(kWebPassword));
+}
+
+// A station on another computer posts on the shared PostgreSQL database: its notice reaches the page
+// through the database (its LAN notices go to another port here).
+TEST(ServeWeb, FollowsAnotherStationThroughTheSharedDatabase)
+{
+    if (!postgresAvailable())
+        GTEST_SKIP() << "LHC_TEST_PG_URL is not set";
+    FreshPostgresDatabase database;
+    ASSERT_TRUE(database.ok()) << database.error().toStdString();
+    WebStation station(database.url());
+    const QString url = station.start();
+    ASSERT_FALSE(url.isEmpty()) << station.output().toStdString();
+    WebClient client(url);
+    const QByteArray token = client.login(QStringLiteral("主机"), kWebPassword).sessionToken();
+    auto stream = client.stream(QStringLiteral("/api/events?trbt=off"), token);
+    ASSERT_EQ(stream->status(), 200);
+    ASSERT_FALSE(stream->nextEvent("figures", 10000).isEmpty());
+
+    QTemporaryDir elsewhere;
+    const CliRun post = runCli(elsewhere.path(), {QStringLiteral("--db"), database.url(), QStringLiteral("post"), QStringLiteral("甲"),
+                                                  QStringLiteral("08=44")});
+    ASSERT_EQ(post.code, 0) << post.err.toStdString();
+    const QJsonObject update = QJsonDocument::fromJson(stream->nextEvent("figures", 2000)).object();
+    EXPECT_EQ(update[QStringLiteral("exposure")][QStringLiteral("号码")].toArray().at(7)[QStringLiteral("金额")].toDouble(), 44);
 }
 
 TEST(ServeWeb, WebOptionsAndSettings)
