@@ -6,7 +6,9 @@
 #include "app/OperationLog.h"
 #include "entry/OrderDeletion.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace lhc::cli {
 
@@ -46,12 +48,32 @@ bool readExportFormat(Invocation &inv, const QString &path, ExportFormat *format
     return false;
 }
 
+// --export -: the file goes to standard output (CSV unless --format says otherwise).
+int exportToStandardOutput(Invocation &inv, const QList<OrderHeader> &orders)
+{
+    ExportFormat format = ExportFormat::Csv;
+    if (inv.isSet(QStringLiteral("format")) && !readExportFormat(inv, QString(), &format))
+        return kExitUsage;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(exportFileName(QStringLiteral("orders"), format));
+    QString message;
+    if (!folder.isValid() || !exportGrid(orderHistoryGrid(orders, inv.arg(0).isEmpty()), path, format, true, &message))
+        return inv.fail(QStringLiteral("导出失败：") + (message.isEmpty() ? folder.errorString() : message));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return inv.failAbout(path, file.errorString());
+    inv.out().bytes(file.readAll());
+    return kExitOk;
+}
+
 int runOrders(Invocation &inv)
 {
     QString level;
     if (!readLevel(inv, &level))
         return kExitUsage;
     const QList<OrderHeader> orders = historyOrders(level, inv.arg(0));
+    if (inv.value(QStringLiteral("export")) == QStringLiteral("-"))
+        return exportToStandardOutput(inv, orders);
     if (inv.isSet(QStringLiteral("export"))) {
         const QString requested = inv.value(QStringLiteral("export"));
         ExportFormat format;
@@ -87,15 +109,21 @@ int runUndo(Invocation &inv)
     return kExitOk;
 }
 
+int noSuchOrder(Invocation &inv)
+{
+    return inv.fail(QStringLiteral("没有这张注单：") + inv.arg(0));
+}
+
 int runDeleteOrder(Invocation &inv)
 {
     const QString id = inv.arg(0);
     const auto order = FindOrder(id);
     if (!order)
-        return inv.fail(QStringLiteral("没有这张注单：") + id);
+        return noSuchOrder(inv);
     QString message;
     if (!WithdrawOrder(id, &message))
         return inv.failAbout(id, message);
+    appendOperationLog(WithdrawLogLine(*order));
     orderTable(inv, true);
     orderRow(inv, *order, true);
     return kExitOk;
@@ -111,7 +139,8 @@ const bool registered = [] {
         .args = {{QStringLiteral("姓名"), QStringLiteral("只列出这个人的注单"), Argument::Optional}},
         .options = {{{QStringLiteral("id")}, {}, QStringLiteral("最后加一列注单 ID（delete-order 用）")},
                     levelOption(QStringLiteral("只列出这一方的注单")),
-                    {{QStringLiteral("export")}, QStringLiteral("文件"), QStringLiteral("写进文件而不是输出（没有扩展名时按格式加上）")},
+                    {{QStringLiteral("export")}, QStringLiteral("文件"),
+                     QStringLiteral("写进文件而不是输出（没有扩展名时按格式加上）；- 写到标准输出（默认 CSV）")},
                     {{QStringLiteral("format")}, QStringLiteral("csv|txt|htm|rtf|xlsx"),
                      QStringLiteral("导出的格式（默认按文件的扩展名）")},
                     {{QStringLiteral("replace")}, {}, QStringLiteral("导出文件已存在时替换它")}},
@@ -129,7 +158,8 @@ const bool registered = [] {
         .summary = QStringLiteral("撤销一张注单及其全部明细（在线上庄的注单除外）"),
         .args = {{QStringLiteral("ID"), QStringLiteral("注单 ID（见 orders --id）")}},
         .run = runDeleteOrder,
-        .destructive = Confirmation{QStringLiteral("确定要撤销注单 %1 吗？")},
+        .destructive = Confirmation{.question = QStringLiteral("确定要撤销注单 %1 吗？"),
+                                    .target = [](Invocation &inv) { return FindOrder(inv.arg(0)) ? kExitOk : noSuchOrder(inv); }},
     });
     return true;
 }();

@@ -38,6 +38,14 @@ bool findAccount(Invocation &inv, const QString &name, Tkhzl *account, int *exit
     return false;
 }
 
+int firstArgumentIsAccount(Invocation &inv)
+{
+    Tkhzl account;
+    int rc = kExitOk;
+    findAccount(inv, inv.arg(0), &account, &rc);
+    return rc;
+}
+
 void accountTable(Output &out, bool dealers)
 {
     if (dealers)

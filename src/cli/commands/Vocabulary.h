@@ -20,6 +20,8 @@ bool readLevel(Invocation &inv, QString *level, const QString &fallback = QStrin
 // The account of that name; false after an error naming it ("没有名为 X 的玩家或上庄。").
 bool findAccount(Invocation &inv, const QString &name, Tkhzl *account, int *exitCode);
 QString noSuchAccount(const QString &name);
+// A destructive command's target check: the account named by the first argument exists.
+int firstArgumentIsAccount(Invocation &inv);
 
 // The list of clients (姓名 网络 用户名 额度限制 额度) or of dealers (姓名 网络 IP地址 用户名).
 void accountTable(Output &out, bool dealers);
