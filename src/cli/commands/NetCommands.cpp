@@ -1,5 +1,6 @@
 // serve, client set: the network server without a window, and the network settings of accounts.
 #include "CommandParser.h"
+#include "ServeWeb.h"
 #include "Vocabulary.h"
 
 #include "admin/Accounts.h"
@@ -68,6 +69,13 @@ int runServe(Invocation &inv)
     setOrderLogSink(operation);
     if (echo)
         setProgramLogEcho(print);
+    ServeWeb web;
+    int webExit = kExitOk;
+    if (!web.start(inv, &webExit)) {
+        server.stop();
+        setProgramLogEcho({});
+        return webExit;
+    }
     inv.status(QStringLiteral("网络接收服务已开启。如果您有使用路由器，请将端口") + QString::number(server.port()) +
                QStringLiteral("转发至本机内网IP地址。"));
 
@@ -81,6 +89,7 @@ int runServe(Invocation &inv)
     });
     watch.start(100);
     QCoreApplication::exec();
+    web.stop();
     server.stop();
     setProgramLogEcho({});
     setOrderLogSink([](const QString &line) { appendOperationLog(line); });
@@ -153,9 +162,16 @@ const bool registered = [] {
         .name = QStringLiteral("serve"),
         .task = Task::Network,
         .summary = QStringLiteral("网络接收服务：接收下线站点的注单，直到被停止或到达自动断开时间（DISTIME）"),
-        .details = QStringLiteral("登录、注单和停止的记录写到标准错误。SIGINT 或 SIGTERM 停止服务。"),
+        .details = QStringLiteral("登录、注单和停止的记录写到标准错误。SIGINT 或 SIGTERM 停止服务。\n"
+                                  "带 --web-port（或设置了 WEBPORT）时同时开启网页：用本站操作员的密码登录，查看实时的号码金额、"
+                                  "风险、吃码上报和最新注单；设置 WEBCERT 和 WEBKEY 时用 HTTPS。"),
         .options = {{{QStringLiteral("port")}, QStringLiteral("端口"), QStringLiteral("监听的端口（默认取设置 PORT；0 为任意空闲端口）")},
-                    {{QStringLiteral("address")}, QStringLiteral("地址"), QStringLiteral("只在这个 IP 地址上监听（默认：所有地址）")}},
+                    {{QStringLiteral("address")}, QStringLiteral("地址"), QStringLiteral("只在这个 IP 地址上监听（默认：所有地址）")},
+                    {{QStringLiteral("web-port")}, QStringLiteral("端口"),
+                     QStringLiteral("同时开启老板的网页（只读的实时盘口）：监听的端口（默认取设置 WEBPORT，0 为不开；"
+                                    "这里的 0 为任意空闲端口）")},
+                    {{QStringLiteral("web-address")}, QStringLiteral("地址"),
+                     QStringLiteral("网页只在这个 IP 地址上监听（默认取设置 WEBADDRESS：127.0.0.1）")}},
         .run = runServe,
         .printsData = false,
     });

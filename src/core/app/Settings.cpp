@@ -82,6 +82,12 @@ const QList<KeyInfo> &keyTable()
         {Key::NETRESERVED, "DEFAULT", "NETRESERVED", 16, range(0, 4095)},
         {Key::NETLOGINDELAY, "DEFAULT", "NETLOGINDELAY", 1000, range(0, 60000)},
         {Key::ZHMAX, "DEFAULT", "ZHMAX", 1000000, range(1000, kIntMax)},
+        {Key::REFRESHPORT, "DEFAULT", "REFRESHPORT", 59237, range(1, 65535)},
+        {Key::WEBPORT, "DEFAULT", "WEBPORT", 0, range(0, 65535)},
+        {Key::WEBADDRESS, "DEFAULT", "WEBADDRESS", QStringLiteral("127.0.0.1"), kText},
+        {Key::WEBCERT, "DEFAULT", "WEBCERT", QString(), kText},
+        {Key::WEBKEY, "DEFAULT", "WEBKEY", QString(), kText},
+        {Key::WEBSESSION, "DEFAULT", "WEBSESSION", 12, range(1, 720)},
     };
     return table;
 }

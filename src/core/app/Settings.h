@@ -24,7 +24,11 @@ enum class Key {
     DRAWLISTURL, // where the published draw list is fetched from
     // What the network server allows its peers (seconds, counts, milliseconds).
     NETLOGINTIME, NETIDLETIME, NETMAXCONN, NETMAXPERIP, NETRESERVED, NETLOGINDELAY,
-    ZHMAX // most combinations a linked-number bet may cover
+    ZHMAX, // most combinations a linked-number bet may cover
+    REFRESHPORT, // UDP port of the refresh notices; every station of one database uses the same
+    // The owner's web view: port (0: none), listening address, TLS certificate and key files,
+    // hours a login lasts.
+    WEBPORT, WEBADDRESS, WEBCERT, WEBKEY, WEBSESSION
 };
 
 // What values a key takes. Integers carry their range; SignKeys is the comma list of twelve
