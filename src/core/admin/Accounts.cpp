@@ -1,5 +1,6 @@
 #include "admin/Accounts.h"
 
+#include "app/Amount.h"
 #include "app/Refusal.h"
 #include "entry/BetOrder.h"
 #include "store/DataAccess.h"
@@ -7,6 +8,8 @@
 #include "store/Database.h"
 #include "store/DefaultData.h"
 #include "store/Password.h"
+
+#include <cmath>
 
 namespace lhc {
 
@@ -146,7 +149,7 @@ AccountSettings accountSettings(const QString &name)
     s.userName = k.UserName;
     s.password = k.password;
     s.creditLimit = k.EdXz;
-    s.credit = QString::number(k.Ed);
+    s.credit = formatAmount(k.Ed);
     return s;
 }
 
@@ -169,9 +172,10 @@ bool saveAccountSettings(const QString &name, const AccountSettings &settings, Q
                 return refuse(message, kUserNameTaken);
             const QString creditText = settings.credit.trimmed();
             bool ok = true;
-            const int credit = creditText.isEmpty() ? 0 : creditText.toInt(&ok);
-            if (!ok)
-                return refuse(message, QStringLiteral("可用额度必须是整数。"));
+            const double typed = creditText.isEmpty() ? 0 : creditText.toDouble(&ok);
+            if (!ok || !std::isfinite(typed))
+                return refuse(message, QStringLiteral("可用额度必须是数字。"));
+            const double credit = RoundAmount(typed);
             QString password;
             if (settings.password == current.password)
                 password = current.password;

@@ -77,8 +77,13 @@ bool writeSettings(const QList<QPair<Key, QString>> &values, Key *refusedKey, QS
         stored.append({key, text});
     }
     Settings &settings = Settings::instance();
-    for (const auto &[key, text] : stored)
-        settings.set(key, text);
+    for (const auto &[key, text] : stored) {
+        if (!settings.set(key, text, message)) {
+            if (refusedKey)
+                *refusedKey = key;
+            return false;
+        }
+    }
     return true;
 }
 

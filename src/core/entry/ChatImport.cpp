@@ -3,6 +3,7 @@
 #include "app/Amount.h"
 #include "entry/EntryLimit.h"
 #include "entry/Posting.h"
+#include "entry/OrderRules.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
 
@@ -80,6 +81,14 @@ ChatOrders BuildChatOrders(const QString &name, const QString &text, const ChatF
         const bool total = kTotals.contains(kind);
         out.orders << orderFor(name, QStringLiteral("特平|") + kind, QStringLiteral("每注"),
                                total ? kind : quoted(parts[1]), RoundAmount(parts.last().toDouble()));
+    }
+    for (const TXzRec &order : std::as_const(out.orders)) {
+        if (const OrderRuleCheck rules = CheckOrderRules(order); !rules.ok) {
+            out.ok = false;
+            out.message = ParseMessage{rules.ErrInfo, MessageIcon::Information};
+            out.orders.clear();
+            return out;
+        }
     }
     return out;
 }

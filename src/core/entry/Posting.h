@@ -68,6 +68,10 @@ TXzInfo PostOrder(const TXzRec &order);
 // limit). Every writer of orders comes here: the order's log line and its change notice
 // (ChangeNotice.h) go out after the commit.
 void WriteOrderRows(const TXzRec &order);
+// The log line and change notice of an order whose rows are in the book, registered in the caller's
+// transaction: WriteOrderRows's last step, and the network server's for a booking whose commit it
+// could not hear (found by its identifier afterwards).
+void NoteOrderWritten(const TXzRec &order);
 // WriteOrderRows as a booking result (the network server's booking inside its own transaction).
 TXzInfo BookOrder(const TXzRec &order);
 // Inside the transaction of another change of bet data (a withdrawn report batch, an emptied

@@ -15,12 +15,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
@@ -155,7 +155,9 @@ Tfrm_Wjset::Tfrm_Wjset(QWidget *parent)
     m_clientPassword = namedLineEdit(QStringLiteral("leWjpassword"), m_clientBox, true);
     m_clientLimit = namedCheckBox(QStringLiteral("chkWjXz"), QStringLiteral("限制其下注金额"), m_clientBox);
     m_clientCredit = namedLineEdit(QStringLiteral("leWjKyed"), m_clientBox);
-    m_clientCredit->setValidator(new QIntValidator(0, 2147483647, m_clientCredit));
+    // An amount: the server lowers the credit by decimal stakes.
+    m_clientCredit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,10}(\\.\\d{0,2})?")), m_clientCredit));
     auto *cf = new QFormLayout(m_clientBox);
     cf->addRow(m_clientNet);
     cf->addRow(QStringLiteral("用户名："), m_clientUser);
