@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <chrono>
 
 namespace lhc {
@@ -259,21 +260,27 @@ void WebService::login(const QHttpServerRequest &request, QTcpSocket *socket)
              l.fromForm ? redirectAnswer("/login#missing") : errorAnswer(HttpStatus::BadRequest, QStringLiteral("请输入操作员和密码。")));
         return;
     }
-    // After wrong passwords the answer waits, as the network server's logins do.
-    const qint64 wait = m_throttle.admit(l.name, l.address, m_monotonic.elapsed()) - m_monotonic.elapsed();
-    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
-    if (wait <= 0) {
+    loginInTurn(l, std::make_shared<QHttpServerResponder>(makeResponder(request, socket)), socket);
+}
+
+void WebService::loginInTurn(const Login &l, const std::shared_ptr<QHttpServerResponder> &responder, QTcpSocket *socket)
+{
+    const qint64 now = m_monotonic.elapsed();
+    if (m_throttle.takeTurn(l.name, l.address, now)) {
+        m_waiting.remove(socket);
         finishLogin(l, *responder);
         return;
     }
+    // After wrong passwords the answer waits, as the network server's logins do.
+    const qint64 wait = std::max<qint64>(1, m_throttle.earliestTurn(l.name, l.address, now) - now);
+    if (!m_waiting.contains(socket))
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { m_waiting.remove(socket); });
     m_waiting.insert(socket, responder);
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { m_waiting.remove(socket); });
     QTimer::singleShot(std::chrono::milliseconds(wait), this, [this, socket, l, responder] {
         // Gone when the browser left meanwhile.
         if (m_waiting.value(socket) != responder)
             return;
-        m_waiting.remove(socket);
-        finishLogin(l, *responder);
+        loginInTurn(l, responder, socket);
     });
 }
 
@@ -288,6 +295,7 @@ void WebService::finishLogin(const Login &l, QHttpServerResponder &responder)
     try {
         outcome = checkWebLogin(l.name, l.password);
     } catch (const DbError &e) {
+        m_throttle.abandoned(l.name, l.address);
         programLog(LogLevel::Error, QStringLiteral("网页登录查询数据库出错：") + e.message());
         refuse(HttpStatus::InternalServerError, QStringLiteral("数据库出错，请稍后再试。"), "error");
         return;
@@ -295,7 +303,7 @@ void WebService::finishLogin(const Login &l, QHttpServerResponder &responder)
     const QString who = loggable(l.name) + QStringLiteral("，IP地址：") + l.address;
     switch (outcome) {
     case WebLoginOutcome::Accepted: {
-        m_throttle.succeeded(l.name);
+        m_throttle.succeeded(l.name, l.address);
         const qint64 lifetimeMs = qint64(m_config.sessionHours) * 3600 * 1000;
         const QByteArray token = m_sessions.create(l.name, now(), lifetimeMs);
         programLog(LogLevel::Info, QStringLiteral("网页登录成功：") + who);
@@ -305,7 +313,7 @@ void WebService::finishLogin(const Login &l, QHttpServerResponder &responder)
         return;
     }
     case WebLoginOutcome::DefaultPassword:
-        m_throttle.succeeded(l.name);
+        m_throttle.succeeded(l.name, l.address);
         programLog(LogLevel::Warning, QStringLiteral("网页登录被拒绝，仍在使用默认密码：") + who);
         refuse(HttpStatus::Forbidden, QStringLiteral("该操作员仍在使用默认密码：请先在本机“系统设置”中修改密码，再从网页登录。"),
                "default");

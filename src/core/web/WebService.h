@@ -51,6 +51,8 @@ private:
     HttpAnswer answer(const QHttpServerRequest &request, const QString &path, const std::optional<WebSession> &session);
     HttpAnswer dataAnswer(const QHttpServerRequest &request, const QString &path, const WebSession &session);
     void login(const QHttpServerRequest &request, QTcpSocket *socket);
+    // Checks the login once its turn has come (LoginThrottle), waiting on a timer until then.
+    void loginInTurn(const Login &login, const std::shared_ptr<QHttpServerResponder> &responder, QTcpSocket *socket);
     void finishLogin(const Login &login, QHttpServerResponder &responder);
     HttpAnswer logout(const QHttpServerRequest &request);
     void openStream(const QHttpServerRequest &request, QTcpSocket *socket, const WebSession &session);
