@@ -113,6 +113,10 @@ TEST_P(WebFigures, KeepAndNameFiguresComeFromTheBook)
         {QStringLiteral("/api/orders?limit=100000"), 400},
         {QStringLiteral("/api/orders?since=x"), 400},
         {QStringLiteral("/api/nothing"), 404},
+        {QStringLiteral("/api/exposure?name=%27%20OR%20%271%27%3D%271"), 400},
+        {QStringLiteral("/static/../../../etc/passwd"), 404},
+        {QStringLiteral("/static/%2e%2e/%2e%2e/etc/passwd"), 404},
+        {QStringLiteral("/api/orders?since=99999999999999999999"), 400},
     };
     for (const Refused &r : refused)
         EXPECT_EQ(client->get(r.path, token).status, r.status) << r.path.toStdString();
