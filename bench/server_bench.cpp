@@ -1,7 +1,9 @@
 // Orders booked per second through the network server over loopback, with 8, 32 and 128 stations
 // sending orders one after another (1,000 each, 250 each at 128; every reply checked: a refusal is
 // no throughput), and with 8 posting beside 992 logged-in idle stations (the server's memory for
-// them measured), on a database where the 128 clients already have 320,000 orders. SQLite by default, PostgreSQL with
+// them measured), on a database where the 128 clients already have 320,000 orders. On SQLite also the
+// disk flushes per order (the server's commits are durable: one flush per group commit). SQLite by
+// default, PostgreSQL with
 // LHC_BENCH_DB_URL. Beside each figure, in the same run, the limit of the same database work done
 // through the engine's own API with statements prepared once (SQLite: one connection, one
 // transaction per order, and group commit with as many threads as stations handing their orders to
@@ -28,6 +30,7 @@
 #include <QUrlQuery>
 
 #include "BenchDatabase.h"
+#include "SyncCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -140,7 +143,7 @@ public:
     {
         sqlite3_open_v2(runtime().currentDbPath.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_busy_timeout(m_db, 10000);
-        sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); // as durable as the server
         for (const char *sql : kRawStatements) {
             sqlite3_stmt *st = nullptr;
             if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
@@ -567,6 +570,7 @@ void BM_Server(benchmark::State &state)
     long rawFailed = 0, accepted = 0, refused = 0;
     bool bookedRight = false;
     double rawPerOrder = 0, rawGroup = 0, wall = 0, cpu = 0, rawCpu = 0, rawGroupCpu = 0;
+    long syncs = 0;
     std::vector<double> times;
     for (auto _ : state) {
         // The limits first, then the server, so that all three see tables of about the same size.
@@ -584,11 +588,13 @@ void BM_Server(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         const double cpuStart = cpuSeconds();
+        const long syncsStart = bench::SyncCounter::syncs();
         go.count_down();
         for (auto &t : threads)
             t.join();
         wall = clock.nsecsElapsed() / 1e9;
         cpu = cpuSeconds() - cpuStart;
+        syncs = bench::SyncCounter::syncs() - syncsStart;
         state.SetIterationTime(wall);
         for (const StationResult &r : results) {
             accepted += r.accepted;
@@ -613,6 +619,9 @@ void BM_Server(benchmark::State &state)
     if (!postgres()) {
         state.counters["raw_group_commit_per_s"] = rawGroup;
         state.counters["vs_raw_group"] = rate / rawGroup;
+        // Every acknowledged order was on disk: at least one flush per commit, a commit per batch.
+        if (accepted > 0)
+            state.counters["syncs_per_order"] = static_cast<double>(syncs) / static_cast<double>(accepted);
     }
     state.counters["vs_raw_tx_per_order"] = rate / rawPerOrder;
     // CPU microseconds per order of this process: a figure a loaded machine disturbs little.
@@ -647,6 +656,7 @@ int main(int argc, char **argv)
     resolveLocalTimeZoneOnce();
     keepFreedHeapForReuse();
     QCoreApplication app(argc, argv);
+    bench::SyncCounter::install();
     BenchDatabase db;
     if (!db.ok())
         return 1;

@@ -67,9 +67,11 @@ int runSettingsSet(Invocation &inv)
     Key key;
     if (!readKey(inv, &key))
         return kExitUsage;
-    QString message;
-    if (!Settings::instance().setChecked(key, inv.arg(1), &message))
+    QString message, stored;
+    if (!Settings::validate(key, inv.arg(1), &stored, &message))
         return inv.usageError(message);
+    if (!Settings::instance().set(key, stored, &message))
+        return inv.fail(message);
     settingsTable(inv, {key});
     return kExitOk;
 }

@@ -1,5 +1,6 @@
 #include "admin/Accounts.h"
 
+#include "app/Amount.h"
 #include "app/Refusal.h"
 #include "domain/BetOrder.h"
 #include "store/ChangeNotice.h"
@@ -7,6 +8,8 @@
 #include "store/Database.h"
 #include "store/DefaultData.h"
 #include "store/Password.h"
+
+#include <cmath>
 
 namespace lhc {
 
@@ -23,7 +26,8 @@ const QStringList kNamedTables = {QStringLiteral("pl"),   QStringLiteral("xzlb")
 
 bool addAccount(const QString &name, const QString &level, QString *message)
 {
-    if (name.isEmpty())
+    // A name of blanks would be a row nobody can tell from an empty one.
+    if (name.trimmed().isEmpty())
         return refuse(message, QStringLiteral("请输入姓名。"));
     if (name == kDefaultScheme)
         return refuse(message, kReservedWord);
@@ -55,7 +59,7 @@ LevelCaptions levelCaptions(const QString &level)
 
 bool renameAccount(const QString &oldName, const QString &newName, QString *message)
 {
-    if (newName.isEmpty())
+    if (newName.trimmed().isEmpty())
         return refuse(message, QStringLiteral("请输入新的姓名。"));
     try {
         Transaction tx;
@@ -145,7 +149,7 @@ AccountSettings accountSettings(const QString &name)
     s.userName = k.UserName;
     s.password = k.password;
     s.creditLimit = k.EdXz;
-    s.credit = QString::number(k.Ed);
+    s.credit = formatAmount(k.Ed);
     return s;
 }
 
@@ -168,9 +172,10 @@ bool saveAccountSettings(const QString &name, const AccountSettings &settings, Q
                 return refuse(message, kUserNameTaken);
             const QString creditText = settings.credit.trimmed();
             bool ok = true;
-            const int credit = creditText.isEmpty() ? 0 : creditText.toInt(&ok);
-            if (!ok)
-                return refuse(message, QStringLiteral("可用额度必须是整数。"));
+            const double typed = creditText.isEmpty() ? 0 : creditText.toDouble(&ok);
+            if (!ok || !std::isfinite(typed))
+                return refuse(message, QStringLiteral("可用额度必须是数字。"));
+            const double credit = RoundAmount(typed);
             QString password;
             if (settings.password == current.password)
                 password = current.password;

@@ -11,9 +11,6 @@ namespace lhc {
 inline const QString kSourceLocal = QStringLiteral("本机");
 inline const QString kSourceNetwork = QStringLiteral("网络");
 
-// The largest amount one line of an order (a number, a bundle, an item) may carry.
-inline constexpr double kMaxLineAmount = 9999999;
-
 // One bet order as callers fill it before posting.
 struct TXzRec {
     QString XzGuid;     // 32 hexadecimal digits

@@ -3,6 +3,7 @@
 #include "domain/BetOrder.h"
 #include "domain/PlayKinds.h"
 #include "entry/Baote.h"
+#include "entry/EntryLimit.h"
 #include "numbers/Groups.h"
 
 #include <QRegularExpression>
@@ -66,7 +67,7 @@ AmountCheck checkAmount(const QString &amount)
     const double v = amount.toDouble(&ok);
     if (digits == 0 || !ok || !std::isfinite(v))
         return AmountCheck::NotNumber;
-    return std::round(std::fabs(v)) > kMaxLineAmount ? AmountCheck::TooLarge : AmountCheck::Ok;
+    return WithinEntryLimit(v) ? AmountCheck::Ok : AmountCheck::TooLarge;
 }
 
 class Parser {

@@ -1,6 +1,7 @@
 #include "entry/LinkedOrder.h"
 
 #include "domain/PlayKinds.h"
+#include "entry/EntryLimit.h"
 #include "store/DataAccess.h"
 
 namespace lhc {
@@ -15,6 +16,8 @@ DialogOutcome LinkedSubmit(const QString &name, const PlayType &type, const Comb
         return DialogOutcome::close();
     if (amount == 0)
         return DialogOutcome::refuse(QStringLiteral("请输入下注金额"), kLinkedAmountBox, MsgIcon::Warning);
+    if (!WithinEntryLimit(amount))
+        return DialogOutcome::refuse(EntryLimitMessage(), kLinkedAmountBox);
 
     const QString orderType = linkedType(type.caption);
     if (type.isSum())

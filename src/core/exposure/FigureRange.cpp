@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "domain/BetOrder.h"
+#include "entry/EntryLimit.h"
 #include "exposure/Risk.h"
 
 #include <cmath>

@@ -72,7 +72,11 @@ QString trendHint(int view, const QString &title, const QString &cell)
     const TrendView v = static_cast<TrendView>(view);
     const QString name = v == TrendView::Draws ? cell : view >= int(TrendView::Signs) ? title : QString();
     const GroupRow *group = name.isEmpty() ? nullptr : findGroup(name);
-    return group ? name + QStringLiteral("：") + group->numbersText() : QString();
+    if (group)
+        return name + QStringLiteral("：") + group->numbersText();
+    if (v == TrendView::Draws && numberOf(cell) > 0)
+        return title + QStringLiteral("：") + cell;
+    return {};
 }
 
 } // namespace lhc
