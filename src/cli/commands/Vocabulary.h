@@ -1,6 +1,5 @@
 #pragma once
 
-#include "domain/PlayKinds.h"
 // The words every command uses the same way: the side (--level 玩家|上庄), the play kinds
 // (散码, 包特, 平码, 平特) and the accounts named on the command line.
 
