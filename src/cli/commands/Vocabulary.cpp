@@ -2,6 +2,8 @@
 
 #include "store/DataAccess.h"
 
+#include <QFileInfo>
+
 namespace lhc::cli {
 
 Option levelOption(const QString &help)
@@ -59,6 +61,49 @@ void levelAndName(Output &out, const QString &level, const QString &name)
 {
     out.table(QStringLiteral("账户"), {QStringLiteral("级别"), QStringLiteral("姓名")});
     out.row({level, name});
+}
+
+namespace {
+
+// The export format named by --format, else by the file's extension.
+bool readExportFormat(Invocation &inv, const QString &path, ExportFormat *format)
+{
+    const QString given = inv.isSet(QStringLiteral("format")) ? inv.value(QStringLiteral("format")).toLower()
+                                                               : QFileInfo(path).suffix().toLower();
+    for (ExportFormat f : {ExportFormat::Excel, ExportFormat::Text, ExportFormat::Csv, ExportFormat::Html, ExportFormat::Rtf}) {
+        const QString ext = exportExtension(f);
+        if (given == ext || (f == ExportFormat::Html && given == QStringLiteral("html"))) {
+            *format = f;
+            return true;
+        }
+    }
+    inv.usageError(QStringLiteral("导出格式“") + given + QStringLiteral("”无效：用 --format csv|txt|htm|rtf|xlsx。"));
+    return false;
+}
+
+} // namespace
+
+QList<Option> exportOptions()
+{
+    return {{{QStringLiteral("export")}, QStringLiteral("文件"), QStringLiteral("写进文件而不是输出（没有扩展名时按格式加上）")},
+            {{QStringLiteral("format")}, QStringLiteral("csv|txt|htm|rtf|xlsx"), QStringLiteral("导出的格式（默认按文件的扩展名）")},
+            {{QStringLiteral("replace")}, {}, QStringLiteral("导出文件已存在时替换它")}};
+}
+
+int runExport(Invocation &inv, const GridData &grid, const QString &what)
+{
+    const QString requested = inv.value(QStringLiteral("export"));
+    ExportFormat format;
+    if (!readExportFormat(inv, requested, &format))
+        return kExitUsage;
+    const QString path = QFileInfo(exportFileName(requested, format)).absoluteFilePath();
+    QString message;
+    if (!exportGrid(grid, path, format, inv.isSet(QStringLiteral("replace")), &message))
+        return inv.failAbout(path, message == kExportOverwriteQuestion ? QStringLiteral("文件已存在（加 --replace 替换）。")
+                                                                      : message);
+    inv.out().table(QStringLiteral("导出"), {QStringLiteral("文件"), what});
+    inv.out().row({path, grid.rows.size()});
+    return kExitOk;
 }
 
 } // namespace lhc::cli

@@ -1,6 +1,24 @@
 #include "admin/SystemSettings.h"
 
+#include "store/AuditTrail.h"
+#include "store/Database.h"
+
+#include <QUrl>
+
 namespace lhc {
+
+namespace {
+
+// A value as the audit trail shows it: an address that carries a password loses the password.
+QString auditedValue(const QString &value)
+{
+    const QUrl url(value, QUrl::StrictMode);
+    if (!url.isValid() || url.password().isEmpty())
+        return value;
+    return url.toString(QUrl::RemovePassword);
+}
+
+} // namespace
 
 QList<int> signKeyPositions()
 {
@@ -44,6 +62,24 @@ bool writeSettings(const QList<QPair<Key, QString>> &values, Key *refusedKey, QS
         stored.append({key, text});
     }
     Settings &settings = Settings::instance();
+    AuditChanges changes;
+    for (const auto &[key, text] : stored) {
+        // The value standing now in the form a new one is stored in, so that only real changes show.
+        const QString current = settings.text(key);
+        QString was = current;
+        Settings::validate(key, current, &was);
+        changes.compare(Settings::name(key), auditedValue(was), auditedValue(text));
+    }
+    // Recorded first: a change the trail cannot take is not made.
+    if (!changes.isEmpty() && Database::instance().isOpen()) {
+        QString error;
+        if (!runTransaction([&] { changes.append(AuditAction::SettingChanged, QString(), QStringLiteral("Config.ini")); },
+                            &error)) {
+            if (message)
+                *message = error;
+            return false;
+        }
+    }
     for (const auto &[key, text] : stored)
         settings.set(key, text);
     return true;

@@ -3,9 +3,11 @@
 #include "app/Amount.h"
 #include "app/Settings.h"
 #include "entry/Baote.h"
+#include "entry/OrderLines.h"
 #include "entry/PlmRows.h"
 #include "app/Sink.h"
 #include "numbers/Groups.h"
+#include "store/AuditTrail.h"
 #include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
@@ -289,6 +291,9 @@ void WriteOrderRows(const TXzRec &order)
                                           rows.bundle->amount});
     }
     InsertPlmRows(head, rows.items);
+    // Last, so that the chain's lock is held only from here to the commit.
+    appendAudit({AuditAction::OrderPosted, order.KhName, orderAuditObject(order.XzGuid, order.XzLy), QString(),
+                 orderLines(rows).strictText(), order.XzOperator});
     // A line or a notice for an order that is rolled back later would lie.
     Transaction::afterCommit([line = OrderLogLine(order)] { g_logSink(line); });
     noteChange(ChangeKind::Orders, order.KhName);
@@ -340,15 +345,28 @@ bool DeleteOrder(const QString &id, QString *error)
     }
 }
 
-void DeleteOrderRows(const QString &id)
+void DeleteOrderRows(const QString &id, AuditAction action)
 {
+    const OrderLines lines = storedOrderLines(id);
     // Line rows first, the header last.
     Database &db = Database::instance();
     for (const char *table : {"Plm", "SanMa", "BaoTe"})
         db.execCached(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE ID = ?"), {id});
-    CachedQuery header = db.cached(QStringLiteral("DELETE FROM xzlb WHERE ID = ? RETURNING 姓名"), {id});
-    if (header.next())
-        noteChange(ChangeKind::Orders, header.value(0).toString());
+    QString name, source;
+    {
+        CachedQuery header = db.cached(QStringLiteral("DELETE FROM xzlb WHERE ID = ? RETURNING 姓名, 来源"), {id});
+        if (!header.next())
+            return;
+        name = header.value(0).toString();
+        source = header.value(1).toString();
+    }
+    appendAudit({action, name, orderAuditObject(id, source), lines.strictText(), QString(), QString()});
+    noteChange(ChangeKind::Orders, name);
+}
+
+QString orderAuditObject(const QString &id, const QString &source)
+{
+    return source == kSourceNetwork ? id + QStringLiteral("（网络）") : id;
 }
 
 } // namespace lhc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/BetOrder.h"
+#include "store/AuditTrail.h"
 
 #include <QList>
 #include <QString>
@@ -64,7 +65,8 @@ void setOrderLogSink(std::function<void(const QString &line)> sink);
 TXzInfo PostOrder(const TXzRec &order);
 
 // The same rows inside the caller's transaction; throws DbError. Every writer of orders comes here:
-// the order's log line and its change notice (ChangeNotice.h) go out after the commit.
+// the order's audit record is written with the rows, its log line and its change notice
+// (ChangeNotice.h) go out after the commit.
 void WriteOrderRows(const TXzRec &order);
 // WriteOrderRows as a booking result (the network server's booking inside its own transaction).
 TXzInfo BookOrder(const TXzRec &order);
@@ -72,7 +74,11 @@ TXzInfo BookOrder(const TXzRec &order);
 // Removes one order whole (its Plm, SanMa, BaoTe and xzlb rows) in one transaction.
 // False for an empty identifier or a database error; an unknown identifier removes nothing.
 bool DeleteOrder(const QString &id, QString *error = nullptr);
-// The same statements inside the caller's transaction, with the change noted; throws DbError.
-void DeleteOrderRows(const QString &id);
+// The same statements inside the caller's transaction, with the change noted and recorded in the
+// audit trail under `action` (the order's lines before it); throws DbError.
+void DeleteOrderRows(const QString &id, AuditAction action = AuditAction::OrderDeleted);
+
+// How an order is named in the audit trail: its identifier, marked when it came or went over the network.
+QString orderAuditObject(const QString &id, const QString &source);
 
 } // namespace lhc

@@ -1,10 +1,12 @@
 #include "store/PeriodData.h"
 
+#include "app/Amount.h"
 #include "app/Connect.h"
 #include "app/OperationLog.h"
 #include "app/PrivateFiles.h"
 #include "app/Refusal.h"
 #include "app/Runtime.h"
+#include "store/AuditTrail.h"
 #include "store/DataAccess.h"
 #include "store/ChangeNotice.h"
 #include "store/Database.h"
@@ -129,6 +131,19 @@ bool copyTablesToSqlite(const QString &target, QString *message)
     return ok;
 }
 
+// What a clear removes, for the audit trail.
+QString periodFigures()
+{
+    Database &db = Database::instance();
+    QSqlQuery orders = db.exec(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(总额), 0) FROM xzlb"));
+    orders.next();
+    const int batches = GetRecordCount(QStringLiteral("Ysbsj"), QStringLiteral("1 = 1"));
+    return QStringLiteral("下注 %1 单，总额 %2；上报 %3 批")
+        .arg(orders.value(0).toInt())
+        .arg(formatAmount(RoundAmount(orders.value(1).toDouble())))
+        .arg(batches);
+}
+
 bool samePath(const QString &a, const QString &b)
 {
     const QFileInfo fa(a), fb(b);
@@ -158,12 +173,13 @@ bool ClearPeriodData(QString *message, QString *archivePath)
 {
     if (archivePath)
         archivePath->clear();
+    QString archive;
     try {
         int rows = 0;
         for (const QString &table : periodTables())
             rows += GetRecordCount(table, QStringLiteral("1 = 1"));
         if (rows > 0) {
-            const QString archive = ArchiveFileName(QDateTime::currentDateTime());
+            archive = ArchiveFileName(QDateTime::currentDateTime());
             QString error;
             if (!SavePeriodFile(archive, false, &error))
                 return refuse(message, QStringLiteral("清空前保存本期数据失败，数据没有清空：") + error);
@@ -175,6 +191,8 @@ bool ClearPeriodData(QString *message, QString *archivePath)
     }
     try {
         Transaction tx;
+        appendAudit({AuditAction::PeriodCleared, QString(), QFileInfo(archive).fileName(), periodFigures(), QString(),
+                     QString()});
         for (const QString &table : periodTables())
             Database::instance().exec(QStringLiteral("DELETE FROM ") + table);
         // The per-number totals are zero now; drop their rows too.
@@ -236,6 +254,12 @@ bool OpenPeriodFile(const QString &path, QString *message)
         // A file saved by an earlier version lacks the newer columns.
         UpgradeSchema();
         RefreshStatistics();
+        // The file keeps its own trail: what is done to it from now on is recorded there. A file
+        // that cannot be written to is still opened to be looked at.
+        try {
+            appendAudit({AuditAction::PeriodOpened, QString(), QFileInfo(path).fileName(), QString(), QString(), QString()});
+        } catch (const DbError &) {
+        }
         return true;
     }
     // A file that exists but does not open has closed the connection: take up the previous one again.
