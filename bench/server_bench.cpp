@@ -9,6 +9,7 @@
 #include "app/Runtime.h"
 #include "net/FrameReader.h"
 #include "net/NetServer.h"
+#include "store/AuditChain.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 #include "store/Statistics.h"
@@ -347,6 +348,7 @@ void BM_Server(benchmark::State &state)
     long rawFailed = 0, accepted = 0, refused = 0;
     double rawPerOrder = 0, rawGroup = 0, wall = 0, cpu = 0, rawCpu = 0, rawGroupCpu = 0;
     std::vector<double> times;
+    const qint64 recordsBefore = GetRecordCount(QStringLiteral("audit"), QStringLiteral("1 = 1"));
     for (auto _ : state) {
         // The limits first, then the server, so that all three see tables of about the same size.
         rawPerOrder = rawLimit(stations, 1, &rawFailed, &rawCpu);
@@ -377,6 +379,10 @@ void BM_Server(benchmark::State &state)
     server.stop();
     if (refused > 0 || rawFailed > 0)
         state.SkipWithError("an order was refused or a raw order failed");
+    // Every booked order left its audit record, and the chain holds.
+    const AuditVerdict trail = verifyAuditTrail();
+    if (!trail.sound || trail.count - recordsBefore != accepted)
+        state.SkipWithError("the audit trail does not hold one record per booked order");
     const double rate = accepted / wall;
     state.counters["orders_per_s"] = rate;
     state.counters["raw_tx_per_order_per_s"] = rawPerOrder;

@@ -41,8 +41,9 @@ int runAuditVerify(Invocation &inv)
     if (!verdict.sound)
         return inv.fail(verdict.message);
     inv.status(verdict.message);
-    inv.out().table(QStringLiteral("审计校验"), {QStringLiteral("结果"), QStringLiteral("记录数")});
-    inv.out().row({QStringLiteral("完好"), verdict.count});
+    inv.out().table(QStringLiteral("审计校验"),
+                    {QStringLiteral("结果"), QStringLiteral("记录数"), QStringLiteral("最后哈希")});
+    inv.out().row({QStringLiteral("完好"), verdict.count, verdict.lastHash});
     return kExitOk;
 }
 
@@ -72,7 +73,8 @@ const bool registered = [] {
         .task = Task::Settings,
         .summary = QStringLiteral("逐条校验审计记录的哈希链"),
         .details = QStringLiteral("每条记录都带着它自己和前一条记录的 SHA-256 哈希。有记录被删除、改动或调换时退出码为 1，"
-                                  "并指出第一处断开或缺失的位置；完好时说明共有多少条。"),
+                                  "并指出第一处断开或缺失的位置；完好时说明共有多少条，并给出最后一条的哈希：把它记在数据库以外（纸上、"
+                                  "另一台电脑），以后再校验时对照，连整条链被重算的改动也能看出来。"),
         .run = runAuditVerify,
     });
     return true;

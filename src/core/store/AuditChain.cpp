@@ -33,7 +33,7 @@ QString auditHash(const AuditRecord &r)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-AuditVerdict verifyAuditTrail()
+AuditVerdict verifyAuditTrail(const AuditProgress &progress)
 {
     AuditVerdict v;
     auto broken = [&v](qint64 position, const QString &message) {
@@ -44,6 +44,12 @@ AuditVerdict verifyAuditTrail()
     // The records and the head from one state of the data, whatever is appended meanwhile.
     ReadSnapshot snapshot;
     QString lastHash;
+    qint64 total = 0;
+    if (progress) {
+        QSqlQuery count = Database::instance().exec(QStringLiteral("SELECT COUNT(*) FROM audit"));
+        if (count.next())
+            total = count.value(0).toLongLong();
+    }
     {
         RowStream rows(QStringLiteral("SELECT 序号, 时间, 站点, 操作员, 动作, 姓名, 对象, 变更前, 变更后, 前哈希, 哈希 "
                                       "FROM audit ORDER BY 序号"));
@@ -72,6 +78,11 @@ AuditVerdict verifyAuditTrail()
                 return broken(expected, QStringLiteral("的内容被改动过：与它的哈希不符。"));
             lastHash = r.hash;
             ++v.count;
+            if (progress && v.count % 1000 == 0 && !progress(v.count, total)) {
+                v.cancelled = true;
+                v.message = QStringLiteral("校验已取消：已查过 %1 条，没有发现问题。").arg(v.count);
+                return v;
+            }
         }
     }
     QSqlQuery head = Database::instance().exec(QStringLiteral("SELECT 序号, 哈希 FROM AuditHead"));
@@ -88,6 +99,7 @@ AuditVerdict verifyAuditTrail()
     if (head.value(1).toString() != lastHash)
         return broken(v.count, QStringLiteral("与链头记下的哈希不符：最后一条记录被改动或调换过。"));
     v.sound = true;
+    v.lastHash = lastHash;
     v.message = QStringLiteral("审计记录完好：共 %1 条，每条都在链上。").arg(v.count);
     return v;
 }

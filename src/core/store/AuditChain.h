@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace lhc {
 
 // One row of the trail as stored.
@@ -26,14 +28,19 @@ QString auditHash(const AuditRecord &record);
 // What a walk along the chain found.
 struct AuditVerdict {
     bool sound = false;
+    bool cancelled = false;
     qint64 count = 0;    // records read
     qint64 position = 0; // the first broken or missing link, 0 when sound
+    QString lastHash;    // of the last record, when sound: worth noting down outside the database
     QString message;
 };
+
+// Told now and then how many records were checked of how many; false stops the walk.
+using AuditProgress = std::function<bool(qint64 done, qint64 total)>;
 
 // Walks the whole trail in order: every position present once, every record linked to the one
 // before and matching its own hash, the last one matching the chain's head. Reads one record at a
 // time. Throws DbError.
-AuditVerdict verifyAuditTrail();
+AuditVerdict verifyAuditTrail(const AuditProgress &progress = {});
 
 } // namespace lhc

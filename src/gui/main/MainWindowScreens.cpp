@@ -2,6 +2,7 @@
 #include "main/MainWindow.h"
 
 #include "admin/Tfrm_Czjl.h"
+#include "admin/Tfrm_Sjjl.h"
 #include "admin/Tfrm_SysSet.h"
 #include "admin/Tfrm_Wjset.h"
 #include "app/MsgBox.h"
@@ -49,6 +50,8 @@ void MainWindow::openScreen(const QString &objectName)
         return openAccounts();
     if (objectName == QStringLiteral("RzBitBtn15"))
         return openOrderHistory();
+    if (objectName == QStringLiteral("BtnSjjl"))
+        return openAuditTrail();
     openSettleScreen(objectName, this, m_level, currentName());
     focusQuickInput();
 }
@@ -112,6 +115,15 @@ void MainWindow::openOrderHistory()
             AddLog(line);
             DataRefresh();
         });
+        dialog.exec();
+    }
+    focusQuickInput();
+}
+
+void MainWindow::openAuditTrail()
+{
+    {
+        Tfrm_Sjjl dialog(this);
         dialog.exec();
     }
     focusQuickInput();

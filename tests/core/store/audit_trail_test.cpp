@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 
 #include "app/Connect.h"
+#include "app/Runtime.h"
 #include "store/AuditChain.h"
 #include "store/AuditQuery.h"
 #include "store/AuditTrail.h"
@@ -8,6 +9,8 @@
 #include "store/Database.h"
 #include "store/Schema.h"
 
+#include <QDateTime>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
@@ -205,3 +208,53 @@ TEST_P(AuditTrailTest, OpeningAnOlderDatabaseAddsTheTrail)
 }
 
 LHC_INSTANTIATE_BACKENDS(AuditTrailTest);
+
+// The installation's grants: the stations' role owns every table but the trail, which it may only
+// read and append to. Posting goes on; removing or changing a record is refused by the database.
+TEST(AuditAppendOnly, TheStationsRoleCanAppendButNotRewrite)
+{
+    if (!lhc::test::postgresAvailable())
+        GTEST_SKIP() << "LHC_TEST_PG_URL is not set";
+    const QString admin = qEnvironmentVariable("LHC_TEST_PG_URL");
+    const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString role = QStringLiteral("lhc_station_") + stamp;
+    const QString name = QStringLiteral("lhc_book_") + stamp;
+    ASSERT_TRUE(lhc::test::adminExec(admin, QStringLiteral("CREATE ROLE ") + role + QStringLiteral(" LOGIN"), nullptr));
+    ASSERT_TRUE(lhc::test::adminExec(admin, QStringLiteral("CREATE DATABASE ") + name + QStringLiteral(" OWNER ") + role,
+                                     nullptr));
+    QTemporaryDir dir;
+    ASSERT_TRUE(initDataDir(dir.path()));
+    const QString url = lhc::test::postgresUrl(name, role);
+    QString message;
+    ASSERT_TRUE(ConnectDb(LoginType::Shared, url, &message)) << message.toStdString();
+    appendAudit({AuditAction::PaymentReceived, QStringLiteral("散客"), QString(), QString(), QStringLiteral("收款 1"), {}});
+
+    // What the installation guide has the database's administrator run.
+    for (const QString &sql : {QStringLiteral("ALTER TABLE audit OWNER TO postgres"),
+                               QStringLiteral("GRANT SELECT, INSERT ON audit TO ") + role}) {
+        QString error;
+        ASSERT_TRUE(lhc::test::adminExec(lhc::test::postgresUrl(name), sql, &error)) << error.toStdString();
+    }
+
+    Database::instance().close();
+    ASSERT_TRUE(ConnectDb(LoginType::Shared, url, &message)) << message.toStdString();
+    appendAudit({AuditAction::PaymentMade, QStringLiteral("散客"), QString(), QString(), QStringLiteral("付款 1"), {}});
+    for (const QString &sql : {QStringLiteral("DELETE FROM audit WHERE 序号 = 1"),
+                               QStringLiteral("UPDATE audit SET 变更后 = '收款 1000' WHERE 序号 = 1"),
+                               QStringLiteral("TRUNCATE audit"), QStringLiteral("DROP TABLE audit"),
+                               QStringLiteral("ALTER TABLE audit DISABLE TRIGGER audit_head")}) {
+        try {
+            Database::instance().exec(sql);
+            ADD_FAILURE() << sql.toStdString() << " went through";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.permissionDenied() || e.sqlState() == QStringLiteral("42501")) << e.message().toStdString();
+        }
+    }
+    const AuditVerdict v = verifyAuditTrail();
+    EXPECT_TRUE(v.sound) << v.message.toStdString();
+    EXPECT_EQ(v.count, 2);
+
+    Database::instance().close();
+    lhc::test::adminExec(admin, QStringLiteral("DROP DATABASE ") + name + QStringLiteral(" WITH (FORCE)"), nullptr);
+    lhc::test::adminExec(admin, QStringLiteral("DROP ROLE ") + role, nullptr);
+}
