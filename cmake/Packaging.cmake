@@ -26,6 +26,14 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lhc-server.service
         DESTINATION lib/systemd/system COMPONENT server)
 
+# The operator's guide with its pictures beside the desktop program (its Help menu opens it), the
+# installation guide in both packages.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/USER-GUIDE.md ${PROJECT_SOURCE_DIR}/docs/INSTALL.md
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lhc COMPONENT desktop)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/images DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lhc COMPONENT desktop
+        FILES_MATCHING PATTERN "*.png")
+install(FILES ${PROJECT_SOURCE_DIR}/docs/INSTALL.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lhc-server COMPONENT server)
+
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "lhc")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
@@ -56,7 +64,13 @@ database; one station works on its own SQLite database.")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME "lhc-server")
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION "net")
-set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql")
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, adduser")
+# The system user lhc and the service's life: made on install, stopped on remove, data kept until purge.
+set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
+    ${PROJECT_SOURCE_DIR}/packaging/lhc-server/postinst
+    ${PROJECT_SOURCE_DIR}/packaging/lhc-server/prerm
+    ${PROJECT_SOURCE_DIR}/packaging/lhc-server/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 # lhc-cli draws (statement --pdf, trend plot --svg) with the lhc-cli-pictures module of the desktop package.
 set(CPACK_DEBIAN_SERVER_PACKAGE_SUGGESTS "lhc (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "qt6-translations-l10n")

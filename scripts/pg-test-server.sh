@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# start DIR | stop DIR: a throw-away PostgreSQL server for the tests on a free loopback port.
-# start prints the connection URL.
+# start DIR | restart DIR | stop DIR: a throw-away PostgreSQL server for the tests on a free
+# loopback port. start prints the connection URL; restart stops it (fast) and starts it again on
+# the same port, as a server restart that clients must survive.
 set -euo pipefail
 cmd=$1 dir=$2
 bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
@@ -18,6 +19,9 @@ case "$cmd" in
     as_pg "$bin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1
     as_pg "$bin/pg_ctl" -D "$dir/data" -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off" -l "$dir/log" -w start >/dev/null
     echo "postgresql://postgres@127.0.0.1:$port/postgres"
+    ;;
+  restart)
+    as_pg "$bin/pg_ctl" -D "$dir/data" -m fast -l "$dir/log" -w restart >/dev/null
     ;;
   stop)
     as_pg "$bin/pg_ctl" -D "$dir/data" -m fast stop >/dev/null 2>&1 || true

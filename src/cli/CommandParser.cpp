@@ -444,6 +444,9 @@ int CommandLine::runCommand(const CommandSpec &spec, const QStringList &words, c
     inv.setQuiet(merged.quiet);
     if (merged.yes)
         inv.setOption(QStringLiteral("yes"));
+    // Commands that print as they go (watch) read --json given before the command name too.
+    if (merged.json && spec.printsData)
+        inv.setOption(QStringLiteral("json"));
     if (spec.oldSpellings)
         spec.oldSpellings(inv);
     if (!checkArgs(inv))

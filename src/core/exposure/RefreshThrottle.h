@@ -5,6 +5,11 @@
 
 namespace lhc {
 
+// How often the desktop reloads at most for other stations' changes and its server's bookings:
+// short enough that a change shows within a fifth of a second, long enough that a busy book
+// costs the screen a handful of reloads per second.
+inline constexpr int kStationReloadIntervalMs = 100;
+
 // Folds bursts of reload requests (orders booked by the network server, notices of other stations)
 // into a few reloads: the first request after a quiet spell reloads at once, the requests that
 // follow within the interval become one reload when it ends. A busy server thus costs the screen

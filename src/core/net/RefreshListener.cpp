@@ -1,7 +1,6 @@
 #include "net/RefreshListener.h"
 
 #include "app/Runtime.h"
-#include "app/Settings.h"
 
 #include <QNetworkDatagram>
 
@@ -32,28 +31,25 @@ quint16 RefreshListener::port() const
     return m_socket.localPort();
 }
 
-bool RefreshListener::wantsReload(const QByteArray &datagram, const QString &ownStationId, bool dataRefreshOn)
+QString RefreshListener::otherStation(const QByteArray &datagram, const QString &ownStationId)
 {
-    if (!dataRefreshOn)
-        return false;
     const QString sender = refreshSender(datagram);
-    return !sender.isEmpty() && sender != ownStationId;
+    return sender == ownStationId ? QString() : sender;
 }
 
 void RefreshListener::readPending()
 {
-    bool reload = false;
-    QString from;
-    // Several notices in one burst ask for one reload.
+    // Several notices of one station in one burst are one notice; a flood of made-up senders is
+    // cut short (anyone on the LAN can send these).
+    constexpr qsizetype kMaxSenders = 64;
+    QStringList senders;
     while (m_socket.hasPendingDatagrams()) {
-        const QByteArray data = m_socket.receiveDatagram(1024).data();
-        if (wantsReload(data, runtime().stationId, Settings::instance().flag(Key::DATArefresh))) {
-            reload = true;
-            from = refreshSender(data);
-        }
+        const QString from = otherStation(m_socket.receiveDatagram(1024).data(), runtime().stationId);
+        if (!from.isEmpty() && !senders.contains(from) && senders.size() < kMaxSenders)
+            senders << from;
     }
-    if (reload)
-        Q_EMIT refreshRequested(from);
+    for (const QString &from : senders)
+        Q_EMIT noticeReceived(from);
 }
 
 } // namespace lhc

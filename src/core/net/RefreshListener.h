@@ -8,8 +8,8 @@
 
 namespace lhc {
 
-// Listens for the refresh notices of other stations that share the database and asks the owner
-// to reload its figures. Lives in the owner's thread (the GUI thread in the desktop program).
+// Listens for the UDP refresh notices of other stations on the LAN. Lives in the owner's thread
+// (the GUI thread in the desktop program); ChangeFeed puts it together with the database's notices.
 class RefreshListener : public QObject {
     Q_OBJECT
 public:
@@ -21,11 +21,11 @@ public:
     void stop();
     quint16 port() const;
 
-    // Whether a datagram is a notice of another station that this one acts on.
-    static bool wantsReload(const QByteArray &datagram, const QString &ownStationId, bool dataRefreshOn);
+    // The sender of a datagram that is a notice of another station; empty for anything else.
+    static QString otherStation(const QByteArray &datagram, const QString &ownStationId);
 
 Q_SIGNALS:
-    void refreshRequested(const QString &fromStation);
+    void noticeReceived(const QString &fromStation);
 
 private:
     void readPending();

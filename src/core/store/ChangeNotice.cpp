@@ -2,6 +2,7 @@
 
 #include "app/Sink.h"
 #include "store/Database.h"
+#include "store/DatabaseNotice.h"
 
 namespace lhc {
 
@@ -25,6 +26,10 @@ void handOn()
 void noteChange(ChangeKind kind, const QString &client)
 {
     const DataChange change{kind, client};
+    // Stations on a shared PostgreSQL database hear of it through the database: the server holds
+    // the notice until this transaction commits and drops it with a rollback.
+    if (Database::instance().engine() == Engine::Postgres)
+        notifyDatabase(change);
     Transaction::afterCommit([change] {
         if (!t_committed.contains(change))
             t_committed << change;

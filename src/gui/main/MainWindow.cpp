@@ -14,6 +14,7 @@
 #include "main/NamedLabel.h"
 #include "main/MainWindowWidths.h"
 #include "main/NameList.h"
+#include "main/HelpMenu.h"
 #include "main/NetControl.h"
 #include "main/NumberCells.h"
 #include "main/NumberPad.h"
@@ -226,6 +227,7 @@ QWidget *MainWindow::buildLeftColumn()
         focusQuickInput();
     });
     col->addWidget(refresh);
+    col->addWidget(makeHelpButton(this));
     m_net = new NetControl(this);
     connect(m_net, &NetControl::logLine, this, [this](const QString &line) { AddLog(line); });
     connect(m_net, &NetControl::refreshRequested, this, [this] { DataRefresh(); });
@@ -387,7 +389,6 @@ void MainWindow::firstShow()
 {
     m_shown = true;
     createScreens();
-    m_net->startRefreshListener();
     runShowSteps();
     MainCaption();
 }
@@ -398,6 +399,7 @@ void MainWindow::runShowSteps()
     refitMainWindowWidths(this);
     setEntryHints();
     runtime().stationId = NewGuidStr();
+    m_net->followChanges();
     m_paneOperator->setText(QStringLiteral("操作员：") + runtime().operatorName);
     m_groups->ViewCode(Settings::instance().flag(Key::VIEWCODE), groupShortCodes());
     m_summary->setTrbt(Settings::instance().flag(Key::TRBT));

@@ -5,10 +5,10 @@
 #include "entry/Posting.h"
 #include "exposure/RefreshThrottle.h"
 #include "net/ConErrorDialog.h"
+#include "net/ChangeFeed.h"
 #include "net/ExternalAddress.h"
 #include "app/Runtime.h"
 #include "net/NetServer.h"
-#include "net/RefreshListener.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,10 +17,6 @@
 #include <QPushButton>
 
 namespace lhc {
-
-namespace {
-constexpr int kReloadIntervalMs = 300;
-} // namespace
 
 NetControl::NetControl(QWidget *window)
     : QObject(window)
@@ -41,8 +37,16 @@ NetControl::NetControl(QWidget *window)
     m_addressPane->installEventFilter(this);
     connect(m_button, &QPushButton::clicked, this, &NetControl::toggleServer);
     // Reloads caused by other stations come a few times a second at most, however fast they book.
-    m_reloads = new RefreshThrottle(kReloadIntervalMs, this);
+    m_reloads = new RefreshThrottle(kStationReloadIntervalMs, this);
     connect(m_reloads, &RefreshThrottle::reload, this, &NetControl::refreshRequested);
+    m_feed = new ChangeFeed(this);
+    // One reload for a notice however it came; none while automatic refresh (DATArefresh) is off.
+    auto reloadForOthers = [this] {
+        if (Settings::instance().flag(Key::DATArefresh))
+            m_reloads->request();
+    };
+    connect(m_feed, &ChangeFeed::noticeArrived, this, reloadForOthers);
+    connect(m_feed, &ChangeFeed::resynced, this, reloadForOthers);
     showStopped();
     installUpstreamWindows(window);
 }
@@ -123,14 +127,14 @@ void NetControl::stopServer()
     showInfo(QStringLiteral("网络接收服务已关闭。"));
 }
 
-void NetControl::startRefreshListener()
+void NetControl::followChanges()
 {
-    if (m_listener)
+    m_feed->followDatabase();
+    if (m_lanStarted)
         return;
-    m_listener = new RefreshListener(this);
-    connect(m_listener, &RefreshListener::refreshRequested, m_reloads, &RefreshThrottle::request);
+    m_lanStarted = true;
     QString error;
-    if (!m_listener->start(runtime().refreshPort, &error))
+    if (!m_feed->listenLan(runtime().refreshPort, &error))
         showInfo(error + QLatin1Char('\n') + QStringLiteral("端口已被另一个程序占用，此程序将无法自动刷新网络数据。"));
 }
 

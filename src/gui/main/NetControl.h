@@ -9,13 +9,13 @@ class QPushButton;
 
 namespace lhc {
 
+class ChangeFeed;
 class NetServer;
-class RefreshListener;
 class RefreshThrottle;
 
 // The network controls of the main window: the receive service button (BtNet) with its
-// status pane (RzStatusPane3), the external-address pane (RzStatusPane5) and the refresh
-// notices from other stations.
+// status pane (RzStatusPane3), the external-address pane (RzStatusPane5) and the change
+// notices from other stations (through the shared database and the LAN).
 class NetControl : public QObject {
     Q_OBJECT
 public:
@@ -26,7 +26,10 @@ public:
     QLabel *serverPane() const { return m_serverPane; }
     QLabel *addressPane() const { return m_addressPane; }
 
-    void startRefreshListener();
+    // Listens for other stations' changes: the LAN from the first call on, the open database
+    // anew after it changed. Called on every show of the main window.
+    void followChanges();
+    ChangeFeed *changeFeed() const { return m_feed; }
     void lookUpExternalAddress();
     void toggleServer();
 
@@ -48,7 +51,8 @@ private:
     QLabel *m_serverPane;
     QLabel *m_addressPane;
     std::unique_ptr<NetServer> m_server;
-    RefreshListener *m_listener = nullptr;
+    ChangeFeed *m_feed = nullptr;
+    bool m_lanStarted = false;
     RefreshThrottle *m_reloads = nullptr;
 };
 

@@ -1,20 +1,16 @@
 #include "net/RefreshListener.h"
 
 #include "app/Runtime.h"
-#include "app/Settings.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
 using namespace lhc;
 
-TEST(RefreshListener, ReloadsOnlyForNoticesOfOtherStations)
+TEST(RefreshListener, PassesOnlyNoticesOfOtherStations)
 {
-    QTemporaryDir dir;
-    Settings::instance().open(dir.filePath(QStringLiteral("Config.ini")));
     runtime().stationId = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
     const QString other = QStringLiteral("BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB");
 
@@ -22,7 +18,7 @@ TEST(RefreshListener, ReloadsOnlyForNoticesOfOtherStations)
     QString error;
     ASSERT_TRUE(listener.start(0, &error, QHostAddress::LocalHost)) << error.toStdString();
     QStringList reloads;
-    QObject::connect(&listener, &RefreshListener::refreshRequested, [&](const QString &from) { reloads << from; });
+    QObject::connect(&listener, &RefreshListener::noticeReceived, [&](const QString &from) { reloads << from; });
 
     QUdpSocket sender;
     auto deliver = [&](const QByteArray &datagram) {
@@ -38,9 +34,4 @@ TEST(RefreshListener, ReloadsOnlyForNoticesOfOtherStations)
 
     deliver(encodeRefresh(other));
     EXPECT_EQ(reloads, QStringList{other});
-
-    Settings::instance().set(Key::DATArefresh, false);
-    deliver(encodeRefresh(other));
-    EXPECT_EQ(reloads.size(), 1) << "notices are not acted on with DATArefresh off";
-    Settings::instance().set(Key::DATArefresh, true);
 }
