@@ -231,7 +231,7 @@ TEST(AuditAppendOnly, TheStationsRoleCanAppendButNotRewrite)
 
     // What the installation guide has the database's administrator run.
     for (const QString &sql : {QStringLiteral("ALTER TABLE audit OWNER TO postgres"),
-                               QStringLiteral("GRANT SELECT, INSERT ON audit TO ") + role}) {
+                               QString(QStringLiteral("GRANT SELECT, INSERT ON audit TO ") + role)}) {
         QString error;
         ASSERT_TRUE(lhc::test::adminExec(lhc::test::postgresUrl(name), sql, &error)) << error.toStdString();
     }
