@@ -1,5 +1,6 @@
 #include "CommandParser.h"
 #include "Pictures.h"
+#include "app/TimeStamp.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -8,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+    lhc::resolveLocalTimeZoneOnce(); // before any thread
     const std::unique_ptr<QCoreApplication> app = lhc::cli::makeApplication(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("lhc"));
     QCoreApplication::setApplicationName(QStringLiteral("lhc"));

@@ -1,4 +1,5 @@
 #include "app/StartUp.h"
+#include "app/TimeStamp.h"
 #include "webreport/WebReportSetup.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+    lhc::resolveLocalTimeZoneOnce(); // before any thread
     lhc::installWebReport(); // before the application: it may set the browser engine's environment
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lhc"));

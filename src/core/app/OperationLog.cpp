@@ -2,8 +2,8 @@
 
 #include "app/PrivateFiles.h"
 #include "app/Runtime.h"
+#include "app/TimeStamp.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QMutex>
 #include <QSysInfo>
@@ -45,20 +45,6 @@ QString oneLine(QString text)
     return text;
 }
 
-// The local date and time of this second, formatted once per second and thread: a burst of orders
-// would otherwise pay the time-zone conversion and the formatting for every line.
-const QString &stampOfThisSecond()
-{
-    thread_local qint64 second = -1;
-    thread_local QString stamp;
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (now != second) {
-        second = now;
-        stamp = QDateTime::fromSecsSinceEpoch(now).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
-    return stamp;
-}
-
 } // namespace
 
 QString operationLogPath()
@@ -71,7 +57,7 @@ void appendOperationLog(const QString &text)
     if (runtime().dataDir.isEmpty())
         return;
     static const QString station = oneLine(QSysInfo::machineHostName());
-    const QByteArray line = (stampOfThisSecond() +
+    const QByteArray line = (localStampOfThisSecond() +
                              QLatin1Char('\t') + station + QLatin1Char('\t') + oneLine(runtime().operatorName) +
                              QLatin1Char('\t') + oneLine(text) + QLatin1Char('\n'))
                                 .toUtf8();

@@ -1,23 +1,80 @@
 #include "app/ProgramLog.h"
 
 #include "app/Runtime.h"
+#include "app/TimeStamp.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
+
+#include <chrono>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lhc {
 
 namespace {
 
 constexpr int kKeptCopies = 3;
+// How often the open file is compared with the path: another process may have rotated it.
+constexpr auto kCheckInterval = std::chrono::seconds(1);
+
+// The file stays open between lines. Another process (a second station on the same data folder)
+// may rotate it: the open file is then compared with the path at most once a second, by inode and
+// size, and opened again when the path names another file or the file shrank.
+struct OpenLog {
+    int fd = -1;
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 size = 0; // as this process knows it: the size at the last check plus what it wrote since
+    std::chrono::steady_clock::time_point checkedAt;
+
+    void close()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+    bool open(const QString &where)
+    {
+        close();
+        path = where;
+        // Client names and addresses: the owner's only, like the other files of the data folder.
+        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0) {
+            close();
+            return false;
+        }
+        device = st.st_dev;
+        inode = st.st_ino;
+        size = st.st_size;
+        checkedAt = std::chrono::steady_clock::now();
+        return true;
+    }
+
+    // Whether the path still names the open file, with the size brought up to date; false when it
+    // was rotated or removed meanwhile, or shrank (emptied by hand).
+    bool stillThePath()
+    {
+        struct stat st {};
+        checkedAt = std::chrono::steady_clock::now();
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || st.st_dev != device || st.st_ino != inode ||
+            st.st_size < size)
+            return false;
+        size = st.st_size;
+        return true;
+    }
+};
 
 struct ProgramLogState {
     QMutex mutex;
     std::function<void(const QString &)> echo;
     qint64 limit = 4 * 1024 * 1024;
+    OpenLog file;
 };
 
 ProgramLogState &state()
@@ -72,8 +129,7 @@ void programLog(LogLevel level, const QString &text)
     oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
     oneLine.replace(QLatin1Char('\n'), QStringLiteral(" / "));
     oneLine.replace(QLatin1Char('\r'), QStringLiteral(" / "));
-    const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-                         QLatin1Char(' ') + levelText(level) + QLatin1Char(' ') + oneLine;
+    const QString line = localStampOfThisSecond() + QLatin1Char(' ') + levelText(level) + QLatin1Char(' ') + oneLine;
     const QByteArray bytes = line.toUtf8() + '\n';
 
     ProgramLogState &s = state();
@@ -82,14 +138,23 @@ void programLog(LogLevel level, const QString &text)
         s.echo(line);
     if (runtime().dataDir.isEmpty())
         return;
+    OpenLog &f = s.file;
     const QString path = programLogPath();
-    // Opened for each line: another process may have rotated the file meanwhile.
-    if (QFileInfo(path).size() + bytes.size() > s.limit)
-        rotate(path);
-    QFile f(path);
-    // Client names and addresses: the owner's only, like the other files of the data folder.
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        f.write(bytes);
+    if (f.fd < 0 || f.path != path ||
+        (std::chrono::steady_clock::now() - f.checkedAt >= kCheckInterval && !f.stillThePath())) {
+        if (!f.open(path))
+            return;
+    }
+    if (f.size + bytes.size() > s.limit) {
+        // Rotated only when the open file is still the one at the path: another process may have
+        // rotated it a moment ago.
+        if (f.stillThePath())
+            rotate(path);
+        if (!f.open(path))
+            return;
+    }
+    if (::write(f.fd, bytes.constData(), static_cast<size_t>(bytes.size())) > 0)
+        f.size += bytes.size();
 }
 
 } // namespace lhc

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -105,4 +107,29 @@ TEST_F(LogFiles, ProgramLogEchoesEveryLine)
     EXPECT_TRUE(dated(echoed[0]));
     EXPECT_TRUE(echoed[0].endsWith(QStringLiteral(" 错误 数据库出错")));
     EXPECT_EQ(fileLines(programLogPath()).size(), 2);
+}
+
+// Another station on the same data folder rotates or removes lhc.log while this process keeps it
+// open: within a second the lines go to the file at the path again.
+TEST_F(LogFiles, ProgramLogFollowsTheFileAnotherProcessRotated)
+{
+    const QString path = programLogPath();
+    struct Case {
+        const char *what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"rotated", [&] { QFile::remove(path + QStringLiteral(".1")); QFile::rename(path, path + QStringLiteral(".1")); }},
+        {"removed", [&] { QFile::remove(path); }},
+    };
+    for (const Case &c : cases) {
+        programLog(LogLevel::Info, QStringLiteral("之前"));
+        c.act();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        programLog(LogLevel::Info, QStringLiteral("之后"));
+        const QStringList lines = fileLines(path);
+        ASSERT_EQ(lines.size(), 1) << c.what;
+        EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" 之后"))) << c.what;
+        EXPECT_EQ(QFile(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0) << c.what;
+    }
 }
