@@ -230,7 +230,11 @@ TEST(AuditAppendOnly, TheStationsRoleCanAppendButNotRewrite)
     appendAudit({AuditAction::PaymentReceived, QStringLiteral("散客"), QString(), QString(), QStringLiteral("收款 1"), {}});
 
     // What the installation guide has the database's administrator run.
-    for (const QString &sql : {QStringLiteral("ALTER TABLE audit OWNER TO postgres"),
+    // (The database's owner owns its schema and may drop any table in it, so the database goes
+    // to the administrator too and the role keeps the right to create tables.)
+    for (const QString &sql : {QString(QStringLiteral("ALTER DATABASE ") + name + QStringLiteral(" OWNER TO postgres")),
+                               QString(QStringLiteral("GRANT CREATE ON SCHEMA public TO ") + role),
+                               QStringLiteral("ALTER TABLE audit OWNER TO postgres"),
                                QString(QStringLiteral("GRANT SELECT, INSERT ON audit TO ") + role)}) {
         QString error;
         ASSERT_TRUE(lhc::test::adminExec(lhc::test::postgresUrl(name), sql, &error)) << error.toStdString();
