@@ -9,6 +9,7 @@
 #include "main/LogPane.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -75,7 +76,11 @@ void BM_AppendLogLines(benchmark::State &state)
     Settings::instance().set(Key::LOGPX, static_cast<int>(state.range(0)));
     double first = 0, last = 0, isolated = 0;
     for (auto _ : state) {
-        clearOperationLog();
+        {
+            QFile log(operationLogPath()); // emptied in place: the program only ever appends to it
+            if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                fail("cannot empty the log file");
+        }
         LogPane pane;
         pane.show();
         pane.load(operationLogPath());

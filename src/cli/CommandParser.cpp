@@ -6,6 +6,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QRegularExpression>
 
 namespace lhc::cli {
@@ -217,7 +218,7 @@ bool Invocation::readInteger(const QString &option, int *value, int minimum, int
 }
 
 bool Invocation::readSecret(const QString &fileOption, const QString &askOption, const QString &prompt,
-                            QString *secret, bool *given, int *exitCode)
+                            const QString &againPrompt, QString *secret, bool *given, int *exitCode)
 {
     *given = false;
     if (isSet(fileOption) && isSet(askOption)) {
@@ -240,7 +241,10 @@ bool Invocation::readSecret(const QString &fileOption, const QString &askOption,
                                    fileOption + QStringLiteral(" 文件（- 为标准输入）。"));
             return false;
         }
-        *secret = readHidden(m_err, prompt);
+        if (!readNewSecret(m_err, prompt, againPrompt, secret)) {
+            *exitCode = fail(kSecretsDiffer);
+            return false;
+        }
         *given = true;
     }
     return true;
@@ -409,9 +413,15 @@ bool CommandLine::checkArgs(Invocation &inv)
 int CommandLine::confirm(Invocation &inv)
 {
     const std::optional<Confirmation> &c = inv.command().destructive;
-    if (!c || (!c->onlyWith.isEmpty() && !inv.isSet(c->onlyWith)) || inv.isSet(QStringLiteral("yes")))
+    if (!c)
         return kExitOk;
-    QString question = c->question;
+    if (c->target)
+        if (const int rc = c->target(inv); rc != kExitOk)
+            return rc;
+    if (inv.isSet(QStringLiteral("yes")))
+        return kExitOk;
+    const bool alternative = !c->alternativeOption.isEmpty() && inv.isSet(c->alternativeOption);
+    QString question = alternative ? c->alternativeQuestion : c->question;
     if (question.contains(QStringLiteral("%1")))
         question = question.arg(inv.arg(0));
     if (!atTerminal())
@@ -451,14 +461,20 @@ int CommandLine::runCommand(const CommandSpec &spec, const QStringList &words, c
         spec.oldSpellings(inv);
     if (!checkArgs(inv))
         return kExitUsage;
-    if (const int rc = confirm(inv); rc != kExitOk)
-        return rc;
 
     QString message;
     if (!openSession(merged, spec.needsDatabase, inv, &message))
         return inv.fail(message);
+    if (const int rc = confirm(inv); rc != kExitOk)
+        return rc;
     const int rc = spec.run(inv);
-    if (rc == kExitOk && !inv.out().isEmpty()) {
+    if (rc == kExitOk && !inv.out().rawBytes().isEmpty()) {
+        m_out.flush();
+        if (QIODevice *device = m_out.device())
+            device->write(inv.out().rawBytes());
+        else
+            m_out << QString::fromUtf8(inv.out().rawBytes());
+    } else if (rc == kExitOk && !inv.out().isEmpty()) {
         if (merged.json)
             m_out << QString::fromUtf8(inv.out().json());
         else

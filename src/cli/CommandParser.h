@@ -14,7 +14,7 @@
 //       .options = {{{"level"}, "玩家|上庄", "只在这一方查找"}}, // no value name: a flag
 //       .run = runClientDelete,
 //       .needsDatabase = true, .printsData = true, // the defaults
-//       .destructive = Confirmation{"删除 %1 及其赔率、注单和帐单？"},
+//       .destructive = Confirmation{"删除 %1 及其赔率、注单和帐单？", .target = ...},
 //       .oldSpellings = ...,                       // rewrites an old form, with a note
 //   });
 //
@@ -63,15 +63,20 @@ struct Argument {
     Arity arity = Required;
 };
 
-// Destructive commands ask "question [y/N]" on a terminal and need --yes otherwise.
-// %1 in the question is the first argument. With `onlyWith` set, only that option makes the
-// command destructive (withdraw-report --all).
+class Invocation;
+
+// Destructive commands ask "question [y/N]" on a terminal and need --yes otherwise. %1 in the
+// question is the first argument. With `alternativeOption` given, `alternativeQuestion` is asked
+// instead (withdraw-report --all). `target`, when set, looks up what the command would change
+// once the database is open and before anything is asked: kExitOk when it is there, else the exit
+// code of the failure it reported (inv.fail), so nobody confirms a command that cannot run.
 struct Confirmation {
     QString question{};
-    QString onlyWith{};
+    QString alternativeOption{};
+    QString alternativeQuestion{};
+    std::function<int(Invocation &)> target{};
 };
 
-class Invocation;
 using RunFn = std::function<int(Invocation &)>;
 
 struct CommandSpec {
@@ -117,10 +122,11 @@ public:
     // False after a usage error naming the option; then return kExitUsage.
     bool readAmount(const QString &option, double *value, double minimum = 0);
     bool readInteger(const QString &option, int *value, int minimum, int maximum);
-    // A secret from `--password-file FILE` ("-" reads standard input) or, with the ask option, typed
-    // on the terminal without echo. `*given` tells whether one of them was used. False after an error.
-    bool readSecret(const QString &fileOption, const QString &askOption, const QString &prompt, QString *secret,
-                    bool *given, int *exitCode);
+    // A new secret from `--password-file FILE` ("-" reads standard input) or, with the ask option,
+    // typed twice on the terminal without echo (`prompt`, then `againPrompt`). `*given` tells
+    // whether one of them was used. False after an error (the two typed differ, among others).
+    bool readSecret(const QString &fileOption, const QString &askOption, const QString &prompt,
+                    const QString &againPrompt, QString *secret, bool *given, int *exitCode);
 
     Output &out() { return m_out; }
     void status(const QString &line);

@@ -118,12 +118,8 @@ QString commandHelp(const CommandSpec &spec)
     }
     if (hasVisibleOptions(spec))
         text += QStringLiteral("\n选项：\n") + optionItems(spec.options);
-    if (spec.destructive) {
-        text += QStringLiteral("\n这个命令会删除数据");
-        if (!spec.destructive->onlyWith.isEmpty())
-            text += QStringLiteral("（带 --") + spec.destructive->onlyWith + QStringLiteral(" 时）");
-        text += QStringLiteral("：在终端上先询问，没有终端时需要 --yes。\n");
-    }
+    if (spec.destructive)
+        text += QStringLiteral("\n这个命令会删除数据：在终端上先询问，没有终端时需要 --yes。\n");
     text += QStringLiteral("\n通用选项：\n") + optionItems(commonOptionsOf(spec));
     return text;
 }

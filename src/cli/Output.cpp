@@ -31,6 +31,15 @@ QString cellText(const QVariant &cell)
 
 } // namespace
 
+QVariant amountCell(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? QVariant(value) : QVariant(text);
+}
+
 void Output::table(const QString &name, const QStringList &columns)
 {
     Section s;

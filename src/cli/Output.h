@@ -18,7 +18,10 @@ public:
     void table(const QString &name, const QStringList &columns);
     void row(const QVariantList &cells); // a row of the last table
     void text(const QString &name, const QString &text);
-    bool isEmpty() const { return m_sections.isEmpty(); }
+    // A file's bytes for standard output, written as they are in place of tables (--export -).
+    void bytes(const QByteArray &data) { m_bytes = data; }
+    const QByteArray &rawBytes() const { return m_bytes; }
+    bool isEmpty() const { return m_sections.isEmpty() && m_bytes.isEmpty(); }
 
     QString tsv() const;
     QByteArray json() const;
@@ -32,6 +35,11 @@ private:
         bool isText = false;
     };
     QList<Section> m_sections;
+    QByteArray m_bytes;
 };
+
+// A cell for an amount that arrives as text: a number (so --json writes it as one), no value for
+// empty text, the text itself when it is no number.
+QVariant amountCell(const QString &text);
 
 } // namespace lhc::cli

@@ -1,9 +1,9 @@
+#include "app/ProgramIcon.h"
 #include "app/StartUp.h"
 #include "app/TimeStamp.h"
 #include "webreport/WebReportSetup.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -15,7 +15,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("lhc"));
     QApplication::setOrganizationName(QStringLiteral("lhc"));
     QApplication::setApplicationVersion(QStringLiteral(LHC_VERSION));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lhc.svg")));
+    QApplication::setWindowIcon(lhc::programIcon());
     // Qt's own texts (standard buttons, file dialogs, --help) in the program's language.
     QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

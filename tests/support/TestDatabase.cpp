@@ -85,11 +85,11 @@ TestDatabase::~TestDatabase()
     Database::instance().close();
 }
 
-FreshPostgresDatabase::FreshPostgresDatabase()
+FreshPostgresDatabase::FreshPostgresDatabase(const QString &options)
 {
     const QString admin = qEnvironmentVariable("LHC_TEST_PG_URL");
     m_dbName = QStringLiteral("lhc_test_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
-    if (!adminExec(admin, QStringLiteral("CREATE DATABASE ") + m_dbName, &m_error)) {
+    if (!adminExec(admin, QStringLiteral("CREATE DATABASE ") + m_dbName + QLatin1Char(' ') + options, &m_error)) {
         m_dbName.clear();
         return;
     }

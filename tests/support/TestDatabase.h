@@ -15,10 +15,10 @@ enum class Backend { Sqlite, Postgres };
 std::string backendName(const testing::TestParamInfo<Backend> &info);
 
 // A new PostgreSQL database without tables on the LHC_TEST_PG_URL server (an admin URL), dropped
-// again at the end.
+// again at the end. `options` go after CREATE DATABASE name (a locale, for example).
 class FreshPostgresDatabase {
 public:
-    FreshPostgresDatabase();
+    explicit FreshPostgresDatabase(const QString &options = {});
     ~FreshPostgresDatabase();
     FreshPostgresDatabase(const FreshPostgresDatabase &) = delete;
     FreshPostgresDatabase &operator=(const FreshPostgresDatabase &) = delete;

@@ -159,7 +159,8 @@ const bool registered = [] {
         .summary = QStringLiteral("删除玩家或上庄，连同其赔率、注单和帐单"),
         .args = {{name, QStringLiteral("要删除的玩家或上庄")}},
         .run = runClientDelete,
-        .destructive = Confirmation{QStringLiteral("删除 %1 将导致所有关于他的设置及下注资料都被删除，确定吗？")},
+        .destructive = Confirmation{.question = QStringLiteral("删除 %1 将导致所有关于他的设置及下注资料都被删除，确定吗？"),
+                                    .target = firstArgumentIsAccount},
     });
     registerCommand({
         .name = QStringLiteral("client list"),
@@ -200,7 +201,7 @@ const bool registered = [] {
     registerCommand({
         .name = QStringLiteral("period clear"),
         .task = Task::Period,
-        .summary = QStringLiteral("清空本期的注单、上报记录和操作记录"),
+        .summary = QStringLiteral("清空本期的注单和上报记录（操作记录文件 Czjl.Log 只追加，不清空）"),
         .run = runPeriodClear,
         .destructive = Confirmation{QStringLiteral("确定要清空本期的全部注单和上报记录吗？")},
     });

@@ -12,6 +12,8 @@
 #include "entry/SameAmountEntry.h"
 #include "numbers/Groups.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace lhc::cli {
@@ -86,17 +88,34 @@ std::optional<InputMode> modeOf(const QString &text)
     return InputMode(i);
 }
 
-// The items of --banker or one --drag, every one recognised; *error set otherwise.
-QStringList readItems(const QString &text, ItemKind kind, QString *error)
+// Whether numbers typed as `text` read as written: no letters, every run of digits whole pairs,
+// each 01 to 49.
+bool numbersReadAsWritten(const QString &text)
+{
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
+        return false;
+    static const QRegularExpression notDigits(QStringLiteral("[^0-9]+"));
+    for (const QString &run : text.split(notDigits, Qt::SkipEmptyParts))
+        if (run.size() % 2 != 0 || NumberPairs(run).size() != run.size() / 2)
+            return false;
+    return true;
+}
+
+// The items of --banker or one --drag as the dialog's box reads them. Numbers: the digits paired
+// from the left, separators not counted, pairs outside 01 to 49 and a last single digit dropped;
+// when that is not what was written, a note says what was read. Animals and tails: every name
+// must be one (*error set otherwise).
+QStringList readItems(Invocation &inv, const QString &option, const QString &text, ItemKind kind, QString *error)
 {
     const QStringList items = ReadLinkedBox(text, kind);
-    bool whole = items.size() == SplitList(text).size();
-    if (kind == ItemKind::Numbers) {
-        const auto digits = std::count_if(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-        whole = digits % 2 == 0 && items.size() == DigitPairs(text).size();
+    if (kind != ItemKind::Numbers) {
+        if (items.size() != SplitList(text).size())
+            *error = QStringLiteral("无法识别的项目：") + text;
+    } else if (!numbersReadAsWritten(text)) {
+        inv.warn(QStringLiteral("注意：--") + option + QStringLiteral(" “") + text + QStringLiteral("”读作 ") +
+                 (items.isEmpty() ? QStringLiteral("（没有号码）") : items.join(QLatin1Char(','))) +
+                 QStringLiteral("：号码两位一组，分隔符不算，00、50 以上和多出的一位不算。"));
     }
-    if (!whole)
-        *error = QStringLiteral("无法识别的项目：") + text;
     return items;
 }
 
@@ -132,7 +151,8 @@ int runLinked(Invocation &inv)
     if (!type->isSum()) {
         if (!inv.isSet(QStringLiteral("banker")) && *mode != InputMode::BankerDrag)
             return inv.usageError(QStringLiteral("需要 --banker。"));
-        in.bankers = CutBankers(readItems(inv.value(QStringLiteral("banker")), type->kind, &error), type->k, *mode);
+        in.bankers = CutBankers(readItems(inv, QStringLiteral("banker"), inv.value(QStringLiteral("banker")), type->kind, &error),
+                                type->k, *mode);
         const QStringList drags = inv.values(QStringLiteral("drag"));
         const bool dragModes = *mode == InputMode::BankerDrag || *mode == InputMode::CompoundBankerDrag;
         const qsizetype dragCount = *mode == InputMode::CompoundBankerDrag && type->k > 2 ? type->k - 1 : 1;
@@ -142,9 +162,9 @@ int runLinked(Invocation &inv)
             return inv.usageError(QStringLiteral("这种输入方式需要 ") + QString::number(dragCount) + QStringLiteral(" 个 --drag。"));
         for (const QString &d : drags) {
             if (dragCount == 1)
-                in.drags = readItems(d, type->kind, &error);
+                in.drags = readItems(inv, QStringLiteral("drag"), d, type->kind, &error);
             else
-                in.dragGroups << readItems(d, type->kind, &error);
+                in.dragGroups << readItems(inv, QStringLiteral("drag"), d, type->kind, &error);
         }
         if (!error.isEmpty())
             return inv.fail(error);
@@ -224,7 +244,8 @@ const bool registered = [] {
         .name = QStringLiteral("linked"),
         .task = Task::Entry,
         .summary = QStringLiteral("平码/平特：一张注单包含所有组合（二全中、三中二、五不中、平特二肖……）"),
-        .details = QStringLiteral("项目：号码写成两位一组（010203 或 01,02,03），生肖、尾数用逗号分隔（鼠,牛）。\n"
+        .details = QStringLiteral("项目：号码写成两位一组（010203 或 01,02,03），与输入框一样两位两位地读，分隔符不算"
+                                  "（1,2,3 读作 12，00 和 50 以上不算）；生肖、尾数用逗号分隔（鼠,牛）。\n"
                                   "复式：胆码的每 k 个组合；连续：胆码依次每 k 个一组；胆拖：全部胆码加拖码；\n"
                                   "复式胆拖：每个胆码配每组拖码各一个（k>2 时给 k-1 个 --drag）。\n"
                                   "组合数超过上限（设置 ZHMAX，默认 1000000）时拒绝。总大、总小、总单、总双不需要项目。"),

@@ -52,12 +52,17 @@ int saveFormat(Invocation &inv, bool adding)
     return kExitOk;
 }
 
+int noSuchFormat(Invocation &inv)
+{
+    return inv.failAbout(inv.arg(0), QStringLiteral("没有这个格式。"));
+}
+
 int runFormatDelete(Invocation &inv)
 {
     const QString name = inv.arg(0);
     const std::optional<TextFormat> f = findFormat(name);
     if (!f)
-        return inv.failAbout(name, QStringLiteral("没有这个格式。"));
+        return noSuchFormat(inv);
     if (!DeleteTextFormat(name))
         return inv.failAbout(name, QStringLiteral("删除失败。"));
     formatTable(inv);
@@ -117,7 +122,8 @@ const bool registered = [] {
         .summary = QStringLiteral("删除一个接收格式"),
         .args = {name},
         .run = runFormatDelete,
-        .destructive = Confirmation{QStringLiteral("确实要删除 %1 吗？")},
+        .destructive = Confirmation{.question = QStringLiteral("确实要删除 %1 吗？"),
+                                    .target = [](Invocation &inv) { return findFormat(inv.arg(0)) ? kExitOk : noSuchFormat(inv); }},
     });
     return true;
 }();

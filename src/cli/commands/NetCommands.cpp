@@ -101,16 +101,15 @@ int runClientSet(Invocation &inv)
     int credit = 0;
     if (hasCredit && !inv.readInteger(QStringLiteral("credit"), &credit, 0, 2000000000))
         return kExitUsage;
-    QString password;
-    bool hasPassword = false;
-    int rc = kExitOk;
-    if (!inv.readSecret(QStringLiteral("password-file"), QStringLiteral("ask-password"), QStringLiteral("新密码："),
-                        &password, &hasPassword, &rc))
-        return rc;
-
     const QString name = inv.arg(0);
     Tkhzl account;
+    int rc = kExitOk;
     if (!findAccount(inv, name, &account, &rc))
+        return rc;
+    QString password;
+    bool hasPassword = false;
+    if (!inv.readSecret(QStringLiteral("password-file"), QStringLiteral("ask-password"), QStringLiteral("新密码："),
+                        QStringLiteral("请再输入一次新密码："), &password, &hasPassword, &rc))
         return rc;
     const bool dealer = account.Grade == kLevelDealer;
     if (dealer && (hasCredit || noCredit))

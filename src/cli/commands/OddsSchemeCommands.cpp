@@ -114,7 +114,8 @@ const bool registered = [] {
         .summary = QStringLiteral("把这个人的赔率设为默认方案（以后新增的玩家和上庄都用它）"),
         .args = {name},
         .run = runDefaultOdds,
-        .destructive = Confirmation{QStringLiteral("将此方案设为默认后，以后新增加的玩家和上庄默认都将设为 %1 的赔率，确定吗？")},
+        .destructive = Confirmation{.question = QStringLiteral("将此方案设为默认后，以后新增加的玩家和上庄默认都将设为 %1 的赔率，确定吗？"),
+                                    .target = firstArgumentIsAccount},
     });
     registerCommand({
         .name = QStringLiteral("client copy-odds"),
@@ -122,7 +123,8 @@ const bool registered = [] {
         .summary = QStringLiteral("把这个人的赔率复制给同一方（玩家或上庄）的所有人"),
         .args = {name},
         .run = runCopyOdds,
-        .destructive = Confirmation{QStringLiteral("执行此操作将会把同一方所有人的赔率都设为 %1 的赔率，确定吗？")},
+        .destructive = Confirmation{.question = QStringLiteral("执行此操作将会把同一方所有人的赔率都设为 %1 的赔率，确定吗？"),
+                                    .target = firstArgumentIsAccount},
     });
     registerCommand({
         .name = QStringLiteral("client enable"),

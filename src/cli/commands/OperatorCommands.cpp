@@ -19,17 +19,18 @@ bool readNewPassword(Invocation &inv, QString *password, int *exitCode)
         return false;
     }
     bool given = false;
-    if (!inv.readSecret(QStringLiteral("password-file"), QStringLiteral("ask-password"), QStringLiteral("新密码："),
-                        password, &given, exitCode))
+    const QString prompt = QStringLiteral("新密码：");
+    const QString again = QStringLiteral("请再输入一次新密码：");
+    if (!inv.readSecret(QStringLiteral("password-file"), QStringLiteral("ask-password"), prompt, again, password, &given,
+                        exitCode))
         return false;
     if (!given) {
         if (!atTerminal()) {
             *exitCode = inv.usageError(QStringLiteral("需要新密码：没有终端时请用 --password-file 文件（- 为标准输入）。"));
             return false;
         }
-        *password = readHidden(inv.err(), QStringLiteral("新密码："));
-        if (readHidden(inv.err(), QStringLiteral("请再输入一次新密码：")) != *password) {
-            *exitCode = inv.fail(QStringLiteral("两次登录密码输入不一致，请重输。"));
+        if (!readNewSecret(inv.err(), prompt, again, password)) {
+            *exitCode = inv.fail(kSecretsDiffer);
             return false;
         }
     }
@@ -83,6 +84,17 @@ int runOperatorPasswd(Invocation &inv)
     return kExitOk;
 }
 
+// The operator named by the first argument, who may be deleted.
+int deletableOperator(Invocation &inv)
+{
+    const QString name = inv.arg(0);
+    if (const QString refusal = deleteOperatorRefusal(name, runtime().operatorName); !refusal.isEmpty())
+        return inv.failAbout(name, refusal);
+    if (!operatorNames().contains(name))
+        return inv.fail(QStringLiteral("没有这个操作员：") + name);
+    return kExitOk;
+}
+
 int runOperatorDelete(Invocation &inv)
 {
     QString message;
@@ -131,7 +143,7 @@ const bool registered = [] {
         .summary = QStringLiteral("删除操作员（主机和最后一个操作员除外）"),
         .args = {name},
         .run = runOperatorDelete,
-        .destructive = Confirmation{QStringLiteral("您是否真的要删除 %1 ？")},
+        .destructive = Confirmation{.question = QStringLiteral("您是否真的要删除 %1 ？"), .target = deletableOperator},
     });
     return true;
 }();

@@ -56,15 +56,21 @@ int runUndo(Invocation &inv)
     return kExitOk;
 }
 
+int noSuchOrder(Invocation &inv)
+{
+    return inv.fail(QStringLiteral("没有这张注单：") + inv.arg(0));
+}
+
 int runDeleteOrder(Invocation &inv)
 {
     const QString id = inv.arg(0);
     const auto order = FindOrder(id);
     if (!order)
-        return inv.fail(QStringLiteral("没有这张注单：") + id);
+        return noSuchOrder(inv);
     QString message;
     if (!WithdrawOrder(id, &message))
         return inv.failAbout(id, message);
+    appendOperationLog(WithdrawLogLine(*order));
     orderTable(inv, true);
     orderRow(inv, *order, true);
     return kExitOk;
@@ -95,7 +101,8 @@ const bool registered = [] {
         .summary = QStringLiteral("撤销一张注单及其全部明细（在线上庄的注单除外）"),
         .args = {{QStringLiteral("ID"), QStringLiteral("注单 ID（见 orders --id）")}},
         .run = runDeleteOrder,
-        .destructive = Confirmation{QStringLiteral("确定要撤销注单 %1 吗？")},
+        .destructive = Confirmation{.question = QStringLiteral("确定要撤销注单 %1 吗？"),
+                                    .target = [](Invocation &inv) { return FindOrder(inv.arg(0)) ? kExitOk : noSuchOrder(inv); }},
     });
     return true;
 }();

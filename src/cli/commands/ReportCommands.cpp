@@ -44,7 +44,7 @@ void allocationTables(Output &out, const Allocation &a)
 // Every number's proposed keep and its result if it is drawn, worst first (the screen's list).
 void riskList(Output &out, const Allocation &a)
 {
-    out.table(QStringLiteral("风险列表"), {QStringLiteral("HM"), QStringLiteral("金额"), QStringLiteral("风险"), QStringLiteral("ID")});
+    out.table(QStringLiteral("风险列表"), {QStringLiteral("号码"), QStringLiteral("金额"), QStringLiteral("风险"), QStringLiteral("序号")});
     for (const AllocRisk &r : a.LoadFxlb().rows)
         out.row({r.HM, r.amount, r.risk, r.ID});
 }
@@ -92,7 +92,7 @@ int postBatch(Invocation &inv, Allocation &a, const QString &dealer, const Repor
     a.applyUniform(true, a.slider().maximum);
     inv.out().table(QStringLiteral("上报"), {QStringLiteral("上报单号"), QStringLiteral("上庄"), QStringLiteral("注单"),
                                              QStringLiteral("剩余最大")});
-    inv.out().row({posted.sbdh, dealer, posted.postedOrders, a.slider().maximum});
+    inv.out().row({shortReportNumber(posted.sbdh), dealer, posted.postedOrders, a.slider().maximum});
     return kExitOk;
 }
 
@@ -202,47 +202,57 @@ int runReport(Invocation &inv)
 int runReported(Invocation &inv)
 {
     if (inv.isSet(QStringLiteral("details"))) {
-        const QString sbdh = inv.value(QStringLiteral("details")).trimmed();
-        for (const ReportBatchRow &r : listReportBatches())
-            if (r.sbdh == sbdh) {
-                inv.out().text(QStringLiteral("上报明细"),
-                               QString(r.detail).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QLatin1Char('\n'));
-                return kExitOk;
-            }
-        return inv.fail(QStringLiteral("没有这个上报单号：") + sbdh);
+        QString error;
+        const std::optional<ReportBatchRow> batch = findReportBatch(inv.value(QStringLiteral("details")), &error);
+        if (!batch)
+            return inv.fail(error);
+        inv.out().text(QStringLiteral("上报明细"),
+                       QString(batch->detail).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QLatin1Char('\n'));
+        return kExitOk;
     }
     inv.out().table(QStringLiteral("上报"), {QStringLiteral("上报单号"), QStringLiteral("上报时间"), QStringLiteral("上庄")});
     for (const ReportBatchRow &r : listReportBatches())
-        inv.out().row({r.sbdh, r.time, r.dealer});
+        inv.out().row({shortReportNumber(r.sbdh), r.time, r.dealer});
     return kExitOk;
+}
+
+// What withdraw-report would withdraw: the batch of its argument, or every batch with --all.
+// Nothing after a failure (*exitCode).
+QList<ReportBatchRow> batchesToWithdraw(Invocation &inv, int *exitCode)
+{
+    const bool all = inv.isSet(QStringLiteral("all"));
+    if (all == !inv.args().isEmpty()) {
+        *exitCode = inv.usageError(QStringLiteral("需要一个上报单号，或 --all。"));
+        return {};
+    }
+    if (!hasReportBatches()) {
+        *exitCode = inv.fail(kNoReportBatches);
+        return {};
+    }
+    if (all)
+        return listReportBatches();
+    QString error;
+    const std::optional<ReportBatchRow> batch = findReportBatch(inv.arg(0), &error);
+    if (!batch) {
+        *exitCode = inv.fail(error);
+        return {};
+    }
+    return {*batch};
 }
 
 int runWithdraw(Invocation &inv)
 {
-    const bool all = inv.isSet(QStringLiteral("all"));
-    if (all == !inv.args().isEmpty())
-        return inv.usageError(QStringLiteral("需要一个上报单号，或 --all。"));
-    if (!hasReportBatches())
-        return inv.fail(kNoReportBatches);
-    QStringList withdrawn;
+    int rc = kExitOk;
+    const QList<ReportBatchRow> batches = batchesToWithdraw(inv, &rc);
+    if (batches.isEmpty())
+        return rc;
     QString error;
-    if (all) {
-        for (const ReportBatchRow &r : listReportBatches())
-            withdrawn << r.sbdh;
-        if (!withdrawAllReportBatches(&error))
-            return inv.fail(error);
-    } else {
-        const QString sbdh = inv.arg(0).trimmed();
-        if (GetRecordCount(QStringLiteral("Ysbsj"), QStringLiteral("上报单号 = ?"), {sbdh}) == 0)
-            return inv.fail(QStringLiteral("没有这个上报单号：") + sbdh);
-        if (!withdrawReportBatch(sbdh, &error))
-            return inv.failAbout(sbdh, error);
-        withdrawn << sbdh;
-    }
-    inv.status(QStringLiteral("已撤回 ") + QString::number(withdrawn.size()) + QStringLiteral(" 批上报数据。"));
-    inv.out().table(QStringLiteral("撤回"), {QStringLiteral("上报单号")});
-    for (const QString &sbdh : withdrawn)
-        inv.out().row({sbdh});
+    if (inv.isSet(QStringLiteral("all")) ? !withdrawAllReportBatches(&error) : !withdrawReportBatch(batches.first().sbdh, &error))
+        return inv.fail(error);
+    inv.status(QStringLiteral("已撤回 ") + QString::number(batches.size()) + QStringLiteral(" 批上报数据。"));
+    inv.out().table(QStringLiteral("撤回"), {QStringLiteral("上报单号"), QStringLiteral("上报时间"), QStringLiteral("上庄")});
+    for (const ReportBatchRow &r : batches)
+        inv.out().row({shortReportNumber(r.sbdh), r.time, r.dealer});
     return kExitOk;
 }
 
@@ -327,17 +337,25 @@ const bool registered = [] {
         .name = QStringLiteral("reported"),
         .task = Task::KeepReport,
         .summary = QStringLiteral("已上报的批次，或一批的上报明细"),
-        .options = {{{QStringLiteral("details")}, QStringLiteral("上报单号"), QStringLiteral("列出这一批上报的明细")}},
+        .options = {{{QStringLiteral("details")}, QStringLiteral("上报单号"),
+                     QStringLiteral("列出这一批上报的明细（单号可以只写开头几位）")}},
         .run = runReported,
     });
     registerCommand({
         .name = QStringLiteral("withdraw-report"),
         .task = Task::KeepReport,
         .summary = QStringLiteral("撤回一批上报，或全部"),
-        .args = {{QStringLiteral("上报单号"), QStringLiteral("要撤回的批次（见 reported）"), Argument::Optional}},
+        .args = {{QStringLiteral("上报单号"), QStringLiteral("要撤回的批次（reported 列出的单号，或其开头几位）"),
+                  Argument::Optional}},
         .options = {{{QStringLiteral("all")}, {}, QStringLiteral("撤回全部上报")}},
         .run = runWithdraw,
-        .destructive = Confirmation{kWithdrawAllQuestion, QStringLiteral("all")},
+        .destructive = Confirmation{kWithdrawOneQuestion + QStringLiteral("（上报单号 %1）"), QStringLiteral("all"),
+                                    kWithdrawAllQuestion,
+                                    [](Invocation &inv) {
+                                        int rc = kExitOk;
+                                        batchesToWithdraw(inv, &rc);
+                                        return rc;
+                                    }},
     });
     registerCommand({
         .name = QStringLiteral("bundle-options"),

@@ -79,7 +79,7 @@ void alertTable(Invocation &inv, const QList<int> &numbers)
     const QList<QString> lines = alertLineTexts();
     inv.out().table(QStringLiteral("警戒线"), {QStringLiteral("号码"), QStringLiteral("警戒线")});
     for (int n : numbers)
-        inv.out().row({numberText(n), lines.at(n - 1)});
+        inv.out().row({numberText(n), amountCell(lines.at(n - 1))});
 }
 
 int runAlert(Invocation &inv)

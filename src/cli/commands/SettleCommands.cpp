@@ -199,15 +199,38 @@ int runPay(Invocation &inv)
     return kExitOk;
 }
 
-int runBillsDelete(Invocation &inv)
+// The bill numbered by the first argument; nothing after an error (*exitCode).
+std::optional<BillRow> billOfArgument(Invocation &inv, int *exitCode)
 {
     bool ok = false;
     const int id = inv.arg(0).toInt(&ok);
-    if (!ok)
-        return inv.usageError(QStringLiteral("帐单编号“") + inv.arg(0) + QStringLiteral("”无效：需要 bills 列出的 ID。"));
-    const std::optional<BillRow> row = FindBill(id);
+    if (!ok) {
+        *exitCode = inv.usageError(QStringLiteral("帐单编号“") + inv.arg(0) + QStringLiteral("”无效：需要 bills 列出的 ID。"));
+        return std::nullopt;
+    }
+    std::optional<BillRow> row = FindBill(id);
     if (!row)
-        return inv.fail(QStringLiteral("没有编号为 ") + inv.arg(0) + QStringLiteral(" 的帐单。"));
+        *exitCode = inv.fail(QStringLiteral("没有编号为 ") + inv.arg(0) + QStringLiteral(" 的帐单。"));
+    return row;
+}
+
+// How many bills the person named by the first argument has; 0 after an error (*exitCode).
+int billsOfArgument(Invocation &inv, int *exitCode)
+{
+    const QString name = inv.arg(0);
+    const int rows = GetRecordCount(QStringLiteral("lszd"), QStringLiteral("姓名 = ?"), {name});
+    if (rows == 0)
+        *exitCode = inv.fail(name + QStringLiteral(" 没有帐单。"));
+    return rows;
+}
+
+int runBillsDelete(Invocation &inv)
+{
+    int rc = kExitOk;
+    const std::optional<BillRow> row = billOfArgument(inv, &rc);
+    if (!row)
+        return rc;
+    const int id = row->id;
     if (!DeleteBillRow(id))
         return inv.failAbout(inv.arg(0), QStringLiteral("删除帐单失败。"));
     inv.status(QStringLiteral("已删除 ") + row->name + QLatin1Char(' ') + row->summary + QLatin1Char(' ') +
@@ -220,9 +243,10 @@ int runBillsDelete(Invocation &inv)
 int runBillsClear(Invocation &inv)
 {
     const QString name = inv.arg(0);
-    const int rows = GetRecordCount(QStringLiteral("lszd"), QStringLiteral("姓名 = ?"), {name});
+    int rc = kExitOk;
+    const int rows = billsOfArgument(inv, &rc);
     if (rows == 0)
-        return inv.fail(name + QStringLiteral(" 没有帐单。"));
+        return rc;
     QString message;
     if (!ClearBills(name, &message))
         return inv.failAbout(name, message);
@@ -305,7 +329,13 @@ const bool registered = [] {
         .summary = QStringLiteral("删除历史帐单中的一笔"),
         .args = {{QStringLiteral("ID"), QStringLiteral("bills 列出的帐单编号")}},
         .run = runBillsDelete,
-        .destructive = Confirmation{QStringLiteral("确实要删除编号为 %1 的帐单吗？")},
+        .destructive = Confirmation{.question = QStringLiteral("确实要删除编号为 %1 的帐单吗？"),
+                                    .target =
+                                        [](Invocation &inv) {
+                                            int rc = kExitOk;
+                                            billOfArgument(inv, &rc);
+                                            return rc;
+                                        }},
     });
     registerCommand({
         .name = QStringLiteral("bills clear"),
@@ -313,7 +343,13 @@ const bool registered = [] {
         .summary = QStringLiteral("清空一个人（玩家和上庄两方）的所有帐单"),
         .args = {{name, QStringLiteral("玩家或上庄")}},
         .run = runBillsClear,
-        .destructive = Confirmation{QStringLiteral("确定要清空 %1 的所有帐单吗？")},
+        .destructive = Confirmation{.question = QStringLiteral("确定要清空 %1 的所有帐单吗？"),
+                                    .target =
+                                        [](Invocation &inv) {
+                                            int rc = kExitOk;
+                                            billsOfArgument(inv, &rc);
+                                            return rc;
+                                        }},
     });
     registerCommand({
         .name = QStringLiteral("statement"),

@@ -47,7 +47,7 @@ int runEval(Invocation &inv)
     if (value == QStringLiteral("Error"))
         return inv.fail(QStringLiteral("无法计算：") + expression);
     inv.out().table(QStringLiteral("值"), {QStringLiteral("值")});
-    inv.out().row({value});
+    inv.out().row({amountCell(value)});
     return kExitOk;
 }
 
@@ -109,8 +109,8 @@ int runPost(Invocation &inv)
         inv.out().table(QStringLiteral("预览"), {QStringLiteral("类型"), QStringLiteral("项目"), QStringLiteral("每注"),
                                                QStringLiteral("总额")});
         for (const PreviewRow &row : preview.rows)
-            inv.out().row({row.kind, row.items, row.each, row.total});
-        inv.out().row({QStringLiteral("合计"), QString(), QString(), preview.grandTotal});
+            inv.out().row({row.kind, row.items, amountCell(row.each), amountCell(row.total)});
+        inv.out().row({QStringLiteral("合计"), QString(), QVariant(), amountCell(preview.grandTotal)});
         inv.status(QStringLiteral("未过帐（--dry-run）。"));
         return kExitOk;
     }

@@ -5,6 +5,7 @@
 #include "settle/Trend.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace lhc::cli {
 
@@ -109,8 +110,20 @@ bool readRange(Invocation &inv, TrendRange *range)
         range->year = inv.value(QStringLiteral("year"));
     } else if (fromTo) {
         range->kind = TrendRange::FromTo;
-        range->from = inv.value(QStringLiteral("from"));
-        range->to = inv.value(QStringLiteral("to"));
+        range->from = inv.value(QStringLiteral("from")).trimmed();
+        range->to = inv.value(QStringLiteral("to")).trimmed();
+        static const QRegularExpression key(QStringLiteral("^[0-9]{7}$"));
+        for (const QString &option : {QStringLiteral("from"), QStringLiteral("to")})
+            if (inv.isSet(option) && !key.match(inv.value(option).trimmed()).hasMatch()) {
+                inv.usageError(QStringLiteral("--") + option + QStringLiteral(" 的值“") + inv.value(option) +
+                               QStringLiteral("”无效：需要七位期号，年份加三位期数，如 2026001。"));
+                return false;
+            }
+        if (!range->from.isEmpty() && !range->to.isEmpty() && range->from > range->to) {
+            inv.usageError(QStringLiteral("--from ") + range->from + QStringLiteral(" 在 --to ") + range->to +
+                           QStringLiteral(" 之后。"));
+            return false;
+        }
     }
     return true;
 }
@@ -132,8 +145,8 @@ QList<Option> rangeOptions()
 {
     return {{{QStringLiteral("last")}, QStringLiteral("期数"), QStringLiteral("最近若干期")},
             {{QStringLiteral("year")}, QStringLiteral("年份"), QStringLiteral("某一年")},
-            {{QStringLiteral("from")}, QStringLiteral("期号"), QStringLiteral("从这一期（如 2026001）")},
-            {{QStringLiteral("to")}, QStringLiteral("期号"), QStringLiteral("到这一期")}};
+            {{QStringLiteral("from")}, QStringLiteral("期号"), QStringLiteral("从这一期（如 2026001；不给 --to 时到最后一期）")},
+            {{QStringLiteral("to")}, QStringLiteral("期号"), QStringLiteral("到这一期（不给 --from 时从第一期起）")}};
 }
 
 int runTrendShow(Invocation &inv)
@@ -152,13 +165,26 @@ int runTrendShow(Invocation &inv)
     return kExitOk;
 }
 
+// The recorded draw named by the arguments YEAR and PERIOD; false after an error (*exitCode).
+bool recordedDraw(Invocation &inv, QString *key, int *exitCode)
+{
+    if (!readPeriodKey(inv, key)) {
+        *exitCode = kExitUsage;
+        return false;
+    }
+    if (!periodKeys().contains(*key)) {
+        *exitCode = inv.fail(QStringLiteral("没有第 ") + *key + QStringLiteral(" 期的开奖记录。"));
+        return false;
+    }
+    return true;
+}
+
 int runTrendDelete(Invocation &inv)
 {
     QString key;
-    if (!readPeriodKey(inv, &key))
-        return kExitUsage;
-    if (!periodKeys().contains(key))
-        return inv.fail(QStringLiteral("没有第 ") + key + QStringLiteral(" 期的开奖记录。"));
+    int rc = kExitOk;
+    if (!recordedDraw(inv, &key, &rc))
+        return rc;
     QString message;
     if (!deleteDraw(key, &message))
         return inv.failAbout(key, message);
@@ -236,7 +262,14 @@ const bool registered = [] {
         .summary = QStringLiteral("删除一期开奖记录（其后各期的遗漏重新计算）"),
         .args = {{QStringLiteral("年份"), QStringLiteral("四位数字")}, {QStringLiteral("期数"), QStringLiteral("1 到 999")}},
         .run = runTrendDelete,
-        .destructive = Confirmation{QStringLiteral("确定要删除此记录吗?")},
+        .destructive = Confirmation{.question = QStringLiteral("确定要删除此记录吗?"),
+                                    .target =
+                                        [](Invocation &inv) {
+                                            QString key;
+                                            int rc = kExitOk;
+                                            recordedDraw(inv, &key, &rc);
+                                            return rc;
+                                        }},
     });
     registerCommand({
         .name = QStringLiteral("trend clear"),

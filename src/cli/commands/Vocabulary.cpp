@@ -2,7 +2,9 @@
 
 #include "store/DataAccess.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace lhc::cli {
 
@@ -38,6 +40,14 @@ bool findAccount(Invocation &inv, const QString &name, Tkhzl *account, int *exit
         return true;
     *exitCode = inv.fail(noSuchAccount(name));
     return false;
+}
+
+int firstArgumentIsAccount(Invocation &inv)
+{
+    Tkhzl account;
+    int rc = kExitOk;
+    findAccount(inv, inv.arg(0), &account, &rc);
+    return rc;
 }
 
 void accountTable(Output &out, bool dealers)
@@ -81,11 +91,29 @@ bool readExportFormat(Invocation &inv, const QString &path, ExportFormat *format
     return false;
 }
 
+// --export -: the file goes to standard output (CSV unless --format says otherwise).
+int exportToStandardOutput(Invocation &inv, const GridData &grid)
+{
+    ExportFormat format = ExportFormat::Csv;
+    if (inv.isSet(QStringLiteral("format")) && !readExportFormat(inv, QString(), &format))
+        return kExitUsage;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(exportFileName(QStringLiteral("export"), format));
+    QString message;
+    if (!folder.isValid() || !exportGrid(grid, path, format, true, &message))
+        return inv.fail(QStringLiteral("导出失败：") + (message.isEmpty() ? folder.errorString() : message));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return inv.failAbout(path, file.errorString());
+    inv.out().bytes(file.readAll());
+    return kExitOk;
+}
+
 } // namespace
 
 QList<Option> exportOptions()
 {
-    return {{{QStringLiteral("export")}, QStringLiteral("文件"), QStringLiteral("写进文件而不是输出（没有扩展名时按格式加上）")},
+    return {{{QStringLiteral("export")}, QStringLiteral("文件"), QStringLiteral("写进文件而不是输出（没有扩展名时按格式加上）；- 写到标准输出（默认 CSV）")},
             {{QStringLiteral("format")}, QStringLiteral("csv|txt|htm|rtf|xlsx"), QStringLiteral("导出的格式（默认按文件的扩展名）")},
             {{QStringLiteral("replace")}, {}, QStringLiteral("导出文件已存在时替换它")}};
 }
@@ -93,6 +121,8 @@ QList<Option> exportOptions()
 int runExport(Invocation &inv, const GridData &grid, const QString &what)
 {
     const QString requested = inv.value(QStringLiteral("export"));
+    if (requested == QStringLiteral("-"))
+        return exportToStandardOutput(inv, grid);
     ExportFormat format;
     if (!readExportFormat(inv, requested, &format))
         return kExitUsage;

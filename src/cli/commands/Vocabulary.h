@@ -21,6 +21,8 @@ bool readLevel(Invocation &inv, QString *level, const QString &fallback = QStrin
 // The account of that name; false after an error naming it ("没有名为 X 的玩家或上庄。").
 bool findAccount(Invocation &inv, const QString &name, Tkhzl *account, int *exitCode);
 QString noSuchAccount(const QString &name);
+// A destructive command's target check: the account named by the first argument exists.
+int firstArgumentIsAccount(Invocation &inv);
 
 // The list of clients (姓名 网络 用户名 额度限制 额度) or of dealers (姓名 网络 IP地址 用户名).
 void accountTable(Output &out, bool dealers);
@@ -28,7 +30,8 @@ void accountRow(Output &out, const Tkhzl &account);
 // One account's level and name (what client add, rename and delete print).
 void levelAndName(Output &out, const QString &level, const QString &name);
 
-// --export FILE, --format and --replace: a list written into a file instead of printed.
+// --export FILE, --format and --replace: a list written into a file instead of printed (FILE "-":
+// to standard output).
 QList<Option> exportOptions();
 // Writes `grid` into the file of --export (in the format of --format, else of its extension); the
 // table "导出" names the file and, under `what`, how many rows it holds.

@@ -128,9 +128,11 @@ bool ConnectDb(LoginType type, const QString &path, QString *message)
         QString error;
         if (!Database::instance().open(url, &error)) {
             Database::instance().close();
+            // The server's own reason tells a wrong password from a missing database or user.
             if (message)
                 *message = QStringLiteral("无法访问 ") + shown + QStringLiteral(" ，或是数据库不存在！\n") +
-                           QStringLiteral("请检查地址是否正确，并确认主机的数据库服务已开启并允许本机连接。");
+                           QStringLiteral("请检查地址是否正确，并确认主机的数据库服务已开启并允许本机连接。\n") +
+                           QStringLiteral("服务器的回答：") + error.simplified();
             return false;
         }
         QString state;

@@ -93,17 +93,4 @@ QList<OperationLogLine> readOperationLog(const QString &path)
     return lines;
 }
 
-bool clearOperationLog(QString *error)
-{
-    LogFile &f = logFile();
-    QMutexLocker lock(&f.mutex);
-    QFile file(operationLogPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        if (error)
-            *error = operationLogPath() + QStringLiteral("：") + file.errorString();
-        return false;
-    }
-    return true;
-}
-
 } // namespace lhc

@@ -21,8 +21,6 @@ QString operationLogPath();
 void appendOperationLog(const QString &text);
 // The lines in the order they were written.
 QList<OperationLogLine> readOperationLog(const QString &path = operationLogPath());
-// Empties the log (a new period). False with the reason when the file cannot be emptied.
-bool clearOperationLog(QString *error = nullptr);
 
 OperationLogLine parseOperationLogLine(const QString &line);
 

@@ -311,6 +311,11 @@ TXzInfo BookOrder(const TXzRec &order)
     return info;
 }
 
+void LogOperation(const QString &line)
+{
+    Transaction::afterCommit([line] { g_logSink(line); });
+}
+
 TXzInfo PostOrder(const TXzRec &order)
 {
     TXzInfo info;

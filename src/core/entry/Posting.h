@@ -70,6 +70,9 @@ TXzInfo PostOrder(const TXzRec &order);
 void WriteOrderRows(const TXzRec &order);
 // WriteOrderRows as a booking result (the network server's booking inside its own transaction).
 TXzInfo BookOrder(const TXzRec &order);
+// Inside the transaction of another change of bet data (a withdrawn report batch, an emptied
+// period): its line goes to the same sink once that transaction commits.
+void LogOperation(const QString &line);
 
 // Removes one order whole (its Plm, SanMa, BaoTe and xzlb rows) in one transaction.
 // False for an empty identifier or a database error; an unknown identifier removes nothing.

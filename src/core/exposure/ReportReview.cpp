@@ -1,11 +1,14 @@
 #include "exposure/ReportReview.h"
 
+#include "entry/Posting.h"
 #include "store/AuditTrail.h"
 #include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 
 #include <QMutexLocker>
+
+#include <functional>
 
 namespace lhc {
 
@@ -30,18 +33,22 @@ void withdrawStatements(const QString &sbdh)
                 {sbdh});
 }
 
-bool withdraw(const QStringList &numbers, QString *error)
+// Withdraws the batches `select` names (read inside the transaction) in one transaction; each
+// one's log line goes out once it committed.
+bool withdraw(const std::function<QList<ReportBatchRow>()> &select, QString *error)
 {
-    Transaction tx;
     try {
-        for (const QString &sbdh : numbers)
-            withdrawStatements(sbdh.trimmed());
+        Transaction tx;
+        for (const ReportBatchRow &b : select()) {
+            withdrawStatements(b.sbdh.trimmed());
+            LogOperation(reportWithdrawnLogLine(b));
+        }
+        return tx.commit(error);
     } catch (const DbError &e) {
         if (error)
             *error = e.message();
         return false;
     }
-    return tx.commit(error);
 }
 
 } // namespace
@@ -61,19 +68,51 @@ bool hasReportBatches()
     return GetRecordCount(QStringLiteral("Ysbsj"), QStringLiteral("1 = 1")) > 0;
 }
 
+QString shortReportNumber(const QString &sbdh)
+{
+    return sbdh.trimmed().left(kShortReportNumberLength);
+}
+
+std::optional<ReportBatchRow> findReportBatch(const QString &typed, QString *error)
+{
+    const QString number = typed.trimmed();
+    QList<ReportBatchRow> matches;
+    for (const ReportBatchRow &r : listReportBatches()) {
+        if (r.sbdh.trimmed().compare(number, Qt::CaseInsensitive) == 0)
+            return r;
+        if (number.size() >= kShortestReportNumber && r.sbdh.trimmed().startsWith(number, Qt::CaseInsensitive))
+            matches << r;
+    }
+    if (matches.size() == 1)
+        return matches.first();
+    if (error)
+        *error = matches.isEmpty() ? QString(QStringLiteral("没有这个上报单号：") + number)
+                                   : QString(QStringLiteral("上报单号 ") + number + QStringLiteral(" 不止对应一批，请多写几位。"));
+    return std::nullopt;
+}
+
+QString reportWithdrawnLogLine(const ReportBatchRow &batch)
+{
+    return QStringLiteral("撤回上报 ") + shortReportNumber(batch.sbdh) + QStringLiteral("（上庄 ") + batch.dealer +
+           QStringLiteral("，") + batch.time + QStringLiteral("）");
+}
+
 bool withdrawReportBatch(const QString &sbdh, QString *error)
 {
-    return withdraw({sbdh}, error);
+    return withdraw(
+        [&] {
+            QList<ReportBatchRow> batch;
+            for (const ReportBatchRow &r : listReportBatches())
+                if (r.sbdh.trimmed() == sbdh.trimmed())
+                    batch << r;
+            return batch;
+        },
+        error);
 }
 
 bool withdrawAllReportBatches(QString *error)
 {
-    Transaction tx;
-    QStringList numbers;
-    GetFirstColumn(QStringLiteral("SELECT 上报单号 FROM Ysbsj"), numbers);
-    if (!withdraw(numbers, error))
-        return false;
-    return tx.commit(error);
+    return withdraw(listReportBatches, error);
 }
 
 QList<BundleOption> loadBundleOptions()

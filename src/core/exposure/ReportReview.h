@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace lhc {
 
 // One posted report batch (a row of Ysbsj).
@@ -21,8 +23,20 @@ inline const QString kNoReportBatches = QStringLiteral("没有上报的数据。
 inline const QString kWithdrawOneQuestion = QStringLiteral("确定要撤消此单上报吗？");
 inline const QString kWithdrawAllQuestion = QStringLiteral("确定要撤消全部上报数据吗？");
 
+// A batch number as operators read it: its first characters ("A1B2C3D4"); the stored number
+// (32 hexadecimal digits) stays what orders and peers carry.
+inline constexpr qsizetype kShortReportNumberLength = 8;
+QString shortReportNumber(const QString &sbdh);
+// The batch a typed number names: the whole number, or a start of at least kShortestReportNumber
+// characters that only one batch has (any case). Nothing otherwise, with the reason in `error`.
+inline constexpr qsizetype kShortestReportNumber = 4;
+std::optional<ReportBatchRow> findReportBatch(const QString &typed, QString *error = nullptr);
+
+// The operation log's line of a withdrawn batch.
+QString reportWithdrawnLogLine(const ReportBatchRow &batch);
+
 // Removes a batch: its dealer orders, its Ysbsj row and its stamps on client rows, in one
-// transaction. False with the database's message when nothing could be withdrawn.
+// transaction, then logs it. False with the database's message when nothing could be withdrawn.
 bool withdrawReportBatch(const QString &sbdh, QString *error = nullptr);
 // Every batch, in one transaction.
 bool withdrawAllReportBatches(QString *error = nullptr);

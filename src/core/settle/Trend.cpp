@@ -398,10 +398,21 @@ QList<QStringList> selectRange(const QString &table, const QStringList &columns,
         params << firstOfLast(keys, range.last);
         break;
     }
-    case TrendRange::FromTo:
-        where = QStringLiteral(" WHERE 期号 >= ? AND 期号 <= ?");
-        params << range.from << range.to;
+    case TrendRange::FromTo: {
+        // A bound left empty is open: from the first period, or to the last.
+        QStringList bounds;
+        if (!range.from.isEmpty()) {
+            bounds << QStringLiteral("期号 >= ?");
+            params << range.from;
+        }
+        if (!range.to.isEmpty()) {
+            bounds << QStringLiteral("期号 <= ?");
+            params << range.to;
+        }
+        if (!bounds.isEmpty())
+            where = QStringLiteral(" WHERE ") + bounds.join(QStringLiteral(" AND "));
         break;
+    }
     case TrendRange::Year:
         where = QStringLiteral(" WHERE 期号 LIKE ?");
         params << QString(range.year + QLatin1Char('%'));

@@ -49,7 +49,7 @@ struct TrendRange {
     // Last: N periods counted back from the last key; at period 001 the count goes on from the
     // last period recorded in an earlier year.
     int last = 50;
-    QString from, to;  // FromTo: both included
+    QString from, to;  // FromTo: both included; an empty one is open (the first or the last period)
     QString year;      // Year: keys beginning with it
 };
 

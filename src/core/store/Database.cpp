@@ -1,5 +1,6 @@
 #include "store/Database.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSqlError>
 #include <QThread>
@@ -13,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace lhc {
@@ -148,6 +150,12 @@ bool Database::open(const QString &target, QString *error)
         ++m_generation;
     }
     QSqlDatabase db = connection();
+    // Every program closes its connection as it ends: SQLite then writes its log back into the
+    // database file, which alone holds everything once no program has it open. Registered after
+    // Qt's own clean-up of its connections, so that it runs before that one: the kept statements
+    // must be finished before the driver can close the connection.
+    static std::once_flag closeAtExit;
+    std::call_once(closeAtExit, [] { qAddPostRoutine([] { Database::instance().close(); }); });
     if (!db.isOpen()) {
         if (error)
             *error = db.lastError().text();

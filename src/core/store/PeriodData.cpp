@@ -2,11 +2,12 @@
 
 #include "app/Amount.h"
 #include "app/Connect.h"
-#include "app/OperationLog.h"
 #include "app/PrivateFiles.h"
 #include "app/Refusal.h"
 #include "app/Runtime.h"
+#include "entry/Posting.h"
 #include "store/AuditTrail.h"
+#include "store/Backup.h"
 #include "store/DataAccess.h"
 #include "store/ChangeNotice.h"
 #include "store/Database.h"
@@ -21,8 +22,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
-
-#include <sqlite3.h>
 
 #include <atomic>
 
@@ -42,35 +41,6 @@ MainDatabase &mainDatabase()
 {
     static MainDatabase main;
     return main;
-}
-
-bool sqliteBackup(const QString &target, QString *message)
-{
-    sqlite3 *source = Database::sqliteHandle(Database::instance().connection());
-    if (!source)
-        return refuse(message, QStringLiteral("无法读取当前的数据库。"));
-    sqlite3 *dest = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
-    if (rc == SQLITE_OK) {
-        if (sqlite3_backup *backup = sqlite3_backup_init(dest, "main", source, "main")) {
-            rc = sqlite3_backup_step(backup, -1);
-            sqlite3_backup_finish(backup);
-            if (rc == SQLITE_DONE)
-                rc = SQLITE_OK;
-        } else {
-            rc = sqlite3_errcode(dest);
-        }
-    }
-    QString error;
-    if (rc != SQLITE_OK)
-        error = QString::fromUtf8(dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
-    else // a period file is one self-contained file
-        sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    sqlite3_close(dest);
-    if (rc != SQLITE_OK)
-        return refuse(message, error);
-    return true;
 }
 
 // Copies every table of the shared database into a new SQLite file, from one snapshot.
@@ -144,11 +114,15 @@ QString periodFigures()
         .arg(batches);
 }
 
-bool samePath(const QString &a, const QString &b)
+const QString kPeriodClearedText = QStringLiteral("数据清空");
+
+// stem.Lqx, or stem-2.Lqx, stem-3.Lqx, … when that name is taken.
+QString unusedPeriodFileName(const QString &stem)
 {
-    const QFileInfo fa(a), fb(b);
-    return fa.exists() && fb.exists() ? fa.canonicalFilePath() == fb.canonicalFilePath()
-                                      : QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+    QString path = stem + QLatin1Char('.') + kPeriodFileExtension;
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = stem + QStringLiteral("-%1.").arg(n) + kPeriodFileExtension;
+    return path;
 }
 
 } // namespace
@@ -162,11 +136,8 @@ const QStringList &periodTables()
 
 QString ArchiveFileName(const QDateTime &time)
 {
-    const QString stem = runtime().dataDir + QStringLiteral("清空前备份-") + time.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString path = stem + QLatin1Char('.') + kPeriodFileExtension;
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = stem + QStringLiteral("-%1.").arg(n) + kPeriodFileExtension;
-    return path;
+    return unusedPeriodFileName(runtime().dataDir + QStringLiteral("清空前备份-") +
+                                time.toString(QStringLiteral("yyyyMMdd-HHmmss")));
 }
 
 bool ClearPeriodData(QString *message, QString *archivePath)
@@ -183,8 +154,6 @@ bool ClearPeriodData(QString *message, QString *archivePath)
             QString error;
             if (!SavePeriodFile(archive, false, &error))
                 return refuse(message, QStringLiteral("清空前保存本期数据失败，数据没有清空：") + error);
-            if (archivePath)
-                *archivePath = archive;
         }
     } catch (const DbError &e) {
         return refuse(message, e.message());
@@ -198,16 +167,33 @@ bool ClearPeriodData(QString *message, QString *archivePath)
         // The per-number totals are zero now; drop their rows too.
         Database::instance().exec(QStringLiteral("DELETE FROM ") + kSanMaTotalsTable);
         noteChange(ChangeKind::Period);
+        LogOperation(PeriodClearedLogLine(archive));
         QString error;
         if (!tx.commit(&error))
             return refuse(message, error);
     } catch (const DbError &e) {
         return refuse(message, e.message());
     }
-    QString error;
-    if (!clearOperationLog(&error))
-        return refuse(message, error);
+    if (archivePath)
+        *archivePath = archive;
     return true;
+}
+
+QString PeriodClearedLogLine(const QString &archivePath)
+{
+    if (archivePath.isEmpty())
+        return kPeriodClearedText;
+    return kPeriodClearedText + QStringLiteral("：清空前的数据已保存为 ") + QDir::toNativeSeparators(archivePath);
+}
+
+bool IsPeriodClearedLogLine(const QString &text)
+{
+    return text == kPeriodClearedText || text.startsWith(kPeriodClearedText + QStringLiteral("："));
+}
+
+QString SuggestedPeriodFileName(const QDate &date)
+{
+    return unusedPeriodFileName(runtime().dataDir + QStringLiteral("本期数据-") + date.toString(QStringLiteral("yyyyMMdd")));
 }
 
 bool SavePeriodFile(const QString &path, bool replaceExisting, QString *message)
@@ -217,10 +203,10 @@ bool SavePeriodFile(const QString &path, bool replaceExisting, QString *message)
     Database &db = Database::instance();
     if (!db.isOpen())
         return refuse(message, QStringLiteral("数据库未连接。"));
+    if (db.engine() == Engine::Sqlite)
+        return BackupSqliteDatabase(path, replaceExisting, {}, message);
     if (QFileInfo::exists(path) && !replaceExisting)
         return refuse(message, QStringLiteral("文件已存在：") + path);
-    if (db.engine() == Engine::Sqlite && samePath(path, runtime().currentDbPath))
-        return refuse(message, QStringLiteral("不能保存到正在使用的数据库文件。"));
 
     // Written beside the target first, so a failure never leaves half a file under its name.
     const QString part = path + QStringLiteral(".part");
@@ -228,9 +214,9 @@ bool SavePeriodFile(const QString &path, bool replaceExisting, QString *message)
     // A copy of the database holds the dealers' passwords.
     bool ok = createOwnerOnlyFile(part) || refuse(message, QStringLiteral("无法写入文件：") + path);
     {
-        // Every table is copied from one state of the data, whatever other threads write meanwhile.
+        // Every table is copied from one state of the data, whatever other connections write meanwhile.
         ReadSnapshot snapshot;
-        ok = ok && (db.engine() == Engine::Sqlite ? sqliteBackup(part, message) : copyTablesToSqlite(part, message));
+        ok = ok && copyTablesToSqlite(part, message);
     }
     if (ok && QFileInfo::exists(path) && !QFile::remove(path))
         ok = refuse(message, QStringLiteral("无法替换文件：") + path);

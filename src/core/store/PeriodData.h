@@ -14,12 +14,21 @@ inline const QString kPeriodFileFilter = QStringLiteral("鑫算通数据文件(*
 // The tables emptied between periods, in the order they are emptied.
 const QStringList &periodTables();
 
-// Empties the period's orders and report batches in one transaction and empties the operation log.
-// Accounts, odds, settings, history bills and draw records stay. A period that holds anything is
+// Empties the period's orders and report batches in one transaction; once it committed the
+// operation log gets its PeriodClearedLogLine (LogOperation). Accounts, odds, settings, history bills, draw records
+// and the lines already in the operation log stay. A period that holds anything is
 // first saved as a period file in the data folder (ArchiveFileName), so a mistaken clear can be
 // undone by opening it; `archivePath` gets its path (empty when there was nothing to keep). When
 // that file cannot be written nothing is cleared.
 bool ClearPeriodData(QString *message = nullptr, QString *archivePath = nullptr);
+
+// The operation log's line for an emptied period; the log pane starts a period with it.
+QString PeriodClearedLogLine(const QString &archivePath);
+bool IsPeriodClearedLogLine(const QString &text);
+
+// The name the save dialog suggests for the period file: "本期数据-20260301.Lqx" in the data folder
+// ("-2", "-3", … when that name is taken).
+QString SuggestedPeriodFileName(const class QDate &date);
 
 // A new period file name in the data folder for the archive before a clear, from the time:
 // "清空前备份-20260301-203000.Lqx" (with "-2", "-3", … when that name is taken).

@@ -10,6 +10,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace lhc {
 
 namespace {
@@ -60,7 +62,9 @@ QString typeSql(ColumnType type, bool postgres)
     case ColumnType::Text:
     case ColumnType::Memo:
     case ColumnType::DateTime:
-        return QStringLiteral("TEXT NOT NULL DEFAULT ''");
+        // Texts sort by their bytes on both engines, whatever language the server's default
+        // collation follows: lists come in the same order from SQLite and PostgreSQL.
+        return postgres ? QStringLiteral("TEXT COLLATE \"C\" NOT NULL DEFAULT ''") : QStringLiteral("TEXT NOT NULL DEFAULT ''");
     case ColumnType::Long:
         return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
     case ColumnType::Short:
@@ -320,6 +324,28 @@ bool createOrderIdIndex(const QStringList &indexes)
     return unique;
 }
 
+// Text columns of a PostgreSQL database made before they were created with the "C" collation
+// take it now (indexes on them are rebuilt; the rows stay as they are).
+void sortTextsByTheirBytes()
+{
+    Database &db = Database::instance();
+    for (const TableDef &t : schemaTables()) {
+        QStringList columns;
+        {
+            QSqlQuery q = db.exec(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                                 "WHERE table_schema = current_schema() AND table_name = ? "
+                                                 "AND data_type = 'text' AND COALESCE(collation_name, '') <> 'C'"),
+                                  {t.name.toLower()});
+            while (q.next())
+                columns << q.value(0).toString();
+        }
+        for (const QString &column : columns)
+            if (std::any_of(t.columns.begin(), t.columns.end(), [&](const ColumnDef &c) { return c.name.compare(column, Qt::CaseInsensitive) == 0; }))
+                db.exec(QStringLiteral("ALTER TABLE ") + t.name + QStringLiteral(" ALTER COLUMN ") + column +
+                        QStringLiteral(" TYPE TEXT COLLATE \"C\""));
+    }
+}
+
 } // namespace
 
 bool createSchema(QString *error, QString *sqlState)
@@ -342,6 +368,8 @@ bool createSchema(QString *error, QString *sqlState)
                 if (!indexes.contains(indexName(ix), Qt::CaseInsensitive))
                     db.exec(ix);
         }
+        if (postgres && !fresh)
+            sortTextsByTheirBytes();
         const bool newIndex = createOrderIdIndex(indexes);
         createSanMaTotals(postgres);
         createAuditTrail(postgres);

@@ -2,13 +2,13 @@
 
 #include "app/Amount.h"
 #include "app/Controls.h"
+#include "app/FileDialog.h"
 #include "app/MsgBox.h"
 #include "entry/BetOrder.h"
 #include "main/NameList.h"
 #include "store/DataAccess.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -177,7 +177,7 @@ void Tfrm_Czjl::exportClicked()
     if (m_grid->rowCount() == 0)
         return;
     const QStringList filters = exportFilters();
-    QFileDialog dialog(this, QStringLiteral("导出/保存为"));
+    FileDialog dialog(this, QStringLiteral("导出/保存为"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     // The format's question comes after the name, with the format's extension.

@@ -12,15 +12,6 @@ namespace lhc {
 
 namespace {
 
-QString clipName(QChar ch)
-{
-    if (ch.isDigit() && ch.unicode() < 128)
-        return QStringLiteral("SZ") + ch;
-    if (ch == QLatin1Char('.'))
-        return QStringLiteral("DIAN");
-    return {};
-}
-
 bool haveAudioOutput()
 {
     static const bool present = !QMediaDevices::audioOutputs().isEmpty();
@@ -29,17 +20,26 @@ bool haveAudioOutput()
 
 } // namespace
 
+QString digitClip(QChar ch)
+{
+    if (ch.isDigit() && ch.unicode() < 128)
+        return QStringLiteral(":/sounds/SZ") + ch + QStringLiteral(".wav");
+    if (ch == QLatin1Char('.'))
+        return QStringLiteral(":/sounds/DIAN.wav");
+    return {};
+}
+
 void PlayDigit(QChar ch)
 {
-    const QString name = clipName(ch);
-    if (name.isEmpty() || !Settings::instance().flag(Key::PLAYAUDIO) || !haveAudioOutput())
+    const QString clipPath = digitClip(ch);
+    if (clipPath.isEmpty() || !Settings::instance().flag(Key::PLAYAUDIO) || !haveAudioOutput())
         return;
     // The clips are loaded once and live for the whole process.
     static QHash<QString, QSoundEffect *> clips;
-    QSoundEffect *&clip = clips[name];
+    QSoundEffect *&clip = clips[clipPath];
     if (!clip) {
         clip = new QSoundEffect;
-        clip->setSource(QUrl(QStringLiteral("qrc:/sounds/") + name + QStringLiteral(".wav")));
+        clip->setSource(QUrl(QStringLiteral("qrc") + clipPath));
     }
     clip->stop();
     clip->play();

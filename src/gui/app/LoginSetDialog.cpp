@@ -28,7 +28,7 @@ LoginSetDialog::LoginSetDialog(QWidget *parent)
     m_shared->setObjectName(QStringLiteral("RadioButton2"));
     m_url = new QLineEdit(group);
     m_url->setObjectName(QStringLiteral("Edit1"));
-    m_url->setPlaceholderText(QStringLiteral("postgresql://用户名:密码@服务器地址:5432/数据库名"));
+    m_url->setPlaceholderText(QStringLiteral("postgresql://用户名@服务器地址:5432/数据库名"));
     m_url->setMinimumWidth(360);
     auto *g = new QVBoxLayout(group);
     g->addWidget(m_local);

@@ -1,6 +1,7 @@
 #include "app/Prompts.h"
 
-#include <QFileDialog>
+#include "app/FileDialog.h"
+
 #include <QInputDialog>
 
 namespace lhc {
@@ -24,8 +25,8 @@ QString askSaveFile(QWidget *parent, const QString &caption, const QString &filt
                     const QString &suggestedName)
 {
     if (handler())
-        return handler()({PromptCall::Kind::SaveFile, caption, {}, filter}).value_or(QString());
-    QFileDialog dialog(parent, caption, suggestedName, filter);
+        return handler()({PromptCall::Kind::SaveFile, caption, {}, filter, suggestedName}).value_or(QString());
+    FileDialog dialog(parent, caption, suggestedName, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -33,17 +34,22 @@ QString askSaveFile(QWidget *parent, const QString &caption, const QString &filt
     return dialog.selectedFiles().first();
 }
 
-QString askOpenFile(QWidget *parent, const QString &caption, const QString &filter)
+QString askOpenFile(QWidget *parent, const QString &caption, const QString &filter, const QString &directory)
 {
     if (handler())
-        return handler()({PromptCall::Kind::OpenFile, caption, {}, filter}).value_or(QString());
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+        return handler()({PromptCall::Kind::OpenFile, caption, {}, filter, directory}).value_or(QString());
+    FileDialog dialog(parent, caption, directory, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
 }
 
 std::optional<QString> askText(QWidget *parent, const QString &caption, const QString &label)
 {
     if (handler())
-        return handler()({PromptCall::Kind::Input, caption, label, {}});
+        return handler()({PromptCall::Kind::Input, caption, label, {}, {}});
     bool ok = false;
     const QString text = QInputDialog::getText(parent, caption, label, QLineEdit::Normal, QString(), &ok);
     if (!ok)

@@ -28,7 +28,7 @@ Tfrm_Ysbsj::Tfrm_Ysbsj(QWidget *parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setColumnWidth(0, 250);
+    m_grid->setColumnWidth(0, 100);
     m_grid->setColumnWidth(1, 150);
     m_grid->setColumnWidth(2, 70);
     m_grid->horizontalHeader()->setStretchLastSection(true);
@@ -60,9 +60,11 @@ void Tfrm_Ysbsj::loadList()
     m_rows = listReportBatches();
     m_grid->setRowCount(int(m_rows.size()));
     for (int r = 0; r < m_rows.size(); ++r) {
-        const QString cells[] = {m_rows[r].sbdh, m_rows[r].time, m_rows[r].dealer};
+        // The short number is what operators read and type; the whole one stays in the tooltip.
+        const QString cells[] = {shortReportNumber(m_rows[r].sbdh), m_rows[r].time, m_rows[r].dealer};
         for (int c = 0; c < 3; ++c)
             m_grid->setItem(r, c, new QTableWidgetItem(cells[c]));
+        m_grid->item(r, 0)->setToolTip(m_rows[r].sbdh);
     }
     if (!m_rows.isEmpty())
         m_grid->setCurrentCell(0, 0);

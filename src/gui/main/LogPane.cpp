@@ -2,6 +2,7 @@
 
 #include "app/OperationLog.h"
 #include "app/Settings.h"
+#include "store/PeriodData.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -42,8 +43,15 @@ void LogPane::load(const QString &filePath)
 {
     // Lines of older versions (text only) were stored as the pane showed them; later lines are in
     // the order they were written.
+    // The file keeps every period; the pane shows the current one, from the line of its last clear.
+    QList<OperationLogLine> lines = readOperationLog(filePath);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        if (IsPeriodClearedLogLine(lines.at(i).text)) {
+            lines.remove(0, i);
+            break;
+        }
     QStringList older, written;
-    for (const OperationLogLine &line : readOperationLog(filePath))
+    for (const OperationLogLine &line : lines)
         (line.time.isEmpty() ? older : written) << line.text;
     if (Settings::instance().integer(Key::LOGPX) == 0) {
         std::reverse(written.begin(), written.end());
@@ -63,6 +71,9 @@ void LogPane::addLine(const QString &text)
         line.chop(1);
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    // An emptied period starts the pane again with its line, as a later load does.
+    if (IsPeriodClearedLogLine(line))
+        clear();
     const bool atTop = Settings::instance().integer(Key::LOGPX) == 0;
     if (atTop)
         m_lines.prepend(line);
@@ -119,7 +130,6 @@ void LogPane::clear()
     m_pending.clear();
     m_lines.clear();
     m_log->clear();
-    clearOperationLog();
 }
 
 void LogPane::MemoVisible(int which)

@@ -15,18 +15,19 @@ class LogPane : public QStackedWidget {
 public:
     explicit LogPane(QWidget *parent = nullptr);
 
-    // Shows the log of the file, or starts empty when there is none.
+    // Shows the current period's log of the file (the lines since its last "数据清空"), or starts
+    // empty when there is none.
     void load(const QString &filePath);
-    // Adds one line (first or last per LOGPX) and appends it to the file.
+    // Adds one line (first or last per LOGPX) and appends it to the file. The line of an emptied
+    // period ("数据清空") first empties the pane; the file keeps every line.
     void addLine(const QString &text);
-    // Empties the log and the file.
-    void clear();
     QStringList lines() const { return m_lines; }
 
     void MemoVisible(int which); // 1 the log, 2 the pick trace
     void showTrace(const QString &trace);
 
 private:
+    void clear();
     void flushPending();
     void showLines(QStringList lines, bool atTop);
 

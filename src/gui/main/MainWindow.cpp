@@ -18,6 +18,7 @@
 #include "main/NetControl.h"
 #include "main/NumberCells.h"
 #include "main/NumberPad.h"
+#include "main/PeriodCommands.h"
 #include "main/RiskGrid.h"
 #include "main/SummaryTabs.h"
 #include "main/WindowKeys.h"
@@ -215,11 +216,21 @@ QWidget *MainWindow::buildLeftColumn()
         connect(b, &QPushButton::clicked, this, [this, b] { openScreen(b->objectName()); });
         col->addWidget(b);
     }
+    m_period = new PeriodCommands(this);
+    connect(m_period, &PeriodCommands::periodCleared, this, &MainWindow::DataRefresh);
+    connect(m_period, &PeriodCommands::databaseOpened, this, [this](const QString &title) {
+        runShowSteps();
+        if (title.isEmpty())
+            MainCaption();
+        else
+            setWindowTitle(title);
+    });
+    connect(m_period, &PeriodCommands::finished, this, &MainWindow::focusQuickInput);
     QPushButton *clear = screenButton(QStringLiteral("Rb_ClearData"), QStringLiteral("数据清空"));
-    connect(clear, &QPushButton::clicked, this, &MainWindow::clearPeriod);
+    connect(clear, &QPushButton::clicked, m_period, &PeriodCommands::clearPeriod);
     col->addWidget(clear);
     QPushButton *period = screenButton(QStringLiteral("RzBitBtn20"), QStringLiteral("导入导出"));
-    connect(period, &QPushButton::clicked, this, &MainWindow::periodMenu);
+    connect(period, &QPushButton::clicked, m_period, &PeriodCommands::popUpMenu);
     col->addWidget(period);
     QPushButton *refresh = screenButton(QStringLiteral("RzBitBtn3"), QStringLiteral("刷新数据"));
     connect(refresh, &QPushButton::clicked, this, [this] {

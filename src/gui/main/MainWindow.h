@@ -31,6 +31,7 @@ class LogPane;
 class NetControl;
 class NumberCells;
 class NumberPad;
+class PeriodCommands;
 class RiskGrid;
 class SummaryTabs;
 class Tfrm_Cmsb;
@@ -71,12 +72,6 @@ private:
     void firstShow();
     // The show steps, again after another database was opened.
     void runShowSteps();
-    // The period commands: empty the period, save, open a saved period, return to the own data.
-    void clearPeriod();
-    void periodMenu();
-    void savePeriod();
-    void openPeriod();
-    void restoreMainData();
     void setEntryHints();
     // The administration screens, and what the window does after the settings dialog's "确定".
     void openSystemSettings();
@@ -146,6 +141,7 @@ private:
     LogPane *m_log = nullptr;
     NumberPad *m_pad = nullptr;
     NetControl *m_net = nullptr;
+    PeriodCommands *m_period = nullptr;
     EntryDialogs *m_entryDialogs = nullptr;
     Tfrm_Cmsb *m_cmsb = nullptr;
     // Set when fonts follow the window's size (read once at start-up).

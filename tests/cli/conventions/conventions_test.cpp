@@ -12,6 +12,8 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <termios.h>
+#include <utmp.h>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,13 +86,22 @@ TEST_F(Conventions, CommandLinesGiveTheirExitCodeAndOutputs)
         {"period open /nonexistent/p.Lqx", 1, nullptr, "/nonexistent/p.Lqx"},
         // destructive commands need --yes without a terminal, and then do nothing
         {"period clear", 2, nullptr, "--yes"},
-        {"client delete 散客", 2, nullptr, "--yes"},
-        {"withdraw-report --all", 2, nullptr, "--yes"},
-        {"bills clear 散客", 2, nullptr, "确定要清空 散客 的所有帐单吗？"},
-        {"delete-order X", 2, nullptr, "--yes"},
+        {"client delete 散客", 2, nullptr, "删除 散客 将导致所有关于他的设置及下注资料都被删除，确定吗？"},
         {"withdraw-report --all --yes", 1, nullptr, "没有上报的数据。"},
         {"-y delete-order X", 1, nullptr, "没有这张注单：X"},
         {"bills clear 无名 --yes", 1, nullptr, "无名 没有帐单。"},
+        // ... but first they look for what they would change: nobody is asked about nothing
+        {"delete-order X", 1, nullptr, "没有这张注单：X"},
+        {"client delete 无名", 1, nullptr, "没有名为 无名 的玩家或上庄。"},
+        {"client default-odds 无名", 1, nullptr, "没有名为 无名 的玩家或上庄。"},
+        {"client copy-odds 无名", 1, nullptr, "没有名为 无名 的玩家或上庄。"},
+        {"format delete 无名", 1, nullptr, "无名：没有这个格式。"},
+        {"operator delete 无名", 1, nullptr, "没有这个操作员：无名"},
+        {"withdraw-report ABCD", 1, nullptr, "没有上报的数据。"},
+        {"withdraw-report --all", 1, nullptr, "没有上报的数据。"},
+        {"bills delete 99", 1, nullptr, "没有编号为 99 的帐单。"},
+        {"bills clear 散客", 1, nullptr, "散客 没有帐单。"},
+        {"trend delete 2026 1", 1, nullptr, "没有第 2026001 期的开奖记录。"},
         // a password in the database address is used, with a warning; never shown
         {"--db postgresql://u:pw-secret@127.0.0.1:1/x client list", 1, nullptr, "PGPASSWORD"},
         // old spellings still work, with a note
@@ -158,15 +169,41 @@ TEST_F(Conventions, OutputIsTsvWithAHeaderOrJson)
     const CliRun list = cli({QStringLiteral("client"), QStringLiteral("list"), QStringLiteral("--json")});
     EXPECT_EQ(QJsonDocument::fromJson(list.out.toUtf8()).array().at(1)[QStringLiteral("姓名")].toString(),
               QStringLiteral("a\\b\tc"));
+
+    // Amounts are numbers in JSON, also where the core hands them over as text.
+    const struct {
+        const char *line;
+        const char *column;
+        double value;
+    } amounts[] = {
+        {"eval 1+1.5 --json", "值", 2.5},
+        {"alert 07 --json", "警戒线", 5000},
+        {"post 散客 07=20 08=30 --dry-run --json", "总额", 50},
+    };
+    for (const auto &a : amounts) {
+        SCOPED_TRACE(a.line);
+        const CliRun r = cli(words(a.line));
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const QJsonValue cell = QJsonDocument::fromJson(r.out.toUtf8()).array().at(0)[QString::fromUtf8(a.column)];
+        EXPECT_TRUE(cell.isDouble()) << r.out.toStdString();
+        EXPECT_EQ(cell.toDouble(), a.value);
+    }
 }
 
-// A terminal: lhc-cli on a pseudo-terminal, answering `answer` to what it asks.
+// A terminal: lhc-cli on a pseudo-terminal, typing each answer once its prompt has appeared.
 struct TerminalRun {
-    int code = -1;
+    int code = -1;    // -1 when a signal ended it
+    int signal = 0;   // the signal that ended it
+    bool echo = false; // whether the terminal echoes what is typed after it ended
     QByteArray screen;
 };
 
-TerminalRun onTerminal(const QStringList &args, const QByteArray &prompt, const QByteArray &answer)
+struct Typed {
+    QByteArray prompt;
+    QByteArray answer;
+};
+
+TerminalRun onTerminal(const QStringList &args, const std::vector<Typed> &typing)
 {
     std::vector<QByteArray> owned;
     owned.push_back(qgetenv("LHC_CLI"));
@@ -178,35 +215,55 @@ TerminalRun onTerminal(const QStringList &args, const QByteArray &prompt, const 
     argv.push_back(nullptr);
 
     TerminalRun run;
-    int master = -1;
-    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return run;
+    const pid_t pid = fork();
     if (pid < 0)
         return run;
     if (pid == 0) {
+        close(master);
+        login_tty(slave);
         execv(argv[0], argv.data());
         _exit(127);
     }
+    // The test keeps the terminal open to read its settings once the program has ended.
     char buffer[4096];
-    bool answered = false;
-    for (;;) {
+    size_t next = 0;
+    qsizetype seen = 0;
+    int status = 0;
+    bool ended = false;
+    for (int waited = 0; waited < 30000;) {
         pollfd ready{master, POLLIN, 0};
-        if (poll(&ready, 1, 30000) <= 0) { // a program that hangs fails the test instead of blocking it
-            kill(pid, SIGKILL);
-            break;
+        if (poll(&ready, 1, 100) > 0) {
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n > 0)
+                run.screen.append(buffer, n);
+        } else {
+            waited += 100;
+            if (ended)
+                break;
+            ended = waitpid(pid, &status, WNOHANG) == pid;
         }
-        const ssize_t n = read(master, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        run.screen.append(buffer, n);
-        if (!answered && run.screen.contains(prompt)) {
-            answered = true;
-            (void)write(master, answer.constData(), answer.size());
+        if (next < typing.size()) {
+            const qsizetype at = run.screen.indexOf(typing[next].prompt, seen);
+            if (at >= 0) {
+                seen = at + typing[next].prompt.size();
+                (void)write(master, typing[next].answer.constData(), typing[next].answer.size());
+                ++next;
+            }
         }
     }
+    if (!ended) { // a program that hangs fails the test instead of blocking it
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    termios settings{};
+    run.echo = tcgetattr(slave, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+    close(slave);
     close(master);
-    int status = 0;
-    waitpid(pid, &status, 0);
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return run;
 }
 
@@ -214,24 +271,39 @@ TEST_F(Conventions, DestructiveCommandsAskOnATerminal)
 {
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO xzlb (ID, 级别, 姓名, 总额) VALUES ('A', '玩家', '散客', 30)")));
     const QStringList clear{QStringLiteral("--data-dir"), db->dataDir(), QStringLiteral("period"), QStringLiteral("clear")};
-    TerminalRun r = onTerminal(clear, "[y/N]", "n\n");
+    TerminalRun r = onTerminal(clear, {{"[y/N]", "n\n"}});
     EXPECT_EQ(r.code, 1) << r.screen.toStdString();
     EXPECT_TRUE(QString::fromUtf8(r.screen).contains(QStringLiteral("已取消")));
     EXPECT_EQ(GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")), 1);
 
-    r = onTerminal(clear, "[y/N]", "y\n");
+    r = onTerminal(clear, {{"[y/N]", "y\n"}});
     EXPECT_EQ(r.code, 0) << r.screen.toStdString();
     EXPECT_EQ(GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")), 0);
 }
 
-TEST_F(Conventions, PasswordsAreTypedWithoutEcho)
+TEST_F(Conventions, PasswordsAreTypedTwiceWithoutEcho)
 {
     const QStringList set{QStringLiteral("--data-dir"), db->dataDir(), QStringLiteral("client"), QStringLiteral("set"),
                           QStringLiteral("散客"), QStringLiteral("--ask-password")};
-    const TerminalRun r = onTerminal(set, "新密码：", "hidden-pw\n");
+    TerminalRun r = onTerminal(set, {{"新密码：", "hidden-pw\n"}, {"再输入一次", "other-pw\n"}});
+    EXPECT_EQ(r.code, 1) << r.screen.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(r.screen).contains(QStringLiteral("两次输入的密码不一致"))) << r.screen.toStdString();
+    EXPECT_TRUE(GetKhzlByName(QStringLiteral("散客")).password.isEmpty()) << "a mistyped password is not saved";
+
+    r = onTerminal(set, {{"新密码：", "hidden-pw\n"}, {"再输入一次", "hidden-pw\n"}});
     EXPECT_EQ(r.code, 0) << r.screen.toStdString();
     EXPECT_FALSE(r.screen.contains("hidden-pw")) << r.screen.toStdString();
+    EXPECT_TRUE(r.echo);
     EXPECT_TRUE(GetKhzlByName(QStringLiteral("散客")).password.startsWith(QStringLiteral("pbkdf2-")));
+}
+
+TEST_F(Conventions, CtrlCAtAPasswordPromptGivesTheTerminalItsEchoBack)
+{
+    const QStringList set{QStringLiteral("--data-dir"), db->dataDir(), QStringLiteral("client"), QStringLiteral("set"),
+                          QStringLiteral("散客"), QStringLiteral("--ask-password")};
+    const TerminalRun r = onTerminal(set, {{"新密码：", "\x03"}});
+    EXPECT_EQ(r.signal, SIGINT) << r.screen.toStdString();
+    EXPECT_TRUE(r.echo) << "the shell is left without echo";
 }
 
 TEST_F(Conventions, ManPageAndCompletionComeFromTheCommands)

@@ -83,7 +83,13 @@ TEST_F(EntryCommands, LinkedModesDryRunCopyAndRefusals)
         {"linked 张三 --type 总大 --each 100 --dry-run", 0, "姓名\t类型\t方法\t注数\t每注\t总额\t摘要\n张三\t特平|总大\t每注\t1\t100\t100\t总大=100"},
         {"linked 张三 --type 十不中 --banker 01020304050607080910111213141516171819202122232425 --each 1", 1,
          "当前输入共有 3268760 注组合，超过了 1000000 注的上限，请减少号码后再试。"},
-        {"linked 张三 --type 二全中 --banker 0150 --each 1", 1, "无法识别的项目：0150"},
+        // typed numbers read as the dialog's box reads them, with a note when that is not as written
+        {"linked 张三 --type 平码 --banker 1,2,3 --each 5 --dry-run", 0,
+         "姓名\t类型\t方法\t注数\t每注\t总额\t摘要\n张三\t特平|平码\t每注\t1\t5\t5\t"},
+        {"linked 张三 --type 三全中 --banker 0150004902 --each 1 --dry-run", 0,
+         "姓名\t类型\t方法\t注数\t每注\t总额\t摘要\n张三\t特平|三全中\t每注\t1\t1\t1\t"},
+        {"linked 张三 --type 二全中 --banker 0150 --each 1", 1, "注意：--banker “0150”读作 01："},
+        {"linked 张三 --type 二全中 --banker 鼠,牛 --each 1", 1, "注意：--banker “鼠,牛”读作 （没有号码）："},
         {"linked 张三 --type 二全中 --banker 01 --each 1", 1, "这些项目组不成任何 二全中 组合。"},
         {"linked 李四 --type 二全中 --banker 0102 --each 1", 1, "没有名为 李四"},
         {"linked 张三 --type 二全中 --banker 0102 --each 1 --share 2", 2, "--each 和 --share 需要且只能给一个。"},
@@ -97,6 +103,9 @@ TEST_F(EntryCommands, LinkedModesDryRunCopyAndRefusals)
                                                                           << (c.code == 0 ? r.out : r.err).toStdString();
     }
     EXPECT_EQ(orders(), QStringLiteral("0"));
+    const CliRun read = cli(words("linked 张三 --type 平码 --banker 1,2,3 --each 5 --dry-run"));
+    EXPECT_TRUE(read.err.startsWith(u8("注意：--banker “1,2,3”读作 12："))) << read.err.toStdString();
+    EXPECT_FALSE(cli(words("linked 张三 --type 二全中 --banker 01,02,03 --each 5 --dry-run")).err.contains(u8("注意")));
 }
 
 TEST_F(EntryCommands, MultiAndRangeBookTheDialogsOrders)

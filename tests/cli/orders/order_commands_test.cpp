@@ -5,6 +5,8 @@
 #include "entry/PrepareOrder.h"
 #include "store/DefaultData.h"
 
+#include <QFile>
+
 using namespace lhc;
 using lhc::test::CliRun;
 using lhc::test::SqliteTest;
@@ -82,6 +84,21 @@ TEST_F(OrderCommandsTest, ListUndoAndWithdraw)
     r = run({QStringLiteral("orders"), QStringLiteral("--id")});
     EXPECT_EQ(r.out.count(QLatin1Char('\n')), 2);
     EXPECT_TRUE(r.out.endsWith(QLatin1Char('\t') + online + QLatin1Char('\n')));
+}
+
+TEST_F(OrderCommandsTest, ExportToADashWritesToStandardOutput)
+{
+    if (qEnvironmentVariableIsEmpty("LHC_CLI"))
+        GTEST_SKIP() << "LHC_CLI is not set";
+    post(kDefaultClient, QStringLiteral("散码"), QStringLiteral("01,02"), 12.5);
+    const CliRun csv = run({QStringLiteral("orders"), QStringLiteral("--export"), QStringLiteral("-")});
+    ASSERT_EQ(csv.code, 0) << csv.err.toStdString();
+    EXPECT_TRUE(csv.out.contains(QStringLiteral("01,02=12.5"))) << csv.out.toStdString();
+    EXPECT_FALSE(QFile::exists(QStringLiteral("-.csv")));
+    const CliRun html = run({QStringLiteral("orders"), QStringLiteral("--export"), QStringLiteral("-"), QStringLiteral("--format"),
+                             QStringLiteral("htm")});
+    ASSERT_EQ(html.code, 0) << html.err.toStdString();
+    EXPECT_TRUE(html.out.contains(QStringLiteral("<table"), Qt::CaseInsensitive)) << html.out.toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "store/DataAccess.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -101,6 +102,11 @@ TEST_F(ReportCommandsTest, PostingABatchToADealer)
     EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("上报单号\t上庄\t注单\t剩余最大")) << r.out.toStdString();
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral("\t上家\t1\t100")));
     EXPECT_EQ(GetRecordCount(QStringLiteral("Ysbsj"), QStringLiteral("上庄姓名 = '上家'")), 1);
+    // The operator reads the batch's short number; the stored one is whole.
+    const QString sbdh = GetFieldValue(QStringLiteral("Ysbsj"), QStringLiteral("上报单号"), QStringLiteral("1 = 1"));
+    EXPECT_EQ(sbdh.size(), 32);
+    EXPECT_EQ(lines.last(), sbdh.left(8) + QStringLiteral("\t上家\t1\t100"));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("上报单号 = ?"), {sbdh}), 1);
     EXPECT_TRUE(cli({QStringLiteral("report"), QStringLiteral("--keep"), QStringLiteral("100")})
                     .out.contains(QStringLiteral("\t300\t100\t0\t200\n")));
 }
@@ -109,9 +115,8 @@ TEST_F(ReportCommandsTest, WithdrawAndGroupStats)
 {
     if (qEnvironmentVariableIsEmpty("LHC_CLI"))
         GTEST_SKIP() << "LHC_CLI is not set";
-    EXPECT_EQ(cli({QStringLiteral("withdraw-report"), QStringLiteral("--all")}).code, 2) << "--all needs --yes";
-    const CliRun none = cli({QStringLiteral("withdraw-report"), QStringLiteral("--all"), QStringLiteral("--yes")});
-    EXPECT_EQ(none.code, 1);
+    const CliRun none = cli({QStringLiteral("withdraw-report"), QStringLiteral("--all")});
+    EXPECT_EQ(none.code, 1) << "nothing to ask about";
     EXPECT_EQ(none.err.trimmed(), QStringLiteral("没有上报的数据。"));
 
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO Ysbsj (上报单号, 上报时间, 上庄姓名) VALUES ('AAA', '2026-12-11 20:00:00', '上家')")));
@@ -120,11 +125,20 @@ TEST_F(ReportCommandsTest, WithdrawAndGroupStats)
     EXPECT_EQ(cli({QStringLiteral("reported")}).out, QStringLiteral("上报单号\t上报时间\t上庄\nAAA\t2026-12-11 20:00:00\t上家\n"));
     EXPECT_EQ(cli({QStringLiteral("withdraw-report"), QStringLiteral("BBB")}).err.trimmed(),
               QStringLiteral("没有这个上报单号：BBB"));
-    const CliRun r = cli({QStringLiteral("withdraw-report"), QStringLiteral("AAA")});
+    const CliRun asked = cli({QStringLiteral("withdraw-report"), QStringLiteral("AAA")});
+    EXPECT_EQ(asked.code, 2) << "one batch is asked about too";
+    EXPECT_TRUE(asked.err.startsWith(QStringLiteral("确定要撤消此单上报吗？（上报单号 AAA）"))) << asked.err.toStdString();
+    EXPECT_TRUE(asked.err.contains(QStringLiteral("--yes")));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("SanMa"), QStringLiteral("1 = 1")), 1);
+    const CliRun r = cli({QStringLiteral("withdraw-report"), QStringLiteral("AAA"), QStringLiteral("--yes")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("上报单号\nAAA\n"));
+    EXPECT_EQ(r.out, QStringLiteral("上报单号\t上报时间\t上庄\nAAA\t2026-12-11 20:00:00\t上家\n"));
     EXPECT_EQ(r.err, QStringLiteral("已撤回 1 批上报数据。\n"));
     EXPECT_EQ(GetRecordCount(QStringLiteral("SanMa"), QStringLiteral("1 = 1")), 0);
+    // The withdrawal is in the operation log.
+    QFile log(db->dataDir() + QStringLiteral("Czjl.Log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("撤回上报 AAA（上庄 上家，2026-12-11 20:00:00）")));
 
     bet(QStringLiteral("A"), QStringLiteral("玩家"), 9, 100);
     const CliRun stats = cli({QStringLiteral("group-stats"), QStringLiteral("--sort")});
@@ -150,7 +164,7 @@ TEST_F(ReportCommandsTest, TheMaximumLossSearchPrintsItsTrailAndTheKeepPerNumber
     EXPECT_TRUE(r.out.contains(QStringLiteral("\n10\t25\t983\n\n目标\t平均吃码\t最大亏损\n1000\t25\t983\n")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("07虎\t300\t25\t275\t0\n12鸡\t150\t25\t125\t0\n25猴\t80\t25\t55\t0\n")));
     // The risk list, worst first, and nothing booked.
-    EXPECT_TRUE(r.out.contains(QStringLiteral("HM\t金额\t风险\tID\n07\t25\t-983\t1\n")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("号码\t金额\t风险\t序号\n07\t25\t-983\t1\n")));
     EXPECT_TRUE(r.err.contains(QStringLiteral("试算")));
     EXPECT_EQ(GetRecordCount(QStringLiteral("Ysbsj"), QStringLiteral("1 = 1")), 0);
 }
@@ -223,9 +237,12 @@ TEST_F(ReportCommandsTest, ABatchsDetailsAndTheBundleOptions)
                                QStringLiteral("上家"), QStringLiteral("--kinds"), QStringLiteral("散码,包特")});
     ASSERT_EQ(posted.code, 0) << posted.err.toStdString();
     const QString sbdh = GetFieldValue(QStringLiteral("Ysbsj"), QStringLiteral("上报单号"), QStringLiteral("1 = 1"));
-    const CliRun details = cli({QStringLiteral("reported"), QStringLiteral("--details"), sbdh});
-    ASSERT_EQ(details.code, 0) << details.err.toStdString();
-    EXPECT_EQ(details.out, QStringLiteral("上报散码数据:\n07=200\n上报包特数据:\n单=200\n"));
+    // The whole number, the short one shown and its start name the batch, in any case.
+    for (const QString &typed : {sbdh, sbdh.left(8), sbdh.left(4).toLower()}) {
+        const CliRun details = cli({QStringLiteral("reported"), QStringLiteral("--details"), typed});
+        ASSERT_EQ(details.code, 0) << details.err.toStdString();
+        EXPECT_EQ(details.out, QStringLiteral("上报散码数据:\n07=200\n上报包特数据:\n单=200\n"));
+    }
     const CliRun unknown = cli({QStringLiteral("reported"), QStringLiteral("--details"), QStringLiteral("BBB")});
     EXPECT_EQ(unknown.code, 1);
     EXPECT_EQ(unknown.err.trimmed(), QStringLiteral("没有这个上报单号：BBB"));

@@ -99,3 +99,33 @@ TEST_F(TrendCommandsTest, DeleteAndClearAskFirst)
     EXPECT_EQ(r.out, QStringLiteral("期数\n4\n"));
     EXPECT_TRUE(periodKeys().isEmpty());
 }
+
+TEST_F(TrendCommandsTest, APeriodRangeWithOneEndRunsToTheFirstOrTheLastPeriod)
+{
+    const struct {
+        QStringList range;
+        QStringList periods;
+    } cases[] = {
+        {{QStringLiteral("--from"), QStringLiteral("2026002")}, {QStringLiteral("2026002"), QStringLiteral("2026003")}},
+        {{QStringLiteral("--to"), QStringLiteral("2025150")}, {QStringLiteral("2025149"), QStringLiteral("2025150")}},
+        {{QStringLiteral("--from"), QStringLiteral("2025150"), QStringLiteral("--to"), QStringLiteral("2026001")},
+         {QStringLiteral("2025150"), QStringLiteral("2026001")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.range.join(u' ').toStdString());
+        const CliRun r = cli(QStringList{QStringLiteral("trend"), QStringLiteral("show"), QStringLiteral("1")} + c.range);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        QStringList periods;
+        for (const QString &line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1))
+            periods << line.section(QLatin1Char('\t'), 0, 0);
+        EXPECT_EQ(periods, c.periods);
+    }
+    for (const QStringList &wrong : {QStringList{QStringLiteral("--from"), QStringLiteral("2026")},
+                                     QStringList{QStringLiteral("--to"), QStringLiteral("期号")},
+                                     QStringList{QStringLiteral("--from"), QStringLiteral("2026003"), QStringLiteral("--to"),
+                                                 QStringLiteral("2026001")}}) {
+        const CliRun r = cli(QStringList{QStringLiteral("trend"), QStringLiteral("show"), QStringLiteral("1")} + wrong);
+        EXPECT_EQ(r.code, 2) << wrong.join(u' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}

@@ -58,11 +58,6 @@ TEST_F(LogFiles, OperationLogLinesFromManyThreadsAreAllThereWhole)
         texts.insert(l.text);
     }
     EXPECT_EQ(texts.size(), kThreads * kLines) << "no line lost, doubled or torn";
-
-    ASSERT_TRUE(clearOperationLog());
-    EXPECT_TRUE(readOperationLog().isEmpty());
-    appendOperationLog(QStringLiteral("清空之后"));
-    EXPECT_EQ(readOperationLog().size(), 1) << "appending goes on after the file was emptied";
 }
 
 TEST_F(LogFiles, OperationLogLinesOfOlderVersionsAreText)

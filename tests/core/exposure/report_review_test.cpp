@@ -4,6 +4,7 @@
 #include "exposure/Allocation.h"
 #include "exposure/ReportBatch.h"
 #include "exposure/ReportReview.h"
+#include "entry/Posting.h"
 
 using namespace lhc;
 using namespace lhc::test;
@@ -75,6 +76,51 @@ TEST_P(ReportReviewTest, WithdrawingAll)
     EXPECT_FALSE(hasReportBatches());
     EXPECT_EQ(countRows(QStringLiteral("xzlb")), 0);
     EXPECT_EQ(countRows(QStringLiteral("BaoTe"), QStringLiteral("级别 = '玩家' AND 上报单号 = ''")), 2);
+}
+
+TEST_P(ReportReviewTest, WithdrawalsAreLoggedOnceCommitted)
+{
+    QStringList logged;
+    setOrderLogSink([&](const QString &line) { logged << line; });
+    addBatch(QStringLiteral("AAA"), QStringLiteral("2026-12-11 20:00:00"));
+    addBatch(QStringLiteral("BBB"), QStringLiteral("2026-12-11 21:00:00"));
+    QString error;
+    ASSERT_TRUE(withdrawReportBatch(QStringLiteral("AAA"), &error)) << error.toStdString();
+    EXPECT_EQ(logged, QStringList{QStringLiteral("撤回上报 AAA（上庄 上家，2026-12-11 20:00:00）")});
+    ASSERT_TRUE(withdrawReportBatch(QStringLiteral("AAA"), &error));
+    EXPECT_EQ(logged.size(), 1) << "a batch that is gone is not logged again";
+    ASSERT_TRUE(withdrawAllReportBatches(&error)) << error.toStdString();
+    EXPECT_EQ(logged.last(), QStringLiteral("撤回上报 BBB（上庄 上家，2026-12-11 21:00:00）"));
+    setOrderLogSink({});
+}
+
+TEST_P(ReportReviewTest, BatchNumbersAreReadShortAndFoundByTheirStart)
+{
+    addBatch(QStringLiteral("9F3A21C07D4E4B0F8A6C5D2E1B0A9C8D"), QStringLiteral("2026-12-11 20:00:00"));
+    addBatch(QStringLiteral("9F3A77D1E2F34A5B9C8D7E6F5A4B3C2D"), QStringLiteral("2026-12-11 21:00:00"));
+    EXPECT_EQ(shortReportNumber(QStringLiteral("9F3A21C07D4E4B0F8A6C5D2E1B0A9C8D")), QStringLiteral("9F3A21C0"));
+    const struct {
+        const char *typed;
+        const char *found; // the batch's time, or nullptr
+        const char *error;
+    } cases[] = {
+        {"9F3A21C07D4E4B0F8A6C5D2E1B0A9C8D", "2026-12-11 20:00:00", nullptr},
+        {"9F3A21C0", "2026-12-11 20:00:00", nullptr},
+        {" 9f3a77 ", "2026-12-11 21:00:00", nullptr},
+        {"9F3A", nullptr, "上报单号 9F3A 不止对应一批，请多写几位。"},
+        {"9F3", nullptr, "没有这个上报单号：9F3"},
+        {"9F3A21C0X", nullptr, "没有这个上报单号：9F3A21C0X"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString error;
+        const std::optional<ReportBatchRow> batch = findReportBatch(QString::fromLatin1(c.typed), &error);
+        EXPECT_EQ(batch.has_value(), c.found != nullptr);
+        if (batch)
+            EXPECT_EQ(batch->time, QString::fromLatin1(c.found));
+        else
+            EXPECT_EQ(error, QString::fromUtf8(c.error));
+    }
 }
 
 TEST_P(ReportReviewTest, SpreadFlagsChangeOnBothRowsTogether)

@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 
 #include "app/Connect.h"
+#include "app/OperationLog.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "store/DataAccess.h"
@@ -91,6 +92,29 @@ TEST(ConnectDb, ASharedDatabaseFailingForAnotherReasonSaysWhy)
     lhc::test::adminExec(admin, QStringLiteral("DROP DATABASE ") + name + QStringLiteral(" WITH (FORCE)"), nullptr);
 }
 
+// A missing database and a missing user fail differently: the server's reason comes with the message.
+TEST(ConnectDb, ASharedDatabaseThatCannotBeReachedKeepsTheServersReason)
+{
+    if (!lhc::test::postgresAvailable())
+        GTEST_SKIP() << "LHC_TEST_PG_URL is not set";
+    QTemporaryDir dir;
+    ASSERT_TRUE(initDataDir(dir.path()));
+    const struct {
+        QString url;
+        QString reason;
+    } cases[] = {
+        {lhc::test::postgresUrl(QStringLiteral("lhc_no_such_database")), QStringLiteral("database \"lhc_no_such_database\" does not exist")},
+        {lhc::test::postgresUrl(QStringLiteral("postgres"), QStringLiteral("lhc_no_such_user")),
+         QStringLiteral("role \"lhc_no_such_user\" does not exist")},
+    };
+    for (const auto &c : cases) {
+        QString message;
+        EXPECT_FALSE(ConnectDb(LoginType::Shared, c.url, &message));
+        EXPECT_TRUE(message.startsWith(QStringLiteral("无法访问 ") + c.url)) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();
+    }
+}
+
 // A database file that is there but empty or damaged is refused, named, and left as it was.
 TEST(ConnectDb, EmptyOrDamagedFilesAreRefusedNotReplaced)
 {
@@ -156,6 +180,7 @@ TEST(ConnectDb, DataFilesAreReadableByTheirOwnerOnly)
     Settings::instance().set(Key::JSF, 1);
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO xzlb (ID) VALUES ('x')")));
     ASSERT_TRUE(ClearPeriodData());
+    appendOperationLog(QStringLiteral("一行"));
     const QString saved = parent.filePath(QStringLiteral("saved.Lqx"));
     ASSERT_TRUE(SavePeriodFile(saved, false));
     const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;

@@ -39,7 +39,7 @@ void addOrder(const QString &name, double total)
 
 class PeriodDataTest : public DatabaseTest {};
 
-TEST_P(PeriodDataTest, ClearKeepsMasterDataAndHistoryAndEmptiesTheLog)
+TEST_P(PeriodDataTest, ClearKeepsMasterDataHistoryAndTheOperationLog)
 {
     addOrder(kDefaultClient, 20);
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO lszd (级别, 姓名, 期号, 操作摘要, 金额) VALUES ('玩家', '散客', '2026001', '输', 5)")));
@@ -66,7 +66,8 @@ TEST_P(PeriodDataTest, ClearKeepsMasterDataAndHistoryAndEmptiesTheLog)
     EXPECT_EQ(summary, QStringLiteral("0,0"));
     for (const QString &t : kept)
         EXPECT_EQ(count(t), before[t]) << t.toStdString();
-    EXPECT_EQ(QFile(operationLogPath()).size(), 0);
+    ASSERT_EQ(readOperationLog().size(), 1) << "the operation log is only ever appended";
+    EXPECT_EQ(readOperationLog().first().text, QStringLiteral("12:00 散客 散码 20"));
 }
 
 TEST_P(PeriodDataTest, ClearFirstArchivesThePeriodSoItCanBeOpenedAgain)

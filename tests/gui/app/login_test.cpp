@@ -171,6 +171,9 @@ TEST_P(LoginTest, LoginTypeDialogStoresTheChoiceButNeverThePassword)
         EXPECT_FALSE(child<QLineEdit>(&dialog, "Edit1")->isEnabled());
         child<QRadioButton>(&dialog, "RadioButton2")->click();
         EXPECT_TRUE(child<QLineEdit>(&dialog, "Edit1")->isEnabled());
+        const QString suggested = child<QLineEdit>(&dialog, "Edit1")->placeholderText();
+        EXPECT_TRUE(suggested.startsWith(QStringLiteral("postgresql://")));
+        EXPECT_FALSE(suggested.contains(QStringLiteral("密码"))) << "the address is stored; a password goes elsewhere";
         child<QLineEdit>(&dialog, "Edit1")->setText(QStringLiteral("\\\\127.0.0.1\\LQX"));
         child<QPushButton>(&dialog, "BitBtn3")->click();
         EXPECT_TRUE(messages.last().startsWith(QStringLiteral("非法的数据库地址")));

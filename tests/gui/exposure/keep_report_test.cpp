@@ -358,8 +358,9 @@ TEST_F(KeepReportTest, ABatchPostedHereIsListedAndWithdrawnByTheCommandLine)
     const QString sbdh = listReportBatches().first().sbdh;
     const CliRun listed = runCli(db->dataDir(), {QStringLiteral("reported")});
     ASSERT_EQ(listed.code, 0) << listed.err.toStdString();
-    EXPECT_TRUE(listed.out.contains(sbdh + QStringLiteral("\t"))) << listed.out.toStdString();
-    const CliRun withdrawn = runCli(db->dataDir(), {QStringLiteral("withdraw-report"), sbdh});
+    // Listed by the short number operators read; withdrawn by the whole one, confirmed beforehand.
+    EXPECT_TRUE(listed.out.contains(shortReportNumber(sbdh) + QStringLiteral("\t"))) << listed.out.toStdString();
+    const CliRun withdrawn = runCli(db->dataDir(), {QStringLiteral("withdraw-report"), sbdh, QStringLiteral("--yes")});
     ASSERT_EQ(withdrawn.code, 0) << withdrawn.err.toStdString();
 
     screen->hide();
@@ -397,8 +398,13 @@ TEST_P(KeepReportPostingTest, PostsABatchToALocalDealerAndWithdrawsIt)
     screenshot(screen.get(), QStringLiteral("keep_report_after_batch"));
 
     answer = QMessageBox::Yes;
-    whenModal([](QWidget *dialog) {
+    const QString sbdh = batches[0].sbdh;
+    whenModal([sbdh](QWidget *dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("已上报数据"));
+        // The short number operators read; the whole one in its tooltip.
+        const QTableWidgetItem *number = dialog->findChild<QTableWidget *>(QStringLiteral("DBGridEh1"))->item(0, 0);
+        EXPECT_EQ(number->text(), sbdh.left(8));
+        EXPECT_EQ(number->toolTip(), sbdh);
         auto *detail = dialog->findChild<QPlainTextEdit *>(QStringLiteral("RzMemo1"));
         EXPECT_TRUE(detail->toPlainText().startsWith(QStringLiteral("上报散码数据:\n07=200 12=50\n")));
         screenshot(dialog, QStringLiteral("keep_report_reported_data"));

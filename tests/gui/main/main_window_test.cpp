@@ -11,12 +11,16 @@
 #include "numbers/Groups.h"
 #include "admin/Accounts.h"
 #include "store/DataAccess.h"
+#include "store/PeriodData.h"
+#include "app/Prompts.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QUdpSocket>
 #include <QFile>
+#include <QMenu>
+#include <QTimer>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QLabel>
@@ -53,6 +57,28 @@ protected:
             group(g)->click();
     }
     void mode(const char *radio) { find<QRadioButton>(QString::fromLatin1(radio))->click(); }
+    // Opens "导入导出" and chooses an item of its menu with the keyboard.
+    void choosePeriodCommand(const char *action)
+    {
+        QTimer::singleShot(0, [action] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(menu->objectName(), QStringLiteral("PopupMenuDr"));
+            menu->setActiveAction(menu->findChild<QAction *>(QString::fromLatin1(action)));
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        click(QStringLiteral("RzBitBtn20"));
+    }
+    // File dialogs answered with `answer`; each call is recorded.
+    void answerFileDialogs(const QString &answer)
+    {
+        m_prompts.clear();
+        setPromptHandler([this, answer](const PromptCall &call) -> std::optional<QString> {
+            m_prompts << call;
+            return answer;
+        });
+    }
+    QList<PromptCall> m_prompts;
 };
 
 TEST_P(MainWindowTest, OpensOnTheDefaultClientWithTheOperatorInTheStatusBar)
@@ -376,7 +402,10 @@ TEST_P(MainWindowTest, LogLinesGoFirstOrLastAndAreAppendedToTheFile)
 {
     auto *memo = find<QPlainTextEdit>(QStringLiteral("Memo_Log"));
     for (int logpx : {0, 1}) {
-        ASSERT_TRUE(clearOperationLog());
+        {
+            QFile empty(operationLogPath()); // emptied; the program itself only appends
+            ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        }
         Settings::instance().set(Key::LOGPX, logpx);
         LogPane pane;
         pane.load(operationLogPath());
@@ -481,7 +510,7 @@ TEST_P(MainWindowTest, RefreshNeverRewritesTheBoxBeingTyped)
     EXPECT_EQ(orders().size(), 4);
 }
 
-TEST_P(MainWindowTest, ClearingThePeriodAsksThenEmptiesBetsAndTheLog)
+TEST_P(MainWindowTest, ClearingThePeriodAsksThenEmptiesBetsAndStartsTheLogPaneAgain)
 {
     type(QStringLiteral("RzEditKjsr"), QStringLiteral("0750"));
     key(QStringLiteral("RzEditKjsr"), Qt::Key_Return);
@@ -494,8 +523,63 @@ TEST_P(MainWindowTest, ClearingThePeriodAsksThenEmptiesBetsAndTheLog)
     click(QStringLiteral("Rb_ClearData"));
     EXPECT_TRUE(orders().isEmpty());
     EXPECT_TRUE(text(QStringLiteral("EtSm07")).isEmpty());
-    EXPECT_TRUE(find<QPlainTextEdit>(QStringLiteral("Memo_Log"))->toPlainText().isEmpty());
+    const QString shown = find<QPlainTextEdit>(QStringLiteral("Memo_Log"))->toPlainText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("数据清空：清空前的数据已保存为 "))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("一行")));
     EXPECT_EQ(window->currentName(), kDefaultClient); // accounts stay
+
+    // Czjl.Log is only appended: it keeps the last period, and the pane starts at the clear again.
+    QStringList written;
+    for (const OperationLogLine &line : readOperationLog())
+        written << line.text;
+    EXPECT_TRUE(written.contains(QStringLiteral("一行")));
+    EXPECT_TRUE(IsPeriodClearedLogLine(written.last()));
+    LogPane reloaded;
+    reloaded.load(operationLogPath());
+    EXPECT_EQ(reloaded.lines(), QStringList{written.last()});
+}
+
+TEST_P(MainWindowTest, SavingThePeriodSuggestsANameAndSaysWhereItWent)
+{
+    type(QStringLiteral("RzEditKjsr"), QStringLiteral("0750"));
+    key(QStringLiteral("RzEditKjsr"), Qt::Key_Return);
+    const QString saved = runtime().dataDir + QStringLiteral("第一期.Lqx");
+    answerFileDialogs(saved);
+    choosePeriodCommand("N1");
+    setPromptHandler({});
+    ASSERT_EQ(m_prompts.size(), 1);
+    EXPECT_EQ(m_prompts[0].caption, QStringLiteral("保存本期数据"));
+    EXPECT_EQ(m_prompts[0].path, runtime().dataDir + QStringLiteral("本期数据-") +
+                                     QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".Lqx"));
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_EQ(lastMessage(), QStringLiteral("本期数据已保存为 ") + QDir::toNativeSeparators(saved) + QStringLiteral("。"));
+}
+
+TEST_P(MainWindowTest, BackingUpTheDatabaseWritesACopyOrNamesPgDump)
+{
+    type(QStringLiteral("RzEditKjsr"), QStringLiteral("0750"));
+    key(QStringLiteral("RzEditKjsr"), Qt::Key_Return);
+    const QString backup = runtime().dataDir + QStringLiteral("备份.db");
+    answerFileDialogs(backup);
+    choosePeriodCommand("N4");
+    setPromptHandler({});
+    if (GetParam() == test::Backend::Postgres) {
+        EXPECT_TRUE(m_prompts.isEmpty()) << "nothing to choose";
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("pg_dump --format=custom"))) << lastMessage().toStdString();
+        EXPECT_FALSE(QFile::exists(backup));
+        return;
+    }
+    ASSERT_EQ(m_prompts.size(), 1);
+    EXPECT_EQ(m_prompts[0].caption, QStringLiteral("备份数据库"));
+    EXPECT_TRUE(m_prompts[0].path.startsWith(runtime().dataDir + QStringLiteral("lhc-备份-")));
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("数据库已备份为 ") + QDir::toNativeSeparators(backup)))
+        << lastMessage().toStdString();
+    // The copy opens as a database that holds the order.
+    ASSERT_TRUE(QFile::exists(backup));
+    QString message;
+    ASSERT_TRUE(OpenPeriodFile(backup, &message)) << message.toStdString();
+    EXPECT_EQ(ListOrders().size(), 1);
+    ASSERT_TRUE(RestoreMainData(&message)) << message.toStdString();
 }
 
 TEST_P(MainWindowTest, NumberPadTypesIntoTheBoxAndCtrlJTogglesIt)

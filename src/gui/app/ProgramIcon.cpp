@@ -1,0 +1,10 @@
+#include "app/ProgramIcon.h"
+
+namespace lhc {
+
+QIcon programIcon()
+{
+    return QIcon(QStringLiteral(":/icons/lhc.svg"));
+}
+
+} // namespace lhc
