@@ -325,7 +325,8 @@ void UpstreamClient::applyOdds(const Tkhzl &dealer, const QStringList &odds)
         Transaction tx;
         Database &db = Database::instance();
         QStringList kinds, was, now;
-        auto text = [](const QString &kind, double rate, double rebate) {
+        // A QString, not a string builder: the builder would keep references to the temporaries.
+        auto text = [](const QString &kind, double rate, double rebate) -> QString {
             return kind + QStringLiteral(" 赔率=") + formatAmount(rate) + QStringLiteral(" 回水=") + formatAmount(rebate);
         };
         for (const QString &line : odds) {
