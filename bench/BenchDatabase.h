@@ -7,6 +7,8 @@
 #include "app/Runtime.h"
 #include "store/Database.h"
 
+#include "CheckedReporter.h"
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -48,10 +50,12 @@ inline void drawOffscreenByDefault()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// Runs the benchmarks; non-zero when one of them failed.
 inline int runBenchmarks(int &argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    CheckedReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.status();
 }

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 inline bool openGuiBench(const QTemporaryDir &dir)
 {
@@ -35,12 +36,37 @@ inline bool openGuiBench(const QTemporaryDir &dir)
     return true;
 }
 
+// Windows kept for the run. They are destroyed by runGuiBenchmarks while the application object
+// still exists: a window left to a static's destructor outlives QApplication and crashes the exit.
+inline std::vector<std::unique_ptr<QWidget>> &benchWindows()
+{
+    static std::vector<std::unique_ptr<QWidget>> windows;
+    return windows;
+}
+
+template <class W>
+W *keepForTheRun(std::unique_ptr<W> window)
+{
+    W *kept = window.get();
+    benchWindows().push_back(std::move(window));
+    return kept;
+}
+
+// Runs the benchmarks, then closes the windows kept for the run; non-zero when one failed.
+inline int runGuiBenchmarks(int &argc, char **argv)
+{
+    const int status = runBenchmarks(argc, argv);
+    while (!benchWindows().empty())
+        benchWindows().pop_back();
+    return status;
+}
+
 // The main window, made and shown on first use and kept for the run.
 inline lhc::MainWindow &benchMainWindow()
 {
-    static std::unique_ptr<lhc::MainWindow> window;
+    static lhc::MainWindow *window = nullptr;
     if (!window) {
-        window = std::make_unique<lhc::MainWindow>();
+        window = keepForTheRun(std::make_unique<lhc::MainWindow>());
         window->setConfirmClose(false);
         window->show();
         QApplication::processEvents();

@@ -3,6 +3,8 @@
 // Console output plus one line per run that has a baseline run in the same program: the machine
 // is shared, so a time means something only against another measured beside it.
 
+#include "CheckedReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,7 +12,7 @@
 #include <map>
 #include <string>
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public CheckedReporter {
 public:
     // `baselineOf` names the baseline of a run (empty: none); `line` prints the comparison.
     using BaselineOf = std::function<std::string(const std::string &name)>;
@@ -19,9 +21,11 @@ public:
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        CheckedReporter::ReportRuns(runs);
         for (const Run &r : runs) {
             const std::string name = r.benchmark_name();
+            if (r.error_occurred)
+                continue;
             const double ms = r.GetAdjustedRealTime();
             m_ms[name] = ms;
             const auto baseline = m_ms.find(m_baselineOf(name));

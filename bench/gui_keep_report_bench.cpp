@@ -20,7 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
-#include "BenchDatabase.h"
+#include "GuiBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -150,9 +150,9 @@ BENCHMARK(BM_AllocationRebuild)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ScreenRebuild(benchmark::State &state)
 {
-    static std::unique_ptr<Tfrm_Cmsb> screen;
+    static Tfrm_Cmsb *screen = nullptr;
     if (!screen)
-        screen = std::make_unique<Tfrm_Cmsb>();
+        screen = keepForTheRun(std::make_unique<Tfrm_Cmsb>());
     timeAgainstBaseline(state, [&] {
         screen->hide();
         screen->show(); // every showing rebuilds from the database
@@ -219,5 +219,5 @@ int main(int argc, char **argv)
     fillPeriod();
     std::fprintf(stderr, "period: %d orders, %d report batch\n", GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")),
                  GetRecordCount(QStringLiteral("Ysbsj"), QStringLiteral("1 = 1")));
-    return runBenchmarks(argc, argv);
+    return runGuiBenchmarks(argc, argv);
 }

@@ -69,13 +69,13 @@ QString twentyNumbers()
 
 Tfrm_Plm *dialog()
 {
-    static std::unique_ptr<Tfrm_Plm> plm;
+    static Tfrm_Plm *plm = nullptr;
     if (!plm) {
-        plm = std::make_unique<Tfrm_Plm>(EntryHost{[] { return kDefaultClient; }, {}, {}});
+        plm = keepForTheRun(std::make_unique<Tfrm_Plm>(EntryHost{[] { return kDefaultClient; }, {}, {}}));
         plm->show();
         QApplication::processEvents();
     }
-    return plm.get();
+    return plm;
 }
 
 // Generates the list in the dialog; the longest event-loop gap in ms.
@@ -159,5 +159,5 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (!openGuiBench(dir))
         return 1;
-    return runBenchmarks(argc, argv);
+    return runGuiBenchmarks(argc, argv);
 }

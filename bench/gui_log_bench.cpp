@@ -14,6 +14,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include "CheckedReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -135,7 +137,8 @@ int main(int argc, char **argv)
         fail("no data folder");
     runtime().operatorName = QStringLiteral("主机");
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    CheckedReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.status();
 }

@@ -65,12 +65,17 @@ void BM_QuickInputToFiguresOnScreen(benchmark::State &state)
     MainWindow *window = &benchMainWindow();
     auto *quick = window->findChild<QLineEdit *>(QStringLiteral("RzEditKjsr"));
     auto *keep = window->findChild<QLineEdit *>(QStringLiteral("leSmHz07"));
+    const int before = GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1"));
     for (auto _ : state) {
         quick->setText(QStringLiteral("0710"));
         key(quick, Qt::Key_Return, QStringLiteral("\r")); // posts, then reloads every figure
         QApplication::processEvents();
         benchmark::DoNotOptimize(keep->text());
     }
+    // Every timed keypress must have booked its order: a refused one costs no posting.
+    const int posted = GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")) - before;
+    if (posted != static_cast<int>(state.iterations()))
+        state.SkipWithError("a keypress did not post its order");
     state.SetLabel("Enter in the quick-input line over 100000 orders: post, reload, paint");
 }
 BENCHMARK(BM_QuickInputToFiguresOnScreen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -86,5 +91,5 @@ int main(int argc, char **argv)
         return 1;
     fillPeriod();
     std::fprintf(stderr, "period: %d orders\n", GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")));
-    return runBenchmarks(argc, argv);
+    return runGuiBenchmarks(argc, argv);
 }

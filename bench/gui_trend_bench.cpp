@@ -121,5 +121,5 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     delete trendScreen();
-    return 0;
+    return reporter.status();
 }

@@ -154,5 +154,5 @@ int main(int argc, char **argv)
         });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.status();
 }

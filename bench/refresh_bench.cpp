@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "CheckedReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -207,8 +209,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    CheckedReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     Database::instance().close();
-    return 0;
+    return reporter.status();
 }

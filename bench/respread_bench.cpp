@@ -1,4 +1,4 @@
-// Spreading every stored bundle bet again (what the settings dialog's "确定" starts on the
+// Spreading every stored bundle bet again (what the settings dialog's "确定" starts, off the
 // user-interface thread), after a rate change that moves every bet and after a "确定" that changed
 // no spread, beside posting the same number of bets in the same run.
 #include "admin/SpreadSettings.h"

@@ -1,12 +1,19 @@
-// Orders booked per second through the network server over loopback, with 8 and 32 stations each
-// sending 1,000 orders one after another (every reply checked: a refusal is no throughput), on a
-// database where every client already has 10,000 orders. SQLite by default, PostgreSQL with
+// Orders booked per second through the network server over loopback, with 8, 32 and 128 stations
+// sending orders one after another (1,000 each, 250 each at 128; every reply checked: a refusal is
+// no throughput), and with 8 posting beside 992 logged-in idle stations (the server's memory for
+// them measured), on a database where the 128 clients already have 320,000 orders. On SQLite also the
+// disk flushes per order (the server's commits are durable: one flush per group commit). SQLite by
+// default, PostgreSQL with
 // LHC_BENCH_DB_URL. Beside each figure, in the same run, the limit of the same database work done
 // through the engine's own API with statements prepared once (SQLite: one connection, one
-// transaction per order and group commit; PostgreSQL: one libpq connection per station, one
-// transaction per order), and the ratio.
+// transaction per order, and group commit with as many threads as stations handing their orders to
+// one writer; PostgreSQL: one libpq connection per station, one transaction per order), and the
+// ratio. Afterwards the booked rows and the credit taken are counted: a figure of orders that were
+// not booked, or booked twice, fails the run.
 #include "admin/Accounts.h"
+#include "app/HeapReuse.h"
 #include "app/Runtime.h"
+#include "app/TimeStamp.h"
 #include "net/FrameReader.h"
 #include "net/NetServer.h"
 #include "store/AuditChain.h"
@@ -16,11 +23,15 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
 #include <QTcpSocket>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include "BenchDatabase.h"
+#include "SyncCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -29,19 +40,37 @@
 #include <algorithm>
 #include <ctime>
 #include <atomic>
+#include <condition_variable>
 #include <latch>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace lhc;
 
 namespace {
 
-constexpr int kMaxStations = 32;
-constexpr int kOrdersPerStation = 1000;
-constexpr int kEarlierOrdersPerClient = 10000;
+constexpr int kMaxStations = 128;
+constexpr int kEarlierOrdersPerClient = 2500;
+constexpr int kIdleStations = 992;
+
+int ordersPerStation(int stations)
+{
+    return stations <= 32 ? 1000 : 32000 / stations;
+}
+
+QString idleUserOf(int i)
+{
+    return QStringLiteral("i%1").arg(i);
+}
+constexpr int kOrderTotal = 50; // five numbers of 10 each
 
 QString userOf(int i)
 {
@@ -57,7 +86,8 @@ bool postgres()
     return Database::instance().engine() == Engine::Postgres;
 }
 
-// 32 network clients with ample credit, each with 10,000 earlier orders of five numbers.
+// 128 network clients with ample credit, each with 2,500 earlier orders of five numbers, and the
+// idle stations' clients.
 void fillDatabase()
 {
     Transaction tx;
@@ -78,6 +108,11 @@ void fillDatabase()
                                       "SELECT 'old-' || ? || '-' || k, '2026-12-12 20:00:00', '主机', '玩家', ?, "
                                       "10, 10, 10, 10, 10 FROM n"),
                 {i, clientOf(i)});
+    }
+    for (int i = 0; i < kIdleStations; ++i) {
+        addAccount(QStringLiteral("闲%1").arg(i), kLevelClient);
+        db.exec(QStringLiteral("UPDATE khlb SET 网络 = -1, 用户名 = ?, 密码 = 'p' WHERE 姓名 = ?"),
+                {idleUserOf(i), QStringLiteral("闲%1").arg(i)});
     }
     tx.commit();
     RefreshStatistics();
@@ -109,7 +144,7 @@ public:
     {
         sqlite3_open_v2(runtime().currentDbPath.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_busy_timeout(m_db, 10000);
-        sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); // as durable as the server
         for (const char *sql : kRawStatements) {
             sqlite3_stmt *st = nullptr;
             if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
@@ -233,22 +268,104 @@ std::string rawId()
     return "raw-" + std::to_string(++g_serial);
 }
 
-// Orders per second through the engine's API: SQLite on one connection, `perTransaction` orders in
-// each transaction; PostgreSQL on one connection per station, one order per transaction.
-double rawLimit(int stations, int perTransaction, long *failed, double *cpuPerOrder)
+// SQLite group commit under the server's concurrency: one thread per station hands one order at a
+// time to a single writer, which runs every order waiting in one transaction and wakes their
+// stations after the commit.
+class GroupCommitWriter {
+public:
+    explicit GroupCommitWriter(int stations) : m_stations(stations) {}
+
+    // Runs the stations' orders; the number of orders whose transaction failed.
+    long run(int ordersPerStation)
+    {
+        std::thread writer([this] { write(); });
+        std::vector<std::thread> stations;
+        for (int s = 0; s < m_stations; ++s)
+            stations.emplace_back([this, s, ordersPerStation] {
+                for (int i = 0; i < ordersPerStation; ++i)
+                    hand(s);
+            });
+        for (auto &t : stations)
+            t.join();
+        {
+            std::lock_guard lock(m_mutex);
+            m_closing = true;
+        }
+        m_work.notify_one();
+        writer.join();
+        return m_failed;
+    }
+
+private:
+    struct Request {
+        int station;
+        bool done = false;
+    };
+
+    void hand(int station)
+    {
+        Request request{station};
+        std::unique_lock lock(m_mutex);
+        m_waiting.push_back(&request);
+        m_work.notify_one();
+        m_done.wait(lock, [&] { return request.done; });
+    }
+
+    void write()
+    {
+        RawSqlite raw;
+        std::vector<Request *> batch;
+        for (;;) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_work.wait(lock, [&] { return !m_waiting.empty() || m_closing; });
+                if (m_waiting.empty())
+                    return;
+                batch.swap(m_waiting);
+            }
+            bool ok = raw.begin();
+            for (Request *r : batch)
+                ok = raw.order(r->station, rawId()) && ok;
+            ok = raw.commit() && ok;
+            {
+                std::lock_guard lock(m_mutex);
+                if (!ok)
+                    m_failed += static_cast<long>(batch.size());
+                for (Request *r : batch)
+                    r->done = true;
+            }
+            m_done.notify_all();
+            batch.clear();
+        }
+    }
+
+    const int m_stations;
+    std::mutex m_mutex;
+    std::condition_variable m_work, m_done;
+    std::vector<Request *> m_waiting;
+    bool m_closing = false;
+    long m_failed = 0;
+};
+
+// Orders per second through the engine's API. SQLite: one transaction per order on one connection
+// and one thread, or (`groupCommit`) one thread per station handing orders to one writer.
+// PostgreSQL: one connection and thread per station, one order per transaction.
+double rawLimit(int stations, bool groupCommit, long *failed, double *cpuPerOrder)
 {
-    const int total = stations * kOrdersPerStation;
+    const int perStation = ordersPerStation(stations);
+    const int total = stations * perStation;
     std::atomic<long> failures{0};
     const double cpu = cpuSeconds();
     QElapsedTimer clock;
-    if (!postgres()) {
+    if (!postgres() && groupCommit) {
+        GroupCommitWriter writer(stations);
+        clock.start();
+        failures += writer.run(perStation);
+    } else if (!postgres()) {
         RawSqlite raw;
         clock.start();
-        for (int done = 0; done < total;) {
-            bool ok = raw.begin();
-            for (int k = 0; k < perTransaction && done < total; ++k, ++done)
-                ok = raw.order(done % stations, rawId()) && ok;
-            ok = raw.commit() && ok;
+        for (int done = 0; done < total; ++done) {
+            const bool ok = raw.begin() && raw.order(done % stations, rawId()) && raw.commit();
             if (!ok)
                 ++failures;
         }
@@ -262,7 +379,7 @@ double rawLimit(int stations, int perTransaction, long *failed, double *cpuPerOr
         for (int s = 0; s < stations; ++s)
             threads.emplace_back([&, s] {
                 RawPostgres &raw = *connections[static_cast<size_t>(s)];
-                for (int i = 0; i < kOrdersPerStation; ++i) {
+                for (int i = 0; i < perStation; ++i) {
                     const bool ok = raw.ok() && raw.begin() && raw.order(s, rawId()) && raw.commit();
                     if (!ok)
                         ++failures;
@@ -276,6 +393,25 @@ double rawLimit(int stations, int perTransaction, long *failed, double *cpuPerOr
     return total / (clock.nsecsElapsed() / 1e9);
 }
 
+// What the database holds of the stations' orders, read between the phases.
+struct Booked {
+    long long orders = 0, numberRows = 0;
+    double credit = 0;
+};
+
+Booked booked()
+{
+    Database &db = Database::instance();
+    Booked b;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM xzlb"));
+    b.orders = q.next() ? q.value(0).toLongLong() : -1;
+    q = db.exec(QStringLiteral("SELECT COUNT(*) FROM SanMa"));
+    b.numberRows = q.next() ? q.value(0).toLongLong() : -1;
+    q = db.exec(QStringLiteral("SELECT SUM(额度) FROM khlb WHERE 网络 = -1"));
+    b.credit = q.next() ? q.value(0).toDouble() : -1;
+    return b;
+}
+
 // ---- The server ------------------------------------------------------------------------------
 
 struct StationResult {
@@ -284,7 +420,7 @@ struct StationResult {
 };
 
 // Logs in, waits for the start, then sends its orders one after another and checks each reply.
-void runStation(quint16 port, int index, std::latch &loggedIn, std::latch &go, StationResult &out)
+void runStation(quint16 port, int index, int orders, std::latch &loggedIn, std::latch &go, StationResult &out)
 {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), port);
@@ -305,24 +441,24 @@ void runStation(quint16 port, int index, std::latch &loggedIn, std::latch &go, S
     loggedIn.count_down();
     go.wait();
     if (!ready) {
-        out.refused = kOrdersPerStation;
+        out.refused = orders;
         return;
     }
-    out.replyMs.reserve(kOrdersPerStation);
-    for (int i = 0; i < kOrdersPerStation; ++i) {
+    out.replyMs.reserve(static_cast<size_t>(orders));
+    for (int i = 0; i < orders; ++i) {
         TXzRec order;
         order.XzGuid = NewGuidStr();
         order.XzType = QStringLiteral("散码");
         order.XzMethod = QStringLiteral("每注");
         order.XzItem = QStringLiteral("01,02,03,04,05");
         order.XzJe = 10;
-        order.XzZe = 50;
+        order.XzZe = kOrderTotal;
         QElapsedTimer clock;
         clock.start();
         socket.write(encodeNetOrder(userOf(index), order));
         socket.flush();
         if (reader.readLine(&reply, 30000) != FrameReader::Result::Ok) {
-            out.refused += kOrdersPerStation - i;
+            out.refused += orders - i;
             return;
         }
         out.replyMs.push_back(clock.nsecsElapsed() / 1e6);
@@ -333,55 +469,154 @@ void runStation(quint16 port, int index, std::latch &loggedIn, std::latch &go, S
     }
 }
 
+// This process's resident memory in kB.
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Stations that log in and then send nothing, on plain sockets: what they cost is the server's.
+class IdleStations {
+public:
+    ~IdleStations()
+    {
+        for (int fd : m_fds)
+            ::close(fd);
+    }
+
+    // Connects and logs in `count` stations, a few at a time; how many got the login reply.
+    int logIn(quint16 port, int count)
+    {
+        constexpr int kAtOnce = 16;
+        int loggedIn = 0;
+        for (int from = 0; from < count; from += kAtOnce) {
+            std::vector<pollfd> waiting;
+            for (int i = from; i < std::min(count, from + kAtOnce); ++i) {
+                const int fd = connectTo(port);
+                if (fd < 0)
+                    continue;
+                m_fds.push_back(fd);
+                const QByteArray login = encodeLineBlock({idleUserOf(i), QStringLiteral("p")});
+                if (::send(fd, login.constData(), static_cast<size_t>(login.size()), MSG_NOSIGNAL) == login.size())
+                    waiting.push_back({fd, POLLIN, 0});
+            }
+            // The reply's first line, then whatever the odds block holds is left unread.
+            const QByteArray expected = QStringLiteral("可用").toUtf8();
+            for (pollfd &p : waiting) {
+                QByteArray got;
+                while (got.size() < expected.size() && ::poll(&p, 1, 30000) == 1) {
+                    char buffer[4096];
+                    const ssize_t n = ::recv(p.fd, buffer, sizeof buffer, 0);
+                    if (n <= 0)
+                        break;
+                    got.append(buffer, n);
+                }
+                if (got.startsWith(expected))
+                    ++loggedIn;
+            }
+        }
+        return loggedIn;
+    }
+
+private:
+    static int connectTo(quint16 port)
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+            return fd;
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+
+    std::vector<int> m_fds;
+};
+
 void BM_Server(benchmark::State &state)
 {
     const int stations = static_cast<int>(state.range(0));
+    const int idle = static_cast<int>(state.range(1));
+    const int orders = ordersPerStation(stations);
     NetServer server;
     NetLimits limits;
-    limits.maxPerAddress = 64;
+    limits.maxConnections = kMaxStations + kIdleStations + 64;
+    limits.maxPerAddress = limits.maxConnections;
     server.setLimits(limits);
     QString error;
     if (!server.start(0, &error, QHostAddress::LocalHost)) {
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
+    // The idle stations first: their memory is measured before the posting ones add theirs.
+    IdleStations idleStations;
+    const long rssBefore = residentKb();
+    if (idle > 0 && idleStations.logIn(server.port(), idle) != idle) {
+        state.SkipWithError("an idle station could not log in");
+        return;
+    }
+    if (idle > 0) {
+        QThread::msleep(200); // the server's threads settle
+        state.counters["idle_rss_MB"] = (residentKb() - rssBefore) / 1024.0;
+    }
     long rawFailed = 0, accepted = 0, refused = 0;
+    bool bookedRight = false;
     double rawPerOrder = 0, rawGroup = 0, wall = 0, cpu = 0, rawCpu = 0, rawGroupCpu = 0;
+    long syncs = 0;
     std::vector<double> times;
     const qint64 recordsBefore = GetRecordCount(QStringLiteral("audit"), QStringLiteral("1 = 1"));
     for (auto _ : state) {
         // The limits first, then the server, so that all three see tables of about the same size.
-        rawPerOrder = rawLimit(stations, 1, &rawFailed, &rawCpu);
+        rawPerOrder = rawLimit(stations, false, &rawFailed, &rawCpu);
         if (!postgres())
-            rawGroup = rawLimit(stations, stations, &rawFailed, &rawGroupCpu);
+            rawGroup = rawLimit(stations, true, &rawFailed, &rawGroupCpu);
+        const Booked before = booked();
         std::latch loggedIn(stations), go(1);
         std::vector<StationResult> results(static_cast<size_t>(stations));
         std::vector<std::thread> threads;
         for (int i = 0; i < stations; ++i)
-            threads.emplace_back(runStation, server.port(), i, std::ref(loggedIn), std::ref(go),
+            threads.emplace_back(runStation, server.port(), i, orders, std::ref(loggedIn), std::ref(go),
                                  std::ref(results[static_cast<size_t>(i)]));
         loggedIn.wait();
         QElapsedTimer clock;
         clock.start();
         const double cpuStart = cpuSeconds();
+        const long syncsStart = bench::SyncCounter::syncs();
         go.count_down();
         for (auto &t : threads)
             t.join();
         wall = clock.nsecsElapsed() / 1e9;
         cpu = cpuSeconds() - cpuStart;
+        syncs = bench::SyncCounter::syncs() - syncsStart;
         state.SetIterationTime(wall);
         for (const StationResult &r : results) {
             accepted += r.accepted;
             refused += r.refused;
             times.insert(times.end(), r.replyMs.begin(), r.replyMs.end());
         }
+        const Booked after = booked();
+        bookedRight = after.orders - before.orders == accepted && after.numberRows - before.numberRows == accepted &&
+                      before.credit - after.credit == kOrderTotal * static_cast<double>(accepted);
+        if (!bookedRight)
+            std::fprintf(stderr, "accepted %ld; booked %lld orders, %lld number rows, credit taken %.0f\n", accepted,
+                         after.orders - before.orders, after.numberRows - before.numberRows, before.credit - after.credit);
     }
     server.stop();
     if (refused > 0 || rawFailed > 0)
         state.SkipWithError("an order was refused or a raw order failed");
+    else if (!bookedRight)
+        state.SkipWithError("the booked orders or the credit taken differ from the accepted replies");
     // Every booked order left its audit record, and the chain holds.
-    const AuditVerdict trail = verifyAuditTrail();
-    if (!trail.sound || trail.count - recordsBefore != accepted)
+    else if (const AuditVerdict trail = verifyAuditTrail(); !trail.sound || trail.count - recordsBefore != accepted)
         state.SkipWithError("the audit trail does not hold one record per booked order");
     const double rate = accepted / wall;
     state.counters["orders_per_s"] = rate;
@@ -389,6 +624,9 @@ void BM_Server(benchmark::State &state)
     if (!postgres()) {
         state.counters["raw_group_commit_per_s"] = rawGroup;
         state.counters["vs_raw_group"] = rate / rawGroup;
+        // Every acknowledged order was on disk: at least one flush per commit, a commit per batch.
+        if (accepted > 0)
+            state.counters["syncs_per_order"] = static_cast<double>(syncs) / static_cast<double>(accepted);
     }
     state.counters["vs_raw_tx_per_order"] = rate / rawPerOrder;
     // CPU microseconds per order of this process: a figure a loaded machine disturbs little.
@@ -405,13 +643,25 @@ void BM_Server(benchmark::State &state)
     state.SetLabel(postgres() ? "PostgreSQL" : "SQLite");
 }
 
-BENCHMARK(BM_Server)->ArgName("stations")->Arg(8)->Arg(32)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Server)
+    ->ArgNames({"stations", "idle"})
+    ->Args({8, 0})
+    ->Args({32, 0})
+    ->Args({128, 0})
+    ->Args({8, kIdleStations})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // As lhc-cli serve starts.
+    resolveLocalTimeZoneOnce();
+    keepFreedHeapForReuse();
     QCoreApplication app(argc, argv);
+    bench::SyncCounter::install();
     BenchDatabase db;
     if (!db.ok())
         return 1;

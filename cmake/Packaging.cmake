@@ -33,6 +33,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/USER-GUIDE.md ${PROJECT_SOURCE_DIR}/doc
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/images DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lhc COMPONENT desktop
         FILES_MATCHING PATTERN "*.png")
 install(FILES ${PROJECT_SOURCE_DIR}/docs/INSTALL.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lhc-server COMPONENT server)
+# INSTALL.md is the administrator's guide, which lintian takes for upstream build instructions.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian/lhc DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT desktop)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian/lhc-server DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT server)
 
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "lhc")

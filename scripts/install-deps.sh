@@ -7,7 +7,7 @@ packages=(
   libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev libxlsxwriter-dev libminizip-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql fonts-wqy-microhei xvfb xauth espeak-ng sox clang
-  help2man bash-completion lintian
+  help2man bash-completion lintian chromium openssl
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -4,10 +4,15 @@
 #include "Session.h"
 #include "Terminal.h"
 
+#include "app/Amount.h"
+#include "entry/EntryLimit.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace lhc::cli {
 
@@ -194,9 +199,22 @@ bool Invocation::readAmount(const QString &option, double *value, double minimum
     const QString text = this->value(option).trimmed();
     bool ok = false;
     const double v = text.toDouble(&ok);
-    if (!ok || v < minimum) {
+    if (!ok || !std::isfinite(v) || v < minimum) {
         usageError(QStringLiteral("--") + option + QStringLiteral(" 的值“") + this->value(option) +
                    QStringLiteral("”无效：需要不小于 ") + QString::number(minimum) + QStringLiteral(" 的数字。"));
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+bool Invocation::readStake(const QString &option, double *value)
+{
+    bool ok = false;
+    const double v = this->value(option).trimmed().toDouble(&ok);
+    if (!ok || !WithinEntryLimit(v)) {
+        usageError(QStringLiteral("--") + option + QStringLiteral(" 的值“") + this->value(option) +
+                   QStringLiteral("”无效：需要绝对值不超过 ") + formatAmount(kMaxLineAmount) + QStringLiteral(" 的数字。"));
         return false;
     }
     *value = v;

@@ -121,6 +121,8 @@ public:
     // The one style of amounts and counts: an option's value as a decimal number or an integer.
     // False after a usage error naming the option; then return kExitUsage.
     bool readAmount(const QString &option, double *value, double minimum = 0);
+    // An amount to book (also negative): a decimal number within the entry limit of every order.
+    bool readStake(const QString &option, double *value);
     bool readInteger(const QString &option, int *value, int minimum, int maximum);
     // A new secret from `--password-file FILE` ("-" reads standard input) or, with the ask option,
     // typed twice on the terminal without echo (`prompt`, then `againPrompt`). `*given` tells

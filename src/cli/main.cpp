@@ -1,5 +1,6 @@
 #include "CommandParser.h"
 #include "Pictures.h"
+#include "app/HeapReuse.h"
 #include "app/TimeStamp.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 int main(int argc, char **argv)
 {
     lhc::resolveLocalTimeZoneOnce(); // before any thread
+    lhc::keepFreedHeapForReuse();
     const std::unique_ptr<QCoreApplication> app = lhc::cli::makeApplication(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("lhc"));
     QCoreApplication::setApplicationName(QStringLiteral("lhc"));

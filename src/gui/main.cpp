@@ -1,3 +1,4 @@
+#include "app/HeapReuse.h"
 #include "app/ProgramIcon.h"
 #include "app/StartUp.h"
 #include "app/TimeStamp.h"
@@ -10,6 +11,7 @@
 int main(int argc, char **argv)
 {
     lhc::resolveLocalTimeZoneOnce(); // before any thread
+    lhc::keepFreedHeapForReuse();
     lhc::installWebReport(); // before the application: it may set the browser engine's environment
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lhc"));

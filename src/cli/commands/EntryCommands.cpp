@@ -35,7 +35,7 @@ bool readEachOrShare(Invocation &inv, bool *share, QString *amount, int *exitCod
     }
     const QString option = *share ? QStringLiteral("share") : QStringLiteral("each");
     double value = 0;
-    if (!inv.readAmount(option, &value, -9999999)) {
+    if (!inv.readStake(option, &value)) {
         *exitCode = kExitUsage;
         return false;
     }
@@ -224,7 +224,7 @@ int runRange(Invocation &inv)
         if (inv.isSet(QStringLiteral("each")) || inv.isSet(QStringLiteral("share")))
             return inv.usageError(QStringLiteral("--bundle 不能和 --each、--share 一起用。"));
         double value = 0;
-        if (!inv.readAmount(QStringLiteral("bundle"), &value, -9999999))
+        if (!inv.readStake(QStringLiteral("bundle"), &value))
             return kExitUsage;
         amount = inv.value(QStringLiteral("bundle")).trimmed();
     } else if (!readEachOrShare(inv, &share, &amount, &rc)) {

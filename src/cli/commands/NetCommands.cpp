@@ -1,8 +1,10 @@
 // serve, client set: the network server without a window, and the network settings of accounts.
 #include "CommandParser.h"
+#include "ServeWeb.h"
 #include "Vocabulary.h"
 
 #include "admin/Accounts.h"
+#include "app/Amount.h"
 #include "app/OperationLog.h"
 #include "app/ProgramLog.h"
 #include "app/Settings.h"
@@ -67,6 +69,13 @@ int runServe(Invocation &inv)
     setOrderLogSink(operation);
     if (echo)
         setProgramLogEcho(print);
+    ServeWeb web;
+    int webExit = kExitOk;
+    if (!web.start(inv, &webExit)) {
+        server.stop();
+        setProgramLogEcho({});
+        return webExit;
+    }
     inv.status(QStringLiteral("网络接收服务已开启。如果您有使用路由器，请将端口") + QString::number(server.port()) +
                QStringLiteral("转发至本机内网IP地址。"));
 
@@ -80,6 +89,7 @@ int runServe(Invocation &inv)
     });
     watch.start(100);
     QCoreApplication::exec();
+    web.stop();
     server.stop();
     setProgramLogEcho({});
     setOrderLogSink([](const QString &line) { appendOperationLog(line); });
@@ -98,8 +108,8 @@ int runClientSet(Invocation &inv)
     const bool noCredit = inv.isSet(QStringLiteral("no-credit"));
     if (hasCredit && noCredit)
         return inv.usageError(QStringLiteral("--credit 和 --no-credit 只能用一个。"));
-    int credit = 0;
-    if (hasCredit && !inv.readInteger(QStringLiteral("credit"), &credit, 0, 2000000000))
+    double credit = 0;
+    if (hasCredit && !inv.readAmount(QStringLiteral("credit"), &credit))
         return kExitUsage;
     const QString name = inv.arg(0);
     Tkhzl account;
@@ -138,7 +148,7 @@ int runClientSet(Invocation &inv)
     settings.userName = account.UserName;
     settings.password = hasPassword ? password : account.password; // the stored text keeps the stored password
     settings.creditLimit = account.EdXz;
-    settings.credit = QString::number(account.Ed);
+    settings.credit = formatAmount(account.Ed);
     QString message;
     if (!saveAccountSettings(name, settings, &message))
         return inv.fail((message == kUserNameTaken ? QStringLiteral("用户名 ") + user : name) + QStringLiteral("：") + message);
@@ -152,9 +162,16 @@ const bool registered = [] {
         .name = QStringLiteral("serve"),
         .task = Task::Network,
         .summary = QStringLiteral("网络接收服务：接收下线站点的注单，直到被停止或到达自动断开时间（DISTIME）"),
-        .details = QStringLiteral("登录、注单和停止的记录写到标准错误。SIGINT 或 SIGTERM 停止服务。"),
+        .details = QStringLiteral("登录、注单和停止的记录写到标准错误。SIGINT 或 SIGTERM 停止服务。\n"
+                                  "带 --web-port（或设置了 WEBPORT）时同时开启网页：用本站操作员的密码登录，查看实时的号码金额、"
+                                  "风险、吃码上报和最新注单；设置 WEBCERT 和 WEBKEY 时用 HTTPS。"),
         .options = {{{QStringLiteral("port")}, QStringLiteral("端口"), QStringLiteral("监听的端口（默认取设置 PORT；0 为任意空闲端口）")},
-                    {{QStringLiteral("address")}, QStringLiteral("地址"), QStringLiteral("只在这个 IP 地址上监听（默认：所有地址）")}},
+                    {{QStringLiteral("address")}, QStringLiteral("地址"), QStringLiteral("只在这个 IP 地址上监听（默认：所有地址）")},
+                    {{QStringLiteral("web-port")}, QStringLiteral("端口"),
+                     QStringLiteral("同时开启老板的网页（只读的实时盘口）：监听的端口（默认取设置 WEBPORT，0 为不开；"
+                                    "这里的 0 为任意空闲端口）")},
+                    {{QStringLiteral("web-address")}, QStringLiteral("地址"),
+                     QStringLiteral("网页只在这个 IP 地址上监听（默认取设置 WEBADDRESS：127.0.0.1）")}},
         .run = runServe,
         .printsData = false,
     });
@@ -169,7 +186,7 @@ const bool registered = [] {
                     {{QStringLiteral("user")}, QStringLiteral("用户名"), QStringLiteral("网络登录的用户名")},
                     {{QStringLiteral("password-file")}, QStringLiteral("文件"), QStringLiteral("从文件的第一行读密码（- 为标准输入）")},
                     {{QStringLiteral("ask-password")}, {}, QStringLiteral("在终端上输入密码（不显示）")},
-                    {{QStringLiteral("credit")}, QStringLiteral("金额"), QStringLiteral("玩家的额度（整数），并开启额度限制")},
+                    {{QStringLiteral("credit")}, QStringLiteral("金额"), QStringLiteral("玩家的额度（金额），并开启额度限制")},
                     {{QStringLiteral("no-credit")}, {}, QStringLiteral("玩家不限额度")},
                     {{QStringLiteral("ip")}, QStringLiteral("地址"), QStringLiteral("上庄站点的 IP 地址")},
                     {{QStringLiteral("password")}, QStringLiteral("密码"), {}, true}},

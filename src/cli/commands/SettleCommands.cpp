@@ -1,8 +1,10 @@
 // settle, bills, pay, statement: settling a draw, the history bills and the client statements.
 #include "CommandParser.h"
 #include "Pictures.h"
+#include "Terminal.h"
 #include "Vocabulary.h"
 
+#include "entry/EntryLimit.h"
 #include "settle/Bills.h"
 #include "settle/Settlement.h"
 #include "settle/SettlementExport.h"
@@ -183,14 +185,28 @@ int runPay(Invocation &inv)
     if (!inv.isSet(QStringLiteral("amount")))
         return inv.usageError(QStringLiteral("缺少 --amount 金额。"));
     int amount = 0;
-    if (!inv.readInteger(QStringLiteral("amount"), &amount, 1, 2000000000))
+    if (!inv.readInteger(QStringLiteral("amount"), &amount, 1, static_cast<int>(kMaxLineAmount)))
         return kExitUsage;
     const QString name = inv.arg(0);
     const QString level = levelOf(name);
     if (level.isEmpty())
         return inv.fail(noSuchAccount(name));
-    const PaymentResult r =
-        RecordPayment(level, name, receive ? PaymentKind::Receive : PaymentKind::Pay, QString::number(amount));
+    // A payment beyond the balance is asked about as the history bills screen asks.
+    int rc = kExitOk;
+    const PaymentResult r = RecordPayment(level, name, receive ? PaymentKind::Receive : PaymentKind::Pay,
+                                          QString::number(amount), [&](const QString &question) {
+                                              if (inv.isSet(QStringLiteral("yes")))
+                                                  return true;
+                                              if (!atTerminal())
+                                                  rc = inv.usageError(question + QStringLiteral("\n没有终端可以确认时请加 --yes。"));
+                                              else if (askYes(inv.err(), question))
+                                                  return true;
+                                              else
+                                                  rc = inv.fail(QStringLiteral("已取消，没有做任何更改。"));
+                                              return false;
+                                          });
+    if (rc != kExitOk)
+        return rc;
     if (r.error)
         return inv.failAbout(name, r.message);
     if (!r.message.isEmpty())
@@ -312,7 +328,7 @@ const bool registered = [] {
         .args = {{name, QStringLiteral("玩家或上庄")}},
         .options = {{{QStringLiteral("receive")}, {}, QStringLiteral("收款")},
                     {{QStringLiteral("pay")}, {}, QStringLiteral("付款")},
-                    {{QStringLiteral("amount")}, QStringLiteral("金额"), QStringLiteral("大于 0 的整数")}},
+                    {{QStringLiteral("amount")}, QStringLiteral("金额"), QStringLiteral("大于 0、不超过 9999999 的整数；超出余额时先问（或 --yes）")}},
         .run = runPay,
         .oldSpellings =
             [](Invocation &inv) {

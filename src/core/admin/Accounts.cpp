@@ -1,5 +1,6 @@
 #include "admin/Accounts.h"
 
+#include "app/Amount.h"
 #include "app/Refusal.h"
 #include "entry/BetOrder.h"
 #include "store/DataAccess.h"
@@ -8,6 +9,8 @@
 #include "store/Database.h"
 #include "store/DefaultData.h"
 #include "store/Password.h"
+
+#include <cmath>
 
 namespace lhc {
 
@@ -21,9 +24,9 @@ const QStringList kNamedTables = {QStringLiteral("pl"),   QStringLiteral("xzlb")
 
 
 // Credit and login of an account as the audit trail shows them; a password only as changed or not.
-QString creditText(bool limited, qint64 credit)
+QString creditText(bool limited, double credit)
 {
-    return (limited ? QStringLiteral("限制额度 ") : QStringLiteral("不限额度 ")) + QString::number(credit);
+    return (limited ? QStringLiteral("限制额度 ") : QStringLiteral("不限额度 ")) + formatAmount(credit);
 }
 
 QString networkText(const Tkhzl &k)
@@ -46,7 +49,8 @@ QString deletedRowsText(const QString &name)
 
 bool addAccount(const QString &name, const QString &level, QString *message)
 {
-    if (name.isEmpty())
+    // A name of blanks would be a row nobody can tell from an empty one.
+    if (name.trimmed().isEmpty())
         return refuse(message, QStringLiteral("请输入姓名。"));
     if (name == kDefaultScheme)
         return refuse(message, kReservedWord);
@@ -79,7 +83,7 @@ LevelCaptions levelCaptions(const QString &level)
 
 bool renameAccount(const QString &oldName, const QString &newName, QString *message)
 {
-    if (newName.isEmpty())
+    if (newName.trimmed().isEmpty())
         return refuse(message, QStringLiteral("请输入新的姓名。"));
     try {
         Transaction tx;
@@ -171,7 +175,7 @@ AccountSettings accountSettings(const QString &name)
     s.userName = k.UserName;
     s.password = k.password;
     s.creditLimit = k.EdXz;
-    s.credit = QString::number(k.Ed);
+    s.credit = formatAmount(k.Ed);
     return s;
 }
 
@@ -199,9 +203,10 @@ bool saveAccountSettings(const QString &name, const AccountSettings &settings, Q
                 return refuse(message, kUserNameTaken);
             const QString creditText = settings.credit.trimmed();
             bool ok = true;
-            const int credit = creditText.isEmpty() ? 0 : creditText.toInt(&ok);
-            if (!ok)
-                return refuse(message, QStringLiteral("可用额度必须是整数。"));
+            const double typed = creditText.isEmpty() ? 0 : creditText.toDouble(&ok);
+            if (!ok || !std::isfinite(typed))
+                return refuse(message, QStringLiteral("可用额度必须是数字。"));
+            const double credit = RoundAmount(typed);
             QString password;
             if (settings.password == current.password)
                 password = current.password;

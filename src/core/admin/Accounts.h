@@ -60,7 +60,7 @@ struct AccountSettings {
     QString userName;
     QString password;  // as typed; for a client, the stored text itself keeps the stored password
     bool creditLimit = false; // clients only
-    QString credit;    // clients only: digits; empty means 0
+    QString credit;    // clients only: an amount (rounded to the kept decimals); empty means 0
 };
 
 // Reads the fields of one account (a client's password reads as its stored hash).

@@ -2,6 +2,7 @@
 
 #include "app/Amount.h"
 #include "app/Refusal.h"
+#include "entry/EntryLimit.h"
 #include "store/AuditTrail.h"
 #include "store/DataAccess.h"
 #include "store/ChangeNotice.h"
@@ -17,6 +18,11 @@ namespace lhc {
 
 namespace {
 
+// Play types whose odds or rebate of 0 mean that those of the ordinary sign or tail apply.
+bool zeroMeansOrdinary(const QString &playType)
+{
+    return playType.endsWith(QStringLiteral("猴")) || playType.endsWith(QStringLiteral("尾0"));
+}
 
 void insertRow(const QString &name, const OddsRow &row)
 {
@@ -82,6 +88,24 @@ bool commit(Transaction &tx, QString *message)
 
 } // namespace
 
+QString CheckOdds(const QString &playType, double odds, double rebate, OddsField *field)
+{
+    const QString limit = formatAmount(kMaxLineAmount);
+    const bool zeroAllowed = zeroMeansOrdinary(playType);
+    if (!(odds >= 0 && odds <= kMaxLineAmount) || (odds == 0 && !zeroAllowed)) {
+        if (field)
+            *field = OddsField::Odds;
+        return playType + (zeroAllowed ? QStringLiteral("：赔率倍数必须在 0 到 ") + limit + QStringLiteral(" 之间（0 即按普通赔率）。")
+                                       : QStringLiteral("：赔率倍数必须大于 0，最多 ") + limit + QStringLiteral("。"));
+    }
+    if (!(rebate >= 0 && rebate <= 100)) {
+        if (field)
+            *field = OddsField::Rebate;
+        return playType + QStringLiteral("：回水百分比必须在 0 到 100 之间。");
+    }
+    return {};
+}
+
 QList<OddsRow> oddsRows(const QString &name)
 {
     Database &db = Database::instance();
@@ -119,6 +143,9 @@ int completeOdds(const QString &name)
 
 bool saveOdds(const QString &name, const QList<OddsRow> &rows, QString *message)
 {
+    for (const OddsRow &r : rows)
+        if (const QString refusal = CheckOdds(r.playType, r.odds, r.rebate); !refusal.isEmpty())
+            return refuse(message, refusal);
     try {
         Transaction tx;
         recordingOdds(name, [&] {
@@ -136,6 +163,8 @@ bool saveOdds(const QString &name, const QList<OddsRow> &rows, QString *message)
 
 bool setOdds(const QString &name, const QString &playType, double odds, double rebate, QString *message)
 {
+    if (const QString refusal = CheckOdds(playType, odds, rebate); !refusal.isEmpty())
+        return refuse(message, refusal);
     try {
         Transaction tx;
         const QString id = GetFieldValue(QStringLiteral("pl"), QStringLiteral("ID"), QStringLiteral("姓名 = ? AND 玩法 = ?"),

@@ -54,4 +54,21 @@ bool hasDefaultPassword(const QString &operatorName)
     return verifyPassword(kDefaultOperatorPassword, storedHash(operatorName));
 }
 
+WebLoginOutcome checkWebLogin(const QString &operatorName, const QString &password)
+{
+    const QString name = operatorName.trimmed();
+    const QString stored = name.isEmpty() ? QString() : storedHash(name);
+    if (stored.isEmpty()) {
+        // The same slow check against a hash nobody's password matches.
+        static const QString unmatched = hashPassword(NewGuidStr());
+        verifyPassword(password, unmatched);
+        return WebLoginOutcome::Refused;
+    }
+    if (!verifyPassword(password, stored))
+        return WebLoginOutcome::Refused;
+    if (password.trimmed() == kDefaultOperatorPassword)
+        return WebLoginOutcome::DefaultPassword;
+    return WebLoginOutcome::Accepted;
+}
+
 } // namespace lhc

@@ -22,4 +22,11 @@ LoginOutcome checkLogin(LoginType type, const QString &chosenOperator, const QSt
 // Whether an operator still has the password every new database starts with.
 bool hasDefaultPassword(const QString &operatorName);
 
+enum class WebLoginOutcome { Accepted, Refused, DefaultPassword };
+
+// The owner's web view: an operator's name (主机 and Admin included) and that operator's own
+// password. An unknown name takes as long to refuse as a wrong password. An operator still on the
+// default password is refused until it is changed at a station: everybody knows that one.
+WebLoginOutcome checkWebLogin(const QString &operatorName, const QString &password);
+
 } // namespace lhc

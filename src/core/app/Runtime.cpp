@@ -48,6 +48,7 @@ bool initDataDir(const QString &dir, QString *error)
     const Settings &s = Settings::instance();
     rt.loginType = s.integer(Key::DLLX) == 2 ? LoginType::Shared : LoginType::Local;
     rt.serverUrl = s.text(Key::SERVERUNC);
+    rt.refreshPort = static_cast<quint16>(s.integer(Key::REFRESHPORT));
     return true;
 }
 

@@ -22,7 +22,7 @@ struct Runtime {
     QString versionText;      // e.g. "2026.12.1"
     QString contactText;      // TITLE
     QString stationId;        // NewGuidStr, made anew on each show of the main window
-    quint16 refreshPort = kRefreshPort; // UDP port of the refresh notices, sent and listened to
+    quint16 refreshPort = kRefreshPort; // UDP port of the refresh notices, sent and listened to (REFRESHPORT)
 };
 
 Runtime &runtime();

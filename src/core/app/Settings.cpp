@@ -3,6 +3,7 @@
 #include "app/PrivateFiles.h"
 #include "app/Refusal.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -67,7 +68,7 @@ const QList<KeyInfo> &keyTable()
         {Key::DATArefresh, "DEFAULT", "DATArefresh", true, kFlag},
         {Key::JSGS, "DEFAULT", "JSGS", 0, range(0, kIntMax)},
         {Key::JSF, "DEFAULT", "JSF", 0, range(0, 1)},
-        {Key::NF, "DEFAULT", "NF", 0, range(0, kIntMax)},
+        {Key::NF, "DEFAULT", "NF", -1, range(-1, kIntMax)}, // -1: no year chosen yet
         {Key::KJHM, "DEFAULT", "KJHM", QString(), kText},
         {Key::WEBINDEX, "DEFAULT", "WEBINDEX", -1, range(-1, kIntMax)},
         {Key::AUTOSUBMIT, "DEFAULT", "AUTOSUBMIT", false, kFlag},
@@ -81,6 +82,12 @@ const QList<KeyInfo> &keyTable()
         {Key::NETRESERVED, "DEFAULT", "NETRESERVED", 16, range(0, 4095)},
         {Key::NETLOGINDELAY, "DEFAULT", "NETLOGINDELAY", 1000, range(0, 60000)},
         {Key::ZHMAX, "DEFAULT", "ZHMAX", 1000000, range(1000, kIntMax)},
+        {Key::REFRESHPORT, "DEFAULT", "REFRESHPORT", 59237, range(1, 65535)},
+        {Key::WEBPORT, "DEFAULT", "WEBPORT", 0, range(0, 65535)},
+        {Key::WEBADDRESS, "DEFAULT", "WEBADDRESS", QStringLiteral("127.0.0.1"), kText},
+        {Key::WEBCERT, "DEFAULT", "WEBCERT", QString(), kText},
+        {Key::WEBKEY, "DEFAULT", "WEBKEY", QString(), kText},
+        {Key::WEBSESSION, "DEFAULT", "WEBSESSION", 12, range(1, 720)},
     };
     return table;
 }
@@ -179,7 +186,7 @@ void Settings::open(const QString &iniPath)
         m_values.insert(static_cast<int>(k.key), text);
         const QString trouble = problem(k.key, text);
         if (!trouble.isEmpty())
-            m_problems << trouble + QStringLiteral("，已改用默认值 ") + k.def.toString() + QStringLiteral("。");
+            m_problems << trouble + QStringLiteral("，已改用默认值 ") + toText(k.def) + QStringLiteral("。");
     }
 }
 
@@ -193,14 +200,36 @@ std::optional<SettingRange> Settings::range(Key key)
 
 QString Settings::problem(Key key, const QString &text)
 {
-    const std::optional<SettingRange> r = range(key);
-    if (!r)
+    const QString named = QStringLiteral("设置 ") + name(key) + QStringLiteral(" 的值“") + text + QStringLiteral("”");
+    QString ignored;
+    switch (rule(key).kind) {
+    case KeyKind::Text:
         return {};
+    case KeyKind::Flag: {
+        // As the readers take it: an integer, any other than 0 being yes.
+        bool ok = false;
+        text.trimmed().toInt(&ok);
+        return ok ? QString() : named + QStringLiteral("不是 1 或 0");
+    }
+    case KeyKind::Time: {
+        for (const auto *format : {"H:mm:ss", "H:mm"})
+            if (QTime::fromString(text.trimmed(), QLatin1String(format)).isValid())
+                return {};
+        return named + QStringLiteral("不是时间（时:分:秒）");
+    }
+    case KeyKind::SignKeys:
+        return validSignKeys(text, &ignored) ? QString()
+                                             : named + QStringLiteral("不是 0 至 11 之间互不相同的十二个整数");
+    case KeyKind::RiskSort:
+        return validRiskSort(text, &ignored) ? QString() : named + QStringLiteral("不是 HM、金额 或 风险 加 ASC 或 DESC");
+    case KeyKind::Integer:
+        break;
+    }
+    const std::optional<SettingRange> r = range(key);
     bool ok = false;
     const qint64 v = text.trimmed().toLongLong(&ok);
     if (ok && v >= r->min && v <= r->max)
         return {};
-    const QString named = QStringLiteral("设置 ") + name(key) + QStringLiteral(" 的值“") + text + QStringLiteral("”");
     if (!ok)
         return named + QStringLiteral("不是整数");
     return named + QStringLiteral("超出范围 ") + QString::number(r->min) + QStringLiteral(" 至 ") +
@@ -264,18 +293,25 @@ QTime Settings::time(Key key) const
     return QTime::fromString(info(key).def.toString(), QStringLiteral("H:mm:ss"));
 }
 
-void Settings::set(Key key, const QVariant &value)
+bool Settings::set(Key key, const QVariant &value, QString *error)
 {
     const QString text = toText(value);
     QMutexLocker lock(&m_mutex);
+    if (!m_path.isEmpty()) {
+        createOwnerOnlyFile(m_path);
+        QSettings file(m_path, QSettings::IniFormat);
+        file.setValue(QLatin1String(info(key).section) + QLatin1Char('/') + QLatin1String(info(key).name), text);
+        file.sync();
+        if (file.status() != QSettings::NoError) {
+            if (error)
+                *error = QStringLiteral("无法写入 ") + QDir::toNativeSeparators(m_path) +
+                         QStringLiteral("（磁盘已满或没有写入权限），设置 ") + name(key) + QStringLiteral(" 未保存。");
+            return false;
+        }
+        makeOwnerOnly(m_path);
+    }
     m_values.insert(static_cast<int>(key), text);
-    if (m_path.isEmpty())
-        return;
-    createOwnerOnlyFile(m_path);
-    QSettings file(m_path, QSettings::IniFormat);
-    file.setValue(QLatin1String(info(key).section) + QLatin1Char('/') + QLatin1String(info(key).name), text);
-    file.sync();
-    makeOwnerOnly(m_path);
+    return true;
 }
 
 QString Settings::section(Key key)
@@ -314,16 +350,17 @@ std::optional<Key> Settings::keyFromName(const QString &name)
     return std::nullopt;
 }
 
-bool Settings::validate(Key key, const QString &value, QString *stored, QString *message)
+bool Settings::validate(Key key, const QString &value, QString *stored, QString *message, const QString &caption)
 {
     const SettingRule r = rule(key);
-    const QString keyName = name(key);
+    const QString subject = caption.isEmpty() ? QString(name(key) + QLatin1Char(' '))
+                                              : QString(QStringLiteral("“") + caption + QStringLiteral("”"));
     QString out;
     switch (r.kind) {
     case KeyKind::Flag: {
         const std::optional<bool> on = parseFlagText(value);
         if (!on)
-            return refuse(message, keyName + QStringLiteral(" 的值必须是 1 或 0。"));
+            return refuse(message, subject + QStringLiteral("的值必须是 1 或 0。"));
         out = *on ? QStringLiteral("1") : QStringLiteral("0");
         break;
     }
@@ -331,13 +368,13 @@ bool Settings::validate(Key key, const QString &value, QString *stored, QString 
         bool ok = false;
         const qlonglong n = value.trimmed().toLongLong(&ok);
         if (!ok || n < r.min || n > r.max)
-            return refuse(message, keyName + QStringLiteral(" 的值必须是 %1 到 %2 之间的整数。").arg(r.min).arg(r.max));
+            return refuse(message, subject + QStringLiteral("的值必须是 %1 到 %2 之间的整数。").arg(r.min).arg(r.max));
         out = QString::number(n);
         break;
     }
     case KeyKind::Text:
         if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
-            return refuse(message, keyName + QStringLiteral(" 的值不能分行。"));
+            return refuse(message, subject + QStringLiteral("的值不能分行。"));
         out = value.trimmed();
         break;
     case KeyKind::Time: {
@@ -346,17 +383,17 @@ bool Settings::validate(Key key, const QString &value, QString *stored, QString 
             if (!t.isValid())
                 t = QTime::fromString(value.trimmed(), QLatin1String(format));
         if (!t.isValid())
-            return refuse(message, keyName + QStringLiteral(" 的值必须是时间，例如 20:25:00。"));
+            return refuse(message, subject + QStringLiteral("的值必须是时间，例如 20:25:00。"));
         out = t.toString(QStringLiteral("HH:mm:ss"));
         break;
     }
     case KeyKind::SignKeys:
         if (!validSignKeys(value, &out))
-            return refuse(message, keyName + QStringLiteral(" 的值必须是 0 到 11 之间互不相同的十二个整数，用逗号分隔。"));
+            return refuse(message, subject + QStringLiteral("的值必须是 0 到 11 之间互不相同的十二个整数，用逗号分隔。"));
         break;
     case KeyKind::RiskSort:
         if (!validRiskSort(value, &out))
-            return refuse(message, keyName + QStringLiteral(" 的值必须是 HM、金额 或 风险，后接 ASC 或 DESC。"));
+            return refuse(message, subject + QStringLiteral("的值必须是 HM、金额 或 风险，后接 ASC 或 DESC。"));
         break;
     }
     if (stored)
@@ -369,8 +406,7 @@ bool Settings::setChecked(Key key, const QString &value, QString *message)
     QString stored;
     if (!validate(key, value, &stored, message))
         return false;
-    set(key, stored);
-    return true;
+    return set(key, stored, message);
 }
 
 } // namespace lhc

@@ -24,7 +24,11 @@ enum class Key {
     DRAWLISTURL, // where the published draw list is fetched from
     // What the network server allows its peers (seconds, counts, milliseconds).
     NETLOGINTIME, NETIDLETIME, NETMAXCONN, NETMAXPERIP, NETRESERVED, NETLOGINDELAY,
-    ZHMAX // most combinations a linked-number bet may cover
+    ZHMAX, // most combinations a linked-number bet may cover
+    REFRESHPORT, // UDP port of the refresh notices; every station of one database uses the same
+    // The owner's web view: port (0: none), listening address, TLS certificate and key files,
+    // hours a login lasts.
+    WEBPORT, WEBADDRESS, WEBCERT, WEBKEY, WEBSESSION
 };
 
 // What values a key takes. Integers carry their range; SignKeys is the comma list of twelve
@@ -61,7 +65,10 @@ public:
     QString text(Key key) const;
     QTime time(Key key) const;
 
-    void set(Key key, const QVariant &value); // bool written as 1/0, time as hh:mm:ss
+    // Writes the key to the file and takes it as the run-time value (bool written as 1/0, time as
+    // hh:mm:ss). False, the run-time value unchanged and `error` saying so when the file could not
+    // be written (a full disk, a folder that is not writable).
+    bool set(Key key, const QVariant &value, QString *error = nullptr);
 
     static QString section(Key key);
     static QString name(Key key);
@@ -72,14 +79,17 @@ public:
     static SettingRule rule(Key key);
     static std::optional<Key> keyFromName(const QString &name);
     // Checks a typed value against the key's rule. On success `stored` gets the text the file
-    // keeps (flags "1"/"0", times hh:mm:ss, numbers without blanks); else `message` says why.
-    static bool validate(Key key, const QString &value, QString *stored, QString *message = nullptr);
-    // validate() and then set(); nothing is written when the value is refused.
+    // keeps (flags "1"/"0", times hh:mm:ss, numbers without blanks); else `message` says why,
+    // naming the key, or `caption` (the field an operator typed it into) when one is given.
+    static bool validate(Key key, const QString &value, QString *stored, QString *message = nullptr,
+                         const QString &caption = {});
+    // validate() and then set(); nothing is written when the value is refused, and false when the
+    // file could not be written.
     bool setChecked(Key key, const QString &value, QString *message = nullptr);
     // Range checks, one place for every reader and for the settings dialog. An integer key
     // whose value is out of its range, or no integer, reads as its default.
     static std::optional<SettingRange> range(Key key);
-    // Why a text is no value of the key, naming key and value; empty when it is one.
+    // Why a text is no value of the key, whatever its kind, naming key and value; empty when it is one.
     static QString problem(Key key, const QString &text);
     // The problems of the values the file held when opened, one line each, for the start-up to show.
     QStringList problems() const;

@@ -199,8 +199,12 @@ BaoteSpread SpreadBaote(const QString &type, const QString &items, double stake)
     return spreadWith(loadRules({type, items, kOtherType}), type, items, stake);
 }
 
-bool RespreadAll(QString *error)
+bool RespreadAll(QString *error, const std::function<void(qint64 done, qint64 total)> &progress)
 {
+    const auto report = [&progress](qint64 done, qint64 total) {
+        if (progress)
+            progress(done, total);
+    };
     struct Bet {
         QString id, type, items;
         double stake;
@@ -231,7 +235,13 @@ bool RespreadAll(QString *error)
         // trip, and most presses of "确定" change no spread at all.
         QHash<QList<double>, QStringList> idsBySpread;
         QList<QList<double>> spreads; // in the order first met, so the writes do not depend on hashing
+        // Working out the spreads fills up to half the bar; writing the changed bets, as many as
+        // there are, fills the rest.
+        const qint64 total = 2 * bets.size();
+        qint64 done = 0;
         for (const Bet &bet : bets) {
+            if (++done % 1000 == 0)
+                report(done, total);
             // The exact stake, and every column written: a number the new spread leaves out goes back to 0.
             const BaoteSpread s = spreadWith(rules, bet.type, bet.items, bet.stake);
             QList<double> values;
@@ -253,6 +263,11 @@ bool RespreadAll(QString *error)
         const QString update = QStringLiteral("UPDATE SanMa SET ") + assignments.join(QLatin1Char(',')) +
                                QStringLiteral(" WHERE 备注 = '包特摊入' AND ID IN (");
         constexpr qsizetype kIdsPerStatement = 400; // with the 49 amounts, under SQLite's oldest limit of 999
+        qint64 changedIds = 0;
+        for (const QStringList &ids : std::as_const(idsBySpread))
+            changedIds += ids.size();
+        qint64 written = 0;
+        report(bets.size(), bets.size() + changedIds);
         for (const QList<double> &values : std::as_const(spreads)) {
             const QStringList &ids = idsBySpread.value(values);
             for (qsizetype from = 0; from < ids.size(); from += kIdsPerStatement) {
@@ -264,6 +279,8 @@ bool RespreadAll(QString *error)
                     params << id;
                 QStringList marks(chunk.size(), QStringLiteral("?"));
                 db.exec(update + marks.join(QLatin1Char(',')) + QLatin1Char(')'), params);
+                written += chunk.size();
+                report(bets.size() + written, bets.size() + changedIds);
             }
         }
         if (!spreads.isEmpty())

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace lhc {
 
 // Whether a selection of groups can be bet as one bundle-special bet, and how it is named.
@@ -37,6 +39,7 @@ QString BaoteNumbers(const QString &type, const QString &items);
 // Spreads every stored bundle-special bet again with the current settings (after the spread
 // table changed), in one transaction, from the exact stake. Number columns the new spread does
 // not fill are cleared. Callers then reload their totals; the change is noted for the other stations.
-bool RespreadAll(QString *error = nullptr);
+// `progress` hears how many of the bets are done, from any thread the work runs on.
+bool RespreadAll(QString *error = nullptr, const std::function<void(qint64 done, qint64 total)> &progress = {});
 
 } // namespace lhc

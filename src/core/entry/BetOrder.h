@@ -10,9 +10,6 @@ inline const QString kLevelDealer = QStringLiteral("上庄");
 inline const QString kSourceLocal = QStringLiteral("本机");
 inline const QString kSourceNetwork = QStringLiteral("网络");
 
-// The largest amount one line of an order (a number, a bundle, an item) may carry.
-inline constexpr double kMaxLineAmount = 9999999;
-
 // One bet order as callers fill it before posting.
 struct TXzRec {
     QString XzGuid;     // 32 hexadecimal digits

@@ -1,7 +1,7 @@
 #include "entry/BetParser.h"
 
 #include "entry/Baote.h"
-#include "entry/BetOrder.h"
+#include "entry/EntryLimit.h"
 #include "numbers/Groups.h"
 
 #include <QRegularExpression>
@@ -65,7 +65,7 @@ AmountCheck checkAmount(const QString &amount)
     const double v = amount.toDouble(&ok);
     if (digits == 0 || !ok || !std::isfinite(v))
         return AmountCheck::NotNumber;
-    return std::round(std::fabs(v)) > kMaxLineAmount ? AmountCheck::TooLarge : AmountCheck::Ok;
+    return WithinEntryLimit(v) ? AmountCheck::Ok : AmountCheck::TooLarge;
 }
 
 class Parser {

@@ -1,5 +1,9 @@
 #include "entry/ChatImport.h"
 
+#include "app/Amount.h"
+#include "entry/EntryLimit.h"
+#include "entry/Posting.h"
+#include "entry/OrderRules.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
 
@@ -49,6 +53,17 @@ ChatOrders BuildChatOrders(const QString &name, const QString &text, const ChatF
     if (!parsed.single.isEmpty()) {
         TXzRec order = orderFor(name, QStringLiteral("散码"), QStringLiteral("异额"), parsed.single.join(u','), 0);
         order.XzZe = SingleNumberTotal(parsed.single);
+        // Each entry passed the parser; several on one number add up on its line.
+        const NumberSpread lines = SpreadList(order.XzItem);
+        for (qsizetype i = 0; i < lines.columns.size(); ++i) {
+            if (!WithinEntryLimit(lines.amounts.at(i))) {
+                out.ok = false;
+                out.message = {QStringLiteral("散码部份 ") + lines.columns.at(i).mid(1) + QStringLiteral(" 的下注金额合计 ") +
+                                   formatAmount(lines.amounts.at(i)) + QStringLiteral(" 过大，不符合常规。"),
+                               MessageIcon::Information};
+                return out;
+            }
+        }
         out.orders << order;
     }
     for (const QString &entry : std::as_const(parsed.bundle)) {
@@ -66,6 +81,14 @@ ChatOrders BuildChatOrders(const QString &name, const QString &text, const ChatF
         const bool total = kTotals.contains(kind);
         out.orders << orderFor(name, QStringLiteral("特平|") + kind, QStringLiteral("每注"),
                                total ? kind : quoted(parts[1]), RoundAmount(parts.last().toDouble()));
+    }
+    for (const TXzRec &order : std::as_const(out.orders)) {
+        if (const OrderRuleCheck rules = CheckOrderRules(order); !rules.ok) {
+            out.ok = false;
+            out.message = ParseMessage{rules.ErrInfo, MessageIcon::Information};
+            out.orders.clear();
+            return out;
+        }
     }
     return out;
 }

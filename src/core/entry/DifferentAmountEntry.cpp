@@ -2,6 +2,8 @@
 
 #include "app/Amount.h"
 #include "entry/ChatImport.h"
+#include "entry/EntryLimit.h"
+#include "entry/Posting.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
 
@@ -52,6 +54,10 @@ QuickEntry ReadQuickEntry(const QString &text)
     const std::optional<double> amount = DialogAmount(rest);
     if (!amount)
         return refuse(rest + QStringLiteral(" 不是一个有效的金额数字。"));
+    if (!WithinEntryLimit(*amount)) {
+        q.message = EntryMessage{EntryLimitMessage(), QStringLiteral("提示"), MsgIcon::Information};
+        return q;
+    }
     q.entry = code + QLatin1Char('=') + formatAmount(RoundAmount(*amount));
     return q;
 }
@@ -69,8 +75,14 @@ DialogOutcome DifferentAmountSubmit(const QString &name, const QStringList &entr
 {
     if (entries.isEmpty())
         return DialogOutcome::close();
-    return DialogOutcome::post(makeOrder(name, QStringLiteral("散码"), QStringLiteral("异额"),
-                                         entries.join(QLatin1Char(',')), 0, SingleNumberTotal(entries)));
+    const TXzRec order = makeOrder(name, QStringLiteral("散码"), QStringLiteral("异额"), entries.join(QLatin1Char(',')),
+                                   0, SingleNumberTotal(entries));
+    // Entries of one number add up: the line of their sum is held to the limit.
+    const NumberSpread lines = SpreadList(order.XzItem);
+    for (qsizetype i = 0; i < lines.columns.size(); ++i)
+        if (!WithinEntryLimit(lines.amounts.at(i)))
+            return DialogOutcome::refuse(EntryLimitMessage(), numberOf(lines.columns.at(i).mid(1)));
+    return DialogOutcome::post(order);
 }
 
 int ArrowTarget(int n, Arrow arrow)

@@ -28,7 +28,8 @@ struct EntryCounters {
 EntryCounters CountEntries(const QStringList &entries);
 
 // The order of all entries (grid entries first, then quick entries as typed); Close when there
-// are none.
+// are none; a message when the entries of a number add up beyond the entry limit (focus: that
+// number).
 DialogOutcome DifferentAmountSubmit(const QString &name, const QStringList &entries);
 
 // Where an arrow key moves from a number's box, laid out in columns 01–12, 13–24, 25–36, 37–48

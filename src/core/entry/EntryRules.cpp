@@ -5,6 +5,7 @@
 #include "entry/Baote.h"
 #include "entry/BetParser.h"
 #include "entry/DigitPairs.h"
+#include "entry/EntryLimit.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
 #include "numbers/Groups.h"
@@ -64,9 +65,9 @@ std::optional<EntryResult> checkQuickAmount(const QString &text, qint64 *amount)
     const auto v = wholeNumber(text);
     if (!v || *v == 0)
         return refuse(text + QStringLiteral(" 不是一个有效的金额数字。"), EntryFocus::QuickInput, kInputError);
+    // The quick line stops one below the entry limit.
     if (*v >= kMaxLineAmount)
-        return refuse(QStringLiteral("金额数值过大，可能是您输错了吧？"), EntryFocus::QuickInput, QStringLiteral("提示"),
-                      MsgIcon::Information);
+        return refuse(EntryLimitMessage(), EntryFocus::QuickInput, QStringLiteral("提示"), MsgIcon::Information);
     *amount = *v;
     return std::nullopt;
 }
@@ -104,10 +105,16 @@ std::optional<EntryMessage> CheckEntryAmount(bool groupMode, bool hasSelection, 
             *focus = EntryFocus::QuickInput;
         return EntryMessage{groupMode ? QStringLiteral("请选择下注项目。") : QStringLiteral("请选择下注号码。")};
     }
-    if (ReadAmount(amountText) == 0) {
+    const double amount = ReadAmount(amountText);
+    if (amount == 0) {
         if (focus)
             *focus = EntryFocus::AmountBox;
         return EntryMessage{QStringLiteral("请输入下注金额。")};
+    }
+    if (!WithinEntryLimit(amount)) {
+        if (focus)
+            *focus = EntryFocus::AmountBox;
+        return EntryMessage{EntryLimitMessage(), QStringLiteral("提示"), MsgIcon::Information};
     }
     return std::nullopt;
 }
@@ -207,6 +214,8 @@ EntryResult CombinedBundleOrders(const QString &name, const QStringList &groups,
     const double amount = RoundAmount(ReadAmount(amountText));
     if (amount == 0)
         return refuse(QStringLiteral("请输入下注数！"), EntryFocus::AmountBox);
+    if (!WithinEntryLimit(amount))
+        return refuse(EntryLimitMessage(), EntryFocus::AmountBox, QStringLiteral("提示"), MsgIcon::Information);
     const auto parts = SplitByCategory(groups.join(QLatin1Char(',')));
     if (parts.isEmpty())
         return refuse(QStringLiteral("请选择包特项目"));
@@ -234,6 +243,8 @@ EntryResult CombinedAnyPositionOrders(const QString &name, const QStringList &gr
     const double amount = RoundAmount(ReadAmount(amountText));
     if (amount == 0)
         return refuse(QStringLiteral("请输入下注数！"), EntryFocus::AmountBox);
+    if (!WithinEntryLimit(amount))
+        return refuse(EntryLimitMessage(), EntryFocus::AmountBox, QStringLiteral("提示"), MsgIcon::Information);
     const auto parts = SplitByCategory(groups.join(QLatin1Char(',')));
     if (parts.isEmpty())
         return refuse(QStringLiteral("请选择包特项目。"));
@@ -315,6 +326,11 @@ EntryResult NumberBoxOrder(const QString &name, const QString &number, const QSt
     // "100" changed to "100.0" changes nothing: no order of 0.
     if (difference == 0)
         return {};
+    if (!WithinEntryLimit(difference)) {
+        EntryResult r = refuse(EntryLimitMessage(), EntryFocus::QuickInput, QStringLiteral("提示"), MsgIcon::Information);
+        r.restoreText = true;
+        return r;
+    }
     const int n = numberOf(number.right(2));
     return single(makeOrder(name, QStringLiteral("散码"), QStringLiteral("每注"), numberText(n), difference, difference));
 }
@@ -411,6 +427,12 @@ SubmitOutcome SubmitOrder(const TXzRec &order, const std::function<TXzInfo(const
 {
     SubmitOutcome out;
     out.order = order;
+    // Checked before the gate: an order beyond the limit neither asks nor goes upstream.
+    if (const QString refusal = EntryLimitRefusal(order); !refusal.isEmpty()) {
+        out.status = SubmitOutcome::Failed;
+        out.message = refusal;
+        return out;
+    }
     if (!PrepareOrder(out.order, &out.message)) {
         out.status = SubmitOutcome::Refused;
         return out;

@@ -1,5 +1,6 @@
 #include "entry/LinkedOrder.h"
 
+#include "entry/EntryLimit.h"
 #include "store/DataAccess.h"
 
 namespace lhc {
@@ -14,6 +15,8 @@ DialogOutcome LinkedSubmit(const QString &name, const PlayType &type, const Comb
         return DialogOutcome::close();
     if (amount == 0)
         return DialogOutcome::refuse(QStringLiteral("请输入下注金额"), kLinkedAmountBox, MsgIcon::Warning);
+    if (!WithinEntryLimit(amount))
+        return DialogOutcome::refuse(EntryLimitMessage(), kLinkedAmountBox);
 
     const QString orderType = QStringLiteral("特平|") + type.caption;
     if (type.isSum())

@@ -8,6 +8,8 @@
 #include "store/ChangeNotice.h"
 #include "store/Database.h"
 
+#include <algorithm>
+
 namespace lhc {
 
 namespace {
@@ -80,6 +82,19 @@ QList<OrderHeader> ListOrders(const QString &name)
     if (name.isEmpty())
         return selectHeaders(QStringLiteral("ORDER BY 序号"), {});
     return selectHeaders(QStringLiteral("WHERE 姓名 = ? ORDER BY 序号"), {name});
+}
+
+QList<OrderHeader> LatestOrders(int since, int limit, const QString &name)
+{
+    const QString newest = QStringLiteral("WHERE 序号 > ?") + (name.isEmpty() ? QString() : QStringLiteral(" AND 姓名 = ?")) +
+                           QStringLiteral(" ORDER BY 序号 DESC LIMIT ?");
+    QVariantList params{since};
+    if (!name.isEmpty())
+        params << name;
+    params << limit;
+    QList<OrderHeader> orders = selectHeaders(newest, params);
+    std::reverse(orders.begin(), orders.end());
+    return orders;
 }
 
 std::optional<OrderHeader> FindOrder(const QString &id)

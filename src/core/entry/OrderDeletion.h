@@ -23,6 +23,9 @@ struct OrderHeader {
 
 // The orders of the period in entry order; of one name when `name` is not empty.
 QList<OrderHeader> ListOrders(const QString &name = {});
+// The newest `limit` orders whose 序号 is above `since` (of one name when `name` is not empty), in
+// entry order.
+QList<OrderHeader> LatestOrders(int since, int limit, const QString &name = {});
 std::optional<OrderHeader> FindOrder(const QString &id);
 
 // The newest order entered at this station (highest 序号 with an ID and 来源 "本机").

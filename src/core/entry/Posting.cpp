@@ -3,6 +3,7 @@
 #include "app/Amount.h"
 #include "app/Settings.h"
 #include "entry/Baote.h"
+#include "entry/EntryLimit.h"
 #include "entry/OrderLines.h"
 #include "entry/PlmRows.h"
 #include "app/Sink.h"
@@ -238,14 +239,16 @@ OrderRows BuildOrderRows(const TXzRec &order)
         rows.single = singleNumberSpread(order, &rows.error);
     } else if (type == kTypeBundle) {
         rows.bundle = OrderRows::Line{order.XzMethod, order.XzItem, BaoteNumbers(order.XzMethod, order.XzItem),
-                                      order.XzJe};
+                                      RoundAmount(order.XzJe)};
     } else if (type.startsWith(kTypeAnyPrefix)) {
         const QString kind = GetListItem(type, 2, QLatin1Char('|'));
+        // Every line holds the order's amount at the kept decimals.
+        const double amount = RoundAmount(order.XzJe);
         if (IsTotalKind(kind)) {
-            rows.items << OrderRows::Line{kind, QString(), QString(), order.XzJe};
+            rows.items << OrderRows::Line{kind, QString(), QString(), amount};
         } else {
             for (const QString &item : SplitList(order.XzItem))
-                rows.items << OrderRows::Line{kind, item, ItemNumbers(item), order.XzJe};
+                rows.items << OrderRows::Line{kind, item, ItemNumbers(item), amount};
         }
     }
     return rows;
@@ -269,17 +272,20 @@ void WriteOrderRows(const TXzRec &order)
     const OrderRows rows = BuildOrderRows(order);
     if (!rows.error.isEmpty())
         throw DbError(rows.error);
+    // Whatever path an order took, nothing beyond the entry limit is written.
+    if (const QString refusal = EntryLimitRefusal(order, rows); !refusal.isEmpty())
+        throw DbError(refusal);
     Database &db = Database::instance();
     const QString time = dbTimeText(order.XzTime);
     const QVariantList head = {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.KhName};
     db.execCached(QStringLiteral("INSERT INTO xzlb (ID,上报单号,时间,操作员,级别,类型,姓名,来源,总额,摘要) "
                                  "VALUES (?,?,?,?,?,?,?,?,?,?)"),
                   {order.XzGuid, order.Sbdh, time, order.XzOperator, order.KhGrad, order.XzType, order.KhName,
-                   order.XzLy, order.XzZe, OrderSummary(order)});
+                   order.XzLy, RoundAmount(order.XzZe), OrderSummary(order)});
     if (!rows.single.isEmpty())
         insertSanMa(head, QString(), numberColumns(rows.single));
     if (rows.bundle) {
-        const BaoteSpread s = SpreadBaote(order.XzMethod, order.XzItem, order.XzJe);
+        const BaoteSpread s = SpreadBaote(order.XzMethod, order.XzItem, rows.bundle->amount);
         if (s.success) {
             std::array<double, 49> values{};
             for (qsizetype i = 0; i < s.numbers.size(); ++i)
@@ -294,6 +300,11 @@ void WriteOrderRows(const TXzRec &order)
     // Last, so that the chain's lock is held only from here to the commit.
     appendAudit({AuditAction::OrderPosted, order.KhName, orderAuditObject(order.XzGuid, order.XzLy), QString(),
                  orderLines(rows).strictText(), order.XzOperator});
+    NoteOrderWritten(order);
+}
+
+void NoteOrderWritten(const TXzRec &order)
+{
     // A line or a notice for an order that is rolled back later would lie.
     Transaction::afterCommit([line = OrderLogLine(order)] { g_logSink(line); });
     noteChange(ChangeKind::Orders, order.KhName);

@@ -61,13 +61,19 @@ QString OrderLogLine(const TXzRec &order);
 void setOrderLogSink(std::function<void(const QString &line)> sink);
 
 // Writes the order: the xzlb header and its SanMa, BaoTe or Plm rows in one transaction (a savepoint
-// inside the caller's). On failure nothing of the order stays and ErrInfo holds the database message.
+// inside the caller's). On failure nothing of the order stays and ErrInfo holds the database message,
+// or the entry limit's refusal (EntryLimitRefusal) of an amount beyond it.
 TXzInfo PostOrder(const TXzRec &order);
 
-// The same rows inside the caller's transaction; throws DbError. Every writer of orders comes here:
-// the order's audit record is written with the rows, its log line and its change notice
+// The same rows inside the caller's transaction; throws DbError (also for an order beyond the entry
+// limit). Every writer of orders comes here: the order's audit record is written with the rows, its
+// log line and its change notice
 // (ChangeNotice.h) go out after the commit.
 void WriteOrderRows(const TXzRec &order);
+// The log line and change notice of an order whose rows are in the book, registered in the caller's
+// transaction: WriteOrderRows's last step, and the network server's for a booking whose commit it
+// could not hear (found by its identifier afterwards).
+void NoteOrderWritten(const TXzRec &order);
 // WriteOrderRows as a booking result (the network server's booking inside its own transaction).
 TXzInfo BookOrder(const TXzRec &order);
 // Inside the transaction of another change of bet data (a withdrawn report batch, an emptied

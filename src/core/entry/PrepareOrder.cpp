@@ -1,6 +1,7 @@
 #include "entry/PrepareOrder.h"
 
 #include "app/Runtime.h"
+#include "entry/OrderRules.h"
 
 #include <QDateTime>
 #include <QMutex>
@@ -36,6 +37,11 @@ void setNetworkClientConfirm(NetworkClientConfirm confirm)
 bool PrepareOrder(TXzRec &order, QString *message)
 {
     setMessage(message, QString());
+    // Before anything leaves this station or is written.
+    if (const OrderRuleCheck rules = CheckOrderRules(order); !rules.ok) {
+        setMessage(message, rules.ErrInfo);
+        return false;
+    }
     const Tkhzl account = GetKhzlByName(order.KhName);
     if (account.Name.isEmpty()) {
         setMessage(message, QStringLiteral("没有找到下注对象：") + order.KhName + QStringLiteral("，本次下注失败！"));

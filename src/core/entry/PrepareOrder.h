@@ -21,8 +21,9 @@ void setUpstreamSender(UpstreamSender sender);
 // Installed by the desktop program; without one, such orders are allowed.
 void setNetworkClientConfirm(NetworkClientConfirm confirm);
 
-// Fills the identity of an order whose KhName is set (identifier, time, operator, level, source)
-// and decides whether it may be posted here now. A network dealer's order goes upstream first
+// Checks the order against the order rules (CheckOrderRules), fills the identity of an order whose
+// KhName is set (identifier, time, operator, level, source) and decides whether it may be posted
+// here now. A network dealer's order goes upstream first
 // and is marked "网络". False means: do not post; `message` is empty when the operator declined.
 bool PrepareOrder(TXzRec &order, QString *message = nullptr);
 

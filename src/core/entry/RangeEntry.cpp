@@ -1,6 +1,7 @@
 #include "entry/RangeEntry.h"
 
 #include "app/Amount.h"
+#include "entry/EntryLimit.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
 
@@ -53,6 +54,8 @@ DialogOutcome RangeSubmit(const QString &name, const QString &startText, const Q
     const std::optional<double> typed = DialogAmount(amountText);
     if (!typed)
         return DialogOutcome::refuse(DialogAmountError(amountText), RangeAmount, MsgIcon::Warning);
+    if (!WithinEntryLimit(*typed))
+        return DialogOutcome::refuse(EntryLimitMessage(), RangeAmount);
     const double amount = RoundAmount(*typed);
     const QString item = numberText(from) + QLatin1Char('-') + numberText(to);
 

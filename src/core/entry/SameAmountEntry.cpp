@@ -2,6 +2,7 @@
 
 #include "app/Amount.h"
 #include "entry/DigitPairs.h"
+#include "entry/EntryLimit.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
 
@@ -42,6 +43,8 @@ DialogOutcome SameAmountSubmit(const QString &name, const QString &numbersText, 
     const std::optional<double> typed = DialogAmount(amountText);
     if (!typed)
         return DialogOutcome::refuse(DialogAmountError(amountText), SameAmountAmount, MsgIcon::Warning);
+    if (!WithinEntryLimit(*typed))
+        return DialogOutcome::refuse(EntryLimitMessage(), SameAmountAmount);
     const double amount = RoundAmount(*typed);
 
     if (!isPostingMode(mode)) {

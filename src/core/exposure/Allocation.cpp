@@ -88,6 +88,8 @@ QString Allocation::allNumbers()
 
 void Allocation::LoadData()
 {
+    // The settings may have changed since the last showing.
+    setRiskSettings(Settings::instance().integer(Key::FXPGPL), Settings::instance().integer(Key::FXPGHS));
     QStringList clients, dealers;
     QString summary;
     const bool trbt = Settings::instance().flag(Key::TRBT);

@@ -75,13 +75,13 @@ class Allocation {
 public:
     Allocation();
 
-    // Risk settings (FXPGPL, FXPGHS); read from the settings when constructed.
+    // Risk settings (FXPGPL, FXPGHS); read from the settings when constructed and by LoadData.
     void setRiskSettings(int odds, int rebatePercent);
     int odds() const { return m_odds; }
     int rebatePercent() const { return m_rebate; }
 
     // Rebuilds the table from the clients' totals (spread bundle-special rows only when spread)
-    // and the dealers' totals.
+    // and the dealers' totals, with the risk settings as they are now.
     void LoadData();
     // The same from two lists of 49 "NN=value" lines.
     void load(QStringList clients, QStringList dealers);

@@ -1,7 +1,7 @@
 #include "exposure/FigureRange.h"
 
 #include "app/Settings.h"
-#include "entry/BetOrder.h"
+#include "entry/EntryLimit.h"
 #include "exposure/Risk.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "net/LoginThrottle.h"
 
 #include <algorithm>
+#include <array>
 
 namespace lhc {
 
@@ -10,21 +11,6 @@ namespace {
 constexpr qint64 kForgetMs = 15 * 60 * 1000;
 // Past this many remembered keys, forgotten ones are dropped at once.
 constexpr qsizetype kPruneAt = 4096;
-
-bool forgotten(qint64 next, qint64 lastFailure, qint64 nowMs)
-{
-    return next <= nowMs && nowMs - lastFailure > kForgetMs;
-}
-
-QString userKey(const QString &user)
-{
-    return QLatin1Char('u') + user.trimmed();
-}
-
-QString addressKey(const QString &address)
-{
-    return QLatin1Char('a') + address;
-}
 
 } // namespace
 
@@ -47,55 +33,98 @@ qint64 LoginThrottle::delayAfter(int failures) const
     return std::min<qint64>(static_cast<qint64>(m_firstDelayMs) << doublings, m_longestDelayMs);
 }
 
-qint64 LoginThrottle::admit(const QString &user, const QString &address, qint64 nowMs)
+LoginThrottle::Keys LoginThrottle::keysOf(const QString &user, const QString &address)
+{
+    const QString name = user.trimmed();
+    return {QLatin1Char('a') + address, QLatin1Char('p') + name + QLatin1Char('\n') + address, QLatin1Char('u') + name};
+}
+
+qint64 LoginThrottle::nextTurn(const Entry &e) const
+{
+    return e.lastFailure + delayAfter(e.spacedOnly ? std::min(e.failures, 1) : e.failures);
+}
+
+qint64 LoginThrottle::earliestTurn(const QString &user, const QString &address, qint64 nowMs)
 {
     QMutexLocker lock(&m_mutex);
     forgetOld(nowMs);
+    const Keys k = keysOf(user, address);
     qint64 at = nowMs;
-    QStringList slowed;
-    for (const QString &key : {userKey(user), addressKey(address)}) {
-        const auto it = m_entries.find(key);
-        if (it == m_entries.end())
-            continue;
-        if (forgotten(it->next, it->lastFailure, nowMs)) {
-            m_entries.erase(it);
-            continue;
-        }
-        at = std::max(at, it->next);
-        slowed << key;
-    }
-    for (const QString &key : slowed) {
-        Entry &e = m_entries[key];
-        e.next = at + delayAfter(e.failures);
+    for (const QString *key : {&k.address, &k.userAtAddress, &k.user}) {
+        const auto it = m_entries.constFind(*key);
+        if (it != m_entries.constEnd())
+            at = std::max(at, nextTurn(*it));
     }
     return at;
+}
+
+bool LoginThrottle::takeTurn(const QString &user, const QString &address, qint64 nowMs)
+{
+    QMutexLocker lock(&m_mutex);
+    const Keys k = keysOf(user, address);
+    const std::array<const QString *, 3> keys = {&k.address, &k.userAtAddress, &k.user};
+    for (const QString *key : keys) {
+        const auto it = m_entries.constFind(*key);
+        if (it != m_entries.constEnd() && (it->checking || nowMs < nextTurn(*it)))
+            return false;
+    }
+    for (const QString *key : keys) {
+        Entry &e = m_entries[*key];
+        e.checking = true;
+        e.spacedOnly = key == &k.user;
+    }
+    return true;
 }
 
 void LoginThrottle::failed(const QString &user, const QString &address, qint64 nowMs)
 {
     QMutexLocker lock(&m_mutex);
-    for (const QString &key : {userKey(user), addressKey(address)}) {
-        Entry &e = m_entries[key];
-        if (forgotten(e.next, e.lastFailure, nowMs))
-            e = Entry{};
+    const Keys k = keysOf(user, address);
+    for (const QString *key : {&k.address, &k.userAtAddress, &k.user}) {
+        Entry &e = m_entries[*key];
         ++e.failures;
         e.lastFailure = nowMs;
-        e.next = std::max(e.next, nowMs + delayAfter(e.failures));
+        e.checking = false;
+        e.spacedOnly = key == &k.user;
     }
 }
 
-void LoginThrottle::succeeded(const QString &user)
+void LoginThrottle::succeeded(const QString &user, const QString &address)
 {
     QMutexLocker lock(&m_mutex);
-    m_entries.remove(userKey(user));
+    const Keys k = keysOf(user, address);
+    // The user name is the real user's: its guesses no longer count. The address's still do.
+    for (const QString *key : {&k.userAtAddress, &k.user})
+        if (const auto it = m_entries.find(*key); it != m_entries.end())
+            it->failures = 0;
+    for (const QString *key : {&k.address, &k.userAtAddress, &k.user})
+        release(*key);
+}
+
+void LoginThrottle::abandoned(const QString &user, const QString &address)
+{
+    QMutexLocker lock(&m_mutex);
+    const Keys k = keysOf(user, address);
+    for (const QString *key : {&k.address, &k.userAtAddress, &k.user})
+        release(*key);
+}
+
+void LoginThrottle::release(const QString &key)
+{
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end())
+        return;
+    it->checking = false;
+    if (it->failures == 0)
+        m_entries.erase(it);
 }
 
 void LoginThrottle::forgetOld(qint64 nowMs)
 {
     if (m_entries.size() < kPruneAt)
         return;
-    m_entries.removeIf([nowMs](const QHash<QString, Entry>::iterator it) {
-        return forgotten(it->next, it->lastFailure, nowMs);
+    m_entries.removeIf([this, nowMs](const QHash<QString, Entry>::iterator it) {
+        return !it->checking && nextTurn(*it) <= nowMs && nowMs - it->lastFailure > kForgetMs;
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include "store/Database.h"
 
+#include <QDeadlineTimer>
+
 namespace lhc {
 
 class NetOrderWriter::WriterThread : public QThread {
@@ -31,10 +33,45 @@ NetOrderResult NetOrderWriter::book(const NetOrderRequest &request)
     }
     if (Database::instance().engine() == Engine::Sqlite)
         return bookThroughWriter(request);
+    return bookOnOwnConnection(request);
+}
+
+namespace {
+
+bool failed(const NetOrderResult &r)
+{
+    return !r.booked && r.reply == kReplyNotBooked && !r.failure.isEmpty();
+}
+
+} // namespace
+
+NetOrderResult NetOrderWriter::bookOnOwnConnection(const NetOrderRequest &request)
+{
+    Database &db = Database::instance();
     NetOrderResult r = handleNetOrder(request, m_book);
-    if (!r.booked && r.reply == kReplyNotBooked)
-        r = handleNetOrder(request, m_book);
+    if (!failed(r))
+        return r;
+    if (!db.connectionLost())
+        return handleNetOrder(request, m_book); // a resend racing its first copy: now a duplicate
+    // Whether the lost try was booked is for the database to say, once it answers again.
+    const QString firstFailure = r.failure;
+    QDeadlineTimer deadline(kRecoveryMs);
+    while (!m_givingUp) {
+        r = handleNetOrder(request, m_book, true);
+        if (!failed(r) || !db.connectionLost())
+            return r;
+        if (deadline.hasExpired())
+            break;
+        QThread::msleep(kRecoveryPauseMs);
+    }
+    r.reply = kReplyResend;
+    r.failure = firstFailure;
     return r;
+}
+
+void NetOrderWriter::setGivingUp(bool on)
+{
+    m_givingUp = on;
 }
 
 NetOrderResult NetOrderWriter::bookThroughWriter(const NetOrderRequest &request)
@@ -79,6 +116,8 @@ int NetOrderWriter::queued() const
 
 void NetOrderWriter::writerLoop()
 {
+    // An answer tells the station its order is booked: the commit must survive a power cut.
+    Database::instance().setDurableCommits(true);
     for (;;) {
         std::deque<Job *> batch;
         {

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 
@@ -20,17 +21,23 @@ inline const QString kReplyBusy = QStringLiteral("Ed:服务端忙，请稍后再
 // PostgreSQL: the connection thread books its order itself, in a transaction of its own on its own
 // connection; the database keeps concurrent orders apart (the conditional credit update, the unique
 // order identifier, transactions). An order that fails is tried once more, so that a resend racing
-// its first copy is answered as the duplicate it is.
+// its first copy is answered as the duplicate it is. When the connection was lost, perhaps during
+// COMMIT, nobody but the database knows whether the order was booked: the thread asks it by the
+// order's identifier once it answers again (within kRecoveryMs), and books the order if it is not
+// there; failing that, the answer is kReplyResend, never "not booked".
 //
-// SQLite, which has one writer at a time: one writer thread books for every connection. Connection
-// threads queue their orders (at most `capacity` waiting; beyond that the answer is kReplyBusy) and
-// wait. The writer takes every waiting order, books them all in one transaction and commits (group
-// commit); when any of them fails, the batch is rolled back and its orders are booked one
-// transaction each.
+// SQLite, which has one writer at a time: one writer thread books for every connection, with
+// commits that are on disk before they return (an acknowledged order survives a power cut).
+// Connection threads queue their orders (at most `capacity` waiting; beyond that the answer is
+// kReplyBusy) and wait. The writer takes every waiting order, books them all in one transaction and
+// commits (group commit: one disk flush for the batch); when any of them fails, the batch is rolled
+// back and its orders are booked one transaction each.
 class NetOrderWriter {
 public:
     static constexpr int kDefaultCapacity = 1024;
     static constexpr int kMaxBatch = 256;
+    static constexpr int kRecoveryMs = 15000;
+    static constexpr int kRecoveryPauseMs = 250;
 
     explicit NetOrderWriter(BookingFn book, int capacity = kDefaultCapacity);
     ~NetOrderWriter();
@@ -42,6 +49,9 @@ public:
 
     // Ends the writer thread after the orders already queued. The next order starts it again.
     void stop();
+    // Orders waiting for a lost database stop waiting and are answered kReplyResend (the server is
+    // stopping); `on` false lets them wait again.
+    void setGivingUp(bool on);
 
     // Orders waiting for the writer now.
     int queued() const;
@@ -55,6 +65,7 @@ private:
     class WriterThread;
 
     NetOrderResult bookThroughWriter(const NetOrderRequest &request);
+    NetOrderResult bookOnOwnConnection(const NetOrderRequest &request);
     void writerLoop();
     void bookBatch(const std::deque<Job *> &batch);
 
@@ -66,6 +77,7 @@ private:
     std::deque<Job *> m_queue;
     bool m_stopping = false;
     std::unique_ptr<QThread> m_writer;
+    std::atomic<bool> m_givingUp{false};
 };
 
 } // namespace lhc

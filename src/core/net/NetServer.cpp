@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kAutoStopCheckMs = 1000;
 constexpr qint64 kSocketBufferBytes = 64 * 1024;
+// How often a login waiting for its turn looks again.
+constexpr qint64 kTurnPollMs = 10;
 
 class AcceptingServer : public QTcpServer {
 public:
@@ -46,6 +48,13 @@ QString peerWord(const QString &text)
     if (word.size() > 40)
         word = word.left(40) + QStringLiteral("…");
     return word;
+}
+
+// A user name that no account has proved to be its own, as it may go into the log: only its length,
+// since it may be a password typed into the wrong field.
+QString unverifiedUserName(const QString &text)
+{
+    return QStringLiteral("用户名 ") + QString::number(text.size()) + QStringLiteral(" 个字符");
 }
 
 // The peer's address as soon as its connection is accepted, so that connections are counted per
@@ -125,7 +134,8 @@ protected:
         programLog(LogLevel::Info, m_peer + QStringLiteral(" 已连接"));
         serve(socket);
         if (closeRequested && !m_owner->m_stopping)
-            programLog(LogLevel::Info, m_peer + QStringLiteral(" 让出位置：连接已满，空闲最久的已登录站点被断开"));
+            programLog(LogLevel::Info, m_peer + (loggedIn ? QStringLiteral(" 让出位置：连接已满，空闲最久的已登录站点被断开")
+                                                          : QStringLiteral(" 让出位置：连接已满，最早一个未登录的连接被断开")));
         programLog(LogLevel::Info, m_peer + QStringLiteral(" 断开连接"));
         // Closing, not aborting, so that a last reply ("Eb", "Ea") still reaches the peer.
         socket.disconnectFromHost();
@@ -179,34 +189,46 @@ private:
                                                   QStringLiteral("，连接关闭"));
             return;
         }
-        // After wrong passwords the check waits; a wait beyond the login time-out is not served.
+        // Attempts take turns, later after wrong passwords; a wait beyond the login time-out is not served.
         LoginThrottle &throttle = m_owner->m_throttle;
-        const qint64 checkAt = throttle.admit(login[0], address, m_owner->nowMs());
-        if (checkAt - m_owner->nowMs() > timeout) {
-            programLog(LogLevel::Warning, m_peer + QStringLiteral(" 登录被拒绝：密码错误次数过多，") +
-                                              QString::number((checkAt - m_owner->nowMs() + 999) / 1000) +
-                                              QStringLiteral(" 秒后才能再试（用户名 ") + peerWord(login[0]) +
-                                              QStringLiteral("）"));
+        const qint64 deadline = m_owner->nowMs() + timeout;
+        const QString &user = login[0];
+        bool turn = throttle.earliestTurn(user, address, m_owner->nowMs()) <= deadline;
+        while (turn && !throttle.takeTurn(user, address, m_owner->nowMs()))
+            turn = m_owner->nowMs() < deadline && sleepUntil(m_owner->nowMs() + kTurnPollMs);
+        if (!turn) {
+            if (!leaving()) {
+                const QString why = QStringLiteral("登录被拒绝：密码错误次数过多，请稍后再试");
+                programLogRepeating(LogLevel::Warning, why, m_peer + QLatin1Char(' ') + why + QStringLiteral("（") +
+                                                                unverifiedUserName(user) + QStringLiteral("）"));
+            }
             return;
         }
-        if (!sleepUntil(checkAt))
-            return;
         NetLogin result;
         try {
-            result = checkNetLogin(login[0], login[1], address);
+            result = checkNetLogin(user, login[1], address);
         } catch (const DbError &e) {
-            programLog(LogLevel::Error, m_peer + QStringLiteral(" 登录时数据库出错：") + e.message());
+            throttle.abandoned(user, address);
+            const QString why = QStringLiteral("登录时数据库出错：") + e.message();
+            programLogRepeating(LogLevel::Error, why, m_peer + QLatin1Char(' ') + why);
             return;
         }
-        // The user name only: the password is never written anywhere.
+        // Never the password; the user name only when it is an account's (a password typed into the
+        // user name field is not).
         if (result.accepted) {
-            throttle.succeeded(login[0]);
+            throttle.succeeded(user, address);
+            // Counted as logged in before the station hears so, so that no newcomer takes it for a
+            // connection that never logged in.
+            m_owner->markLoggedIn(this);
             programLog(LogLevel::Info, m_peer + QStringLiteral(" 登录成功：") + result.clientName +
-                                           QStringLiteral("（用户名 ") + peerWord(login[0]) + QStringLiteral("）"));
+                                           QStringLiteral("（用户名 ") + peerWord(user) + QStringLiteral("）"));
         } else {
-            throttle.failed(login[0], address, m_owner->nowMs());
-            programLog(LogLevel::Warning, m_peer + QStringLiteral(" 登录被拒绝：") + loginRefusalText(result.reply) +
-                                              QStringLiteral("，用户名 ") + peerWord(login[0]));
+            throttle.failed(user, address, m_owner->nowMs());
+            // "Ea": the user name is an account's, only the password was wrong.
+            const QString who = result.reply == QStringLiteral("Ea") ? QStringLiteral("用户名 ") + peerWord(user)
+                                                                      : unverifiedUserName(user);
+            const QString why = QStringLiteral("登录被拒绝：") + loginRefusalText(result.reply) + QStringLiteral("，") + who;
+            programLogRepeating(LogLevel::Warning, why, m_peer + QLatin1Char(' ') + why);
         }
         if (!result.logLine.isEmpty())
             Q_EMIT m_owner->logLine(result.logLine);
@@ -214,7 +236,6 @@ private:
             return;
         if (!send(encodeLineBlock(result.odds)))
             return;
-        m_owner->markLoggedIn(this);
 
         const int idle = limits.idleTimeoutMs > 0 ? limits.idleTimeoutMs : -1;
         for (;;) {
@@ -233,17 +254,22 @@ private:
                 // Checked here, booked by the order writer: the reply waits for the commit.
                 handled = m_owner->m_orders.book(checkNetOrder(record, result.userName));
             } catch (const DbError &e) {
-                programLog(LogLevel::Error, m_peer + QStringLiteral("（") + result.clientName +
-                                                QStringLiteral("）的注单记账时数据库出错：") + e.message());
                 handled.reply = kReplyNotBooked;
                 handled.booked = false;
+                handled.failure = e.message();
             }
-            if (handled.booked)
-                programLog(LogLevel::Info, m_peer + QStringLiteral("（") + result.clientName + QStringLiteral("）的注单已接受：") +
-                                               peerWord(handled.reply));
-            else
-                programLog(LogLevel::Warning, m_peer + QStringLiteral("（") + result.clientName +
-                                                  QStringLiteral("）的注单被拒绝：") + peerWord(handled.reply));
+            const QString who = m_peer + QStringLiteral("（") + result.clientName + QStringLiteral("）");
+            if (handled.booked) {
+                programLog(LogLevel::Info, who + QStringLiteral("的注单已接受：") + peerWord(handled.reply));
+            } else if (!handled.failure.isEmpty()) {
+                // The database's own words, once a minute while it keeps failing the same way.
+                const QString why = QStringLiteral("注单记账失败：") + handled.failure;
+                programLogRepeating(LogLevel::Error, why,
+                                    who + QStringLiteral("的") + why + QStringLiteral("；答复 ") + handled.reply);
+            } else {
+                const QString why = QStringLiteral("注单被拒绝：") + peerWord(handled.reply);
+                programLogRepeating(LogLevel::Warning, why, who + QStringLiteral("的") + why);
+            }
             if (handled.booked)
                 Q_EMIT m_owner->orderBooked(handled.clientName);
             if (!send(encodeLine(handled.reply)))
@@ -287,6 +313,7 @@ bool NetServer::start(quint16 port, QString *error, const QHostAddress &address)
 {
     stop();
     m_stopping = false;
+    m_orders.setGivingUp(false);
     auto listener = std::make_unique<NetListenerThread>(this, address, port);
     listener->start();
     listener->ready.acquire();
@@ -314,6 +341,7 @@ void NetServer::stop()
     if (!m_listener)
         return;
     m_stopping = true;
+    m_orders.setGivingUp(true); // an order waiting for a lost database is answered "resend"
     m_listener->wait();
     m_listener.reset();
     QList<NetConnectionThread *> connections;
@@ -328,6 +356,7 @@ void NetServer::stop()
     // Every connection has its answer by now; the writer has nothing left to book.
     m_orders.stop();
     m_stopping = false;
+    flushProgramLog();
     programLog(LogLevel::Info, QStringLiteral("网络接收服务已关闭。"));
 }
 
@@ -400,11 +429,11 @@ void NetServer::accept(qintptr descriptor)
             refusal = QStringLiteral("服务正在停止");
         else if (address.isEmpty())
             refusal = QStringLiteral("连接已断开"); // gone before it was taken: closed, not logged
-        else if (m_connections.size() >= m_limits.maxConnections)
-            refusal = QStringLiteral("已有 ") + QString::number(m_connections.size()) +
-                      QStringLiteral(" 个连接，达到上限（NETMAXCONN）");
         else if (sameAddress >= m_limits.maxPerAddress)
             refusal = QStringLiteral("这个地址的连接数已达上限（NETMAXPERIP）");
+        else if (!makeRoom())
+            refusal = QStringLiteral("已有 ") + QString::number(m_connections.size()) +
+                      QStringLiteral(" 个连接，达到上限（NETMAXCONN）");
         if (refusal.isEmpty()) {
             auto *connection = new NetConnectionThread(this, descriptor, address);
             m_connections << connection;
@@ -420,6 +449,27 @@ void NetServer::accept(qintptr descriptor)
                                               QStringLiteral(" 被拒绝：") + refusal);
         refused.abort();
     }
+}
+
+bool NetServer::makeRoom()
+{
+    QList<NetConnectionThread *> live, waiting;
+    for (NetConnectionThread *c : std::as_const(m_connections)) {
+        if (c->closeRequested || c->isFinished())
+            continue;
+        live << c;
+        if (!c->loggedIn)
+            waiting << c;
+    }
+    if (live.size() < m_limits.maxConnections)
+        return true;
+    // Full: a connection that has not logged in gives way to the newcomer, the oldest first, so that
+    // peers holding connections open without logging in cannot keep stations out. Logged-in
+    // stations never fill the reserved slots (markLoggedIn), so there is one whenever the server is full.
+    if (waiting.isEmpty())
+        return false;
+    waiting.first()->closeRequested = true;
+    return true;
 }
 
 void NetServer::markLoggedIn(NetConnectionThread *connection)

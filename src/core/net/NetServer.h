@@ -28,8 +28,9 @@ struct NetLimits {
     int idleTimeoutMs = 300000;  // a logged-in station that sends nothing this long is closed; 0: never
     int maxConnections = 256;
     int maxPerAddress = 32;      // connections from one peer address
-    int reservedForLogins = 16;  // slots logged-in stations never fill: the longest idle gives way
-    int loginDelayMs = 1000;     // the delay after a wrong password, doubling with each further one
+    int reservedForLogins = 16;  // slots logged-in stations never fill: the longest idle gives way;
+                                 // when the server is full, the oldest connection not logged in does
+    int loginDelayMs = 1000;     // the delay after a wrong password (LoginThrottle)
 
     // The NETLOGINTIME, NETIDLETIME (seconds), NETMAXCONN, NETMAXPERIP, NETRESERVED and
     // NETLOGINDELAY (milliseconds) settings.
@@ -78,6 +79,9 @@ private:
     friend class NetConnectionThread;
     friend class NetListenerThread;
     void accept(qintptr descriptor);
+    // Whether a new connection fits, asking the oldest one not logged in to close when the server is
+    // full. Called with m_mutex held.
+    bool makeRoom();
     void reapFinished();
     void checkAutoStop();
     // A connection logged in; when logged-in stations would fill the reserved slots, the one idle

@@ -76,14 +76,20 @@ Permission permissionOf(const QString &client, const NetOrder &r)
     return p;
 }
 
-int currentCredit(int clientId)
+// The credit as the replies show it: the amount at the kept decimals, in its shortest form.
+QString creditText(double credit)
 {
-    return GetFieldValue(QStringLiteral("khlb"), QStringLiteral("额度"), QStringLiteral("ID = ?"), {clientId}).toInt();
+    return formatAmount(RoundAmount(credit));
+}
+
+double currentCredit(int clientId)
+{
+    return GetFieldValue(QStringLiteral("khlb"), QStringLiteral("额度"), QStringLiteral("ID = ?"), {clientId}).toDouble();
 }
 
 QString acceptance(bool limited, double creditAfter)
 {
-    return limited ? QStringLiteral("可用余额：") + formatAmount(creditAfter) : QStringLiteral("可用余额:无限制");
+    return limited ? QStringLiteral("可用余额：") + creditText(creditAfter) : QStringLiteral("可用余额:无限制");
 }
 
 } // namespace
@@ -125,7 +131,7 @@ NetLogin checkNetLogin(const QString &userName, const QString &password, const Q
     r.accepted = true;
     r.userName = userName;
     r.clientName = client.Name;
-    r.reply = client.EdXz ? QStringLiteral("可用余额：") + QString::number(client.Ed) : QStringLiteral("可用额：无限制");
+    r.reply = client.EdXz ? QStringLiteral("可用余额：") + creditText(client.Ed) : QStringLiteral("可用额：无限制");
     {
         CachedQuery q = Database::instance().cached(
             QStringLiteral("SELECT 玩法, 赔率, 回水 FROM pl WHERE 姓名 = ? ORDER BY ID"), {client.Name});
@@ -147,6 +153,10 @@ NetOrderRequest checkNetOrder(const NetOrder &record, const QString &loginUser)
         request.refusal = kReplyWrongUser;
         return request;
     }
+    if (!IsWellFormedOrderId(record.XzGuid)) {
+        request.refusal = kReplyBadOrderId;
+        return request;
+    }
     TXzRec &order = request.order;
     order.XzGuid = record.XzGuid;
     order.XzType = record.XzType;
@@ -162,7 +172,7 @@ NetOrderRequest checkNetOrder(const NetOrder &record, const QString &loginUser)
     return request;
 }
 
-NetOrderResult decideNetOrder(const NetOrderRequest &request, const BookingFn &book)
+NetOrderResult decideNetOrder(const NetOrderRequest &request, const BookingFn &book, bool afterLostConnection)
 {
     NetOrderResult r;
     if (!request.refusal.isEmpty()) {
@@ -177,6 +187,12 @@ NetOrderResult decideNetOrder(const NetOrderRequest &request, const BookingFn &b
         return r;
     }
     r.clientName = client.Name;
+    TXzRec order = request.order;
+    order.XzZe = check.stake;
+    order.XzOperator = runtime().operatorName;
+    order.KhGrad = kLevelClient;
+    order.KhName = client.Name;
+    order.XzLy = kSourceNetwork;
 
     Database &db = Database::instance();
     {
@@ -185,13 +201,20 @@ NetOrderResult decideNetOrder(const NetOrderRequest &request, const BookingFn &b
         if (q.next()) {
             // Already booked: the credit was lowered then, so the figure is the one standing now.
             // An identifier of another client's order cannot be booked again.
-            r.reply = q.value(0).toString() == client.Name ? acceptance(client.EdXz, client.Ed) : kReplyNotBooked;
+            const bool ours = q.value(0).toString() == client.Name;
+            r.reply = ours ? acceptance(client.EdXz, client.Ed) : kReplyNotBooked;
+            if (ours && afterLostConnection) {
+                // The lost try's booking: its log line and notice were never sent.
+                NoteOrderWritten(order);
+                r.booked = true;
+                r.order = order;
+            }
             return r;
         }
     }
     const Permission permission = permissionOf(client.Name, record);
     if (client.EdXz && client.Ed < check.stake) {
-        r.reply = QStringLiteral("Ea:") + QString::number(client.Ed);
+        r.reply = QStringLiteral("Ea:") + creditText(client.Ed);
         return r;
     }
     if (check.verdict == OrderCheck::Verdict::Negative) {
@@ -205,22 +228,18 @@ NetOrderResult decideNetOrder(const NetOrderRequest &request, const BookingFn &b
     double creditAfter = 0;
     if (client.EdXz) {
         // Conditional, so that two connections of one client can never spend the same credit; the
-        // credit it leaves is the figure answered.
-        CachedQuery q = db.cached(QStringLiteral("UPDATE khlb SET 额度 = 额度 - CAST(? AS DOUBLE PRECISION) "
-                                                 "WHERE ID = ? AND 额度 >= CAST(? AS DOUBLE PRECISION) RETURNING 额度"),
-                                  {check.stake, client.ID, check.stake});
+        // credit it leaves is the figure answered. Decimal on both engines: numeric on PostgreSQL,
+        // and on SQLite the double rounded to the kept decimals so that it never drifts.
+        const int decimals = -Settings::instance().integer(Key::DECLEN);
+        CachedQuery q = db.cached(QStringLiteral("UPDATE khlb SET 额度 = ROUND(额度 - CAST(? AS NUMERIC), ?) "
+                                                 "WHERE ID = ? AND 额度 >= CAST(? AS NUMERIC) RETURNING 额度"),
+                                  {check.stake, decimals, client.ID, check.stake});
         if (!q.next()) {
-            r.reply = QStringLiteral("Ea:") + QString::number(currentCredit(client.ID));
+            r.reply = QStringLiteral("Ea:") + creditText(currentCredit(client.ID));
             return r;
         }
         creditAfter = q.value(0).toDouble();
     }
-    TXzRec order = request.order;
-    order.XzZe = check.stake;
-    order.XzOperator = runtime().operatorName;
-    order.KhGrad = kLevelClient;
-    order.KhName = client.Name;
-    order.XzLy = kSourceNetwork;
     const TXzInfo posted = book(order);
     if (!posted.Success)
         throw DbError(posted.ErrInfo);
@@ -230,20 +249,21 @@ NetOrderResult decideNetOrder(const NetOrderRequest &request, const BookingFn &b
     return r;
 }
 
-NetOrderResult handleNetOrder(const NetOrderRequest &request, const BookingFn &book)
+NetOrderResult handleNetOrder(const NetOrderRequest &request, const BookingFn &book, bool afterLostConnection)
 {
     NetOrderResult r;
     try {
         Transaction tx;
         if (!tx.isActive())
-            throw DbError(QStringLiteral("transaction"));
-        r = decideNetOrder(request, book);
+            throw DbError(QStringLiteral("无法开始事务：") + Database::instance().connection().lastError().text());
+        r = decideNetOrder(request, book, afterLostConnection);
         QString error;
         if (r.booked && !tx.commit(&error))
-            throw DbError(error);
-    } catch (const DbError &) {
+            throw DbError(QStringLiteral("提交失败：") + error);
+    } catch (const DbError &e) {
         r.booked = false;
         r.reply = kReplyNotBooked;
+        r.failure = e.message();
     }
     return r;
 }

@@ -38,6 +38,7 @@ struct NetOrderResult {
     bool booked = false;   // a new order was written (the owner reloads its figures)
     QString clientName;
     TXzRec order;          // the order booked
+    QString failure;       // why booking failed: the database's own message
 };
 
 // A received order checked on its own, before any database work (the record's user against the
@@ -54,18 +55,26 @@ NetOrderRequest checkNetOrder(const NetOrder &record, const QString &loginUser);
 // Decides one checked order inside the caller's transaction: permission, duplicate and credit
 // checks, lowering the credit and booking the stake of its lines. Throws DbError when the database
 // or the booking fails; the caller then rolls back.
-NetOrderResult decideNetOrder(const NetOrderRequest &request, const BookingFn &book);
+// `afterLostConnection`: an earlier try of this very request lost its connection, perhaps during
+// COMMIT, so an order found under its identifier is that try's booking: reported booked (its log
+// line is handed on now), not as a resend.
+NetOrderResult decideNetOrder(const NetOrderRequest &request, const BookingFn &book, bool afterLostConnection = false);
 
-// The same in a transaction of its own; a failure answers kReplyNotBooked and writes nothing. The
-// booking's log line and change notice go out after the commit.
-NetOrderResult handleNetOrder(const NetOrderRequest &request, const BookingFn &book);
+// The same in a transaction of its own; a failure answers kReplyNotBooked, with the database's
+// message in `failure`, and writes nothing. The booking's log line and change notice go out after
+// the commit.
+NetOrderResult handleNetOrder(const NetOrderRequest &request, const BookingFn &book, bool afterLostConnection = false);
 // Checks and handles one received order of the station logged in as `loginUser`.
 NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book);
 
 // Refusal replies beyond the protocol's three: the record names another user than the login, the
-// order itself is unsound (invalidOrderReply), or booking failed. Peers show them as an unexplained refusal.
+// order itself is unsound (invalidOrderReply) or has no usable identifier, or booking failed. Peers show them as an unexplained refusal.
 inline const QString kReplyWrongUser = QStringLiteral("Ed:用户名与登录不符");
 inline const QString kReplyNotBooked = QStringLiteral("Ed:服务端记账失败");
+inline const QString kReplyBadOrderId = QStringLiteral("Ed:注单编号无效");
+// The database could not be reached to learn whether the order was booked: the station sends the
+// same record again, which is then answered as the duplicate it is or booked once.
+inline const QString kReplyResend = QStringLiteral("Ed:服务端数据库暂时无法访问，请稍后重发此单");
 
 // "[" + time + "]" when DISPLAYTIME is on, else empty.
 QString serverLogPrefix();

@@ -3,9 +3,13 @@
 #include "app/Amount.h"
 #include "app/Settings.h"
 #include "entry/BetParser.h"
+#include "entry/EntryLimit.h"
+#include "entry/OrderRules.h"
 #include "entry/Posting.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -13,63 +17,6 @@
 namespace lhc {
 
 namespace {
-
-const QString kEach = QStringLiteral("每注");
-const QString kShare = QStringLiteral("平摊");
-const QString kEntries = QStringLiteral("异额");
-
-bool isBundleType(const QString &method)
-{
-    if (method == QStringLiteral("特段"))
-        return true;
-    for (const CategoryRow &c : categoryTable()) {
-        if (c.mostItems == 0)
-            continue;
-        // Signs and tails are named by how many are bundled ("二肖", "三尾").
-        const bool counted = c.name == QStringLiteral("生肖") || c.name == QStringLiteral("尾数");
-        if (!counted && method == c.name)
-            return true;
-        if (counted) {
-            const QString unit = c.name == QStringLiteral("生肖") ? QStringLiteral("肖") : QStringLiteral("尾");
-            for (int k = 1; k <= c.mostItems; ++k)
-                if (method == ChineseDigit(k) + unit)
-                    return true;
-        }
-    }
-    return false;
-}
-
-// The kinds after "特平|": any-position bets ("平特二肖", "平特三尾"), linked numbers and the four totals.
-bool isAnyPositionKind(const QString &kind)
-{
-    if (LinkedKindSize(kind) > 0 || IsTotalKind(kind))
-        return true;
-    for (int k = 1; k <= 6; ++k)
-        if (kind == QStringLiteral("平特") + ChineseDigit(k) + QStringLiteral("肖") ||
-            (k <= 5 && kind == QStringLiteral("平特") + ChineseDigit(k) + QStringLiteral("尾")))
-            return true;
-    return false;
-}
-
-bool knownKind(const TXzRec &order)
-{
-    const QString &type = order.XzType;
-    const QString &method = order.XzMethod;
-    if (type == QStringLiteral("散码"))
-        return method == kEach || method == kShare || method == kEntries;
-    if (type == QStringLiteral("分组") || type == QStringLiteral("特段"))
-        return method == kEach || method == kShare;
-    if (type == QStringLiteral("包特"))
-        return isBundleType(method);
-    if (type.startsWith(QStringLiteral("特平|")) && type.count(QLatin1Char('|')) == 1)
-        return isAnyPositionKind(type.section(QLatin1Char('|'), 1)) && (method == kEach || method == kShare);
-    return false;
-}
-
-bool tooLarge(double amount)
-{
-    return !std::isfinite(amount) || std::fabs(amount) > kMaxLineAmount;
-}
 
 OrderCheck invalid(const QString &reason)
 {
@@ -90,23 +37,21 @@ OrderCheck CheckNetworkOrder(const TXzRec &order)
 {
     if (!std::isfinite(order.XzJe) || !std::isfinite(order.XzZe))
         return invalid(QStringLiteral("金额无效"));
-    if (!knownKind(order))
-        return invalid(QStringLiteral("未知的下注类型：") + order.XzType + QLatin1Char(' ') + order.XzMethod);
-    // A per-line amount (每注, bundle, item) above the limit is refused before any spreading.
-    if (order.XzMethod != kShare && tooLarge(order.XzJe))
-        return invalid(QStringLiteral("单项金额超过") + formatAmount(kMaxLineAmount));
+    if (const OrderRuleCheck rules = CheckOrderRules(order); !rules.ok)
+        return invalid(rules.ErrInfo);
+    // The order's own amount (每注, 平摊, bundle, item) is refused before any spreading.
+    if (!WithinEntryLimit(order.XzJe))
+        return invalid(EntryLimitRefusal(order, OrderRows{}));
 
     const OrderRows rows = BuildOrderRows(order);
     if (!rows.error.isEmpty())
         return invalid(rows.error);
+    if (const QString refusal = EntryLimitRefusal(order, rows); !refusal.isEmpty())
+        return invalid(refusal);
     const QList<double> lines = rows.stakes();
     bool negative = order.XzJe < 0 || order.XzZe < 0;
     double sum = 0;
     for (double line : lines) {
-        if (!std::isfinite(line))
-            return invalid(QStringLiteral("金额无效"));
-        if (tooLarge(line))
-            return invalid(QStringLiteral("单项金额超过") + formatAmount(kMaxLineAmount));
         negative = negative || line < 0;
         sum += line;
     }
@@ -123,6 +68,9 @@ OrderCheck CheckNetworkOrder(const TXzRec &order)
                                });
     if (coversNothing)
         return invalid(QStringLiteral("没有可下注的号码或项目"));
+    // A bet that costs nothing (0.04 rounded away, or a share too small to keep) is no bet.
+    if (c.stake <= 0)
+        return invalid(QStringLiteral("下注金额为0"));
     // Shares are rounded per line, so a declared total may differ from their sum by that much.
     const double slack = halfUnit() * static_cast<double>(lines.size()) + 1e-9 * std::max(1.0, std::fabs(c.stake));
     if (std::fabs(RoundAmount(order.XzZe) - c.stake) > slack)
@@ -130,6 +78,13 @@ OrderCheck CheckNetworkOrder(const TXzRec &order)
                        formatAmount(c.stake) + QStringLiteral("不符"));
     c.verdict = OrderCheck::Verdict::Ok;
     return c;
+}
+
+bool IsWellFormedOrderId(const QString &id)
+{
+    static const QRegularExpression form(QStringLiteral(
+        "^([0-9A-Fa-f]{32}|\\{?[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}?)$"));
+    return form.match(id).hasMatch();
 }
 
 QString invalidOrderReply(const OrderCheck &check)

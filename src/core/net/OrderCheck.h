@@ -19,11 +19,17 @@ struct OrderCheck {
     QString reason;
 };
 
-// Invalid: an unknown type or method, an amount that is not finite or a line above
-// kMaxLineAmount, no line at all, or a declared total that differs from the lines by more than
-// their rounding (half of the last kept decimal per line). Negative: a line or amount below 0,
+// Invalid: an order the order rules refuse (CheckOrderRules: unknown kind or method, items that do
+// not fit the kind), an amount that is not finite or a line above kMaxLineAmount, no line at all, a
+// stake of 0, or a declared total that differs from the lines by more than their rounding (half of
+// the last kept decimal per line). Negative: a line or amount below 0,
 // which a station may not send; a reduction is for the dealer to enter.
 OrderCheck CheckNetworkOrder(const TXzRec &order);
+
+// Whether a received order identifier can stand for its order: 32 hexadecimal digits as this program
+// writes them (NewGuidStr), or the same GUID in its braced, hyphenated form, which other stations'
+// software may send. A resend is recognised by it, so an empty or malformed one is never booked.
+bool IsWellFormedOrderId(const QString &id);
 
 // The refusal reply of an Invalid order.
 QString invalidOrderReply(const OrderCheck &check);

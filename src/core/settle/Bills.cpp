@@ -2,6 +2,8 @@
 
 #include "app/Amount.h"
 #include "entry/BetOrder.h"
+#include "entry/EntryLimit.h"
+#include "settle/Settlement.h"
 #include "store/AuditTrail.h"
 #include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
@@ -9,6 +11,8 @@
 
 #include <QDateTime>
 #include <QSqlQuery>
+
+#include <cmath>
 
 namespace lhc {
 
@@ -19,6 +23,11 @@ namespace {
 const QString kClientReading =
     QStringLiteral("CASE WHEN 操作摘要 IN ('应付', '收款', '输') THEN 金额 ELSE -金额 END");
 const QString kNoSelection = QStringLiteral("请先选择要操作的玩家或上庄。");
+
+QString paymentWord(PaymentKind kind)
+{
+    return kind == PaymentKind::Receive ? QStringLiteral("收款") : QStringLiteral("付款");
+}
 
 QList<BillRow> readRows(const QString &condition, const QVariantList &params)
 {
@@ -153,7 +162,23 @@ BillView AllBills()
     return view;
 }
 
-PaymentResult RecordPayment(const QString &level, const QString &name, PaymentKind kind, const QString &amountText)
+QString PaymentBeyondBalanceQuestion(const QString &level, const QString &name, PaymentKind kind, double amount)
+{
+    const bool client = level == kLevelClient;
+    const double before = client ? ClientBalance(name) : DealerBalance(name);
+    // A client's reading counts a receipt up and a payment down; a dealer's the other way round.
+    const double change = (kind == PaymentKind::Receive) == client ? amount : -amount;
+    const double after = RoundAmount(before + change);
+    if (after * before >= 0 && std::fabs(after) <= std::fabs(before))
+        return {};
+    const QString word = paymentWord(kind);
+    return name + QStringLiteral(" 的余额是 ") + billAmountText(before) + QStringLiteral("，") + word + QLatin1Char(' ') +
+           billAmountText(amount) + QStringLiteral(" 后余额将是 ") + billAmountText(after) +
+           QStringLiteral("，超出了现有余额。确定要") + word + QStringLiteral("吗？");
+}
+
+PaymentResult RecordPayment(const QString &level, const QString &name, PaymentKind kind, const QString &amountText,
+                            const PaymentConfirm &confirmBeyond)
 {
     PaymentResult result;
     if (name.isEmpty()) {
@@ -173,7 +198,16 @@ PaymentResult RecordPayment(const QString &level, const QString &name, PaymentKi
         result.message = QStringLiteral("请输入一个大于0的整数！");
         return result;
     }
-    const QString word = kind == PaymentKind::Receive ? QStringLiteral("收款") : QStringLiteral("付款");
+    if (!WithinEntryLimit(static_cast<double>(amount))) {
+        result.error = true;
+        result.caption = QStringLiteral("输入错误");
+        result.message = EntryLimitMessage();
+        return result;
+    }
+    if (const QString question = PaymentBeyondBalanceQuestion(level, name, kind, static_cast<double>(amount));
+        !question.isEmpty() && !(confirmBeyond && confirmBeyond(question)))
+        return result;
+    const QString word = paymentWord(kind);
     result.written = runTransaction([&] {
         Database::instance().exec(QStringLiteral("INSERT INTO lszd (级别, 姓名, 日期, 期号, 开奖号码, 操作摘要, 金额) "
                                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -186,6 +220,24 @@ PaymentResult RecordPayment(const QString &level, const QString &name, PaymentKi
     result.error = !result.written;
     result.message = word + (result.written ? QStringLiteral("成功！") : QStringLiteral("失败！"));
     return result;
+}
+
+QString PostedBillWarning(const QString &name, const QString &orderTime)
+{
+    const QString period = LastDraw().periodKey();
+    if (period.isEmpty() || name.isEmpty())
+        return {};
+    if (GetRecordCount(QStringLiteral("lszd"), QStringLiteral("姓名 = ? AND 期号 = ? AND 日期 >= ?"),
+                       {name, period, orderTime}) == 0)
+        return {};
+    return QStringLiteral("注意：") + name + QStringLiteral(" 第 ") + period +
+           QStringLiteral(" 期的帐单已经过帐，撤销此单不会改变帐单，撤销后请重新对奖并过帐。");
+}
+
+QString WithBillWarning(const QString &question, const QString &name, const QString &orderTime)
+{
+    const QString warning = PostedBillWarning(name, orderTime);
+    return warning.isEmpty() ? question : warning + QStringLiteral("\r\r") + question;
 }
 
 std::optional<BillRow> FindBill(int id)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace lhc {
@@ -37,7 +38,10 @@ BillView AllBills();
 double ClientBalance(const QString &name = {});
 double DealerBalance(const QString &name = {});
 
-// Recording a payment. `amountText` as typed: empty or 0 writes nothing and says nothing.
+// Recording a payment. `amountText` as typed: empty or 0 writes nothing and says nothing; an
+// amount beyond the entry limit is refused. A payment beyond the balance (one that takes the
+// person's balance past 0, or further from it) is written only when `confirmBeyond` answers yes
+// to a question naming the balance after it; declined, nothing is written or said.
 enum class PaymentKind { Receive, Pay };
 struct PaymentResult {
     bool written = false;
@@ -45,7 +49,18 @@ struct PaymentResult {
     QString message;     // empty when there is nothing to say
     QString caption;     // "输入错误" for a bad amount, else empty
 };
-PaymentResult RecordPayment(const QString &level, const QString &name, PaymentKind kind, const QString &amountText);
+using PaymentConfirm = std::function<bool(const QString &question)>;
+PaymentResult RecordPayment(const QString &level, const QString &name, PaymentKind kind, const QString &amountText,
+                            const PaymentConfirm &confirmBeyond);
+// The question of a payment beyond the balance, empty when it is within it.
+QString PaymentBeyondBalanceQuestion(const QString &level, const QString &name, PaymentKind kind, double amount);
+
+// Said before an order of `name` entered at `orderTime` (the stored time text) is withdrawn or
+// undone when the bill of the last settled period (KJHM) was posted for `name` after it: that bill
+// counts the order and does not change with it. Empty otherwise.
+QString PostedBillWarning(const QString &name, const QString &orderTime);
+// The question before withdrawing or undoing such an order, with that warning in front.
+QString WithBillWarning(const QString &question, const QString &name, const QString &orderTime);
 
 // The row with an ID, when there is one.
 std::optional<BillRow> FindBill(int id);

@@ -536,8 +536,10 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
         Write w{Action::Insert, row.level(), row.name, summary, std::abs(total)};
         if (posted) {
             if (!replaceAll) {
-                if (!askReplace || !askReplace(replaceQuestion(row.name, periodKey)))
+                if (!askReplace || !askReplace(replaceQuestion(row.name, periodKey))) {
+                    ++post.declined;
                     continue;
+                }
                 replaceAll = true;
             }
             w.action = total == 0 ? Action::Remove : Action::Replace;
@@ -589,7 +591,12 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
         return post;
     }
     post.ok = true;
-    post.message = QStringLiteral("过帐成功。");
+    if (post.declined > 0 && writes.isEmpty())
+        post.message = QStringLiteral("没有过帐：已有的帐单都没有替换。");
+    else if (post.declined > 0)
+        post.message = QStringLiteral("过帐成功。") + QString::number(post.declined) + QStringLiteral(" 人已有的帐单没有替换。");
+    else
+        post.message = QStringLiteral("过帐成功。");
     return post;
 }
 

@@ -93,10 +93,14 @@ SettleResult Settle(const DrawNumbers &draw, const SettleProgress &progress = {}
 // the new result, or removed when the new result is 0.
 struct PostBillsResult {
     bool ok = false;
-    QString message; // "过帐成功。", "部份或全部过帐失败。" or "请先计算盈亏。"
+    // "过帐成功。", "部份或全部过帐失败。" or "请先计算盈亏。"; when bills were kept because the
+    // operator declined to replace them, the message says how many, and that nothing was posted
+    // when nothing else was.
+    QString message;
     int inserted = 0;
     int replaced = 0;
     int removed = 0;
+    int declined = 0; // existing bills left as they were
 };
 using ReplaceQuestion = std::function<bool(const QString &question)>;
 PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &askReplace);

@@ -685,7 +685,11 @@ QString trendHint(int view, const QString &title, const QString &cell)
 {
     const QString name = view == 0 ? cell : view >= 3 ? title : QString();
     const GroupRow *group = name.isEmpty() ? nullptr : findGroup(name);
-    return group ? name + QStringLiteral("：") + group->numbersText() : QString();
+    if (group)
+        return name + QStringLiteral("：") + group->numbersText();
+    if (view == 0 && numberOf(cell) > 0)
+        return title + QStringLiteral("：") + cell;
+    return {};
 }
 
 QList<TrendDraw> parseDrawList(const QString &text, QString *error)

@@ -103,7 +103,8 @@ struct TrendCellStyle {
 TrendCellStyle trendCellStyle(int view, int column, const QString &title, const QString &cell);
 
 // The hint of a cell: in view 0 the cell's value, in views 3 and up the column's title, followed by
-// "：" and the numbers of the group of that name; empty for other views or names of no group.
+// "：" and the numbers of the group of that name; a drawn number of view 0 (P1 … P6, 特码) as its
+// column's title, "：" and the number; empty for other views or names of no group.
 QString trendHint(int view, const QString &title, const QString &cell);
 
 // Parses a published draw list: fixed-width lines, characters 1-7 the period key, then P1..P6 and

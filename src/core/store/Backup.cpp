@@ -83,14 +83,17 @@ bool BackupSqliteDatabase(const QString &path, bool replaceExisting, const Backu
     if (QFileInfo::exists(path) && !replaceExisting)
         return refuse(message, QStringLiteral("文件已存在：") + path);
 
+    return WriteSnapshotCopy(path, [&](const QString &part) { return copyPages(part, progress, message); }, message);
+}
+
+bool WriteSnapshotCopy(const QString &path, const std::function<bool(const QString &part)> &copy, QString *message)
+{
     const QString part = path + QStringLiteral(".part");
     QFile::remove(part);
-    // The copy holds the dealers' passwords.
     bool ok = createOwnerOnlyFile(part) || refuse(message, QStringLiteral("无法写入文件：") + path);
     {
-        // One state of the data for every step, whatever other connections write meanwhile.
         ReadSnapshot snapshot;
-        ok = ok && copyPages(part, progress, message);
+        ok = ok && copy(part);
     }
     if (ok && QFileInfo::exists(path) && !QFile::remove(path))
         ok = refuse(message, QStringLiteral("无法替换文件：") + path);

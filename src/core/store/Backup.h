@@ -17,6 +17,12 @@ using BackupProgress = std::function<bool(qint64 done, qint64 total)>;
 bool BackupSqliteDatabase(const QString &path, bool replaceExisting, const BackupProgress &progress = {},
                           QString *message = nullptr);
 
+// Writes a copy of the open database to `path` with `copy(part)`: into an owner-only file beside
+// `path` (a copy holds the dealers' passwords), from one state of the data whatever other
+// connections write meanwhile, renamed over `path` at the end so that a failure never leaves part
+// of a file under that name.
+bool WriteSnapshotCopy(const QString &path, const std::function<bool(const QString &part)> &copy, QString *message);
+
 // A PostgreSQL database is backed up with the server's own tool: the pg_dump command line that
 // writes the open database (its address without a password) to `path`.
 QString pgDumpCommand(const QString &path);

@@ -1,9 +1,11 @@
 #include "store/DataAccess.h"
 
 #include "app/Amount.h"
+#include "app/ProgramLog.h"
 #include "app/Settings.h"
 #include "entry/BetOrder.h"
 #include "store/Database.h"
+#include "store/Schema.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -89,7 +91,7 @@ Tkhzl GetKhzl(const QString &condition, const QVariantList &params)
     k.IPad = q.value(5).toString();
     k.UserName = q.value(6).toString();
     k.password = q.value(7).toString();
-    k.Ed = q.value(8).toInt();
+    k.Ed = q.value(8).toDouble();
     return k;
 }
 
@@ -187,6 +189,9 @@ void UpgradeSchema()
     const QSqlRecord formats = db.connection().record(QStringLiteral("strjgf"));
     if (!formats.isEmpty() && formats.indexOf(QStringLiteral("宽松识别")) < 0)
         ExSql(QStringLiteral("ALTER TABLE StrJgf ADD COLUMN 宽松识别 INTEGER NOT NULL DEFAULT 0"));
+    QString error;
+    if (!upgradeAmountColumns(&error))
+        programLog(LogLevel::Warning, QStringLiteral("金额列未能改为精确小数：") + error);
     static const char *const kinds[] = {"一肖", "二肖", "三肖", "四肖", "五肖", "六肖",
                                         "平特一肖", "平特二肖", "平特三肖", "平特四肖", "平特五肖", "平特六肖"};
     for (const char *k : kinds) {

@@ -16,7 +16,7 @@ struct Tkhzl {
     QString IPad;
     QString UserName;
     QString password;
-    int Ed = 0;
+    double Ed = 0; // the available credit, an amount
 };
 
 // Rounds half away from zero to 10^DECLEN (the stored-amount rule).
@@ -55,7 +55,8 @@ void GetSmhz(const QString &view, const QString &clientName, bool trbt, QStringL
 void SortByNumber(QStringList &list);
 void SortByAmount(QStringList &list);
 
-// Adds missing columns and renames the goat play types to the monkey; safe to run on every show.
+// Adds missing columns, makes the amount columns of an older PostgreSQL database numeric and renames
+// the goat play types to the monkey; safe to run on every show.
 void UpgradeSchema();
 
 // Time text of orders and bills: "yyyy-MM-dd HH:mm:ss".

@@ -14,8 +14,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <vector>
+
+#include <sys/socket.h>
 
 namespace lhc {
 
@@ -61,6 +64,60 @@ QThreadStorage<ThreadConnection *> &threadConnections()
 }
 
 std::atomic<int> g_connectionCounter{0};
+
+PGconn *postgresHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    // The driver names the type by libpq's struct.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+// Open transactions of this thread's connection: an inner Transaction becomes a savepoint,
+// so an operation that writes in its own transaction can also run inside a caller's.
+thread_local int t_transactionDepth = 0;
+
+// Whether this thread's commits must be on disk before they return (setDurableCommits).
+thread_local bool t_durableCommits = false;
+
+// A PostgreSQL connection the server dropped (a restart, a network cut): libpq marks it bad once a
+// command has failed on it; an idle one whose server has gone shows it on its socket, looked at
+// without taking a notification away from the driver.
+bool droppedByServer(const QSqlDatabase &db)
+{
+    PGconn *pg = postgresHandle(db);
+    if (!pg)
+        return false;
+    if (PQstatus(pg) == CONNECTION_BAD)
+        return true;
+    if (PQtransactionStatus(pg) != PQTRANS_IDLE)
+        return false;
+    const int fd = PQsocket(pg);
+    if (fd < 0)
+        return true;
+    for (int look = 0; look < 2; ++look) {
+        char byte;
+        const ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            return true;
+        // Nothing waiting, or a notification ('A') that the driver reads itself.
+        if (n < 0 || byte == 'A')
+            return false;
+        // A notice or an error on an idle connection: the server's last words before it closed it.
+        PQconsumeInput(pg);
+        if (PQstatus(pg) == CONNECTION_BAD)
+            return true;
+    }
+    return false;
+}
+
+void applyDurability(QSqlDatabase &db)
+{
+    if (Database::sqliteHandle(db))
+        QSqlQuery(db).exec(t_durableCommits ? QStringLiteral("PRAGMA synchronous=FULL")
+                                            : QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
 
 void bindValues(QSqlQuery &q, const QVariantList &params)
 {
@@ -206,7 +263,9 @@ QSqlDatabase Database::connection()
     const int generation = m_generation.load();
     if (tc->generation == generation && !tc->name.isEmpty()) {
         QSqlDatabase db = QSqlDatabase::database(tc->name, false);
-        if (db.isOpen())
+        // A lost connection is opened again, but never under an open transaction: that one has
+        // failed and is ended by its owner first.
+        if (db.isOpen() && (t_transactionDepth > 0 || !droppedByServer(db)))
             return db;
     }
     tc->statements.clear();
@@ -227,8 +286,27 @@ QSqlDatabase Database::connection()
     QSqlDatabase db = QSqlDatabase::addDatabase(
         engine == Engine::Postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), tc->name);
     QString error;
-    openConnection(db, target, engine, &error);
+    if (openConnection(db, target, engine, &error) && t_durableCommits)
+        applyDurability(db);
     return db;
+}
+
+bool Database::connectionLost()
+{
+    if (!threadConnections().hasLocalData() || threadConnections().localData()->name.isEmpty())
+        return false;
+    const QSqlDatabase db = QSqlDatabase::database(threadConnections().localData()->name, false);
+    return !db.isOpen() || droppedByServer(db);
+}
+
+void Database::setDurableCommits(bool durable)
+{
+    t_durableCommits = durable;
+    if (!threadConnections().hasLocalData())
+        return;
+    QSqlDatabase db = QSqlDatabase::database(threadConnections().localData()->name, false);
+    if (db.isOpen())
+        applyDurability(db);
 }
 
 QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
@@ -257,15 +335,6 @@ namespace {
 QString sqliteError(sqlite3 *db)
 {
     return QString::fromUtf8(sqlite3_errmsg(db));
-}
-
-PGconn *postgresHandle(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver()->handle();
-    // The driver names the type by libpq's struct.
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn *const *>(handle.constData());
 }
 
 std::shared_ptr<CachedStatement> prepareStatement(const QSqlDatabase &db, const QString &sql, PGconn *pg)
@@ -472,9 +541,6 @@ int CachedQuery::numRowsAffected() const
 }
 
 namespace {
-// Open transactions of this thread's connection: an inner Transaction becomes a savepoint,
-// so an operation that writes in its own transaction can also run inside a caller's.
-thread_local int t_transactionDepth = 0;
 
 // The after-commit work of each open Transaction of this thread, innermost last.
 struct AfterCommitFrame {

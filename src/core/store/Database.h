@@ -72,7 +72,7 @@ public:
     // The file path, or the URL without its password.
     QString displayTarget() const;
 
-    // This thread's connection (opened on first use).
+    // This thread's connection (opened on first use, and again when the server dropped it).
     QSqlDatabase connection();
 
     // Runs one statement with bound values; throws DbError on failure.
@@ -85,6 +85,15 @@ public:
     CachedQuery cached(const QString &sql, const QVariantList &params = {});
     // The same for a statement whose result is not needed (INSERT, UPDATE, DELETE).
     void execCached(const QString &sql, const QVariantList &params) { cached(sql, params); }
+
+    // Whether this thread's commits are on disk before they return, power cut or not: SQLite's
+    // synchronous=FULL on the thread's connection, now and whenever it is opened again (the
+    // program's other writers keep NORMAL). PostgreSQL commits are durable anyway.
+    void setDurableCommits(bool durable);
+
+    // Whether this thread has no working connection: the last opening failed, or the PostgreSQL
+    // server dropped it (the next use opens it again).
+    bool connectionLost();
 
     static bool isPostgresUrl(const QString &target);
     // The SQLite engine's own handle of a connection; null for another engine.

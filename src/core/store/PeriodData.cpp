@@ -208,23 +208,7 @@ bool SavePeriodFile(const QString &path, bool replaceExisting, QString *message)
     if (QFileInfo::exists(path) && !replaceExisting)
         return refuse(message, QStringLiteral("文件已存在：") + path);
 
-    // Written beside the target first, so a failure never leaves half a file under its name.
-    const QString part = path + QStringLiteral(".part");
-    QFile::remove(part);
-    // A copy of the database holds the dealers' passwords.
-    bool ok = createOwnerOnlyFile(part) || refuse(message, QStringLiteral("无法写入文件：") + path);
-    {
-        // Every table is copied from one state of the data, whatever other connections write meanwhile.
-        ReadSnapshot snapshot;
-        ok = ok && copyTablesToSqlite(part, message);
-    }
-    if (ok && QFileInfo::exists(path) && !QFile::remove(path))
-        ok = refuse(message, QStringLiteral("无法替换文件：") + path);
-    if (ok && !QFile::rename(part, path))
-        ok = refuse(message, QStringLiteral("无法写入文件：") + path);
-    if (!ok)
-        QFile::remove(part);
-    return ok;
+    return WriteSnapshotCopy(path, [&](const QString &part) { return copyTablesToSqlite(part, message); }, message);
 }
 
 bool OpenPeriodFile(const QString &path, QString *message)

@@ -1,6 +1,7 @@
 #include "store/SanMaTotals.h"
 
 #include "store/Database.h"
+#include "store/Schema.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -39,7 +40,7 @@ void createSanMaTotals(bool postgres)
     QStringList names, definitions, sums;
     for (int n = 1; n <= 49; ++n) {
         names << column(n);
-        definitions << column(n) + QStringLiteral(" DOUBLE PRECISION NOT NULL DEFAULT 0");
+        definitions << column(n) + QLatin1Char(' ') + columnTypeSql(ColumnType::Amount, postgres);
         sums << QStringLiteral("SUM(") + column(n) + QLatin1Char(')');
     }
     if (!existed)

@@ -7,6 +7,7 @@
 #include "store/SanMaTotals.h"
 #include "store/Statistics.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -30,7 +31,7 @@ QList<ColumnDef> numberColumns(const QString &prefix)
 {
     QList<ColumnDef> cols;
     for (int i = 1; i <= 49; ++i)
-        cols.append({prefix + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), ColumnType::Double});
+        cols.append({prefix + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), ColumnType::Amount});
     return cols;
 }
 
@@ -54,7 +55,9 @@ const QStringList kZodiac = {QStringLiteral("鼠"), QStringLiteral("牛"), QStri
                              QStringLiteral("龙"), QStringLiteral("蛇"), QStringLiteral("马"), QStringLiteral("羊"),
                              QStringLiteral("猴"), QStringLiteral("鸡"), QStringLiteral("狗"), QStringLiteral("猪")};
 
-QString typeSql(ColumnType type, bool postgres)
+} // namespace
+
+QString columnTypeSql(ColumnType type, bool postgres)
 {
     switch (type) {
     case ColumnType::AutoNumber:
@@ -71,13 +74,13 @@ QString typeSql(ColumnType type, bool postgres)
         return QStringLiteral("SMALLINT NOT NULL DEFAULT 0");
     case ColumnType::Double:
         return QStringLiteral("DOUBLE PRECISION NOT NULL DEFAULT 0");
+    case ColumnType::Amount:
+        return postgres ? QStringLiteral("NUMERIC NOT NULL DEFAULT 0") : QStringLiteral("DOUBLE PRECISION NOT NULL DEFAULT 0");
     case ColumnType::YesNo:
         return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
     }
     return {};
 }
-
-} // namespace
 
 const QList<TableDef> &schemaTables()
 {
@@ -89,7 +92,7 @@ const QList<TableDef> &schemaTables()
         xzlb.columns += order;
         xzlb.columns += {{QStringLiteral("类型"), ColumnType::Text},
                          {QStringLiteral("来源"), ColumnType::Text},
-                         {QStringLiteral("总额"), ColumnType::Double},
+                         {QStringLiteral("总额"), ColumnType::Amount},
                          {QStringLiteral("摘要"), ColumnType::Memo}};
         // The index on ID is made by createSchema: unique where the data allows it.
         xzlb.indexes = {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_xzlb_name ON xzlb(姓名)")};
@@ -103,18 +106,18 @@ const QList<TableDef> &schemaTables()
         t << sanma;
 
         const QList<ColumnDef> settled = {{QStringLiteral("回水点数"), ColumnType::Double},
-                                          {QStringLiteral("应付回水"), ColumnType::Double},
+                                          {QStringLiteral("应付回水"), ColumnType::Amount},
                                           {QStringLiteral("赔率"), ColumnType::Double},
-                                          {QStringLiteral("应付赔金"), ColumnType::Double},
+                                          {QStringLiteral("应付赔金"), ColumnType::Amount},
                                           {QStringLiteral("是否中奖"), ColumnType::YesNo}};
         TableDef baote{QStringLiteral("BaoTe"), order, {}};
         baote.columns += {{QStringLiteral("方法"), ColumnType::Text},
                           {QStringLiteral("项目"), ColumnType::Text},
                           {QStringLiteral("号码"), ColumnType::Text},
-                          {QStringLiteral("金额"), ColumnType::Double},
+                          {QStringLiteral("金额"), ColumnType::Amount},
                           {QStringLiteral("是否摊入"), ColumnType::YesNo}};
         baote.columns += settled;
-        baote.columns += {{QStringLiteral("是否打和"), ColumnType::YesNo}, {QStringLiteral("输赢"), ColumnType::Double}};
+        baote.columns += {{QStringLiteral("是否打和"), ColumnType::YesNo}, {QStringLiteral("输赢"), ColumnType::Amount}};
         baote.indexes = {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_baote_id ON BaoTe(ID)"),
                          QStringLiteral("CREATE INDEX IF NOT EXISTS ix_baote_name ON BaoTe(姓名)")};
         t << baote;
@@ -123,9 +126,9 @@ const QList<TableDef> &schemaTables()
         plm.columns += {{QStringLiteral("方法"), ColumnType::Text},
                         {QStringLiteral("项目"), ColumnType::Text},
                         {QStringLiteral("号码"), ColumnType::Text},
-                        {QStringLiteral("金额"), ColumnType::Double}};
+                        {QStringLiteral("金额"), ColumnType::Amount}};
         plm.columns += settled;
-        plm.columns += {{QStringLiteral("输赢"), ColumnType::Double}, {QStringLiteral("中奖类型"), ColumnType::Text}};
+        plm.columns += {{QStringLiteral("输赢"), ColumnType::Amount}, {QStringLiteral("中奖类型"), ColumnType::Text}};
         plm.indexes = {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_plm_id ON Plm(ID)"),
                        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_plm_name ON Plm(姓名)")};
         t << plm;
@@ -147,7 +150,7 @@ const QList<TableDef> &schemaTables()
                        {QStringLiteral("用户名"), ColumnType::Text},
                        {QStringLiteral("密码"), ColumnType::Text},
                        {QStringLiteral("额度限制"), ColumnType::YesNo},
-                       {QStringLiteral("额度"), ColumnType::Long}},
+                       {QStringLiteral("额度"), ColumnType::Amount}},
                       {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_khlb_name ON khlb(姓名)"),
                        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_khlb_user ON khlb(用户名)")}};
 
@@ -168,7 +171,7 @@ const QList<TableDef> &schemaTables()
                        {QStringLiteral("期号"), ColumnType::Text},
                        {QStringLiteral("开奖号码"), ColumnType::Text},
                        {QStringLiteral("操作摘要"), ColumnType::Text},
-                       {QStringLiteral("金额"), ColumnType::Double}},
+                       {QStringLiteral("金额"), ColumnType::Amount}},
                       {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_lszd_name ON lszd(姓名, 期号)")}};
 
         t << TableDef{QStringLiteral("users"),
@@ -270,7 +273,7 @@ QString createTableSql(const TableDef &table, bool postgres)
 {
     QStringList cols;
     for (const ColumnDef &c : table.columns)
-        cols << c.name + QLatin1Char(' ') + typeSql(c.type, postgres);
+        cols << c.name + QLatin1Char(' ') + columnTypeSql(c.type, postgres);
     return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + table.name + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
            QLatin1Char(')');
 }
@@ -324,6 +327,44 @@ bool createOrderIdIndex(const QStringList &indexes)
     return unique;
 }
 
+// Each table's amount columns, the per-number totals included.
+QList<QPair<QString, QStringList>> amountColumns()
+{
+    QList<QPair<QString, QStringList>> out;
+    for (const TableDef &t : schemaTables()) {
+        QStringList names;
+        for (const ColumnDef &c : t.columns)
+            if (c.type == ColumnType::Amount)
+                names << c.name;
+        if (!names.isEmpty())
+            out.append({t.name, names});
+    }
+    QStringList totals;
+    for (int i = 1; i <= 49; ++i)
+        totals << QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0'));
+    out.append({kSanMaTotalsTable, totals});
+    return out;
+}
+
+// "table.column" (lower case, as PostgreSQL keeps unquoted names) of amount columns not numeric yet.
+QSet<QString> columnsToConvert()
+{
+    QSet<QString> wanted;
+    for (const auto &[table, columns] : amountColumns())
+        for (const QString &c : columns)
+            wanted.insert(table.toLower() + QLatin1Char('.') + c.toLower());
+    QSet<QString> out;
+    QSqlQuery q = Database::instance().exec(QStringLiteral(
+        "SELECT table_name, column_name FROM information_schema.columns "
+        "WHERE table_schema = current_schema() AND data_type <> 'numeric'"));
+    while (q.next()) {
+        const QString key = q.value(0).toString() + QLatin1Char('.') + q.value(1).toString();
+        if (wanted.contains(key))
+            out.insert(key);
+    }
+    return out;
+}
+
 // Text columns of a PostgreSQL database made before they were created with the "C" collation
 // take it now (indexes on them are rebuilt; the rows stay as they are).
 void sortTextsByTheirBytes()
@@ -347,6 +388,34 @@ void sortTextsByTheirBytes()
 }
 
 } // namespace
+
+bool upgradeAmountColumns(QString *error)
+{
+    Database &db = Database::instance();
+    if (db.engine() != Engine::Postgres)
+        return true;
+    try {
+        if (columnsToConvert().isEmpty())
+            return true;
+        Transaction tx;
+        db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kSchemaLockKey});
+        const QSet<QString> left = columnsToConvert(); // another station may have done it meanwhile
+        for (const auto &[table, columns] : amountColumns()) {
+            QStringList changes;
+            for (const QString &c : columns)
+                if (left.contains(table.toLower() + QLatin1Char('.') + c.toLower()))
+                    changes << QStringLiteral("ALTER COLUMN ") + c + QStringLiteral(" TYPE NUMERIC");
+            // One statement per table: the table is rewritten once, whatever the number of columns.
+            if (!changes.isEmpty())
+                db.exec(QStringLiteral("ALTER TABLE ") + table + QLatin1Char(' ') + changes.join(QStringLiteral(", ")));
+        }
+        return tx.commit(error);
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
 
 bool createSchema(QString *error, QString *sqlState)
 {

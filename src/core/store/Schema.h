@@ -5,7 +5,9 @@
 
 namespace lhc {
 
-enum class ColumnType { AutoNumber, Text, Memo, Long, Short, Double, YesNo, DateTime };
+// Amount: money (stakes, totals, results, credit), held exactly at the program's decimals where the
+// engine has a decimal type (PostgreSQL numeric); SQLite keeps a double, every write rounded first.
+enum class ColumnType { AutoNumber, Text, Memo, Long, Short, Double, Amount, YesNo, DateTime };
 
 struct ColumnDef {
     QString name;
@@ -24,6 +26,9 @@ inline const QString kOrderIdIndex = QStringLiteral("ux_xzlb_id");
 // The one schema of the database, for every engine.
 const QList<TableDef> &schemaTables();
 
+// The SQL type of a column on one engine.
+QString columnTypeSql(ColumnType type, bool postgres);
+
 // The CREATE TABLE statement of a table for the open engine.
 QString createTableSql(const TableDef &table, bool postgres);
 
@@ -31,5 +36,10 @@ QString createTableSql(const TableDef &table, bool postgres);
 // exists is not touched. On PostgreSQL stations starting together take turns.
 // Returns false with the database's message (and its error code) when it cannot be done.
 bool createSchema(QString *error = nullptr, QString *sqlState = nullptr);
+
+// Amount columns of a PostgreSQL database made before they were numeric (double precision, and the
+// credit as a whole number) become numeric: every value kept, each table rewritten once, stations
+// taking turns. Nothing to do on SQLite. False with the database's message when it cannot be done.
+bool upgradeAmountColumns(QString *error = nullptr);
 
 } // namespace lhc

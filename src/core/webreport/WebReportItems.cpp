@@ -2,7 +2,7 @@
 
 #include "app/Amount.h"
 #include "app/Refusal.h"
-#include "entry/BetOrder.h"
+#include "entry/EntryLimit.h"
 
 #include <QRegularExpression>
 
@@ -25,7 +25,7 @@ bool parseWebReportItems(const QString &text, QList<WebReportItem> *items, QStri
             return refuse(message, QStringLiteral("号码 %1 出现了不止一次。").arg(number, 2, 10, QLatin1Char('0')));
         seen[number] = true;
         const double value = m.captured(2).toDouble();
-        if (value <= 0 || value > kMaxLineAmount)
+        if (value <= 0 || !WithinEntryLimit(value))
             return refuse(message, QStringLiteral("“%1”的金额应大于 0 且不超过 %2。").arg(word, formatAmount(kMaxLineAmount)));
         read.append({number, formatAmount(value), value});
     }

@@ -6,6 +6,7 @@
 #include "app/MsgBox.h"
 #include "entry/BetOrder.h"
 #include "main/NameList.h"
+#include "settle/Bills.h"
 #include "store/DataAccess.h"
 
 #include <QApplication>
@@ -158,8 +159,8 @@ void Tfrm_Czjl::withdraw()
         showWarning(refusal);
         return;
     }
-    if (MsgBox(WithdrawQuestion(order), QStringLiteral("提问"), QMessageBox::Question,
-               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (MsgBox(WithBillWarning(WithdrawQuestion(order), order.name, order.time), QStringLiteral("提问"),
+               QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     QString message;
     if (!WithdrawOrder(order.id, &message)) {

@@ -490,7 +490,7 @@ void Tfrm_SysSet::accept()
     const QList<QPair<Key, QString>> values = settingValues();
     for (const auto &[key, value] : values) {
         QString message;
-        if (!Settings::validate(key, value, nullptr, &message)) {
+        if (!Settings::validate(key, value, nullptr, &message, settingCaption(key))) {
             showWarning(message);
             focusSetting(key);
             return;
@@ -516,8 +516,11 @@ void Tfrm_SysSet::accept()
     for (int n = 1; n <= 49; ++n)
         lines.append({n, m_alertBoxes.at(n - 1)->text()});
 
-    writeSettings(values);
     QString message;
+    if (!writeSettings(values, nullptr, &message)) {
+        showError(message);
+        return;
+    }
     // Spreads last: once they are written the dialog closes, and the main window spreads the stored
     // bundle bets again.
     if (!saveAlertLines(lines, nullptr, &message) || !saveSpreadRows(rows, &message)) {

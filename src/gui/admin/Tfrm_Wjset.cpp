@@ -15,22 +15,32 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace lhc {
 
 namespace {
 
 enum Column { ColName, ColPlay, ColOdds, ColRebate, ColAvailable };
+
+// A number typed into the grid; NaN for anything else, which the range check refuses.
+double typedNumber(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? v : std::numeric_limits<double>::quiet_NaN();
+}
 
 // Odds and rebates are typed as decimal numbers.
 class NumberDelegate : public QStyledItemDelegate {
@@ -145,7 +155,9 @@ Tfrm_Wjset::Tfrm_Wjset(QWidget *parent)
     m_clientPassword = namedLineEdit(QStringLiteral("leWjpassword"), m_clientBox, true);
     m_clientLimit = namedCheckBox(QStringLiteral("chkWjXz"), QStringLiteral("限制其下注金额"), m_clientBox);
     m_clientCredit = namedLineEdit(QStringLiteral("leWjKyed"), m_clientBox);
-    m_clientCredit->setValidator(new QIntValidator(0, 2147483647, m_clientCredit));
+    // An amount: the server lowers the credit by decimal stakes.
+    m_clientCredit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,10}(\\.\\d{0,2})?")), m_clientCredit));
     auto *cf = new QFormLayout(m_clientBox);
     cf->addRow(m_clientNet);
     cf->addRow(QStringLiteral("用户名："), m_clientUser);
@@ -353,11 +365,12 @@ QList<OddsRow> Tfrm_Wjset::gridRows(QString *error) const
     QList<OddsRow> rows;
     for (int r = 0; r < m_grid->rowCount() && r < m_rows.size(); ++r) {
         OddsRow row = m_rows.at(r);
-        bool oddsOk = false, rebateOk = false;
-        row.odds = m_grid->item(r, ColOdds)->text().trimmed().toDouble(&oddsOk);
-        row.rebate = m_grid->item(r, ColRebate)->text().trimmed().toDouble(&rebateOk);
-        if (!oddsOk || !rebateOk || row.odds < 0 || row.rebate < 0) {
-            *error = row.playType + QStringLiteral("：赔率倍数和回水百分比必须是不小于0的数字。");
+        row.odds = typedNumber(m_grid->item(r, ColOdds)->text());
+        row.rebate = typedNumber(m_grid->item(r, ColRebate)->text());
+        OddsField field = OddsField::Odds;
+        *error = CheckOdds(row.playType, row.odds, row.rebate, &field);
+        if (!error->isEmpty()) {
+            m_grid->setCurrentCell(r, field == OddsField::Odds ? ColOdds : ColRebate);
             return {};
         }
         row.available = m_grid->item(r, ColAvailable)->checkState() == Qt::Checked;
@@ -375,7 +388,13 @@ bool Tfrm_Wjset::save()
         m_grid->setFocus(); // ends the edit in progress and keeps its text
     QString message;
     const QList<OddsRow> rows = gridRows(&message);
-    if (!message.isEmpty() || !saveOdds(name, rows, &message)) {
+    if (!message.isEmpty()) {
+        // A value out of range stays for the operator to mend.
+        showWarning(message);
+        m_grid->setFocus();
+        return false;
+    }
+    if (!saveOdds(name, rows, &message)) {
         MsgBox(message, kSubmitFailedCaption, QMessageBox::Warning);
         nameSelected(); // pending changes are dropped
         return false;

@@ -156,7 +156,7 @@ void Tfrm_Dhye::quickEnter()
     }
     const QuickEntry q = ReadQuickEntry(m_quick->text());
     if (q.entry.isEmpty()) {
-        MsgBox(q.message.text, q.message.caption, QMessageBox::Warning);
+        MsgBox(q.message.text, q.message.caption, messageBoxIcon(q.message.icon));
         m_quick->setFocus();
         m_quick->selectAll();
         return;
@@ -184,6 +184,10 @@ void Tfrm_Dhye::confirm()
     const DialogOutcome o = DifferentAmountSubmit(hostName(), m_gridEntries + m_quickEntries);
     if (o.action == DialogOutcome::Action::Close) {
         reject();
+        return;
+    }
+    if (o.action == DialogOutcome::Action::Message) {
+        showOutcomeMessage(o, o.focus >= 1 && o.focus <= 49 ? m_amounts.at(o.focus - 1) : m_quick);
         return;
     }
     postDialogOrder(o.order, m_host, EntryPages::SanMa);

@@ -120,6 +120,9 @@ Tfrm_Plm::Tfrm_Plm(EntryHost host, QWidget *parent)
     choosePlayType(QStringLiteral("平码"));
 }
 
+// Eight play types a row and the input modes two a row keep the dialog within a 1016-pixel screen.
+constexpr int kTypeColumns = 8;
+
 QWidget *Tfrm_Plm::buildPlayTypes()
 {
     auto *box = new QGroupBox(QStringLiteral("下注方式"));
@@ -134,7 +137,7 @@ QWidget *Tfrm_Plm::buildPlayTypes()
         auto *r = new QRadioButton(t.caption);
         r->setObjectName(QStringLiteral("RbXzfs_") + t.caption);
         m_types->addButton(r);
-        grid->addWidget(r, i / 10, i % 10);
+        grid->addWidget(r, i / kTypeColumns, i % kTypeColumns);
         ++i;
     }
     column->addLayout(grid);
@@ -159,12 +162,13 @@ QWidget *Tfrm_Plm::buildInput()
     m_modeBox = new QGroupBox;
     m_modeBox->setObjectName(QStringLiteral("RdgSrfs"));
     m_modeBox->setFlat(true);
-    auto *modeRow = new QHBoxLayout(m_modeBox);
-    modeRow->setContentsMargins(2, 2, 2, 2);
+    auto *modeGrid = new QGridLayout(m_modeBox);
+    modeGrid->setContentsMargins(2, 2, 2, 2);
+    modeGrid->setVerticalSpacing(1);
     for (int m = 0; m < 4; ++m) {
         auto *r = new QRadioButton(InputModeCaption(InputMode(m)));
         r->setObjectName(QStringLiteral("RdgSrfs") + QString::number(m));
-        modeRow->addWidget(r);
+        modeGrid->addWidget(r, m / 2, m % 2);
         m_modes << r;
         connect(r, &QRadioButton::clicked, this, [this, m] { chooseMode(m); });
     }

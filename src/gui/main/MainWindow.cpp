@@ -144,8 +144,12 @@ MainWindow::MainWindow(QWidget *parent)
                     self->AddLog(line);
             }, Qt::QueuedConnection);
     });
-    // Every committed change of data tells the other stations.
-    setChangeSink([](const QList<DataChange> &) { SendRefresh(); });
+    // Every committed change of data tells the other stations and the owner's web view.
+    setChangeSink([this](const QList<DataChange> &) {
+        SendRefresh();
+        if (m_net)
+            m_net->noteChange();
+    });
     setNetworkClientConfirm([](const TXzRec &) {
         return askYesNo(QStringLiteral("对网络玩家下注将会造成您的数据与对方的数据不符，继续吗？"), QStringLiteral("提示"));
     });

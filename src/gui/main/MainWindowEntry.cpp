@@ -15,6 +15,7 @@
 #include "main/NumberCells.h"
 #include "main/SummaryTabs.h"
 #include "numbers/Groups.h"
+#include "settle/Bills.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -224,7 +225,7 @@ void MainWindow::undo()
 {
     const std::optional<OrderHeader> last = LastLocalOrder();
     if (last) {
-        if (askYesNo(UndoQuestion(*last), QStringLiteral("提问"))) {
+        if (askYesNo(WithBillWarning(UndoQuestion(*last), last->name, last->time), QStringLiteral("提问"))) {
             QString error;
             if (const std::optional<OrderHeader> undone = UndoLastOrder(&error)) {
                 DataRefresh();

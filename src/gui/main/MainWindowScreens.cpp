@@ -5,6 +5,7 @@
 #include "admin/Tfrm_Sjjl.h"
 #include "admin/Tfrm_SysSet.h"
 #include "admin/Tfrm_Wjset.h"
+#include "app/BackgroundTask.h"
 #include "app/MsgBox.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
@@ -79,9 +80,13 @@ void MainWindow::applySettings()
 {
     statusBar()->showMessage(QStringLiteral("正在应用系统设置,请稍候..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QString message;
-    const bool respread = RespreadAll(&message);
+    bool respread = false;
+    // Every bundle bet is spread again: with many of them the window keeps painting meanwhile. Not
+    // cancellable: the new settings are saved already, and the bets must follow them.
+    runInBackground(this, QStringLiteral("正在应用系统设置,请稍候..."), false, [&](TaskProgress &progress) {
+        respread = RespreadAll(&message, [&progress](qint64 done, qint64 total) { progress.report(done, total); });
+    });
     setEntryHints();
     m_groups->ViewCode(Settings::instance().flag(Key::VIEWCODE), groupShortCodes());
     // Decimals, odds and rebate decide how wide the largest figures are.

@@ -29,7 +29,6 @@ NetControl::NetControl(QWidget *window)
     m_serverPane = new QLabel(QStringLiteral("网络接收：已关闭"));
     m_serverPane->setObjectName(QStringLiteral("RzStatusPane3"));
     m_serverPane->setCursor(Qt::PointingHandCursor);
-    m_serverPane->setToolTip(QStringLiteral("点击开启或断开网络接收"));
     m_addressPane = new QLabel(QStringLiteral("外网IP：鼠标点击此处获取"));
     m_addressPane->setObjectName(QStringLiteral("RzStatusPane5"));
     m_addressPane->setCursor(Qt::PointingHandCursor);
@@ -47,6 +46,9 @@ NetControl::NetControl(QWidget *window)
     };
     connect(m_feed, &ChangeFeed::noticeArrived, this, reloadForOthers);
     connect(m_feed, &ChangeFeed::resynced, this, reloadForOthers);
+    // The owner's web view follows every change, whatever DATArefresh says about this window.
+    connect(m_feed, &ChangeFeed::noticeArrived, this, [this] { m_web.noteChange(); });
+    connect(m_feed, &ChangeFeed::resynced, this, [this] { m_web.noteChange(); });
     showStopped();
     installUpstreamWindows(window);
 }
@@ -75,6 +77,7 @@ void NetControl::showStopped()
     m_button->setProperty("tag", 0);
     m_serverPane->setText(QStringLiteral("网络接收：已关闭"));
     m_serverPane->setStyleSheet(QString());
+    m_serverPane->setToolTip(QStringLiteral("点击开启或断开网络接收"));
 }
 
 void NetControl::showRunning()
@@ -101,7 +104,10 @@ void NetControl::startServer()
         connect(m_server.get(), &NetServer::logLine, this, &NetControl::logLine);
         // Queued from the connection threads: the posting has released the database by then.
         connect(m_server.get(), &NetServer::orderBooked, m_reloads, &RefreshThrottle::request);
-        connect(m_server.get(), &NetServer::stoppedAutomatically, this, &NetControl::showStopped);
+        connect(m_server.get(), &NetServer::stoppedAutomatically, this, [this] {
+            m_web.stop();
+            showStopped();
+        });
     }
     m_server->setAutoStopTime(Settings::instance().time(Key::DISTIME));
     m_server->setLimits(NetLimits::fromSettings());
@@ -116,6 +122,20 @@ void NetControl::startServer()
     showRunning();
     showInfo(QStringLiteral("网络接收服务已开启。如果您有使用路由器，请将端口") + QString::number(port) +
              QStringLiteral("转发至本机内网IP地址。"));
+    startWebView();
+}
+
+void NetControl::startWebView()
+{
+    if (Settings::instance().integer(Key::WEBPORT) == 0)
+        return;
+    WebConfig config;
+    QString error;
+    if (!WebConfig::fromSettings(&config, &error) || !m_web.start(config, &error)) {
+        showWarning(QStringLiteral("网页服务开启失败：") + error, QStringLiteral("服务开启失败"));
+        return;
+    }
+    m_serverPane->setToolTip(QStringLiteral("点击开启或断开网络接收\n老板网页：") + m_web.url());
 }
 
 void NetControl::stopServer()
@@ -123,6 +143,7 @@ void NetControl::stopServer()
     if (!askYesNo(QStringLiteral("断开网络接收服务将会导致下庄无法在线下注，确定要断开吗？"), QStringLiteral("提问")))
         return;
     m_server->stop();
+    m_web.stop();
     showStopped();
     showInfo(QStringLiteral("网络接收服务已关闭。"));
 }

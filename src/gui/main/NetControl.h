@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/WebServer.h"
+
 #include <QObject>
 
 #include <memory>
@@ -15,7 +17,8 @@ class RefreshThrottle;
 
 // The network controls of the main window: the receive service button (BtNet) with its
 // status pane (RzStatusPane3), the external-address pane (RzStatusPane5) and the change
-// notices from other stations (through the shared database and the LAN).
+// notices from other stations (through the shared database and the LAN). The owner's web view
+// runs while the service does.
 class NetControl : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +35,10 @@ public:
     ChangeFeed *changeFeed() const { return m_feed; }
     void lookUpExternalAddress();
     void toggleServer();
+    // A committed change of this station's data, from any thread: the owner's web view follows it.
+    void noteChange() { m_web.noteChange(); }
+    // The owner's web view beside the network server (WEBPORT); not running when WEBPORT is 0.
+    const WebServer &webView() const { return m_web; }
 
 Q_SIGNALS:
     void refreshRequested();
@@ -45,12 +52,14 @@ private:
     void showRunning();
     void startServer();
     void stopServer();
+    void startWebView();
 
     QWidget *m_window;
     QPushButton *m_button;
     QLabel *m_serverPane;
     QLabel *m_addressPane;
     std::unique_ptr<NetServer> m_server;
+    WebServer m_web;
     ChangeFeed *m_feed = nullptr;
     bool m_lanStarted = false;
     RefreshThrottle *m_reloads = nullptr;

@@ -35,10 +35,6 @@ QString numberCaption(int n)
     return numberText(n) + GroupOfNumber(numberText(n), QStringLiteral("生肖"));
 }
 
-namespace {
-
-} // namespace
-
 NumberCells::NumberCells(QWidget *parent)
     : QWidget(parent)
 {
@@ -86,6 +82,13 @@ NumberCells::NumberCells(QWidget *parent)
     for (int i = 0; i <= kLastFlowIndex; ++i)
         cellSlots << (isSpacerIndex(i) ? -(i == 12 ? 1 : i == 25 ? 2 : 3) : positionOfFlowIndex(i) + 1);
     relayout(cellSlots);
+    // The focus may move on while this window is inactive (a question box is up and the entry
+    // returns the focus to the quick-input line): the box is left when the window has the focus
+    // back somewhere else, so that its edit is posted and it shows its figure again.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (m_editing != 0 && now && now != m_boxes.at(m_editing - 1) && now->window() == window())
+            leaveBox(m_editing);
+    });
 }
 
 bool NumberCells::isMarked(int n) const

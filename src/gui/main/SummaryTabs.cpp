@@ -11,6 +11,7 @@
 #include "main/NamedLabel.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
@@ -66,7 +67,10 @@ QWidget *SummaryTabs::buildKeepPage()
     m_viewClient->setObjectName(QStringLiteral("RdbWjHz"));
     m_viewDealer = new QRadioButton(QStringLiteral("上庄汇总"));
     m_viewDealer->setObjectName(QStringLiteral("RdbSzHz"));
+    // The view and the sort order are two choices on one page: each its own group.
+    auto *viewGroup = new QButtonGroup(keepPage);
     for (QRadioButton *r : {m_viewKeep, m_viewClient, m_viewDealer}) {
+        viewGroup->addButton(r);
         r->setFocusPolicy(Qt::NoFocus);
         views->addWidget(r);
         connect(r, &QRadioButton::clicked, this, &SummaryTabs::refreshRequested);
@@ -97,7 +101,9 @@ QWidget *SummaryTabs::buildKeepPage()
     byNumber->setChecked(true);
     m_keepByAmount = new QRadioButton(QStringLiteral("按大小排序"));
     m_keepByAmount->setObjectName(QStringLiteral("Rdb_HzAdxOrder"));
+    auto *sortGroup = new QButtonGroup(keepPage);
     for (QRadioButton *r : {byNumber, m_keepByAmount}) {
+        sortGroup->addButton(r);
         r->setFocusPolicy(Qt::NoFocus);
         connect(r, &QRadioButton::clicked, this, &SummaryTabs::relayoutKeepCells);
         foot->addWidget(r);

@@ -14,6 +14,7 @@
 #include "settle/Tfrm_Zst.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,10 +38,17 @@ Tfrm_DuiJian::Tfrm_DuiJian(QWidget *parent) : QDialog(parent)
     m_draw = new DrawInputRow(2015, this);
     m_draw->setPeriodClearsNumbers(true);
     QComboBox *years = m_draw->yearBox();
-    const int stored = Settings::instance().integer(Key::NF);
-    years->setCurrentIndex(stored >= 0 && stored < years->count() ? stored : years->count() - 2);
-    connect(years, &QComboBox::currentIndexChanged, this, [](int index) { Settings::instance().set(Key::NF, index); });
     const DrawNumbers last = LastDraw();
+    // Until a year is chosen here, the year of the last settled draw, else this year: never the
+    // first of the list, whose bills would carry a period key years old.
+    const int stored = Settings::instance().integer(Key::NF);
+    int year = stored < years->count() ? stored : -1;
+    if (year < 0)
+        year = years->findText(last.year);
+    if (year < 0)
+        year = years->findText(QString::number(QDate::currentDate().year()));
+    years->setCurrentIndex(year);
+    connect(years, &QComboBox::currentIndexChanged, this, [](int index) { Settings::instance().set(Key::NF, index); });
     m_draw->setDraw(last.period, last.regular, last.special);
 
     QPushButton *settleButton = screenButton(QStringLiteral("RzBtDj"), QStringLiteral("开始计算盈亏"));

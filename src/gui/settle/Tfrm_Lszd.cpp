@@ -278,7 +278,9 @@ void Tfrm_Lszd::recordPayment(PaymentKind kind)
         this, kind == PaymentKind::Receive ? QStringLiteral("请输入收款金额") : QStringLiteral("请输入付款金额"), QString());
     if (!typed)
         return;
-    const PaymentResult r = RecordPayment(side(), name, kind, *typed);
+    const PaymentResult r = RecordPayment(side(), name, kind, *typed, [](const QString &question) {
+        return askYesNo(question, QStringLiteral("提问"), true);
+    });
     if (r.message.isEmpty())
         return;
     if (!r.caption.isEmpty()) {

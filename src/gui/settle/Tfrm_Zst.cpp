@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
@@ -102,6 +103,9 @@ Tfrm_Zst::Tfrm_Zst(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Tfrm_Zst"));
     setWindowTitle(QStringLiteral("开奖记录走势图"));
+    // A window of its own: Esc closes it as it closes the other secondary screens.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     m_draw = new DrawInputRow(2013, this);
     m_draw->yearBox()->setCurrentText(QString::number(QDate::currentDate().year()));
@@ -354,14 +358,16 @@ void Tfrm_Zst::layoutGrid()
     const int v = view();
     auto *header = static_cast<GroupedHeader *>(m_grid->horizontalHeader());
     header->setBands(bandsOf(v));
+    // The narrow number columns still show two digits whole, whatever the font.
+    const int twoDigits = m_grid->fontMetrics().horizontalAdvance(QStringLiteral("49")) + 8;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         int width = 44;
         if (c == 0)
             width = std::max(50, m_grid->fontMetrics().horizontalAdvance(QStringLiteral("2026000")) + 8);
         else if (v == 1 || v == 2)
-            width = 23;
+            width = std::max(23, twoDigits);
         else if ((v == 0 || v == 4) && c <= 6)
-            width = 20;
+            width = std::max(20, twoDigits);
         m_grid->setColumnWidth(c, width);
     }
     if (m_model->rowCount() > 0)

@@ -131,6 +131,33 @@ TEST_F(EntryCommands, MultiAndRangeBookTheDialogsOrders)
     EXPECT_EQ(orders(), QStringLiteral("3"));
 }
 
+TEST_F(EntryCommands, EveryPostingCommandHoldsTheEntryLimit)
+{
+    struct Case {
+        const char *line;
+        int code;
+        const char *err; // the start of stderr
+    };
+    const Case cases[] = {
+        {"multi 张三 02 --each 1e300", 2, "--each 的值“1e300”无效：需要绝对值不超过 9999999 的数字。"},
+        {"multi 张三 02 --each nan", 2, "--each 的值“nan”无效"},
+        {"range 张三 01 24 --each 1e20", 2, "--each 的值“1e20”无效"},
+        {"range 张三 01 24 --bundle 10000000", 2, "--bundle 的值“10000000”无效"},
+        {"linked 张三 --type 二全中 --banker 0102 --share -inf", 2, "--share 的值“-inf”无效"},
+        {"post 张三 01=9000000 01=9000000", 1, "散码部份 01 的下注金额合计 18000000 过大，不符合常规。"},
+        {"post 张三 01=10000000", 1, "散码部份 01=10000000 的下注金额过大，不符合常规。"},
+    };
+    for (const Case &c : cases) {
+        const CliRun r = cli(words(c.line));
+        EXPECT_EQ(r.code, c.code) << c.line;
+        EXPECT_TRUE(r.err.startsWith(u8(c.err))) << c.line << ": " << r.err.toStdString();
+    }
+    EXPECT_EQ(orders(), QStringLiteral("0"));
+    const CliRun r = cli(words("multi 张三 02 --each 9999999"));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(orders(), QStringLiteral("1"));
+}
+
 TEST_F(EntryCommands, ParseAndPostReadAnUnmarkedGroupAsABundleSpecialBet)
 {
     CliRun r = cli({QStringLiteral("parse"), u8("大=100")});

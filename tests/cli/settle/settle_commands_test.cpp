@@ -53,7 +53,15 @@ TEST_F(SettleCommandsTest, SettlePrintsTheTableAndPosts)
              QStringLiteral("250")});
     EXPECT_EQ(r.out, QStringLiteral("说明\t余额\n甲 在我们这的余额\t0\n"));
     EXPECT_EQ(r.err, QStringLiteral("收款成功！\n"));
-    r = cli({QStringLiteral("pay"), QStringLiteral("甲"), QStringLiteral("10"), QStringLiteral("--pay")});
+    // Beyond the balance: asked as the bills screen asks, and without a terminal only with --yes.
+    r = cli({QStringLiteral("pay"), QStringLiteral("甲"), QStringLiteral("--amount=10"), QStringLiteral("--pay")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("甲 的余额是 0，付款 10 后余额将是 -10，超出了现有余额。确定要付款吗？\n"
+                                                "没有终端可以确认时请加 --yes。")))
+        << r.err.toStdString();
+    r = cli({QStringLiteral("pay"), QStringLiteral("甲"), QStringLiteral("--amount=10000000"), QStringLiteral("--pay")});
+    EXPECT_EQ(r.code, 2) << "held to the entry limit";
+    r = cli({QStringLiteral("pay"), QStringLiteral("甲"), QStringLiteral("10"), QStringLiteral("--pay"), QStringLiteral("--yes")});
     EXPECT_EQ(r.code, 0) << "the old spelling still works";
     EXPECT_TRUE(r.err.contains(QStringLiteral("--amount"))) << r.err.toStdString();
     r = cli({QStringLiteral("pay"), QStringLiteral("甲"), QStringLiteral("--amount=-5"), QStringLiteral("--pay")});

@@ -3,8 +3,12 @@
 #include "CliRun.h"
 #include "TestDatabase.h"
 
-#include <QProcess>
+#include <QDateTime>
 #include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUrl>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -60,6 +64,48 @@ TEST_F(SharedDatabaseStart, FourStationsStartOnAFreshDatabaseAtOnce)
     EXPECT_EQ(again.out, runCli(single.path(), {QStringLiteral("--db"), reference.url(), QStringLiteral("client"),
                                                 QStringLiteral("list")})
                              .out);
+}
+
+// A station's role owns its database but is no superuser: setting the database up analyzes the
+// program's tables, every one of them, and not the server's catalogues (a warning for each).
+TEST_F(SharedDatabaseStart, ARoleOwningTheDatabaseSetsItUpWithoutWarningsAndWithStatistics)
+{
+    const QString admin = qEnvironmentVariable("LHC_TEST_PG_URL");
+    const QString role = QStringLiteral("lhc_station_%1").arg(QDateTime::currentMSecsSinceEpoch());
+    QString error;
+    ASSERT_TRUE(adminExec(admin, QStringLiteral("CREATE ROLE ") + role + QStringLiteral(" LOGIN"), &error))
+        << error.toStdString();
+    {
+        FreshPostgresDatabase owned(QStringLiteral("OWNER ") + role);
+        ASSERT_TRUE(owned.ok()) << owned.error().toStdString();
+        QUrl url(owned.url());
+        url.setUserName(role);
+        const CliRun run = runCli(dir.path(), {QStringLiteral("--db"), url.toString(), QStringLiteral("init")});
+        EXPECT_EQ(run.code, 0) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("skipping"))) << run.err.toStdString();
+
+        int tables = 0, neverAnalyzed = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("statistics"));
+            const QUrl at(owned.url());
+            db.setHostName(at.host());
+            db.setPort(at.port(5432));
+            db.setUserName(at.userName());
+            db.setDatabaseName(at.path().mid(1));
+            ASSERT_TRUE(db.open());
+            // reltuples is -1 until a table is first analyzed (or vacuumed).
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*), count(*) FILTER (WHERE reltuples < 0) FROM pg_class "
+                                              "WHERE relkind = 'r' AND relnamespace = 'public'::regnamespace")));
+            ASSERT_TRUE(q.next());
+            tables = q.value(0).toInt();
+            neverAnalyzed = q.value(1).toInt();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("statistics"));
+        EXPECT_GT(tables, 10);
+        EXPECT_EQ(neverAnalyzed, 0);
+    }
+    adminExec(admin, QStringLiteral("DROP ROLE ") + role, nullptr);
 }
 
 // Run as another user when this is root (root may read anything): the data folder is then not its own.

@@ -59,6 +59,9 @@ DrawNumbers draw(const char *special)
         .draw;
 }
 
+// Payments beyond the balance go ahead as the operator's yes would have them.
+const PaymentConfirm confirm = [](const QString &) { return true; };
+
 qint64 records()
 {
     return GetRecordCount(QStringLiteral("audit"), QStringLiteral("1 = 1"));
@@ -121,10 +124,10 @@ TEST_P(AuditActionsTest, EveryActionIsRecordedWithItsFigures)
              ASSERT_TRUE(PostToBills(settled, [](const QString &) { return true; }).ok);
          },
          AuditAction::BillReplaced, client, QStringLiteral("应收"), QStringLiteral("应付")},
-        {"payment received", [&] { ASSERT_TRUE(RecordPayment(kLevelClient, client, PaymentKind::Receive, QStringLiteral("500")).written); },
+        {"payment received", [&] { ASSERT_TRUE(RecordPayment(kLevelClient, client, PaymentKind::Receive, QStringLiteral("500"), confirm).written); },
          AuditAction::PaymentReceived, client, {}, QStringLiteral("收款 500")},
         {"payment made", [&] {
-             ASSERT_TRUE(RecordPayment(kLevelClient, client, PaymentKind::Pay, QStringLiteral("200")).written);
+             ASSERT_TRUE(RecordPayment(kLevelClient, client, PaymentKind::Pay, QStringLiteral("200"), confirm).written);
              paymentId = GetFieldValue(QStringLiteral("lszd"), QStringLiteral("MAX(ID)"), QStringLiteral("1 = 1")).toInt();
          },
          AuditAction::PaymentMade, client, {}, QStringLiteral("付款 200")},
@@ -140,12 +143,12 @@ TEST_P(AuditActionsTest, EveryActionIsRecordedWithItsFigures)
              s.userName = QStringLiteral("kh1");
              s.password = QStringLiteral("secret-1");
              s.creditLimit = true;
-             s.credit = QStringLiteral("1000");
+             s.credit = QStringLiteral("1000.5"); // a decimal credit, kept as it is
              ASSERT_TRUE(saveAccountSettings(client, s));
          },
          AuditAction::NetworkChanged, client, QStringLiteral("网络=否"), QStringLiteral("网络=是 用户名=kh1 密码已更改")},
         {"credit (the record before the network one)", [] {}, AuditAction::CreditChanged, client,
-         QStringLiteral("不限额度 0"), QStringLiteral("限制额度 1000")},
+         QStringLiteral("不限额度 0"), QStringLiteral("限制额度 1000.5")},
         {"account added", [&] { ASSERT_TRUE(addAccount(QStringLiteral("新客"), kLevelClient)); },
          AuditAction::AccountAdded, QStringLiteral("新客"), {}, QStringLiteral("新客")},
         {"account renamed", [&] { ASSERT_TRUE(renameAccount(QStringLiteral("新客"), QStringLiteral("老客"))); },
@@ -250,7 +253,7 @@ TEST_P(AuditActionsTest, FailedChangesLeaveNoRecord)
         {"an account under a name that is taken", [] { return addAccount(kDefaultDealer, kLevelClient); }},
         {"the last dealer deleted", [] { return deleteAccount(kDefaultDealer); }},
         {"a payment that is no whole number",
-         [] { return RecordPayment(kLevelClient, kDefaultClient, PaymentKind::Receive, QStringLiteral("1.5")).written; }},
+         [] { return RecordPayment(kLevelClient, kDefaultClient, PaymentKind::Receive, QStringLiteral("1.5"), confirm).written; }},
         {"odds of a play type the client lacks", [] { return setOdds(kDefaultClient, QStringLiteral("没有"), 1, 1); }},
     };
     for (const Case &c : cases) {

@@ -96,6 +96,54 @@ TEST(Settings, OutOfRangeValuesFallBackAndAreNamed)
     Settings::instance().open(QString());
 }
 
+// A value of any kind that the program would not read as written is named at start-up.
+TEST(Settings, BadValuesOfEveryKindAreNamed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Config.ini"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[DEFAULT]\nDISTIME=25:99\nTRBT=garbage\nKSCOLOR=yes\nFXSORT=xyz\nKJJ=\"1,1,2,3,4,5,6,7,8,9,10,11\"\n"
+            "DISPLAYTIME=0\nTITLE=anything\n");
+    f.close();
+    Settings &s = Settings::instance();
+    s.open(path);
+    const QStringList expected = {
+        QStringLiteral("设置 KSCOLOR 的值“yes”不是 1 或 0，已改用默认值 1。"),
+        QStringLiteral("设置 FXSORT 的值“xyz”不是 HM、金额 或 风险 加 ASC 或 DESC，已改用默认值 HM ASC。"),
+        QStringLiteral("设置 TRBT 的值“garbage”不是 1 或 0，已改用默认值 1。"),
+        QStringLiteral("设置 KJJ 的值“1,1,2,3,4,5,6,7,8,9,10,11”不是 0 至 11 之间互不相同的十二个整数，已改用默认值 "
+                       "0,1,2,3,4,5,6,7,8,9,10,11。"),
+        QStringLiteral("设置 DISTIME 的值“25:99”不是时间（时:分:秒），已改用默认值 20:25:00。"),
+    };
+    QStringList problems = s.problems();
+    for (const QString &p : expected)
+        EXPECT_TRUE(problems.removeOne(p)) << p.toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    EXPECT_TRUE(s.flag(Key::TRBT));
+    EXPECT_EQ(s.time(Key::DISTIME), QTime(20, 25, 0));
+    Settings::instance().open(QString());
+}
+
+// A write that did not reach Config.ini (a full disk, a folder that cannot be written) is no success.
+TEST(Settings, AFailedWriteIsAnError)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Settings &s = Settings::instance();
+    s.open(dir.filePath(QStringLiteral("not-a-folder/Config.ini")));
+    QString error;
+    EXPECT_FALSE(s.set(Key::TRBT, false, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("无法写入 "))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("TRBT")));
+    EXPECT_TRUE(s.flag(Key::TRBT)) << "the run-time value stays that of the file";
+    EXPECT_FALSE(s.setChecked(Key::DECLEN, QStringLiteral("0"), &error));
+    EXPECT_EQ(s.integer(Key::DECLEN), -1);
+    Settings::instance().open(QString());
+}
+
 TEST(Runtime, GuidsAreThirtyTwoUpperHexDigits)
 {
     const QString a = NewGuidStr();

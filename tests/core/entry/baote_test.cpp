@@ -6,6 +6,8 @@
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
 
+#include <algorithm>
+
 using namespace lhc;
 using lhc::test::DatabaseTest;
 using lhc::test::preparedOrder;
@@ -156,7 +158,12 @@ TEST_P(BaoteTest, RespreadWritesEveryBetOfAChangedTypeAndLeavesTheOthers)
     const QString signBefore = sanmaColumns(sign.XzGuid, QStringLiteral("包特摊入"));
 
     setRule(QStringLiteral("大小"), false, QString(), 50, 20, false);
-    ASSERT_TRUE(RespreadAll());
+    QList<double> progress;
+    ASSERT_TRUE(RespreadAll(nullptr, [&](qint64 done, qint64 total) { progress << double(done) / double(total); }));
+    // The progress bar only moves forward and ends full.
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.last(), 1.0);
     EXPECT_EQ(GetRecordCount(QStringLiteral("SanMa"), QStringLiteral("备注 = '包特摊入' AND t01 = 2")), 401);
     EXPECT_TRUE(sanmaColumns(ids.last(), QStringLiteral("包特摊入")).startsWith(QStringLiteral("t01=2,")));
     EXPECT_TRUE(sanmaColumns(odd.XzGuid, QStringLiteral("包特摊入")).startsWith(QStringLiteral("t01=1,")));

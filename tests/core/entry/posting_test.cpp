@@ -110,7 +110,10 @@ TEST_P(PostingTest, BundleSpecialOrderWritesBaoteAndSpreadRow)
     EXPECT_EQ(sanmaColumns(range.XzGuid, QStringLiteral("包特摊入")), QStringLiteral("t47=4,t48=4,t49=2"));
 
     // items that cover no number: header and BaoTe row, no spread row
-    const TXzRec none = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("一肖"), QStringLiteral("麒麟"), 100, 100);
+    // (entry refuses them before posting: this is what posting itself does with them)
+    TXzRec none = makeOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("一肖"), QStringLiteral("麒麟"), 100, 100);
+    none.XzGuid = NewGuidStr();
+    none.KhGrad = kLevelClient;
     ASSERT_TRUE(PostOrder(none).Success);
     EXPECT_EQ(rows("xzlb", none.XzGuid), 1);
     EXPECT_EQ(rows("BaoTe", none.XzGuid), 1);

@@ -1,6 +1,8 @@
 #include "AllocFixtures.h"
 #include "TestDatabase.h"
 
+#include "app/Settings.h"
+
 #include "exposure/Allocation.h"
 #include "exposure/AllocationPicks.h"
 
@@ -362,6 +364,27 @@ TEST_P(AllocationDbTest, LoadDataCountsSpreadRowsOnlyWhenSpread)
     EXPECT_EQ(a.slider().suggested, -30);
     EXPECT_EQ(a.row(QStringLiteral("07"))->keep, 0); // the suggested amount, kept within the slider
     EXPECT_EQ(a.row(QStringLiteral("07"))->report, 80);
+}
+
+TEST_P(AllocationDbTest, EachShowingTakesTheRiskSettingsAsTheyAreNow)
+{
+    using namespace lhc::test;
+    addSanMa(QStringLiteral("A"), QStringLiteral("玩家"), QStringLiteral("甲"), 7, 100);
+    Settings::instance().set(Key::FXPGPL, 42);
+    Settings::instance().set(Key::FXPGHS, 10);
+    Allocation a; // made once, as the screen is
+    a.show(true);
+    EXPECT_EQ(a.odds(), 42);
+
+    Settings::instance().set(Key::FXPGPL, 41);
+    Settings::instance().set(Key::FXPGHS, 5);
+    a.show(true);
+    EXPECT_EQ(a.odds(), 41);
+    EXPECT_EQ(a.rebatePercent(), 5);
+    // Keep 100 on 07: K = 100, R = 5; 07 drawn: 100 - 41 * 100 - 5.
+    a.applyUniform(true, 100);
+    const AllocRiskSummary risk = a.LoadFxlb();
+    EXPECT_EQ(risk.smallest, 100 - 4100 - 5);
 }
 
 LHC_INSTANTIATE_BACKENDS(AllocationDbTest);

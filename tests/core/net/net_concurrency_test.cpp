@@ -11,6 +11,7 @@
 #include "store/DataAccess.h"
 #include "store/Database.h"
 
+#include <QCryptographicHash>
 #include <QSemaphore>
 
 #include <latch>
@@ -34,6 +35,12 @@ QString clientName(int c)
 QString userOf(int c)
 {
     return QStringLiteral("u%1").arg(c);
+}
+
+// A well-formed order identifier of its own for each name.
+QString idOf(const QString &name)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
 
 TXzRec singleNumbers(const QString &id, const QString &items, double perNumber, int count)
@@ -131,8 +138,8 @@ protected:
                         order = mine.at(static_cast<size_t>(i / 2)).order; // a resend
                     } else {
                         // The same identifier always carries the same order, as a real resend does.
-                        const QString id = i % 5 == 4 ? QStringLiteral("shared-%1-%2").arg(client).arg(i)
-                                                      : QStringLiteral("s%1-o%2").arg(s).arg(i);
+                        const QString id = idOf(i % 5 == 4 ? QStringLiteral("shared-%1-%2").arg(client).arg(i)
+                                                           : QStringLiteral("s%1-o%2").arg(s).arg(i));
                         const int count = 1 + static_cast<int>(qHash(id) % 5);
                         QStringList numbers;
                         for (int n = 0; n < count; ++n)
@@ -222,10 +229,10 @@ protected:
         ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 网络 = -1, 用户名 = ?, 额度限制 = 0 WHERE 姓名 = ?"),
                           {userOf(0), clientName(0)}));
     }
-    static NetOrderRequest request(const QString &id)
+    static NetOrderRequest request(const QString &name)
     {
         NetOrder record;
-        const QByteArray raw = encodeNetOrder(userOf(0), singleNumbers(id, QStringLiteral("01,02"), 10, 2));
+        const QByteArray raw = encodeNetOrder(userOf(0), singleNumbers(idOf(name), QStringLiteral("01,02"), 10, 2));
         decodeNetOrder(raw.constData(), raw.size(), &record);
         return checkNetOrder(record, userOf(0));
     }
@@ -235,11 +242,11 @@ TEST_F(NetOrderWriterTest, AFullQueueIsBusyAndAFailureStaysAlone)
 {
     QSemaphore entered, release;
     auto book = [&](const TXzRec &o) {
-        if (o.XzGuid == QStringLiteral("slow")) {
+        if (o.XzGuid == idOf(QStringLiteral("slow"))) {
             entered.release();
             release.acquire();
         }
-        if (o.XzGuid == QStringLiteral("bad"))
+        if (o.XzGuid == idOf(QStringLiteral("bad")))
             return TXzInfo{false, QStringLiteral("broken")};
         return BookOrder(o);
     };
@@ -268,7 +275,8 @@ TEST_F(NetOrderWriterTest, AFullQueueIsBusyAndAFailureStaysAlone)
     EXPECT_TRUE(results[QStringLiteral("slow")].booked);
     EXPECT_TRUE(results[QStringLiteral("good")].booked) << "booked again alone after its batch failed";
     EXPECT_EQ(results[QStringLiteral("bad")].reply, kReplyNotBooked);
-    QStringList ids;
+    QStringList ids, expected{idOf(QStringLiteral("good")), idOf(QStringLiteral("slow"))};
     GetFirstColumn(QStringLiteral("SELECT ID FROM xzlb ORDER BY ID"), ids);
-    EXPECT_EQ(ids, (QStringList{QStringLiteral("good"), QStringLiteral("slow")}));
+    expected.sort();
+    EXPECT_EQ(ids, expected);
 }

@@ -15,8 +15,8 @@
 #include <thread>
 
 using namespace lhc;
+using lhc::test::DatabaseTest;
 using lhc::test::NetTestStation;
-using lhc::test::SqliteTest;
 
 namespace {
 
@@ -39,12 +39,12 @@ TXzInfo bookNothing(const TXzRec &)
 } // namespace
 
 // The server's limits, set small through the settings its owners read them from.
-class NetLimitsTest : public SqliteTest {
+class NetLimitsTest : public DatabaseTest {
 protected:
     void SetUp() override
     {
-        SqliteTest::SetUp();
-        if (HasFatalFailure())
+        DatabaseTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
             return;
         ASSERT_TRUE(addAccount(QStringLiteral("甲"), kLevelClient));
         ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 网络 = -1, 用户名 = 'u1', 密码 = ?, 额度限制 = 0 WHERE 姓名 = '甲'"),
@@ -54,7 +54,7 @@ protected:
     void TearDown() override
     {
         server.reset();
-        SqliteTest::TearDown();
+        DatabaseTest::TearDown();
     }
     void startServer()
     {
@@ -80,7 +80,7 @@ protected:
     std::unique_ptr<NetServer> server;
 };
 
-TEST_F(NetLimitsTest, TheLoginBlockHoldsOnlyWhatALoginNeeds)
+TEST_P(NetLimitsTest, TheLoginBlockHoldsOnlyWhatALoginNeeds)
 {
     startServer();
     auto count = [](qint32 n) {
@@ -105,7 +105,7 @@ TEST_F(NetLimitsTest, TheLoginBlockHoldsOnlyWhatALoginNeeds)
     EXPECT_TRUE(serves(*good));
 }
 
-TEST_F(NetLimitsTest, SilentConnectionsAreClosed)
+TEST_P(NetLimitsTest, SilentConnectionsAreClosed)
 {
     Settings::instance().set(Key::NETLOGINTIME, 1);
     Settings::instance().set(Key::NETIDLETIME, 1);
@@ -121,7 +121,7 @@ TEST_F(NetLimitsTest, SilentConnectionsAreClosed)
     EXPECT_TRUE(serves(*again)) << "the station simply logs in again";
 }
 
-TEST_F(NetLimitsTest, OneAddressHasACapOfConnections)
+TEST_P(NetLimitsTest, OneAddressHasACapOfConnections)
 {
     Settings::instance().set(Key::NETMAXPERIP, 2);
     startServer();
@@ -146,7 +146,7 @@ TEST_F(NetLimitsTest, OneAddressHasACapOfConnections)
     ADD_FAILURE() << "a freed slot of the address was not given again";
 }
 
-TEST_F(NetLimitsTest, IdleStationsCannotLockOutNewLogins)
+TEST_P(NetLimitsTest, IdleStationsCannotLockOutNewLogins)
 {
     Settings::instance().set(Key::NETMAXCONN, 3);
     Settings::instance().set(Key::NETRESERVED, 1);
@@ -161,62 +161,117 @@ TEST_F(NetLimitsTest, IdleStationsCannotLockOutNewLogins)
 
     auto fourth = connected();
     auto fifth = connected();
-    EXPECT_TRUE(fifth->closedByServer()) << "no slot is left at all";
+    EXPECT_TRUE(fourth->closedByServer()) << "full again: the connection not logged in gave way to the next";
+    EXPECT_TRUE(serves(*second));
 }
 
-TEST_F(NetLimitsTest, WrongPasswordsSlowFurtherAttempts)
+// Connections that never log in cannot keep stations out: when the server is full the oldest of
+// them gives way to the newcomer.
+TEST_P(NetLimitsTest, SilentConnectionsGiveWayToStationsThatLogIn)
+{
+    Settings::instance().set(Key::NETMAXCONN, 4);
+    Settings::instance().set(Key::NETRESERVED, 2);
+    startServer();
+    auto station = loggedIn();
+    std::vector<std::unique_ptr<NetTestStation>> silent;
+    for (int i = 0; i < 3; ++i)
+        silent.push_back(connected(QStringLiteral("127.0.0.2")));
+    // Full: one station and three connections that say nothing.
+    auto newcomer = loggedIn(QStringLiteral("127.0.0.3"));
+    EXPECT_TRUE(serves(*newcomer));
+    EXPECT_TRUE(silent.front()->closedByServer()) << "the oldest silent connection gave way";
+    EXPECT_TRUE(serves(*station)) << "the station logged in keeps its slot";
+}
+
+// A stranger's wrong guesses slow the guesser, not the user whose name they guess; guesses sent
+// together take turns from the first one.
+TEST_P(NetLimitsTest, WrongPasswordsSlowTheGuesserNotTheUser)
 {
     Settings::instance().set(Key::NETLOGINDELAY, 100);
     startServer();
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(connected()->login(QStringLiteral("u1"), QStringLiteral("guess")), QStringLiteral("Ea"));
-    EXPECT_GE(clock.elapsed(), 100 + 200) << "the second guess waited 100 ms, the third 200";
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(connected(QStringLiteral("127.0.0.2"))->login(QStringLiteral("u1"), QStringLiteral("guess")),
+                  QStringLiteral("Ea"));
+    EXPECT_GE(clock.elapsed(), 100 + 200 + 400 + 800 + 1600) << "each further guess from the address waited twice as long";
 
-    // Guesses in parallel queue one after another: checked at 700, 1100 and 1500 ms.
-    std::vector<std::thread> guesses;
-    for (int i = 0; i < 3; ++i)
-        guesses.emplace_back([this] {
-            NetTestStation s;
-            s.connectTo(server->port());
-            s.login(QStringLiteral("u1"), QStringLiteral("guess"));
-        });
-    for (std::thread &t : guesses)
-        t.join();
-    EXPECT_GE(clock.elapsed(), 1500);
+    clock.restart();
+    auto user = loggedIn(QStringLiteral("127.0.0.1"));
+    EXPECT_LT(clock.elapsed(), 1500) << "the real user, from their own address, is not kept out for the guesser's 3.2 s";
+    EXPECT_TRUE(serves(*user));
 
-    auto other = loggedIn(QStringLiteral("127.0.0.2"));
-    EXPECT_TRUE(serves(*other)) << "the right password still logs in, after the delay";
+    // Guesses sent together from one address, or for one user name from many: one after another.
+    for (const bool oneAddress : {true, false}) {
+        clock.restart();
+        std::vector<std::thread> guesses;
+        std::atomic<int> answered{0};
+        for (int i = 0; i < 5; ++i)
+            guesses.emplace_back([&, i] {
+                NetTestStation s;
+                s.connectTo(server->port(), oneAddress ? QStringLiteral("127.0.0.4") : QStringLiteral("127.0.1.%1").arg(i + 1));
+                if (s.login(QStringLiteral("u1"), QStringLiteral("guess")) == QStringLiteral("Ea"))
+                    ++answered;
+            });
+        for (std::thread &t : guesses)
+            t.join();
+        EXPECT_EQ(answered, 5);
+        EXPECT_GE(clock.elapsed(), 4 * 100) << (oneAddress ? "one address" : "many addresses");
+    }
+    clock.restart();
+    auto again = loggedIn(QStringLiteral("127.0.0.1"));
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_TRUE(serves(*again));
 }
 
-TEST(LoginThrottle, DelaysGrowPerUserAndPerAddress)
+TEST(LoginThrottle, AddressesDoubleUserNamesOnlyTakeTurns)
 {
     LoginThrottle t(100, 1000);
     struct Step {
         const char *user, *address;
+        qint64 now;
         bool wrong;
-        qint64 now, checkedAt;
+        qint64 checkedAt;
     };
     const Step steps[] = {
-        {"u1", "a1", true, 0, 0},           // the first attempt is checked at once
-        {"u1", "a1", true, 10, 100},        // one failure: 100 ms after it
-        {"u1", "a2", false, 150, 300},      // the user name is slowed from any address (two failures)
-        {"u2", "a1", true, 150, 300},       // and the address for any user name
-        {"u3", "a3", false, 150, 150},      // others are not held back
-        {"u1", "a9", true, 5000, 5000},     // u1 logged in (step 3): its failures are gone
-        {"u1", "a9", true, 5000, 5100},
+        {"u1", "a1", 0, true, 0},       // the first attempt is checked at once
+        {"u1", "a1", 10, true, 100},    // one failure from the address: 100 ms after it
+        {"u1", "a1", 110, true, 300},   // two: 200 ms
+        {"u1", "a2", 310, false, 400},  // the user from elsewhere waits one first delay, no more
+        {"u1", "a2", 500, false, 500},  // and after a success not at all
+        {"u2", "a1", 500, true, 700},   // the guessing address is slowed for any user name
+        {"u3", "a3", 500, false, 500},  // others are not held back
     };
     for (const Step &s : steps) {
-        const qint64 at = t.admit(QString::fromLatin1(s.user), QString::fromLatin1(s.address), s.now);
-        EXPECT_EQ(at, s.checkedAt) << s.user << ' ' << s.address << ' ' << s.now;
+        const QString user = QString::fromLatin1(s.user), address = QString::fromLatin1(s.address);
+        EXPECT_EQ(t.earliestTurn(user, address, s.now), s.checkedAt) << s.user << ' ' << s.address << ' ' << s.now;
+        EXPECT_FALSE(s.checkedAt > s.now && t.takeTurn(user, address, s.checkedAt - 1));
+        ASSERT_TRUE(t.takeTurn(user, address, s.checkedAt)) << s.user << ' ' << s.address << ' ' << s.now;
         if (s.wrong)
-            t.failed(QString::fromLatin1(s.user), QString::fromLatin1(s.address), at);
+            t.failed(user, address, s.checkedAt);
         else
-            t.succeeded(QString::fromLatin1(s.user));
+            t.succeeded(user, address);
     }
     EXPECT_EQ(t.delayAfter(1), 100);
     EXPECT_EQ(t.delayAfter(3), 400);
     EXPECT_EQ(t.delayAfter(40), 1000) << "up to the ceiling";
     EXPECT_EQ(LoginThrottle(0).delayAfter(5), 0) << "turned off";
 }
+
+TEST(LoginThrottle, OneAttemptAtATimePerAddressAndPerUserName)
+{
+    LoginThrottle t(100, 100000);
+    ASSERT_TRUE(t.takeTurn(QStringLiteral("u1"), QStringLiteral("a1"), 0));
+    EXPECT_FALSE(t.takeTurn(QStringLiteral("u2"), QStringLiteral("a1"), 0)) << "the address's turn is taken";
+    EXPECT_FALSE(t.takeTurn(QStringLiteral("u1"), QStringLiteral("a2"), 0)) << "so is the user name's";
+    EXPECT_TRUE(t.takeTurn(QStringLiteral("u3"), QStringLiteral("a3"), 0)) << "others go ahead";
+    t.succeeded(QStringLiteral("u1"), QStringLiteral("a1"));
+    EXPECT_TRUE(t.takeTurn(QStringLiteral("u1"), QStringLiteral("a2"), 1)) << "after a success at once";
+    t.failed(QStringLiteral("u1"), QStringLiteral("a2"), 10);
+    EXPECT_FALSE(t.takeTurn(QStringLiteral("u1"), QStringLiteral("a4"), 109));
+    EXPECT_TRUE(t.takeTurn(QStringLiteral("u1"), QStringLiteral("a4"), 110));
+    t.abandoned(QStringLiteral("u1"), QStringLiteral("a4"));
+    EXPECT_TRUE(t.takeTurn(QStringLiteral("u1"), QStringLiteral("a5"), 110)) << "an attempt without a verdict gives its turn back";
+}
+
+LHC_INSTANTIATE_BACKENDS(NetLimitsTest);

@@ -104,7 +104,7 @@ protected:
     {
         return GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("姓名 = ?"), {name});
     }
-    static int credit(const QString &name)
+    static double credit(const QString &name)
     {
         return GetKhzlByName(name).Ed;
     }
@@ -251,8 +251,8 @@ TEST_P(NetServerTest, HostileRecordsAreRefusedAndBookNothing)
         {"infinite amount", singleNumbers(inf, inf), "Ed:金额无效"},
         {"NaN total", singleNumbers(10, nan), "Ed:金额无效"},
         {"no number at all", netOrder(QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("xyz"), 10, 0), "Ed:没有可下注"},
-        {"empty range", netOrder(QStringLiteral("特段"), QStringLiteral("每注"), QStringLiteral("24-01"), 10, 0), "Ed:没有可下注"},
-        {"bundle of nothing", netOrder(QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("xyz"), 10, 10), "Ed:没有可下注"},
+        {"empty range", netOrder(QStringLiteral("特段"), QStringLiteral("每注"), QStringLiteral("24-01"), 10, 0), "Ed:无效的特段"},
+        {"bundle of nothing", netOrder(QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("xyz"), 10, 10), "Ed:没有找到项目"},
     };
     for (const Case &c : cases) {
         TXzRec order = c.order;
@@ -264,6 +264,150 @@ TEST_P(NetServerTest, HostileRecordsAreRefusedAndBookNothing)
     EXPECT_EQ(credit(QStringLiteral("甲")), 1000);
     EXPECT_EQ(s->order(QStringLiteral("u1"), singleNumbers(10, 20)), QStringLiteral("可用余额：980"))
         << "the connection still serves";
+}
+
+// Bets whose items do not fit their kind, several of which cannot lose (一肖 over all twelve signs
+// pays on every draw): refused like any unsound order, nothing booked, the credit untouched.
+TEST_P(NetServerTest, BetsOutsideTheirKindsRulesAreRefused)
+{
+    startServer(BookOrder);
+    auto s = station();
+    const QString signs = QStringLiteral("鼠,牛,虎,兔,龙,蛇,马,羊,猴,鸡,狗,猪");
+    const QString tails = QStringLiteral("尾0,尾1,尾2,尾3,尾4,尾5,尾6,尾7,尾8,尾9");
+    const TXzRec refused[] = {
+        netOrder(QStringLiteral("包特"), QStringLiteral("一肖"), signs, 10, 10),
+        netOrder(QStringLiteral("包特"), QStringLiteral("二肖"), signs, 10, 10),
+        netOrder(QStringLiteral("包特"), QStringLiteral("大小"), QStringLiteral("大,小"), 10, 10),
+        netOrder(QStringLiteral("包特"), QStringLiteral("单双"), QStringLiteral("单,双"), 10, 10),
+        netOrder(QStringLiteral("包特"), QStringLiteral("特段"), QStringLiteral("01-49"), 10, 10),
+        netOrder(QStringLiteral("包特"), QStringLiteral("二尾"), tails, 10, 10),
+        netOrder(QStringLiteral("包特"), QStringLiteral("五肖"), QStringLiteral("鼠,鼠,鼠,鼠,鼠"), 10, 10),
+        netOrder(QStringLiteral("特平|平特二肖"), QStringLiteral("每注"), QStringLiteral("鼠"), 10, 10),
+        netOrder(QStringLiteral("特平|五不中"), QStringLiteral("每注"), QStringLiteral("01"), 10, 10),
+    };
+    for (const TXzRec &o : refused) {
+        const QString reply = s->order(QStringLiteral("u1"), o);
+        EXPECT_TRUE(reply.startsWith(QStringLiteral("Ed:"))) << o.XzMethod.toStdString() << ' ' << reply.toStdString();
+    }
+    for (const char *table : {"xzlb", "SanMa", "BaoTe", "Plm"})
+        EXPECT_EQ(GetRecordCount(QString::fromLatin1(table), QStringLiteral("1 = 1")), 0) << table;
+    EXPECT_EQ(credit(QStringLiteral("甲")), 1000);
+
+    const TXzRec accepted[] = {
+        netOrder(QStringLiteral("包特"), QStringLiteral("一肖"), QStringLiteral("鼠"), 10, 10),
+        netOrder(QStringLiteral("包特"), QStringLiteral("大小"), QStringLiteral("大"), 10, 10),
+        netOrder(QStringLiteral("包特"), QStringLiteral("特段"), QStringLiteral("01-24"), 10, 10),
+        netOrder(QStringLiteral("包特"), QStringLiteral("二尾"), QStringLiteral("尾0,尾1"), 10, 10),
+        netOrder(QStringLiteral("特平|平特二肖"), QStringLiteral("每注"), QStringLiteral("\"鼠,牛\""), 10, 10),
+        netOrder(QStringLiteral("特平|五不中"), QStringLiteral("每注"), QStringLiteral("\"01,02,03,04,05\""), 10, 10),
+    };
+    for (const TXzRec &o : accepted)
+        EXPECT_TRUE(s->order(QStringLiteral("u1"), o).startsWith(QStringLiteral("可用余额："))) << o.XzMethod.toStdString();
+    EXPECT_EQ(booked(QStringLiteral("甲")), 6);
+    EXPECT_EQ(credit(QStringLiteral("甲")), 940);
+}
+
+// Fractional stakes lower the credit by exactly their amount on both engines: no integer column
+// rounding them away, no binary drift after many orders.
+TEST_P(NetServerTest, FractionalStakesKeepTheCreditExact)
+{
+    startServer(BookOrder);
+    struct Case {
+        double credit, stake;
+        int orders;
+        double creditAfter, bookedTotal;
+        const char *lastReply;
+    };
+    const Case cases[] = {
+        {100, 0.4, 100, 60, 40, "可用余额：60"},
+        {100, 1.5, 10, 85, 15, "可用余额：85"},
+        {9697, 0.1, 100, 9687, 10, "可用余额：9687"},
+        {50.5, 0.3, 5, 49, 1.5, "可用余额：49"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(ExSql(QStringLiteral("DELETE FROM xzlb")));
+        ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 额度 = ? WHERE 姓名 = ?"), {c.credit, QStringLiteral("甲")}));
+        auto s = station();
+        QString reply;
+        for (int i = 0; i < c.orders; ++i)
+            reply = s->order(QStringLiteral("u1"), netOrder(QStringLiteral("散码"), QStringLiteral("每注"),
+                                                            QStringLiteral("01"), c.stake, c.stake));
+        EXPECT_EQ(reply, QString::fromUtf8(c.lastReply)) << c.stake;
+        EXPECT_EQ(credit(QStringLiteral("甲")), c.creditAfter) << c.stake << " x " << c.orders;
+        EXPECT_EQ(booked(QStringLiteral("甲")), c.orders);
+        EXPECT_EQ(GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额")), c.bookedTotal);
+        EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("MIN(总额)"), QStringLiteral("1 = 1")).toDouble(),
+                  c.stake);
+    }
+}
+
+// An order identifier is how a resend is recognised: one that is missing or malformed cannot be
+// booked, or the client's later orders would pass for resends of it.
+TEST_P(NetServerTest, OrderIdentifiersMustBeWellFormed)
+{
+    startServer(BookOrder);
+    auto s = station();
+    struct Case {
+        const char *id;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"", false},
+        {" ", false},
+        {"1", false},
+        {"ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ", false},
+        {"0123456789ABCDEF0123456789ABCDE", false},
+        {"0123456789ABCDEF0123456789ABCDEF0", false},
+        {"' OR 1=1 --", false},
+        {"0123456789ABCDEF0123456789ABCDEF", true},
+        {"0123456789abcdef0123456789abcdee", true},
+        {"{01234567-89AB-CDEF-0123-456789ABCDED}", true},
+    };
+    int booked = 0;
+    for (const Case &c : cases) {
+        TXzRec o = singleNumbers(1, 2);
+        o.XzGuid = QString::fromUtf8(c.id);
+        const QString reply = s->order(QStringLiteral("u1"), o);
+        EXPECT_EQ(reply.startsWith(QStringLiteral("可用余额：")), c.accepted) << c.id << ' ' << reply.toStdString();
+        if (!c.accepted) {
+            EXPECT_EQ(reply, kReplyBadOrderId) << c.id;
+        }
+        booked += c.accepted ? 1 : 0;
+    }
+    EXPECT_EQ(this->booked(QStringLiteral("甲")), booked);
+    EXPECT_EQ(credit(QStringLiteral("甲")), 1000 - 2 * booked);
+}
+
+// An order that costs nothing books a bet for free: refused, whatever makes its stake 0.
+TEST_P(NetServerTest, OrdersThatCostNothingAreRefused)
+{
+    startServer(BookOrder);
+    auto s = station();
+    auto u2 = station(QStringLiteral("u2"), QStringLiteral("p2"));
+    const QString all49 = [] {
+        QStringList n;
+        for (int i = 1; i <= 49; ++i)
+            n << QString::asprintf("%02d", i);
+        return n.join(u',');
+    }();
+    const TXzRec cases[] = {
+        netOrder(QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 0.04, 0.04),
+        netOrder(QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 0, 0),
+        netOrder(QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), -0.0, -0.0),
+        netOrder(QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 5e-324, 5e-324),
+        netOrder(QStringLiteral("散码"), QStringLiteral("平摊"), all49, 2.4, 2.4),
+        netOrder(QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=0,02=0"), 0, 0),
+        netOrder(QStringLiteral("包特"), QStringLiteral("一肖"), QStringLiteral("鼠"), 0.01, 0.01),
+        netOrder(QStringLiteral("特平|二全中"), QStringLiteral("每注"), QStringLiteral("\"01,02\""), 0.04, 0.04),
+    };
+    for (const TXzRec &o : cases) {
+        EXPECT_EQ(s->order(QStringLiteral("u1"), o), QStringLiteral("Ed:下注金额为0")) << o.XzItem.left(20).toStdString();
+        TXzRec again = o;
+        again.XzGuid = NewGuidStr();
+        EXPECT_EQ(u2->order(QStringLiteral("u2"), again), QStringLiteral("Ed:下注金额为0")) << "without a credit limit too";
+    }
+    EXPECT_EQ(GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")), 0);
+    EXPECT_EQ(credit(QStringLiteral("甲")), 1000);
 }
 
 // What is charged and booked is the sum of the lines, for every kind of order the program sends;

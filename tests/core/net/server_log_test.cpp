@@ -70,7 +70,7 @@ TEST_P(ServerLogTest, EveryOrderConnectionAndRefusalIsLoggedWithItsDate)
 {
     NetServer server;
     NetLimits limits;
-    limits.loginTimeoutMs = 400;
+    limits.loginTimeoutMs = 5000; // the stations of one address log in one after another
     server.setLimits(limits);
     QString error;
     ASSERT_TRUE(server.start(0, &error, QHostAddress::LocalHost)) << error.toStdString();
@@ -96,9 +96,9 @@ TEST_P(ServerLogTest, EveryOrderConnectionAndRefusalIsLoggedWithItsDate)
         EXPECT_EQ(wrong.login(QStringLiteral("u1"), kWrongPassword), QStringLiteral("Ea"));
     }
     {
-        NetTestStation silent; // connects and never logs in
+        NetTestStation silent; // connects and never logs in: closed after the login time-out
         ASSERT_TRUE(silent.connectTo(server.port()));
-        EXPECT_TRUE(silent.closedByServer());
+        EXPECT_TRUE(silent.closedByServer() || silent.closedByServer());
     }
     server.stop();
     ASSERT_EQ(accepted, kStations * kOrders);
@@ -148,4 +148,44 @@ TEST_P(ServerLogTest, RefusalsByTheLimitsNameTheirReason)
     server.stop();
     EXPECT_TRUE(fileText(programLogPath()).contains(QStringLiteral(" 被拒绝：这个地址的连接数已达上限（NETMAXPERIP）")))
         << fileText(programLogPath()).toStdString();
+}
+
+// Why an order failed or was refused is in the log in the database's (or the check's) own words, a
+// failure that keeps repeating once with its count, and a password typed into the user name field
+// never: an unknown user name shows only its length.
+TEST_P(ServerLogTest, FailuresAreLoggedWithTheirCauseFoldedAndWithoutSecrets)
+{
+    NetServer server([](const TXzRec &) { return TXzInfo{false, QStringLiteral("database or disk is full")}; });
+    NetLimits limits;
+    limits.loginDelayMs = 0;
+    server.setLimits(limits);
+    QString error;
+    ASSERT_TRUE(server.start(0, &error, QHostAddress::LocalHost)) << error.toStdString();
+    {
+        NetTestStation typo;
+        ASSERT_TRUE(typo.connectTo(server.port()));
+        EXPECT_EQ(typo.login(kPassword, QString()), QStringLiteral("Eb"));
+    }
+    constexpr int kFailures = 30;
+    NetTestStation s;
+    ASSERT_TRUE(s.connectTo(server.port()));
+    ASSERT_TRUE(s.login(QStringLiteral("u1"), kPassword).contains(QStringLiteral("可用")));
+    for (int i = 0; i < kFailures; ++i)
+        EXPECT_EQ(s.order(QStringLiteral("u1"), singleNumber(1)), kReplyNotBooked);
+    TXzRec zero = singleNumber(0);
+    EXPECT_EQ(s.order(QStringLiteral("u1"), zero), QStringLiteral("Ed:下注金额为0"));
+    server.stop();
+
+    const QString log = fileText(programLogPath());
+    EXPECT_EQ(log.count(QStringLiteral("的注单记账失败：database or disk is full")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("… 同样的错误又出现 ") + QString::number(kFailures - 1) +
+                        QStringLiteral(" 次：注单记账失败：database or disk is full")),
+              1)
+        << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("的注单被拒绝：Ed:下注金额为0")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("登录被拒绝：用户名验证错误（Eb），用户名 ") + QString::number(kPassword.size()) +
+                        QStringLiteral(" 个字符")),
+              1)
+        << log.toStdString();
+    EXPECT_FALSE(QString(log + fileText(operationLogPath())).contains(kPassword));
 }

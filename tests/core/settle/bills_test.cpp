@@ -1,5 +1,6 @@
 #include "SettleFixture.h"
 
+#include "app/Settings.h"
 #include "settle/Bills.h"
 
 using namespace lhc;
@@ -63,6 +64,16 @@ TEST_P(BillsTest, BalancesOfPeopleSidesAndTheWhole)
     EXPECT_EQ(all.rows.first().summary, QStringLiteral("应收")); // ID order
 }
 
+namespace {
+
+// Answers every question about a payment beyond the balance with yes.
+bool yes(const QString &)
+{
+    return true;
+}
+
+} // namespace
+
 TEST_P(BillsTest, PaymentsNeedAWholePositiveAmount)
 {
     struct Case {
@@ -76,20 +87,21 @@ TEST_P(BillsTest, PaymentsNeedAWholePositiveAmount)
         {"-5", false, "请输入一个大于0的整数！", "输入错误"},
         {"1.5", false, "请输入一个大于0的整数！", "输入错误"},
         {"0", false, "", ""}, // nothing, silently
+        {"10000000", false, "金额数值过大，可能是您输错了吧？", "输入错误"},
         {"", false, "", ""},
         {"120", true, "收款成功！", ""},
     };
     for (const Case &c : cases) {
         const PaymentResult r =
-            RecordPayment(QStringLiteral("玩家"), QStringLiteral("甲"), PaymentKind::Receive, QString::fromUtf8(c.text));
+            RecordPayment(QStringLiteral("玩家"), QStringLiteral("甲"), PaymentKind::Receive, QString::fromUtf8(c.text), yes);
         EXPECT_EQ(r.written, c.written) << c.text;
         EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.text;
         EXPECT_EQ(r.caption, QString::fromUtf8(c.caption)) << c.text;
     }
     EXPECT_EQ(GetRecordCount(QStringLiteral("lszd"), QStringLiteral("1 = 1")), 1);
-    EXPECT_EQ(RecordPayment(QStringLiteral("上庄"), QStringLiteral("庄"), PaymentKind::Pay, QStringLiteral("30")).message,
+    EXPECT_EQ(RecordPayment(QStringLiteral("上庄"), QStringLiteral("庄"), PaymentKind::Pay, QStringLiteral("30"), yes).message,
               QStringLiteral("付款成功！"));
-    EXPECT_EQ(RecordPayment(QStringLiteral("玩家"), QString(), PaymentKind::Pay, QStringLiteral("30")).message,
+    EXPECT_EQ(RecordPayment(QStringLiteral("玩家"), QString(), PaymentKind::Pay, QStringLiteral("30"), yes).message,
               QStringLiteral("请先选择要操作的玩家或上庄。"));
 
     const BillView v = PersonBills(QStringLiteral("庄"), QStringLiteral("上庄"));
@@ -99,6 +111,46 @@ TEST_P(BillsTest, PaymentsNeedAWholePositiveAmount)
     EXPECT_EQ(v.rows.at(0).period, QString());
     EXPECT_DOUBLE_EQ(v.balance, 30); // paying a dealer raises what we have there
     EXPECT_DOUBLE_EQ(PersonBills(QStringLiteral("甲"), QStringLiteral("玩家")).balance, 120);
+}
+
+// A payment that takes a balance past 0, or further from it, asks first and names the balance
+// after it; declined, nothing is written.
+TEST_P(BillsTest, PaymentsBeyondTheBalanceAskFirst)
+{
+    bill("玩家", "甲", "应付", 936);  // we owe 甲 936
+    bill("上庄", "庄", "应收", 400);  // 庄 owes us 400
+    struct Case {
+        const char *level, *name;
+        PaymentKind kind;
+        const char *amount;
+        const char *question; // empty: within the balance, nothing asked
+    };
+    const Case cases[] = {
+        {"玩家", "甲", PaymentKind::Pay, "936", ""},
+        {"玩家", "甲", PaymentKind::Pay, "5000", "甲 的余额是 936，付款 5000 后余额将是 -4064，超出了现有余额。确定要付款吗？"},
+        {"玩家", "甲", PaymentKind::Receive, "10", "甲 的余额是 936，收款 10 后余额将是 946，超出了现有余额。确定要收款吗？"},
+        {"上庄", "庄", PaymentKind::Receive, "400", ""},
+        {"上庄", "庄", PaymentKind::Receive, "401", "庄 的余额是 400，收款 401 后余额将是 -1，超出了现有余额。确定要收款吗？"},
+        {"上庄", "庄", PaymentKind::Pay, "1", "庄 的余额是 400，付款 1 后余额将是 401，超出了现有余额。确定要付款吗？"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.amount);
+        QStringList asked;
+        const PaymentResult r = RecordPayment(QString::fromUtf8(c.level), QString::fromUtf8(c.name), c.kind,
+                                              QString::fromUtf8(c.amount), [&](const QString &q) {
+                                                  asked << q;
+                                                  return false;
+                                              });
+        EXPECT_EQ(asked.value(0), QString::fromUtf8(c.question));
+        EXPECT_EQ(r.written, asked.isEmpty());
+        if (r.written) // undo it: every case starts from the same balances
+            ASSERT_TRUE(ExSql(QStringLiteral("DELETE FROM lszd WHERE 操作摘要 IN ('收款', '付款')")));
+        else
+            EXPECT_TRUE(r.message.isEmpty());
+    }
+    // Answered yes, the payment is written.
+    EXPECT_TRUE(RecordPayment(QStringLiteral("玩家"), QStringLiteral("甲"), PaymentKind::Pay, QStringLiteral("5000"), yes).written);
+    EXPECT_DOUBLE_EQ(PersonBills(QStringLiteral("甲"), QStringLiteral("玩家")).balance, -4064);
 }
 
 TEST_P(BillsTest, DeletingOneRowAndClearingAName)
@@ -122,3 +174,34 @@ TEST_P(BillsTest, DeletingOneRowAndClearingAName)
 }
 
 LHC_INSTANTIATE_BACKENDS(BillsTest);
+
+// Withdrawing or undoing an order that the bill of the last settled period already counts warns
+// first; an order entered after that bill, or a person without one, does not.
+TEST_P(BillsTest, WithdrawingAnOrderOfAPostedBillWarns)
+{
+    Settings::instance().set(Key::KJHM, QStringLiteral("2026,017,01,02,03,04,05,06,07"));
+    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO lszd (级别, 姓名, 日期, 期号, 开奖号码, 操作摘要, 金额) "
+                                     "VALUES ('玩家', ?, '2026-02-10 21:30:00', ?, '', '应收', 80)"),
+                      {QStringLiteral("甲"), QStringLiteral("2026017")}));
+    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO lszd (级别, 姓名, 日期, 期号, 开奖号码, 操作摘要, 金额) "
+                                     "VALUES ('玩家', ?, '2026-02-10 21:30:00', ?, '', '应收', 80)"),
+                      {QStringLiteral("乙"), QStringLiteral("2026016")}));
+    const QString warning = QStringLiteral("注意：甲 第 2026017 期的帐单已经过帐，撤销此单不会改变帐单，撤销后请重新对奖并过帐。");
+    struct Case {
+        const char *name, *orderTime;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"甲", "2026-02-10 20:00:00", true},
+        {"甲", "2026-02-10 21:30:00", true},
+        {"甲", "2026-02-10 21:31:00", false}, // entered after the bill
+        {"乙", "2026-02-10 20:00:00", false}, // a bill of an earlier period
+        {"丙", "2026-02-10 20:00:00", false},
+    };
+    for (const Case &c : cases) {
+        const QString question = WithBillWarning(QStringLiteral("确定要撤销此操作吗？"), QString::fromUtf8(c.name),
+                                                 QString::fromLatin1(c.orderTime));
+        EXPECT_EQ(question, c.warns ? warning + QStringLiteral("\r\r确定要撤销此操作吗？") : QStringLiteral("确定要撤销此操作吗？"))
+            << c.name << " " << c.orderTime;
+    }
+}

@@ -285,6 +285,8 @@ TEST_P(SettlementTest, ReplaceQuestionAnsweredNoKeepsRowsAndAsksForEach)
     QStringList questions;
     PostBillsResult post = PostToBills(r, [&](const QString &q) { return questions << q, false; });
     EXPECT_TRUE(post.ok);
+    EXPECT_EQ(post.declined, 2);
+    EXPECT_EQ(post.message, QStringLiteral("过帐成功。2 人已有的帐单没有替换。")) << "丙 is posted";
     EXPECT_EQ(questions, (QStringList{QStringLiteral("甲 已经存在第 2016005 期的帐单，替换后将不可恢复，替换吗？"),
                                       QStringLiteral("庄 已经存在第 2016005 期的帐单，替换后将不可恢复，替换吗？")}));
     EXPECT_EQ(bills(), (QStringList{QStringLiteral("玩家 甲 2016005 old 应收 1"), QStringLiteral("玩家 庄 2016005 old 应收 1"),
@@ -309,7 +311,9 @@ TEST_P(SettlementTest, ResettlingACorrectedDrawLeavesTheBillsOfTheCorrectedResul
     addPlm("玩家", "乙", "平码", "10", 50);
     addBaote("上庄", "庄", "单双", "双", "02,04,06,08", 40);
     // A payment and a bill of another period are not this settlement's to touch.
-    ASSERT_TRUE(RecordPayment(QStringLiteral("玩家"), QStringLiteral("甲"), PaymentKind::Receive, QStringLiteral("30")).written);
+    ASSERT_TRUE(RecordPayment(QStringLiteral("玩家"), QStringLiteral("甲"), PaymentKind::Receive, QStringLiteral("30"),
+                              [](const QString &) { return true; })
+                    .written);
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO lszd (级别, 姓名, 期号, 开奖号码, 操作摘要, 金额) "
                                      "VALUES ('玩家', ?, '2016004', 'old', '应收', 5)"),
                       {QStringLiteral("甲")}));
@@ -359,6 +363,8 @@ TEST_P(SettlementTest, AResultOfZeroKeepsTheBillWhenTheReplaceQuestionIsAnswered
     EXPECT_TRUE(post.ok);
     EXPECT_EQ(questions, QStringList{QStringLiteral("甲 已经存在第 2016005 期的帐单，替换后将不可恢复，替换吗？")});
     EXPECT_EQ(post.removed, 0);
+    // Every replacement declined: nothing was posted, and the message says so.
+    EXPECT_EQ(post.message, QStringLiteral("没有过帐：已有的帐单都没有替换。"));
     EXPECT_EQ(bills(), QStringList{QStringLiteral("玩家 甲 2016005 01-02-03-04-05-06 特:08 应收 100")});
 }
 

@@ -347,7 +347,8 @@ TEST(TrendHint, NamesTheGroupsNumbers)
 {
     EXPECT_EQ(trendHint(0, QStringLiteral("生肖"), QStringLiteral("鼠")), QStringLiteral("鼠：09,21,33,45"));
     EXPECT_EQ(trendHint(6, QStringLiteral("头4"), QStringLiteral("3")), QStringLiteral("头4：40,41,42,43,44,45,46,47,48,49"));
-    EXPECT_EQ(trendHint(0, QStringLiteral("P1"), QStringLiteral("07")), QString());
+    EXPECT_EQ(trendHint(0, QStringLiteral("P1"), QStringLiteral("07")), QStringLiteral("P1：07"));
+    EXPECT_EQ(trendHint(0, QStringLiteral("期号"), QStringLiteral("2015001")), QString());
     EXPECT_EQ(trendHint(1, QStringLiteral("07"), QStringLiteral("2")), QString());
 }
 

@@ -103,6 +103,40 @@ TEST_P(DataAccessTest, UpgradeRenamesGoatPlayTypesOnce)
     EXPECT_EQ(GetRecordCount(QStringLiteral("pl"), QStringLiteral("玩法 LIKE '%羊'")), 0);
 }
 
+// A PostgreSQL database made before amounts were numeric held them as doubles and the credit as a
+// whole number: the upgrade makes every amount column numeric and keeps every value.
+TEST_P(DataAccessTest, UpgradeMakesOlderAmountColumnsExact)
+{
+    if (GetParam() != lhc::test::Backend::Postgres)
+        GTEST_SKIP() << "SQLite keeps doubles, rounded on every write";
+    Database &db = Database::instance();
+    db.exec(QStringLiteral("ALTER TABLE khlb ALTER COLUMN 额度 TYPE INTEGER"));
+    db.exec(QStringLiteral("ALTER TABLE xzlb ALTER COLUMN 总额 TYPE DOUBLE PRECISION"));
+    db.exec(QStringLiteral("ALTER TABLE SanMa ALTER COLUMN t01 TYPE DOUBLE PRECISION, ALTER COLUMN t49 TYPE DOUBLE PRECISION"));
+    db.exec(QStringLiteral("ALTER TABLE SanMaSum ALTER COLUMN t01 TYPE DOUBLE PRECISION"));
+    db.exec(QStringLiteral("ALTER TABLE lszd ALTER COLUMN 金额 TYPE DOUBLE PRECISION"));
+    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 额度 = 9697 WHERE 级别 = '玩家'")));
+    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO xzlb (ID, 姓名, 总额) VALUES ('A', '甲', 0.1)")));
+    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, t01, t49) VALUES ('A', '玩家', '甲', 0.3, 2.675)")));
+    const auto notNumeric = [&] {
+        QSqlQuery q = db.exec(QStringLiteral(
+            "SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = current_schema() AND data_type <> 'numeric' "
+            "AND (column_name IN ('额度', '总额', '金额', '应付回水', '应付赔金', '输赢') OR column_name LIKE 't__') "
+            "AND table_name IN ('khlb', 'xzlb', 'sanma', 'sanmasum', 'baote', 'plm', 'lszd')"));
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    EXPECT_EQ(notNumeric(), 6);
+    UpgradeSchema();
+    EXPECT_EQ(notNumeric(), 0);
+    UpgradeSchema(); // nothing left to do
+    EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("总额"), QStringLiteral("ID = 'A'")).toDouble(), 0.1);
+    EXPECT_EQ(GetFieldValue(QStringLiteral("SanMa"), QStringLiteral("t49"), QStringLiteral("ID = 'A'")).toDouble(), 2.675);
+    EXPECT_EQ(GetFieldValue(QStringLiteral("SanMaSum"), QStringLiteral("SUM(t01)"), QStringLiteral("姓名 = '甲'")).toDouble(),
+              0.3);
+    EXPECT_EQ(GetFieldValue(QStringLiteral("khlb"), QStringLiteral("MAX(额度)"), QStringLiteral("级别 = '玩家'")).toDouble(),
+              9697);
+}
+
 // A database of an earlier version has text formats without the lenient-reading flag.
 TEST_P(DataAccessTest, UpgradeAddsTheLenientReadingFlagOfTextFormats)
 {
@@ -143,9 +177,9 @@ TEST_P(DataAccessTest, KeptStatementsBindAndReadBackEveryKindOfValue)
     const QString name = QStringLiteral("甲 'x?' \\ \"");
     db.execCached(QStringLiteral("INSERT INTO xzlb (ID, 姓名, 总额) VALUES (?, ?, ?)"),
                   {QStringLiteral("K0"), name, 0.1 + 0.2});
-    db.execCached(QStringLiteral("INSERT INTO khlb (级别, 姓名, 额度) VALUES (?, ?, ?)"),
+    db.execCached(QStringLiteral("INSERT INTO khlb (级别, 姓名, 排序) VALUES (?, ?, ?)"),
                   {QStringLiteral("玩家"), name, 2.5});
-    CachedQuery q = db.cached(QStringLiteral("SELECT x.姓名, x.总额, k.额度, 'a?b' FROM xzlb x JOIN khlb k ON k.姓名 = x.姓名 "
+    CachedQuery q = db.cached(QStringLiteral("SELECT x.姓名, x.总额, k.排序, 'a?b' FROM xzlb x JOIN khlb k ON k.姓名 = x.姓名 "
                                              "WHERE x.ID = ?"),
                               {QStringLiteral("K0")});
     ASSERT_TRUE(q.next());

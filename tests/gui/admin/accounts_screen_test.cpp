@@ -57,11 +57,44 @@ TEST_P(AccountsScreenTest, AddAClientAndGiveItOdds)
         press(d, "btAdd");
         EXPECT_EQ(lastMessage(), QStringLiteral("系统保留字，不允许用\"默认\"做为客户姓名。"));
 
-        // Bad odds are not saved and the grid shows the stored values again.
-        g->item(special, 2)->setText(QStringLiteral("abc"));
+        // A name of blanks is no name.
+        inputs << QStringLiteral("   ");
+        press(d, "btAdd");
+        EXPECT_EQ(lastMessage(), QStringLiteral("请输入姓名。"));
+        EXPECT_EQ(captions.last(), QStringLiteral("添加失败"));
+
+        // Odds and rebates out of range are refused by their column's title; what was typed stays
+        // to be mended, its cell current, and nothing is saved.
+        struct Bad {
+            const char *odds, *rebate, *message;
+            int column;
+        };
+        const Bad bad[] = {
+            {"99999999", "12.5", "特码：赔率倍数必须大于 0，最多 9999999。", 2},
+            {"0", "12.5", "特码：赔率倍数必须大于 0，最多 9999999。", 2},
+            {"-1", "12.5", "特码：赔率倍数必须大于 0，最多 9999999。", 2},
+            {"abc", "12.5", "特码：赔率倍数必须大于 0，最多 9999999。", 2},
+            {"45", "150", "特码：回水百分比必须在 0 到 100 之间。", 3},
+            {"45", "-0.5", "特码：回水百分比必须在 0 到 100 之间。", 3},
+        };
+        for (const Bad &b : bad) {
+            g->item(special, 2)->setText(QString::fromLatin1(b.odds));
+            g->item(special, 3)->setText(QString::fromLatin1(b.rebate));
+            press(d, "btSave");
+            EXPECT_EQ(lastMessage(), QString::fromUtf8(b.message)) << b.odds << " " << b.rebate;
+            EXPECT_EQ(captions.last(), QStringLiteral("提示"));
+            EXPECT_EQ(g->item(special, 2)->text(), QString::fromLatin1(b.odds));
+            EXPECT_EQ(g->currentRow(), special);
+            EXPECT_EQ(g->currentColumn(), b.column);
+        }
+        // The odds of the year's sign may be 0: the ordinary sign's odds apply.
+        const int monkey = rowOf(g, QStringLiteral("一肖猴"));
+        ASSERT_GE(monkey, 0);
+        g->item(monkey, 2)->setText(QStringLiteral("0"));
+        g->item(special, 2)->setText(QStringLiteral("45"));
+        g->item(special, 3)->setText(QStringLiteral("12.5"));
         press(d, "btSave");
-        EXPECT_EQ(captions.last(), QStringLiteral("数据提交失败"));
-        EXPECT_EQ(g->item(special, 2)->text(), QStringLiteral("45"));
+        EXPECT_EQ(lastMessage(), QStringLiteral("保存成功！"));
         press(d, "btExit");
     });
     const QList<OddsRow> rows = oddsRows(QStringLiteral("甲"));

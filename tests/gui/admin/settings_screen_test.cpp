@@ -112,10 +112,23 @@ TEST_P(SettingsScreenTest, GeneralOptionsAreCheckedBeforeAnythingIsWritten)
 
         child<QComboBox>(d, QStringLiteral("CbbF7"))->setCurrentIndex(11);
         child<QComboBox>(d, QStringLiteral("CbbF12"))->setCurrentIndex(6);
-        setText(d, "LeFxpgHs", QStringLiteral("150")); // a rebate over 100 percent
-        press(d, "RzButton2");
-        EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("FXPGHS")));
-        EXPECT_TRUE(d->isVisible());
+        // Values out of range are refused by the caption of their field, never by its key.
+        struct Bad {
+            const char *field, *value, *message;
+        };
+        const Bad bad[] = {
+            {"LeFxpgHs", "150", "“风险评估回水”的值必须是 0 到 100 之间的整数。"},
+            {"LeFxpgPL", "999999", "“风险评估赔率”的值必须是 1 到 1000 之间的整数。"},
+        };
+        for (const Bad &b : bad) {
+            const QString kept = child<QLineEdit>(d, QString::fromLatin1(b.field))->text();
+            setText(d, b.field, QString::fromLatin1(b.value));
+            press(d, "RzButton2");
+            EXPECT_EQ(lastMessage(), QString::fromUtf8(b.message));
+            EXPECT_TRUE(child<QLineEdit>(d, QString::fromLatin1(b.field))->hasFocus());
+            EXPECT_TRUE(d->isVisible());
+            setText(d, b.field, kept);
+        }
         setText(d, "LeFxpgHs", QString()); // empty: 0
         setText(d, "LeSoftName", QStringLiteral(" 测试版 "));
         press(d, "RzButton2");

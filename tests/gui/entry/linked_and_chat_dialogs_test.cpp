@@ -2,6 +2,8 @@
 // the chat dialog (formats, preview, receiving), driven by objectName.
 #include "EntryDialogFixture.h"
 
+#include "ClippedTexts.h"
+
 #include "app/Settings.h"
 #include "entry/Tfrm_Plm.h"
 #include "entry/TextFormats.h"
@@ -42,6 +44,25 @@ protected:
     }
     int plmRows() { return GetRecordCount(QStringLiteral("Plm"), QStringLiteral("1 = 1")); }
 };
+
+// On a 1016 x 742 screen, less a title bar and borders, the dialog shows whole at its smallest:
+// every caption, and the drag-group list with its 添加 button.
+TEST_P(LinkedAndChatDialogs, LinkedDialogFitsTheSmallestScreen)
+{
+    Tfrm_Plm *d = openLinked();
+    ASSERT_NE(d, nullptr);
+    const QSize smallest = d->minimumSizeHint();
+    EXPECT_LE(smallest.width(), 1016 - 8);
+    EXPECT_LE(smallest.height(), 742 - 34);
+    d->resize(smallest);
+    QApplication::processEvents();
+    auto *add = in<QPushButton>(d, QStringLiteral("BtnAddToTmlb"));
+    const QRect at(add->mapTo(d, QPoint()), add->size());
+    EXPECT_TRUE(add->isVisible() && d->rect().contains(at)) << at.x() << "+" << at.width() << " in " << d->width();
+    const QStringList clipped = test::clippedTexts(d, {});
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(", ")).toStdString();
+    test::saveScreenshot(d, QStringLiteral("entry_Tfrm_Plm_smallest"));
+}
 
 TEST_P(LinkedAndChatDialogs, LinkedNumbersPostOneOrderOfAllCombinations)
 {

@@ -176,6 +176,20 @@ TEST_F(KeepReportTest, TheUniformAmountFromTheBoxTheMarksAndTheModes)
     EXPECT_EQ(slider()->value(), 299);
 }
 
+TEST_F(KeepReportTest, EachShowingReadsTheRiskSettingsAgain)
+{
+    type("EtCm", QStringLiteral("100"));
+    EXPECT_EQ(field("LeZdfx"), QStringLiteral("-3948")); // 42 × 100 + 28 - 280
+    screen->close();
+    // 系统设置 changes the risk odds and rebate while the screen is hidden.
+    Settings::instance().set(Key::FXPGPL, 41);
+    Settings::instance().set(Key::FXPGHS, 5);
+    screen->show();
+    QApplication::processEvents();
+    type("EtCm", QStringLiteral("100"));
+    EXPECT_EQ(field("LeZdfx"), QStringLiteral("-3834")); // 41 × 100 + 14 - 280
+}
+
 TEST_F(KeepReportTest, TheMaximumLossSearchSettlesTheUniformKeep)
 {
     find<QRadioButton>(QStringLiteral("RdbSb"))->click();

@@ -14,8 +14,9 @@ using namespace lhc;
 
 namespace {
 
-// The largest amount one entry takes, with the default one decimal.
-constexpr double kLargest = 9999999.9;
+// The largest amount one entry takes, with the default one decimal (rounded to a whole number
+// it stays within the entry limit).
+constexpr double kLargest = 9999999.4;
 
 // The filler of the status bar shows what room is left; every other text shows whole.
 const QStringList kMayShorten = {QStringLiteral("RzStatusPane1")};
@@ -115,8 +116,8 @@ TEST_F(MainWindowFitTest, LargestFiguresShowWholeAtTheSmallestSize)
     find<QLabel>(QStringLiteral("RSPName"))->setText(QStringLiteral("客户：上家    可用余额：9999999"));
     EXPECT_EQ(window->size(), QSize(1016, 742)) << "the figures fit without widening the window";
     EXPECT_LE(window->minimumSizeHint().width(), 1016);
-    EXPECT_EQ(text(QStringLiteral("EtSm02")), QStringLiteral("-9999999.9"));
-    EXPECT_EQ(text(QStringLiteral("leSmHz02")), QStringLiteral("-9999999.9"));
+    EXPECT_EQ(text(QStringLiteral("EtSm02")), QStringLiteral("-9999999.4"));
+    EXPECT_EQ(text(QStringLiteral("leSmHz02")), QStringLiteral("-9999999.4"));
     const QStringList clipped = clippedInEveryView();
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(", ")).toStdString();
     screenshot(QStringLiteral("largest_figures_1016x742"));

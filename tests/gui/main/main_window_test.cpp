@@ -1,4 +1,6 @@
 #include "MainWindowFixture.h"
+#include "WebClient.h"
+#include "admin/Operators.h"
 
 #include "entry/OrderDeletion.h"
 #include "entry/Posting.h"
@@ -17,11 +19,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTcpServer>
 #include <QUdpSocket>
 #include <QFile>
 #include <QMenu>
 #include <QTimer>
 #include <QHeaderView>
+#include <QJsonArray>
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QListWidget>
@@ -328,6 +332,24 @@ TEST_P(MainWindowTest, ClearingSingleNumbersAsksFirst)
     EXPECT_TRUE(text(QStringLiteral("EtSm07")).isEmpty());
 }
 
+TEST_P(MainWindowTest, TheKeepPagesViewAndSortAreTwoChoices)
+{
+    auto *client = find<QRadioButton>(QStringLiteral("RdbWjHz"));
+    auto *keep = find<QRadioButton>(QStringLiteral("RdbCmHz"));
+    auto *byAmount = find<QRadioButton>(QStringLiteral("Rdb_HzAdxOrder"));
+    auto *byNumber = find<QRadioButton>(QStringLiteral("Rdb_HzAhOrder"));
+    test::mouseClick(client);
+    test::mouseClick(byAmount);
+    EXPECT_TRUE(client->isChecked());
+    EXPECT_TRUE(byAmount->isChecked());
+    test::mouseClick(keep);
+    EXPECT_TRUE(keep->isChecked());
+    EXPECT_TRUE(byAmount->isChecked());
+    test::mouseClick(byNumber);
+    EXPECT_TRUE(keep->isChecked());
+    EXPECT_FALSE(byAmount->isChecked());
+}
+
 TEST_P(MainWindowTest, FunctionKeysFollowTheZodiacKeys)
 {
     struct Case {
@@ -445,6 +467,40 @@ TEST_P(MainWindowTest, NetworkReceiveStartsAndStopsFromTheButtonAndTheStatusPane
     test::mouseClick(find<QLabel>(QStringLiteral("RzStatusPane3")));
     EXPECT_EQ(find<QLabel>(QStringLiteral("RzStatusPane3"))->text(), QStringLiteral("网络接收：已关闭"));
     EXPECT_EQ(lastMessage(), QStringLiteral("网络接收服务已关闭。"));
+}
+
+// With WEBPORT set the owner's web view runs while the network server does, and follows what this
+// station posts.
+TEST_P(MainWindowTest, WebViewRunsWithTheNetworkServer)
+{
+    const QString password = QStringLiteral("boss 1");
+    ASSERT_TRUE(setOperatorPassword(OperatorAccess::All, QStringLiteral("主机"), QStringLiteral("主机"), password, password));
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 webPort = probe.serverPort();
+    probe.close();
+    Settings::instance().set(Key::PORT, 0);
+    Settings::instance().set(Key::WEBPORT, webPort);
+    click(QStringLiteral("BtNet"));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(webPort);
+    EXPECT_TRUE(find<QLabel>(QStringLiteral("RzStatusPane3"))->toolTip().endsWith(url));
+
+    test::WebClient browser(url);
+    const QByteArray token = browser.login(QStringLiteral("主机"), password).sessionToken();
+    ASSERT_FALSE(token.isEmpty());
+    auto stream = browser.stream(QStringLiteral("/api/events?trbt=off"), token);
+    ASSERT_EQ(stream->status(), 200);
+    ASSERT_FALSE(stream->nextEvent("figures", 5000).isEmpty());
+    TXzRec order = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("11"), 66, 66);
+    ASSERT_TRUE(PrepareOrder(order));
+    ASSERT_TRUE(PostOrder(order).Success);
+    const QJsonDocument update = QJsonDocument::fromJson(stream->nextEvent("figures", 5000));
+    EXPECT_EQ(update[QStringLiteral("exposure")][QStringLiteral("号码")].toArray().at(10)[QStringLiteral("金额")].toDouble(), 66);
+
+    answer = QMessageBox::Yes;
+    click(QStringLiteral("BtNet"));
+    EXPECT_TRUE(stream->closedWithin(5000));
+    EXPECT_EQ(browser.get(QStringLiteral("/login")).status, 0) << "the page stops with the service";
 }
 
 TEST_P(MainWindowTest, ExternalAddressFailsGracefullyWithoutNetwork)

@@ -208,6 +208,14 @@ TEST_F(SettlementScreenTest, ExportsTheTableAndOpensTheTrendWindow)
     }
 }
 
+TEST_F(SettlementScreenTest, WithoutAChosenYearOpensOnTheYearOfTheLastDraw)
+{
+    Settings::instance().set(Key::KJHM, QStringLiteral("2026,017,11,12,13,14,15,16,17"));
+    Settings::instance().set(Key::NF, -1); // as a new installation has it: no year chosen
+    Tfrm_DuiJian again;
+    EXPECT_EQ(child<QComboBox>(&again, "RcbNf")->currentText(), QStringLiteral("2026"));
+}
+
 TEST_F(SettlementScreenTest, OpensOnTheLastDrawAndKeepsTheYear)
 {
     Settings::instance().set(Key::KJHM, QStringLiteral("2026,017,11,12,13,14,15,16,17"));

@@ -17,7 +17,9 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace lhc;
 
@@ -100,6 +102,24 @@ TEST_F(TrendScreenTest, ShowsTheViewsCountsAndPlots)
     Q_EMIT counts()->cellClicked(0, 0);
     EXPECT_EQ(item->currentText(), counts()->item(0, 0)->text());
     screenshot(screen, QStringLiteral("zst_groups"));
+}
+
+TEST_F(TrendScreenTest, DrawnNumbersShowWholeWithAHintAndEscCloses)
+{
+    chooseView(0);
+    const int margin = 2 * (grid()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid()) + 1);
+    for (int c = 1; c <= 7; ++c) { // P1 … P6 and 特码
+        const QString text = gridCell(0, c);
+        EXPECT_EQ(grid()->fontMetrics().elidedText(text, Qt::ElideRight, grid()->columnWidth(c) - margin), text)
+            << "column " << c;
+    }
+    EXPECT_EQ(grid()->model()->index(0, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("P1：01"));
+    screenshot(screen, QStringLiteral("zst_draws"));
+
+    QApplication::setActiveWindow(screen);
+    QApplication::processEvents();
+    QTest::keyClick(screen->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(screen->isVisible());
 }
 
 TEST_F(TrendScreenTest, RangesReloadTheView)
