@@ -48,17 +48,22 @@ bool failed(const NetOrderResult &r)
 NetOrderResult NetOrderWriter::bookOnOwnConnection(const NetOrderRequest &request)
 {
     Database &db = Database::instance();
+    // A failed commit may still have been written (the server can die after writing it, before its
+    // answer): then, as when the connection is lost, only the database can say, once it answers.
+    const auto outcomeUnknown = [&db](const NetOrderResult &r) { return r.commitUnknown || db.connectionLost(); };
     NetOrderResult r = handleNetOrder(request, m_book);
     if (!failed(r))
         return r;
-    if (!db.connectionLost())
-        return handleNetOrder(request, m_book); // a resend racing its first copy: now a duplicate
-    // Whether the lost try was booked is for the database to say, once it answers again.
+    if (!outcomeUnknown(r)) {
+        r = handleNetOrder(request, m_book); // a resend racing its first copy: now a duplicate
+        if (!failed(r) || !outcomeUnknown(r))
+            return r;
+    }
     const QString firstFailure = r.failure;
     QDeadlineTimer deadline(kRecoveryMs);
     while (!m_givingUp) {
         r = handleNetOrder(request, m_book, true);
-        if (!failed(r) || !db.connectionLost())
+        if (!failed(r) || !outcomeUnknown(r))
             return r;
         if (deadline.hasExpired())
             break;

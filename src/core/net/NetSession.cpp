@@ -258,8 +258,10 @@ NetOrderResult handleNetOrder(const NetOrderRequest &request, const BookingFn &b
             throw DbError(QStringLiteral("无法开始事务：") + Database::instance().connection().lastError().text());
         r = decideNetOrder(request, book, afterLostConnection);
         QString error;
-        if (r.booked && !tx.commit(&error))
+        if (r.booked && !tx.commit(&error)) {
+            r.commitUnknown = true;
             throw DbError(QStringLiteral("提交失败：") + error);
+        }
     } catch (const DbError &e) {
         r.booked = false;
         r.reply = kReplyNotBooked;

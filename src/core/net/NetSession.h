@@ -39,6 +39,7 @@ struct NetOrderResult {
     QString clientName;
     TXzRec order;          // the order booked
     QString failure;       // why booking failed: the database's own message
+    bool commitUnknown = false; // the commit was sent but not answered: it may have been written
 };
 
 // A received order checked on its own, before any database work (the record's user against the

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTcpServer>
 #include <QUdpSocket>
 
 #include <memory>
@@ -83,6 +84,14 @@ inline quint16 freeUdpPort()
     QUdpSocket probe;
     probe.bind(QHostAddress::LocalHost, 0);
     return probe.localPort();
+}
+
+// A TCP port nothing listens on now (the server's PORT cannot be 0).
+inline quint16 freeTcpPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
 }
 
 // A logged-in main window on a fresh database; message boxes are recorded and answered.

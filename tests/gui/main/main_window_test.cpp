@@ -456,7 +456,7 @@ TEST_P(MainWindowTest, LogLinesGoFirstOrLastAndAreAppendedToTheFile)
 
 TEST_P(MainWindowTest, NetworkReceiveStartsAndStopsFromTheButtonAndTheStatusPane)
 {
-    Settings::instance().set(Key::PORT, 0); // any free port
+    ASSERT_TRUE(Settings::instance().set(Key::PORT, test::freeTcpPort()));
     click(QStringLiteral("BtNet"));
     EXPECT_EQ(find<QLabel>(QStringLiteral("RzStatusPane3"))->text(), QStringLiteral("网络接收：已开启"));
     EXPECT_EQ(find<QPushButton>(QStringLiteral("BtNet"))->text(), QStringLiteral("断开网络接收"));
@@ -475,11 +475,11 @@ TEST_P(MainWindowTest, WebViewRunsWithTheNetworkServer)
 {
     const QString password = QStringLiteral("boss 1");
     ASSERT_TRUE(setOperatorPassword(OperatorAccess::All, QStringLiteral("主机"), QStringLiteral("主机"), password, password));
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 webPort = probe.serverPort();
-    probe.close();
-    Settings::instance().set(Key::PORT, 0);
+    const quint16 webPort = test::freeTcpPort();
+    quint16 port = test::freeTcpPort();
+    while (port == webPort)
+        port = test::freeTcpPort();
+    ASSERT_TRUE(Settings::instance().set(Key::PORT, port));
     Settings::instance().set(Key::WEBPORT, webPort);
     click(QStringLiteral("BtNet"));
     const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(webPort);
