@@ -9,6 +9,7 @@
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "app/SingleInstance.h"
+#include "app/WindowFit.h"
 #include "main/MainWindow.h"
 
 #include <QApplication>
@@ -82,6 +83,7 @@ int runDesktop(const QStringList &arguments)
 
     useProgramFont();
     installQtTranslations();
+    keepWindowsOnScreen();
     QString error;
     const QString dir = resolveDataDir(parser.value(dataDir));
     if (!initDataDir(dir, &error)) {
@@ -114,6 +116,7 @@ int runDesktop(const QStringList &arguments)
     });
 
     MainWindow window;
+    rememberPlace(&window);
     if (!chooseDatabaseAndLogIn())
         return 0;
     window.show();

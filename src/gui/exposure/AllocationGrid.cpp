@@ -55,6 +55,8 @@ int value(const AllocRow &row, int column)
     return 0;
 }
 
+constexpr int kRowHeight = 17;
+
 } // namespace
 
 AllocationGrid::AllocationGrid(const QString &objectName, QWidget *parent)
@@ -64,7 +66,9 @@ AllocationGrid::AllocationGrid(const QString &objectName, QWidget *parent)
     setHorizontalHeaderLabels(kTitles);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(18);
+    // Rows low enough for the whole screen, 25 rows a grid, to fit 1280 x 720 (1920 x 1080 at 150 %).
+    verticalHeader()->setMinimumSectionSize(kRowHeight);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
     setColumnWidth(0, 43);
     for (int c = 1; c < 5; ++c)
         setColumnWidth(c, 67);
@@ -79,7 +83,7 @@ AllocationGrid::AllocationGrid(const QString &objectName, QWidget *parent)
     setItemDelegate(new AmountDelegate(this));
     setTabKeyNavigation(false);
     setFixedWidth(43 + 4 * 67 + 2 * frameWidth());
-    setMinimumHeight(horizontalHeader()->sizeHint().height() + 25 * 18 + 2 * frameWidth());
+    setMinimumHeight(horizontalHeader()->sizeHint().height() + 25 * kRowHeight + 2 * frameWidth());
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { Q_EMIT titleClicked(kColumns[section]); });

@@ -16,7 +16,9 @@ AllocationRiskList::AllocationRiskList(QWidget *parent)
     setHorizontalHeaderLabels({QStringLiteral("HM"), QStringLiteral("金额"), QStringLiteral("风险"), QStringLiteral("ID")});
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(18);
+    // In line with the rows of the allocation grids.
+    verticalHeader()->setMinimumSectionSize(17);
+    verticalHeader()->setDefaultSectionSize(17);
     QFont small = font();
     small.setPointSize(9);
     setFont(small);

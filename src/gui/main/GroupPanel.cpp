@@ -72,9 +72,14 @@ GroupPanel::GroupPanel(NumberCells *cells, QWidget *parent)
         {SelectionMode::Pick, "RzRdbTM", "挑码", "挑出您所选择的分组中重复的号码。"},
         {SelectionMode::Kill, "RzRdbSM", "杀码", "从49号码中杀掉您所选定的分组。"},
     };
-    auto *modeRow = new QHBoxLayout;
+    // The modes sit beside the page tabs, in the tab row's free room: the window keeps that height
+    // for the cells.
+    auto *modeBox = new QWidget(m_tabs);
+    modeBox->setObjectName(QStringLiteral("PanelSelMode"));
+    auto *modeRow = new QHBoxLayout(modeBox);
+    modeRow->setContentsMargins(0, 0, 2, 0);
     for (const ModeDef &d : modes) {
-        auto *r = new QRadioButton(QString::fromUtf8(d.caption), this);
+        auto *r = new QRadioButton(QString::fromUtf8(d.caption), modeBox);
         r->setObjectName(QString::fromLatin1(d.name));
         r->setToolTip(QString::fromUtf8(d.hint));
         r->setFocusPolicy(Qt::NoFocus);
@@ -86,14 +91,12 @@ GroupPanel::GroupPanel(NumberCells *cells, QWidget *parent)
             applyModeChange();
         });
     }
-    modeRow->addStretch();
     m_radios.value(SelectionMode::Whole)->setChecked(true);
+    m_tabs->setCornerWidget(modeBox, Qt::TopRightCorner);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
     layout->addWidget(m_tabs);
-    layout->addLayout(modeRow);
 
     connect(m_cells, &NumberCells::numberButtonClicked, this, &GroupPanel::clickNumber);
 }

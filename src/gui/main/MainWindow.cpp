@@ -68,12 +68,13 @@ MainWindow::MainWindow(QWidget *parent)
 
     auto *central = new QWidget(this);
     auto *row = new QHBoxLayout(central);
-    row->setContentsMargins(3, 3, 3, 3);
-    row->setSpacing(3);
+    // Narrow gaps leave the columns the room of a 1016 x 742 screen less a title bar and borders.
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
     row->addWidget(buildLeftColumn());
 
     auto *middle = new QVBoxLayout;
-    middle->setSpacing(3);
+    middle->setSpacing(2);
     m_cells = new NumberCells;
     m_groups = new GroupPanel(m_cells);
     middle->addWidget(m_groups);
@@ -83,7 +84,7 @@ MainWindow::MainWindow(QWidget *parent)
     row->addLayout(middle, 11);
 
     auto *right = new QVBoxLayout;
-    right->setSpacing(3);
+    right->setSpacing(2);
     m_summary = new SummaryTabs([this] { return currentName(); });
     right->addWidget(m_summary);
     m_log = new LogPane;

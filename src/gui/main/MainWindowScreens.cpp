@@ -9,6 +9,7 @@
 #include "app/MsgBox.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
+#include "app/WindowFit.h"
 #include "entry/Baote.h"
 #include "entry/Tfrm_Dhte.h"
 #include "entry/Tfrm_TeDuan.h"
@@ -28,6 +29,8 @@ namespace lhc {
 void MainWindow::createScreens()
 {
     m_cmsb = new Tfrm_Cmsb(this);
+    // Kept beside the main window all day: it reopens where the operator put it.
+    rememberPlace(m_cmsb);
     connect(m_cmsb, &Tfrm_Cmsb::dataChanged, this, &MainWindow::DataRefresh);
     m_cmsb->setPickers({[this](const QString &mode) { return Tfrm_TeDuan::pick(mode, m_cmsb); },
                         [this](const QString &mode) { return Tfrm_Dhte::pick(mode, m_cmsb); },

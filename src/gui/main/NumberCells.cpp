@@ -65,6 +65,8 @@ NumberCells::NumberCells(QWidget *parent)
         box->setFont(figureFont(box->font()));
         fitFigures(box, FigureKind::Amount);
         box->installEventFilter(this);
+        // As tall as its box: thirteen rows of cells then fit a 720-pixel-high screen.
+        button->setFixedHeight(box->sizeHint().height());
         row->addWidget(button);
         row->addWidget(box, 1);
         connect(button, &QPushButton::clicked, this, [this, n] { Q_EMIT numberButtonClicked(n); });

@@ -2,13 +2,18 @@
 
 #include "ClippedTexts.h"
 
+#include "app/WindowFit.h"
+
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
 
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <iostream>
 
 using namespace lhc;
 
@@ -108,6 +113,50 @@ protected:
         ASSERT_TRUE(window->grab().save(path)) << path.toStdString();
     }
 };
+
+std::string rectText(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// The screen the test runs on, as a desktop's settings name it: "1366x768", "1920x1080_150pct".
+QString screenText()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    const QSize pixels = s->geometry().size() * s->devicePixelRatio();
+    QString text = QStringLiteral("%1x%2").arg(pixels.width()).arg(pixels.height());
+    if (s->devicePixelRatio() != 1.0)
+        text += QStringLiteral("_%1pct").arg(qRound(s->devicePixelRatio() * 100));
+    return text;
+}
+
+// The window as the program opens it on the screen the tests run on (1920 x 1080 unless
+// LHC_TEST_SCREEN says otherwise; the test command also runs it at 1016 x 742, 1366 x 768 and
+// 1920 x 1080 at 150 %): whole with its title bar and borders, the status bar in view, every
+// figure whole.
+TEST_F(MainWindowFitTest, OpensWholeOnItsScreenWithTitleBarAndStatusBar)
+{
+    open();
+    find<QLabel>(QStringLiteral("RSPName"))->setText(QStringLiteral("客户：上家    可用余额：9999999"));
+    QApplication::processEvents();
+    const QRect available = window->screen()->availableGeometry();
+    const QRect frame = window->geometry().marginsAdded(frameMarginsOf(window.get()));
+    EXPECT_TRUE(available.contains(frame)) << rectText(frame) << " on " << rectText(available);
+    for (const char *name : {"RSPopr", "RSPName", "RzStatusPane4", "RzStatusPane5", "RzBitBtn3", "RzEditKjsr"}) {
+        auto *w = find<QWidget>(QString::fromLatin1(name));
+        const QRect at(w->mapTo(window.get(), QPoint()), w->size());
+        EXPECT_TRUE(w->isVisible() && window->rect().contains(at)) << name << " at " << rectText(at);
+    }
+    // Nothing is squeezed below the size its contents need.
+    const QSize needed = window->minimumSizeHint();
+    EXPECT_TRUE(needed.width() <= window->width() && needed.height() <= window->height())
+        << "needs " << needed.width() << "x" << needed.height() << ", has " << rectText(window->geometry());
+    const QStringList clipped = clippedInEveryView();
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(", ")).toStdString();
+    screenshot(QStringLiteral("on_screen_") + screenText());
+    std::cout << "main window on " << screenText().toStdString() << ": " << rectText(frame) << " with its frame, "
+              << rectText(window->geometry()) << " inside, needs " << needed.width() << "x" << needed.height() << std::endl;
+}
 
 TEST_F(MainWindowFitTest, LargestFiguresShowWholeAtTheSmallestSize)
 {

@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "app/Settings.h"
+#include "app/WindowFit.h"
 #include "settle/GroupedHeader.h"
 #include "settle/Tfrm_Zst.h"
 #include "settle/Trend.h"
@@ -15,6 +16,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 #include <QStyle>
@@ -42,8 +44,10 @@ protected:
         QString message;
         ASSERT_EQ(importDrawList(QString::fromLatin1(kHistory), &message), 5) << message.toStdString();
         screen = showTrendScreen();
-        screen->showNormal(); // the offscreen screen is small; a usual window size for the pictures
-        screen->resize(1400, 900);
+        screen->showNormal();
+        // A usual window size for the pictures, within the screen the tests run on.
+        const QSize room = screen->screen()->availableGeometry().marginsRemoved(frameMarginsOf(screen)).size();
+        screen->resize(QSize(1400, 900).boundedTo(room));
         QApplication::processEvents();
     }
     void TearDown() override
