@@ -5,6 +5,7 @@
 #include "app/Runtime.h"
 #include "entry/Baote.h"
 #include "entry/Posting.h"
+#include "store/AuditChain.h"
 #include "store/Connect.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
@@ -185,6 +186,7 @@ void BM_PostOrder(benchmark::State &state, TXzRec (*make)())
     TXzRec order = make();
     RawPoster raw(order);
     Phase posted, direct;
+    const qint64 recordsBefore = GetRecordCount(QStringLiteral("audit"), QStringLiteral("1 = 1"));
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             posted.run(kOrdersPerPhase, [&](long count) {
@@ -202,6 +204,11 @@ void BM_PostOrder(benchmark::State &state, TXzRec (*make)())
     }
     if (posted.failed + direct.failed > 0)
         state.SkipWithError("an order was not written");
+    // Every posted order left its audit record, and the chain holds.
+    const AuditVerdict trail = verifyAuditTrail();
+    if (!trail.sound || trail.count - recordsBefore != posted.orders)
+        state.SkipWithError("the audit trail does not hold one record per posted order");
+    state.counters["audit_records"] = static_cast<double>(trail.count - recordsBefore);
     state.SetItemsProcessed(posted.orders);
     state.counters["orders_per_s"] = posted.orders / posted.wall;
     state.counters["raw_orders_per_s"] = direct.orders / direct.wall;

@@ -16,6 +16,7 @@
 #include "app/TimeStamp.h"
 #include "net/FrameReader.h"
 #include "net/NetServer.h"
+#include "store/AuditChain.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 #include "store/Statistics.h"
@@ -572,6 +573,7 @@ void BM_Server(benchmark::State &state)
     double rawPerOrder = 0, rawGroup = 0, wall = 0, cpu = 0, rawCpu = 0, rawGroupCpu = 0;
     long syncs = 0;
     std::vector<double> times;
+    const qint64 recordsBefore = GetRecordCount(QStringLiteral("audit"), QStringLiteral("1 = 1"));
     for (auto _ : state) {
         // The limits first, then the server, so that all three see tables of about the same size.
         rawPerOrder = rawLimit(stations, false, &rawFailed, &rawCpu);
@@ -613,6 +615,9 @@ void BM_Server(benchmark::State &state)
         state.SkipWithError("an order was refused or a raw order failed");
     else if (!bookedRight)
         state.SkipWithError("the booked orders or the credit taken differ from the accepted replies");
+    // Every booked order left its audit record, and the chain holds.
+    else if (const AuditVerdict trail = verifyAuditTrail(); !trail.sound || trail.count - recordsBefore != accepted)
+        state.SkipWithError("the audit trail does not hold one record per booked order");
     const double rate = accepted / wall;
     state.counters["orders_per_s"] = rate;
     state.counters["raw_tx_per_order_per_s"] = rawPerOrder;

@@ -6,10 +6,6 @@
 #include "app/OperationLog.h"
 #include "entry/OrderDeletion.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-
 namespace lhc::cli {
 
 namespace {
@@ -32,63 +28,14 @@ void orderRow(Invocation &inv, const OrderHeader &o, bool withId)
     inv.out().row(cells);
 }
 
-// The export format named by --format, else by the file's extension.
-bool readExportFormat(Invocation &inv, const QString &path, ExportFormat *format)
-{
-    const QString given = inv.isSet(QStringLiteral("format")) ? inv.value(QStringLiteral("format")).toLower()
-                                                               : QFileInfo(path).suffix().toLower();
-    for (ExportFormat f : {ExportFormat::Excel, ExportFormat::Text, ExportFormat::Csv, ExportFormat::Html, ExportFormat::Rtf}) {
-        const QString ext = exportExtension(f);
-        if (given == ext || (f == ExportFormat::Html && given == QStringLiteral("html"))) {
-            *format = f;
-            return true;
-        }
-    }
-    inv.usageError(QStringLiteral("导出格式“") + given + QStringLiteral("”无效：用 --format csv|txt|htm|rtf|xlsx。"));
-    return false;
-}
-
-// --export -: the file goes to standard output (CSV unless --format says otherwise).
-int exportToStandardOutput(Invocation &inv, const QList<OrderHeader> &orders)
-{
-    ExportFormat format = ExportFormat::Csv;
-    if (inv.isSet(QStringLiteral("format")) && !readExportFormat(inv, QString(), &format))
-        return kExitUsage;
-    QTemporaryDir folder;
-    const QString path = folder.filePath(exportFileName(QStringLiteral("orders"), format));
-    QString message;
-    if (!folder.isValid() || !exportGrid(orderHistoryGrid(orders, inv.arg(0).isEmpty()), path, format, true, &message))
-        return inv.fail(QStringLiteral("导出失败：") + (message.isEmpty() ? folder.errorString() : message));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return inv.failAbout(path, file.errorString());
-    inv.out().bytes(file.readAll());
-    return kExitOk;
-}
-
 int runOrders(Invocation &inv)
 {
     QString level;
     if (!readLevel(inv, &level))
         return kExitUsage;
     const QList<OrderHeader> orders = historyOrders(level, inv.arg(0));
-    if (inv.value(QStringLiteral("export")) == QStringLiteral("-"))
-        return exportToStandardOutput(inv, orders);
-    if (inv.isSet(QStringLiteral("export"))) {
-        const QString requested = inv.value(QStringLiteral("export"));
-        ExportFormat format;
-        if (!readExportFormat(inv, requested, &format))
-            return kExitUsage;
-        const QString path = QFileInfo(exportFileName(requested, format)).absoluteFilePath();
-        QString message;
-        if (!exportGrid(orderHistoryGrid(orders, inv.arg(0).isEmpty()), path, format, inv.isSet(QStringLiteral("replace")),
-                        &message))
-            return inv.failAbout(path, message == kExportOverwriteQuestion ? QStringLiteral("文件已存在（加 --replace 替换）。")
-                                                                          : message);
-        inv.out().table(QStringLiteral("导出"), {QStringLiteral("文件"), QStringLiteral("注单")});
-        inv.out().row({path, orders.size()});
-        return kExitOk;
-    }
+    if (inv.isSet(QStringLiteral("export")))
+        return runExport(inv, orderHistoryGrid(orders, inv.arg(0).isEmpty()), QStringLiteral("注单"));
     const bool withId = inv.isSet(QStringLiteral("id"));
     orderTable(inv, withId);
     for (const OrderHeader &o : orders)
@@ -137,13 +84,9 @@ const bool registered = [] {
         .details = QStringLiteral("--export 把注单按“操作记录”界面的样子写进文件（时间、操作员、姓名、总额、来源、摘要）；"
                                   "CSV 中以 = + - @ 开头的内容前加单引号，表格软件不会把它当公式执行。"),
         .args = {{QStringLiteral("姓名"), QStringLiteral("只列出这个人的注单"), Argument::Optional}},
-        .options = {{{QStringLiteral("id")}, {}, QStringLiteral("最后加一列注单 ID（delete-order 用）")},
-                    levelOption(QStringLiteral("只列出这一方的注单")),
-                    {{QStringLiteral("export")}, QStringLiteral("文件"),
-                     QStringLiteral("写进文件而不是输出（没有扩展名时按格式加上）；- 写到标准输出（默认 CSV）")},
-                    {{QStringLiteral("format")}, QStringLiteral("csv|txt|htm|rtf|xlsx"),
-                     QStringLiteral("导出的格式（默认按文件的扩展名）")},
-                    {{QStringLiteral("replace")}, {}, QStringLiteral("导出文件已存在时替换它")}},
+        .options = QList<Option>{{{QStringLiteral("id")}, {}, QStringLiteral("最后加一列注单 ID（delete-order 用）")},
+                                 levelOption(QStringLiteral("只列出这一方的注单"))} +
+                   exportOptions(),
         .run = runOrders,
     });
     registerCommand({

@@ -4,6 +4,7 @@
 #include "admin/AlertLines.h"
 #include "admin/ShortCodes.h"
 #include "admin/SpreadSettings.h"
+#include "admin/SystemSettings.h"
 #include "app/Settings.h"
 #include "entry/Baote.h"
 #include "numbers/Groups.h"
@@ -70,7 +71,8 @@ int runSettingsSet(Invocation &inv)
     QString message, stored;
     if (!Settings::validate(key, inv.arg(1), &stored, &message))
         return inv.usageError(message);
-    if (!Settings::instance().set(key, stored, &message))
+    // Through the dialog's writer, so that the change is in the audit trail too.
+    if (!writeSettings({{key, stored}}, nullptr, &message))
         return inv.fail(message);
     settingsTable(inv, {key});
     return kExitOk;
@@ -175,7 +177,6 @@ const bool registered = [] {
                                   "以逗号分隔。不认识的键和不合格的值都不写入。"),
         .args = {{QStringLiteral("键"), QStringLiteral("设置的键名，如 DECLEN")}, {QStringLiteral("值"), QStringLiteral("新的值")}},
         .run = runSettingsSet,
-        .needsDatabase = false,
     });
     registerCommand({
         .name = QStringLiteral("alert"),

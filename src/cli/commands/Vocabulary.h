@@ -5,6 +5,7 @@
 
 #include "CommandParser.h"
 
+#include "admin/OrderHistory.h"
 #include "domain/BetOrder.h"
 #include "domain/PlayKinds.h"
 #include "store/DataAccess.h"
@@ -29,6 +30,13 @@ void accountTable(Output &out, bool dealers);
 void accountRow(Output &out, const Tkhzl &account);
 // One account's level and name (what client add, rename and delete print).
 void levelAndName(Output &out, const QString &level, const QString &name);
+
+// --export FILE, --format and --replace: a list written into a file instead of printed (FILE "-":
+// to standard output).
+QList<Option> exportOptions();
+// Writes `grid` into the file of --export (in the format of --format, else of its extension); the
+// table "导出" names the file and, under `what`, how many rows it holds.
+int runExport(Invocation &inv, const GridData &grid, const QString &what);
 
 // "1"/"0" cells for Yes/No columns.
 inline QVariant yesNoCell(bool value)

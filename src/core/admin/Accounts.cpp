@@ -3,6 +3,7 @@
 #include "app/Amount.h"
 #include "app/Refusal.h"
 #include "domain/BetOrder.h"
+#include "store/AuditTrail.h"
 #include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
@@ -22,6 +23,28 @@ const QStringList kNamedTables = {QStringLiteral("pl"),   QStringLiteral("xzlb")
                                   QStringLiteral("BaoTe"), QStringLiteral("Plm"),  QStringLiteral("lszd")};
 
 
+// Credit and login of an account as the audit trail shows them; a password only as changed or not.
+QString creditText(bool limited, double credit)
+{
+    return (limited ? QStringLiteral("限制额度 ") : QStringLiteral("不限额度 ")) + formatAmount(credit);
+}
+
+QString networkText(const Tkhzl &k)
+{
+    QString text = (k.Network ? QStringLiteral("网络=是") : QStringLiteral("网络=否")) + QStringLiteral(" 用户名=") + k.UserName;
+    if (k.Grade == kLevelDealer)
+        text += QStringLiteral(" IP地址=") + k.IPad;
+    return text;
+}
+
+// How many rows of each kind an account's deletion takes with it.
+QString deletedRowsText(const QString &name)
+{
+    const int orders = GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("姓名 = ?"), {name});
+    const int bills = GetRecordCount(QStringLiteral("lszd"), QStringLiteral("姓名 = ?"), {name});
+    return QStringLiteral("下注 %1 单，帐单 %2 笔").arg(orders).arg(bills);
+}
+
 } // namespace
 
 bool addAccount(const QString &name, const QString &level, QString *message)
@@ -40,6 +63,7 @@ bool addAccount(const QString &name, const QString &level, QString *message)
         db.exec(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) "
                                "SELECT ?, 玩法, 赔率, 回水, 可用 FROM pl WHERE 姓名 = ? ORDER BY ID"),
                 {name, kDefaultScheme});
+        appendAudit({AuditAction::AccountAdded, name, level, QString(), name, QString()});
         noteChange(ChangeKind::Accounts, name);
         QString error;
         if (!tx.commit(&error))
@@ -79,6 +103,7 @@ bool renameAccount(const QString &oldName, const QString &newName, QString *mess
             db.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 姓名 = ? WHERE 姓名 = ?"), {newName, oldName});
         // Report batches name their dealer too; keep them with the renamed dealer.
         db.exec(QStringLiteral("UPDATE Ysbsj SET 上庄姓名 = ? WHERE 上庄姓名 = ?"), {newName, oldName});
+        appendAudit({AuditAction::AccountRenamed, newName, QString::number(id), oldName, newName, QString()});
         noteChange(ChangeKind::Accounts, newName);
         QString error;
         if (!tx.commit(&error))
@@ -104,6 +129,7 @@ bool deleteAccount(const QString &name, QString *message)
         if (GetRecordCount(QStringLiteral("khlb"), QStringLiteral("级别 = ?"), {level}) <= 1)
             return refuse(message, QStringLiteral("请最少保留一个客户。"));
         Database &db = Database::instance();
+        appendAudit({AuditAction::AccountDeleted, name, level, deletedRowsText(name), QString(), QString()});
         db.exec(QStringLiteral("DELETE FROM khlb WHERE 姓名 = ?"), {name});
         for (const QString &table : kNamedTables)
             db.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 姓名 = ?"), {name});
@@ -161,9 +187,14 @@ bool saveAccountSettings(const QString &name, const AccountSettings &settings, Q
         if (current.ID <= 0)
             return refuse(message, QStringLiteral("没有找到 ") + name + QStringLiteral("。"));
         Database &db = Database::instance();
+        Tkhzl updated = current;
+        updated.Network = settings.network;
+        updated.UserName = settings.userName;
         if (current.Grade == kLevelDealer) {
             db.exec(QStringLiteral("UPDATE khlb SET 网络 = ?, IP地址 = ?, 用户名 = ?, 密码 = ? WHERE ID = ?"),
                     {yesNo(settings.network), settings.ip, settings.userName, settings.password, current.ID});
+            updated.IPad = settings.ip;
+            updated.password = settings.password;
         } else {
             const QString user = settings.userName.trimmed();
             if (!user.isEmpty() &&
@@ -184,7 +215,20 @@ bool saveAccountSettings(const QString &name, const AccountSettings &settings, Q
             db.exec(QStringLiteral("UPDATE khlb SET 网络 = ?, 用户名 = ?, 密码 = ?, 额度限制 = ?, 额度 = ? WHERE ID = ?"),
                     {yesNo(settings.network), settings.userName, password, yesNo(settings.creditLimit), credit,
                      current.ID});
+            updated.password = password;
+            updated.EdXz = settings.creditLimit;
+            updated.Ed = credit;
         }
+        if (updated.EdXz != current.EdXz || updated.Ed != current.Ed)
+            appendAudit({AuditAction::CreditChanged, name, QStringLiteral("额度"), creditText(current.EdXz, current.Ed),
+                         creditText(updated.EdXz, updated.Ed), QString()});
+        const bool passwordChanged = updated.password != current.password;
+        if (updated.Network != current.Network || updated.UserName != current.UserName || updated.IPad != current.IPad ||
+            passwordChanged)
+            appendAudit({AuditAction::NetworkChanged, name, QStringLiteral("网络设置"), networkText(current),
+                         networkText(updated) +
+                             (passwordChanged ? QStringLiteral(" 密码已更改") : QString()),
+                         QString()});
         noteChange(ChangeKind::Accounts, name);
         QString error;
         if (!tx.commit(&error))

@@ -4,6 +4,7 @@
 #include "app/Refusal.h"
 #include "exposure/Exposure.h"
 #include "numbers/Groups.h"
+#include "store/AuditTrail.h"
 #include "store/ChangeNotice.h"
 #include "store/Database.h"
 
@@ -46,13 +47,17 @@ bool saveAlertLines(const QList<QPair<int, QString>> &lines, int *refusedNumber,
     return runTransaction(
         [&] {
             noteChange(ChangeKind::Settings);
+            const QHash<int, double> stored = LoadAlertLines();
+            AuditChanges changes;
             for (const auto &[number, text] : lines) {
                 const int value = text.trimmed().isEmpty() ? 0 : text.trimmed().toInt();
+                changes.compare(numberText(number), formatAmount(stored.value(number)), QString::number(value));
                 QSqlQuery q = db.exec(QStringLiteral("UPDATE JJX SET 警戒线 = ? WHERE TRIM(号码) = ?"),
                                       {value, numberText(number)});
                 if (q.numRowsAffected() == 0)
                     db.exec(QStringLiteral("INSERT INTO JJX (号码, 警戒线) VALUES (?, ?)"), {numberText(number), value});
             }
+            changes.append(AuditAction::SettingChanged, QString(), QStringLiteral("警戒线"));
         },
         message);
 }

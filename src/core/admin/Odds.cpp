@@ -3,6 +3,7 @@
 #include "app/Amount.h"
 #include "app/Refusal.h"
 #include "entry/EntryLimit.h"
+#include "store/AuditTrail.h"
 #include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
@@ -10,6 +11,8 @@
 
 #include <QHash>
 #include <QSet>
+
+#include <functional>
 
 namespace lhc {
 
@@ -42,6 +45,37 @@ void copyRows(const QList<OddsRow> &source, const QString &target)
             Database::instance().exec(QStringLiteral("UPDATE pl SET 赔率 = ?, 回水 = ?, 可用 = ? WHERE ID = ?"),
                                       {r.odds, r.rebate, yesNo(r.available), *it});
     }
+}
+
+QString oddsText(const OddsRow &row)
+{
+    return row.playType + QStringLiteral(" 赔率=") + formatAmount(row.odds) + QStringLiteral(" 回水=") +
+           formatAmount(row.rebate) + QStringLiteral(" 可用=") + (row.available ? QStringLiteral("是") : QStringLiteral("否"));
+}
+
+// Runs a change of the odds of `name` and records the play types it changed, before and after.
+void recordingOdds(const QString &name, const std::function<void()> &change)
+{
+    QHash<QString, OddsRow> before;
+    for (const OddsRow &r : oddsRows(name))
+        if (!before.contains(r.playType))
+            before.insert(r.playType, r);
+    change();
+    QStringList kinds, was, now;
+    for (const OddsRow &r : oddsRows(name)) {
+        const auto it = before.constFind(r.playType);
+        if (it != before.constEnd() && it->odds == r.odds && it->rebate == r.rebate && it->available == r.available)
+            continue;
+        if (kinds.contains(r.playType))
+            continue;
+        kinds << r.playType;
+        if (it != before.constEnd())
+            was << oddsText(*it);
+        now << oddsText(r);
+    }
+    if (!kinds.isEmpty())
+        appendAudit({AuditAction::OddsChanged, name, kinds.join(QLatin1Char(',')), was.join(QLatin1Char('\n')),
+                     now.join(QLatin1Char('\n')), QString()});
 }
 
 bool commit(Transaction &tx, QString *message)
@@ -90,13 +124,15 @@ int completeOdds(const QString &name)
     for (const OddsRow &r : oddsRows(name))
         have.insert(r.playType);
     int added = 0;
-    for (const OddsRow &r : oddsRows(kDefaultScheme)) {
-        if (have.contains(r.playType))
-            continue;
-        insertRow(name, r);
-        have.insert(r.playType);
-        ++added;
-    }
+    recordingOdds(name, [&] {
+        for (const OddsRow &r : oddsRows(kDefaultScheme)) {
+            if (have.contains(r.playType))
+                continue;
+            insertRow(name, r);
+            have.insert(r.playType);
+            ++added;
+        }
+    });
     if (added > 0)
         noteChange(ChangeKind::Odds, name);
     QString error;
@@ -112,10 +148,12 @@ bool saveOdds(const QString &name, const QList<OddsRow> &rows, QString *message)
             return refuse(message, refusal);
     try {
         Transaction tx;
-        for (const OddsRow &r : rows)
-            Database::instance().exec(
-                QStringLiteral("UPDATE pl SET 赔率 = ?, 回水 = ?, 可用 = ? WHERE ID = ? AND 姓名 = ?"),
-                {r.odds, r.rebate, yesNo(r.available), r.id, name});
+        recordingOdds(name, [&] {
+            for (const OddsRow &r : rows)
+                Database::instance().exec(
+                    QStringLiteral("UPDATE pl SET 赔率 = ?, 回水 = ?, 可用 = ? WHERE ID = ? AND 姓名 = ?"),
+                    {r.odds, r.rebate, yesNo(r.available), r.id, name});
+        });
         noteChange(ChangeKind::Odds, name);
         return commit(tx, message);
     } catch (const DbError &e) {
@@ -133,8 +171,10 @@ bool setOdds(const QString &name, const QString &playType, double odds, double r
                                          {name, playType});
         if (id.isEmpty())
             return refuse(message, name + QStringLiteral(" 没有玩法 ") + playType + QStringLiteral("。"));
-        Database::instance().exec(QStringLiteral("UPDATE pl SET 赔率 = ?, 回水 = ? WHERE 姓名 = ? AND 玩法 = ?"),
-                                  {odds, rebate, name, playType});
+        recordingOdds(name, [&] {
+            Database::instance().exec(QStringLiteral("UPDATE pl SET 赔率 = ?, 回水 = ? WHERE 姓名 = ? AND 玩法 = ?"),
+                                      {odds, rebate, name, playType});
+        });
         noteChange(ChangeKind::Odds, name);
         return commit(tx, message);
     } catch (const DbError &e) {
@@ -148,16 +188,18 @@ bool setPlayTypesAvailable(const QString &name, const QStringList &playTypes, bo
         [&] {
             Database &db = Database::instance();
             noteChange(ChangeKind::Odds, name);
-            if (playTypes == QStringList{QStringLiteral("全部")}) {
-                db.exec(QStringLiteral("UPDATE pl SET 可用 = ? WHERE 姓名 = ?"), {yesNo(available), name});
-                return;
-            }
-            for (const QString &playType : playTypes) {
-                QSqlQuery q = db.exec(QStringLiteral("UPDATE pl SET 可用 = ? WHERE 姓名 = ? AND 玩法 = ?"),
-                                      {yesNo(available), name, playType});
-                if (q.numRowsAffected() == 0)
-                    throw DbError(name + QStringLiteral(" 没有玩法 ") + playType + QStringLiteral("。"));
-            }
+            recordingOdds(name, [&] {
+                if (playTypes == QStringList{QStringLiteral("全部")}) {
+                    db.exec(QStringLiteral("UPDATE pl SET 可用 = ? WHERE 姓名 = ?"), {yesNo(available), name});
+                    return;
+                }
+                for (const QString &playType : playTypes) {
+                    QSqlQuery q = db.exec(QStringLiteral("UPDATE pl SET 可用 = ? WHERE 姓名 = ? AND 玩法 = ?"),
+                                          {yesNo(available), name, playType});
+                    if (q.numRowsAffected() == 0)
+                        throw DbError(name + QStringLiteral(" 没有玩法 ") + playType + QStringLiteral("。"));
+                }
+            });
         },
         message);
 }
@@ -168,7 +210,7 @@ bool setAsDefaultScheme(const QString &name, QString *message)
         return true;
     try {
         Transaction tx;
-        copyRows(oddsRows(name), kDefaultScheme);
+        recordingOdds(kDefaultScheme, [&] { copyRows(oddsRows(name), kDefaultScheme); });
         noteChange(ChangeKind::Odds, kDefaultScheme);
         return commit(tx, message);
     } catch (const DbError &e) {
@@ -188,7 +230,7 @@ bool copyOddsToLevel(const QString &name, QString *message)
                        {level, name});
         const QList<OddsRow> source = oddsRows(name);
         for (const QString &other : others)
-            copyRows(source, other);
+            recordingOdds(other, [&] { copyRows(source, other); });
         noteChange(ChangeKind::Odds);
         return commit(tx, message);
     } catch (const DbError &e) {

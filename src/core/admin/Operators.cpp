@@ -1,6 +1,7 @@
 #include "admin/Operators.h"
 
 #include "app/Refusal.h"
+#include "store/AuditTrail.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 #include "store/DefaultData.h"
@@ -52,6 +53,7 @@ bool addOperator(const QString &name, const QString &password, QString *message)
             if (exists(trimmed))
                 throw DbError(kOperatorAddFailed);
             Database::instance().exec(QStringLiteral("INSERT INTO users (操作员, 密码) VALUES (?, ?)"), {trimmed, hash});
+            appendAudit({AuditAction::OperatorAdded, QString(), trimmed, QString(), QString(), QString()});
         },
         message);
 }
@@ -73,6 +75,7 @@ bool setOperatorPassword(OperatorAccess access, const QString &loggedIn, const Q
             if (!exists(name))
                 throw DbError(QStringLiteral("没有找到操作员 ") + name + QStringLiteral("。"));
             Database::instance().exec(QStringLiteral("UPDATE users SET 密码 = ? WHERE 操作员 = ?"), {hash, name});
+            appendAudit({AuditAction::PasswordChanged, QString(), name, QString(), QString(), QString()});
         },
         message);
 }
@@ -99,6 +102,7 @@ bool deleteOperator(const QString &name, const QString &loggedIn, QString *messa
             if (GetRecordCount(QStringLiteral("users"), QStringLiteral("操作员 <> '' AND 操作员 <> ?"), {kAdminOperator}) <= 1)
                 throw DbError(QStringLiteral("请最少保留一个操作员。"));
             Database::instance().exec(QStringLiteral("DELETE FROM users WHERE 操作员 = ?"), {name});
+            appendAudit({AuditAction::OperatorRemoved, QString(), name, QString(), QString(), QString()});
         },
         message);
 }

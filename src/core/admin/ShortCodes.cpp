@@ -2,6 +2,7 @@
 
 #include "app/Refusal.h"
 #include "domain/Signs.h"
+#include "store/AuditTrail.h"
 #include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
@@ -92,6 +93,10 @@ bool saveShortCodes(const QList<QPair<QString, QString>> &codes, int *refusedInd
                 }
             }
             noteChange(ChangeKind::Settings);
+            AuditChanges changes;
+            for (const auto &[name, code] : codes)
+                changes.compare(name, stored.value(name), code.trimmed());
+            changes.append(AuditAction::SettingChanged, QString(), QStringLiteral("快捷代码"));
             // Emptied first, so that codes can change places between groups.
             for (const QString &name : names)
                 db.exec(QStringLiteral("UPDATE xmdm SET 代码 = '' WHERE 名称 = ?"), {name});

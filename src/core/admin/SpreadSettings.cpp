@@ -3,6 +3,7 @@
 #include "app/Refusal.h"
 #include "app/Settings.h"
 #include "numbers/Groups.h"
+#include "store/AuditTrail.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 #include "store/DefaultData.h"
@@ -14,6 +15,15 @@ namespace lhc {
 namespace {
 
 constexpr int kMostRate = 1000000;
+
+// A row of the spread table as the audit trail shows it.
+QString spreadRowText(const SpreadRow &r)
+{
+    auto yes = [](bool on) { return on ? QStringLiteral("是") : QStringLiteral("否"); };
+    return QStringLiteral("打和:") + yes(r.tie) + QStringLiteral(" 打和码:") + r.tieNumber + QStringLiteral(" 打和码摊入率:") +
+           QString::number(r.tieRate) + QStringLiteral(" 摊入率:") + QString::number(r.rate) + QStringLiteral(" 平均摊入:") +
+           yes(r.even);
+}
 
 
 } // namespace
@@ -64,6 +74,13 @@ bool saveSpreadRows(const QList<SpreadRow> &rows, QString *message)
     Database &db = Database::instance();
     return runTransaction(
         [&] {
+            QHash<QString, QString> stored;
+            for (const SpreadRow &r : spreadRows())
+                stored.insert(r.type, spreadRowText(r));
+            AuditChanges changes;
+            for (const SpreadRow &r : checked)
+                changes.compare(r.type, stored.value(r.type), spreadRowText(r));
+            changes.append(AuditAction::SettingChanged, QString(), QStringLiteral("包特打和/摊入率"));
             for (const SpreadRow &r : checked)
                 db.exec(QStringLiteral("UPDATE btdh SET 打和 = ?, 打和码 = ?, 打和码摊入率 = ?, 摊入率 = ?, 平均摊入 = ? "
                                        "WHERE 包特类型 = ?"),

@@ -1,6 +1,24 @@
 #include "admin/SystemSettings.h"
 
+#include "store/AuditTrail.h"
+#include "store/Database.h"
+
+#include <QUrl>
+
 namespace lhc {
+
+namespace {
+
+// A value as the audit trail shows it: an address that carries a password loses the password.
+QString auditedValue(const QString &value)
+{
+    const QUrl url(value, QUrl::StrictMode);
+    if (!url.isValid() || url.password().isEmpty())
+        return value;
+    return url.toString(QUrl::RemovePassword);
+}
+
+} // namespace
 
 QList<int> signKeyPositions()
 {
@@ -77,14 +95,36 @@ bool writeSettings(const QList<QPair<Key, QString>> &values, Key *refusedKey, QS
         stored.append({key, text});
     }
     Settings &settings = Settings::instance();
+    AuditChanges changes;
+    QList<QPair<Key, QString>> previous; // what the written keys held, to go back to
+    bool allWritten = true;
     for (const auto &[key, text] : stored) {
+        // The value standing now in the form a new one is stored in, so that only real changes show.
+        const QString current = settings.text(key);
+        QString was = current;
+        Settings::validate(key, current, &was);
         if (!settings.set(key, text, message)) {
             if (refusedKey)
                 *refusedKey = key;
+            allWritten = false;
+            break;
+        }
+        previous.append({key, current});
+        changes.compare(Settings::name(key), auditedValue(was), auditedValue(text));
+    }
+    // The keys that reached Config.ini are recorded; a change the trail cannot take is taken back.
+    if (!changes.isEmpty() && Database::instance().isOpen()) {
+        QString error;
+        if (!runTransaction([&] { changes.append(AuditAction::SettingChanged, QString(), QStringLiteral("Config.ini")); },
+                            &error)) {
+            for (auto it = previous.crbegin(); it != previous.crend(); ++it)
+                settings.set(it->first, it->second);
+            if (message)
+                *message = error;
             return false;
         }
     }
-    return true;
+    return allWritten;
 }
 
 } // namespace lhc

@@ -29,6 +29,8 @@ QString settingCaption(Key key);
 // Writes several keys at once: every value is checked first (Settings::validate) and nothing is
 // written when one is refused; then `refusedKey` names that key and `message` says why, naming
 // the field by its caption. False too, naming the key, when Config.ini could not be written.
+// The keys written are recorded in the audit trail; when the record cannot be written they are
+// set back and false is returned with the database's message.
 bool writeSettings(const QList<QPair<Key, QString>> &values, Key *refusedKey = nullptr, QString *message = nullptr);
 
 } // namespace lhc

@@ -2,7 +2,9 @@
 
 #include "app/Amount.h"
 #include "domain/BetOrder.h"
+#include "entry/OrderLines.h"
 #include "entry/Posting.h"
+#include "store/AuditTrail.h"
 #include "store/ChangeNotice.h"
 #include "store/Database.h"
 
@@ -45,6 +47,20 @@ std::optional<OrderHeader> first(const QList<OrderHeader> &list)
     if (list.isEmpty())
         return std::nullopt;
     return list.first();
+}
+
+// How the audit trail names a kind of lines.
+QString lineKindWord(LineKind kind)
+{
+    switch (kind) {
+    case LineKind::SingleNumber:
+        return QStringLiteral("散码");
+    case LineKind::Bundle:
+        return QStringLiteral("包特");
+    case LineKind::Linked:
+        return QStringLiteral("平码/平特");
+    }
+    return {};
 }
 
 QString nine()
@@ -100,7 +116,7 @@ std::optional<OrderHeader> UndoLastOrder(QString *error)
         const auto order = LastLocalOrder();
         if (!order)
             return std::nullopt;
-        DeleteOrderRows(order->id);
+        DeleteOrderRows(order->id, AuditAction::OrderUndone);
         if (!tx.commit(error))
             return std::nullopt;
         return order;
@@ -179,9 +195,13 @@ bool ClearOrdersOfKind(const QString &name, LineKind kind, QString *error)
     try {
         Database &db = Database::instance();
         Transaction tx;
-        db.exec(QStringLiteral("DELETE FROM xzlb WHERE 姓名 = ? AND ") + headers, {name});
+        const OrderLines removed = storedLinesOfKind(name, kind);
+        const int orders = db.exec(QStringLiteral("DELETE FROM xzlb WHERE 姓名 = ? AND ") + headers, {name}).numRowsAffected();
         for (const QString &sql : lines)
             db.exec(sql, {name});
+        if (orders > 0 || !removed.isEmpty())
+            appendAudit({AuditAction::LinesDeleted, name, lineKindWord(kind) + QStringLiteral("（%1 单）").arg(orders),
+                         removed.strictText(), QString(), QString()});
         noteChange(ChangeKind::Orders, name);
         return tx.commit(error);
     } catch (const DbError &e) {
@@ -227,8 +247,16 @@ bool DeleteLinkedLine(const QString &id, const QString &method, const QString &i
             QSqlQuery q = db.exec(QStringLiteral("DELETE FROM Plm WHERE ID = ? AND 方法 = ? AND 项目 = ? AND 金额 = ? "
                                                  "RETURNING 姓名"),
                                   {id, method, item, amount});
-            if (q.next())
-                noteChange(ChangeKind::Orders, q.value(0).toString());
+            QStringList names;
+            while (q.next())
+                names << q.value(0).toString();
+            if (!names.isEmpty()) {
+                OrderLines removed;
+                for (qsizetype i = 0; i < names.size(); ++i)
+                    removed.items << OrderRows::Line{method, item, QString(), amount};
+                appendAudit({AuditAction::LinesDeleted, names.first(), id, removed.strictText(), QString(), QString()});
+                noteChange(ChangeKind::Orders, names.first());
+            }
         }
         return tx.commit(error);
     } catch (const DbError &e) {

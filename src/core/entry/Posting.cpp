@@ -5,8 +5,10 @@
 #include "domain/PlayKinds.h"
 #include "entry/Baote.h"
 #include "entry/EntryLimit.h"
+#include "entry/OrderLines.h"
 #include "entry/PlmRows.h"
 #include "numbers/Groups.h"
+#include "store/AuditTrail.h"
 #include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
@@ -281,6 +283,9 @@ void WriteOrderRows(const TXzRec &order)
                                           rows.bundle->amount});
     }
     InsertPlmRows(head, rows.items);
+    // Last, so that the chain's lock is held only from here to the commit.
+    appendAudit({AuditAction::OrderPosted, order.KhName, orderAuditObject(order.XzGuid, order.XzLy), QString(),
+                 orderLines(rows).strictText(), order.XzOperator});
     NoteOrderWritten(order);
 }
 
@@ -337,15 +342,28 @@ bool DeleteOrder(const QString &id, QString *error)
     }
 }
 
-void DeleteOrderRows(const QString &id)
+void DeleteOrderRows(const QString &id, AuditAction action)
 {
+    const OrderLines lines = storedOrderLines(id);
     // Line rows first, the header last.
     Database &db = Database::instance();
     for (const char *table : {"Plm", "SanMa", "BaoTe"})
         db.execCached(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE ID = ?"), {id});
-    CachedQuery header = db.cached(QStringLiteral("DELETE FROM xzlb WHERE ID = ? RETURNING 姓名"), {id});
-    if (header.next())
-        noteChange(ChangeKind::Orders, header.value(0).toString());
+    QString name, source;
+    {
+        CachedQuery header = db.cached(QStringLiteral("DELETE FROM xzlb WHERE ID = ? RETURNING 姓名, 来源"), {id});
+        if (!header.next())
+            return;
+        name = header.value(0).toString();
+        source = header.value(1).toString();
+    }
+    appendAudit({action, name, orderAuditObject(id, source), lines.strictText(), QString(), QString()});
+    noteChange(ChangeKind::Orders, name);
+}
+
+QString orderAuditObject(const QString &id, const QString &source)
+{
+    return source == kSourceNetwork ? id + QStringLiteral("（网络）") : id;
 }
 
 } // namespace lhc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/BetOrder.h"
+#include "store/AuditTrail.h"
 #include "store/ChangeNotice.h"
 
 #include <QList>
@@ -60,8 +61,9 @@ QString OrderLogLine(const TXzRec &order);
 TXzInfo PostOrder(const TXzRec &order);
 
 // The same rows inside the caller's transaction; throws DbError (also for an order beyond the entry
-// limit). Every writer of orders comes here: the order's log line (LogOperation) and its change
-// notice (ChangeNotice.h) go out after the commit, the outermost one when the order is part of a batch.
+// limit). Every writer of orders comes here: the order's audit record is written with the rows, its
+// log line (LogOperation) and its change notice (ChangeNotice.h) go out after the commit, the
+// outermost one when the order is part of a batch.
 void WriteOrderRows(const TXzRec &order);
 // The log line and change notice of an order whose rows are in the book, registered in the caller's
 // transaction: WriteOrderRows's last step, and the network server's for a booking whose commit it
@@ -73,7 +75,11 @@ TXzInfo BookOrder(const TXzRec &order);
 // Removes one order whole (its Plm, SanMa, BaoTe and xzlb rows) in one transaction.
 // False for an empty identifier or a database error; an unknown identifier removes nothing.
 bool DeleteOrder(const QString &id, QString *error = nullptr);
-// The same statements inside the caller's transaction, with the change noted; throws DbError.
-void DeleteOrderRows(const QString &id);
+// The same statements inside the caller's transaction, with the change noted and recorded in the
+// audit trail under `action` (the order's lines before it); throws DbError.
+void DeleteOrderRows(const QString &id, AuditAction action = AuditAction::OrderDeleted);
+
+// How an order is named in the audit trail: its identifier, marked when it came or went over the network.
+QString orderAuditObject(const QString &id, const QString &source);
 
 } // namespace lhc

@@ -4,9 +4,11 @@
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "entry/BetParser.h"
+#include "entry/OrderLines.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
 #include "numbers/Groups.h"
+#include "store/AuditTrail.h"
 #include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
@@ -21,7 +23,6 @@ namespace {
 
 const QString kSeparatorLine = QStringLiteral("------------------------");
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kBundlePrefixes = QStringLiteral("一肖二肖三肖四肖五肖六肖一尾二尾三尾四尾五尾特段");
 const QString kTotals = QStringLiteral("总大,总小,总单,总双");
 
 // Client rows not yet reported, per kind. Constant SQL only.
@@ -60,11 +61,6 @@ QStringList orderIds(const QString &table, const QString &condition)
     return ids;
 }
 
-QString withoutCommas(const QString &text)
-{
-    return QString(text).remove(QLatin1Char(','));
-}
-
 QString quoted(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -92,13 +88,13 @@ QString ReportText::heading() const
 {
     switch (kind) {
     case PlayKind::Single:
-        return QStringLiteral("上报散码数据:");
+        return betSectionHeading(BetSection::Single);
     case PlayKind::Bundle:
-        return QStringLiteral("上报包特数据:");
+        return betSectionHeading(BetSection::Bundle);
     case PlayKind::Regular:
-        return QStringLiteral("上报平码数据:");
+        return betSectionHeading(BetSection::Regular);
     case PlayKind::AnyPosition:
-        return QStringLiteral("上报特平数据:");
+        return betSectionHeading(BetSection::AnyPosition);
     }
     return {};
 }
@@ -203,7 +199,7 @@ ReportText LoadSmsj(const QList<AllocRow> &rowsInOrder)
     ReportText t{PlayKind::Single, {}, {}};
     for (const AllocRow &r : rowsInOrder)
         if (r.report != 0)
-            t.entries.append({r.numberText() + QLatin1Char('=') + QString::number(r.report), QString(), r.numberText(),
+            t.entries.append({singleLineText(r.numberText().toInt(), static_cast<double>(r.report)), QString(), r.numberText(),
                               static_cast<double>(r.report)});
     return t;
 }
@@ -211,35 +207,24 @@ ReportText LoadSmsj(const QList<AllocRow> &rowsInOrder)
 ReportText LoadBtsj(bool withRowIds)
 {
     ReportText t{PlayKind::Bundle, {}, withRowIds ? orderIds(QStringLiteral("BaoTe"), kOpenBundle) : QStringList()};
-    for (const Group &g : groupedRows(QStringLiteral("BaoTe"), kOpenBundle)) {
-        const QString method = g.method.trimmed();
-        const QString items = withoutCommas(g.item) + QLatin1Char('=') + formatAmount(g.amount);
-        t.entries.append({kBundlePrefixes.contains(method) ? method + items : items, method, g.item, g.amount});
-    }
+    for (const Group &g : groupedRows(QStringLiteral("BaoTe"), kOpenBundle))
+        t.entries.append({bundleLineText(g.method, g.item, g.amount), g.method.trimmed(), g.item, g.amount});
     return t;
 }
 
 ReportText LoadPmsj(bool withRowIds)
 {
     ReportText t{PlayKind::Regular, {}, withRowIds ? orderIds(QStringLiteral("Plm"), kOpenRegular) : QStringList()};
-    for (const Group &g : groupedRows(QStringLiteral("Plm"), kOpenRegular)) {
-        const QString items = QString(g.item).replace(QLatin1Char(','), QLatin1Char(' '));
-        const QString amount = QLatin1Char('=') + formatAmount(g.amount);
-        const QString text = kTotals.contains(g.method) ? QString(g.method + items + amount)
-                                                        : QString(g.method + QLatin1Char(' ') + items + amount);
-        t.entries.append({text, g.method, g.item, g.amount});
-    }
+    for (const Group &g : groupedRows(QStringLiteral("Plm"), kOpenRegular))
+        t.entries.append({regularLineText(g.method, g.item, g.amount), g.method, g.item, g.amount});
     return t;
 }
 
 ReportText LoadPtsj(bool withRowIds)
 {
     ReportText t{PlayKind::AnyPosition, {}, withRowIds ? orderIds(QStringLiteral("Plm"), kOpenAnyPosition) : QStringList()};
-    for (const Group &g : groupedRows(QStringLiteral("Plm"), kOpenAnyPosition)) {
-        const QString prefix = g.method.right(2);
-        t.entries.append({prefix + withoutCommas(g.item) + QLatin1Char('=') + formatAmount(g.amount), prefix, g.item,
-                          g.amount});
-    }
+    for (const Group &g : groupedRows(QStringLiteral("Plm"), kOpenAnyPosition))
+        t.entries.append({anyPositionLineText(g.method, g.item, g.amount), g.method.right(2), g.item, g.amount});
     return t;
 }
 
@@ -431,6 +416,7 @@ ReportBatchOutcome postReportBatch(const QList<AllocRow> &rowsInOrder, const QSt
             stamp(QStringLiteral("Plm"), kOpenRegular, texts.regular.rowIds, sbdh);
         if (kinds.anyPosition && !texts.anyPosition.isEmpty())
             stamp(QStringLiteral("Plm"), kOpenAnyPosition, texts.anyPosition.rowIds, sbdh);
+        appendAudit({AuditAction::ReportPosted, dealer, sbdh, QString(), out.text, QString()});
     } catch (const DbError &e) {
         out.status = ReportBatchOutcome::Failed;
         out.caption = QStringLiteral("上报失败");

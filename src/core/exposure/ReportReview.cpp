@@ -1,6 +1,7 @@
 #include "exposure/ReportReview.h"
 
 #include "entry/Posting.h"
+#include "store/AuditTrail.h"
 #include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
@@ -20,9 +21,12 @@ void withdrawStatements(const QString &sbdh)
         db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table) +
                     QStringLiteral(" WHERE 级别 = '上庄' AND 上报单号 = ?"),
                 {sbdh});
-    QSqlQuery batch = db.exec(QStringLiteral("DELETE FROM Ysbsj WHERE 上报单号 = ? RETURNING 上庄姓名"), {sbdh});
-    if (batch.next())
-        noteChange(ChangeKind::Reports, batch.value(0).toString());
+    QSqlQuery batch = db.exec(QStringLiteral("DELETE FROM Ysbsj WHERE 上报单号 = ? RETURNING 上庄姓名, 上报明细"), {sbdh});
+    if (batch.next()) {
+        const QString dealer = batch.value(0).toString();
+        appendAudit({AuditAction::ReportWithdrawn, dealer, sbdh, batch.value(1).toString(), QString(), QString()});
+        noteChange(ChangeKind::Reports, dealer);
+    }
     for (const char *table : {"Plm", "BaoTe"})
         db.exec(QStringLiteral("UPDATE ") + QLatin1String(table) +
                     QStringLiteral(" SET 上报单号 = '' WHERE 级别 = '玩家' AND 上报单号 = ?"),

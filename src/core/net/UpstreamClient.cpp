@@ -5,6 +5,8 @@
 #include "net/FrameReader.h"
 #include "net/OrderCheck.h"
 #include "net/WireCodec.h"
+#include "store/AuditTrail.h"
+#include "store/ChangeNotice.h"
 #include "store/Database.h"
 
 #include <QCoreApplication>
@@ -214,14 +216,31 @@ void UpstreamClient::showStatus(const Tkhzl &dealer, const QString &reply)
         m_status(QStringLiteral("客户：") + dealer.Name + QStringLiteral("    ") + reply);
 }
 
+namespace {
+
+// A dealer's login as the audit trail shows it; the password is never written there.
+QString loginText(const Tkhzl &dealer)
+{
+    return QStringLiteral("IP地址=") + dealer.IPad + QStringLiteral(" 用户名=") + dealer.UserName;
+}
+
+} // namespace
+
 void UpstreamClient::storeLogin(const Tkhzl &dealer)
 {
     const Tkhzl stored = GetKhzl(QStringLiteral("ID = ?"), {dealer.ID});
     if (stored.ID == 0 ||
         (stored.IPad == dealer.IPad && stored.UserName == dealer.UserName && stored.password == dealer.password))
         return;
-    ExSql(QStringLiteral("UPDATE khlb SET IP地址 = ?, 用户名 = ?, 密码 = ? WHERE ID = ?"),
-          {dealer.IPad, dealer.UserName, dealer.password, dealer.ID});
+    runTransaction([&] {
+        Database::instance().exec(QStringLiteral("UPDATE khlb SET IP地址 = ?, 用户名 = ?, 密码 = ? WHERE ID = ?"),
+                                  {dealer.IPad, dealer.UserName, dealer.password, dealer.ID});
+        appendAudit({AuditAction::NetworkChanged, dealer.Name, QStringLiteral("上庄登录"),
+                     loginText(stored),
+                     loginText(dealer) +
+                         (stored.password != dealer.password ? QStringLiteral(" 密码已更改") : QString()),
+                     QString()});
+    });
 }
 
 void UpstreamClient::discard(int dealerId)
@@ -304,15 +323,42 @@ void UpstreamClient::applyOdds(const Tkhzl &dealer, const QStringList &odds)
 {
     try {
         Transaction tx;
+        Database &db = Database::instance();
+        QStringList kinds, was, now;
+        // A QString, not a string builder: the builder would keep references to the temporaries.
+        auto text = [](const QString &kind, double rate, double rebate) -> QString {
+            return kind + QStringLiteral(" 赔率=") + formatAmount(rate) + QStringLiteral(" 回水=") + formatAmount(rebate);
+        };
         for (const QString &line : odds) {
             const QStringList parts = line.split(QLatin1Char('|'));
             bool oddsOk = false, rebateOk = false;
             const double rate = parts.value(1).trimmed().toDouble(&oddsOk);
             const double rebate = parts.value(2).trimmed().toDouble(&rebateOk);
             // Only rows that exist here change; a line that is not three numbers' worth is skipped.
-            if (parts.size() == 3 && oddsOk && rebateOk)
-                Database::instance().exec(QStringLiteral("UPDATE pl SET 赔率 = ?, 回水 = ? WHERE 玩法 = ? AND 姓名 = ?"),
-                                          {rate, rebate, parts[0].trimmed(), dealer.Name});
+            if (parts.size() != 3 || !oddsOk || !rebateOk)
+                continue;
+            const QString kind = parts[0].trimmed();
+            double oldRate = 0, oldRebate = 0;
+            {
+                QSqlQuery current = db.exec(QStringLiteral("SELECT 赔率, 回水 FROM pl WHERE 玩法 = ? AND 姓名 = ?"),
+                                            {kind, dealer.Name});
+                if (!current.next())
+                    continue;
+                oldRate = current.value(0).toDouble();
+                oldRebate = current.value(1).toDouble();
+            }
+            if (oldRate == rate && oldRebate == rebate)
+                continue;
+            kinds << kind;
+            was << text(kind, oldRate, oldRebate);
+            now << text(kind, rate, rebate);
+            db.exec(QStringLiteral("UPDATE pl SET 赔率 = ?, 回水 = ? WHERE 玩法 = ? AND 姓名 = ?"),
+                    {rate, rebate, kind, dealer.Name});
+        }
+        if (!kinds.isEmpty()) {
+            appendAudit({AuditAction::OddsChanged, dealer.Name, kinds.join(QLatin1Char(',')), was.join(QLatin1Char('\n')),
+                         now.join(QLatin1Char('\n')), QString()});
+            noteChange(ChangeKind::Odds, dealer.Name);
         }
         tx.commit();
     } catch (const DbError &) {

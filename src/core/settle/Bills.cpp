@@ -4,6 +4,7 @@
 #include "domain/BetOrder.h"
 #include "entry/EntryLimit.h"
 #include "settle/Settlement.h"
+#include "store/AuditTrail.h"
 #include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
@@ -39,6 +40,15 @@ QList<BillRow> readRows(const QString &condition, const QVariantList &params)
         rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                      q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toDouble()});
     return rows;
+}
+
+// A bill row as the audit trail shows what was deleted: "2026005 应收 500", or "收款 500".
+QString billText(const BillRow &row)
+{
+    QString text = row.summary + QLatin1Char(' ') + formatAmount(row.amount);
+    if (!row.period.isEmpty())
+        text = row.period + QLatin1Char(' ') + text;
+    return text;
 }
 
 double reading(bool client, const QString &level, const QString &name)
@@ -198,13 +208,16 @@ PaymentResult RecordPayment(const QString &level, const QString &name, PaymentKi
         !question.isEmpty() && !(confirmBeyond && confirmBeyond(question)))
         return result;
     const QString word = paymentWord(kind);
-    result.written = ExSql(QStringLiteral("INSERT INTO lszd (级别, 姓名, 日期, 期号, 开奖号码, 操作摘要, 金额) "
-                                          "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                           {level, name, dbTimeText(QDateTime::currentDateTime()), QString(), QString(), word,
-                            static_cast<double>(amount)});
-    result.error = !result.written;
-    if (result.written)
+    result.written = runTransaction([&] {
+        Database::instance().exec(QStringLiteral("INSERT INTO lszd (级别, 姓名, 日期, 期号, 开奖号码, 操作摘要, 金额) "
+                                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                  {level, name, dbTimeText(QDateTime::currentDateTime()), QString(), QString(), word,
+                                   static_cast<double>(amount)});
+        appendAudit({kind == PaymentKind::Receive ? AuditAction::PaymentReceived : AuditAction::PaymentMade, name, level,
+                     QString(), word + QLatin1Char(' ') + QString::number(amount), QString()});
         noteChange(ChangeKind::Bills, name);
+    });
+    result.error = !result.written;
     result.message = word + (result.written ? QStringLiteral("成功！") : QStringLiteral("失败！"));
     return result;
 }
@@ -242,10 +255,15 @@ QString deleteBillQuestion()
 
 bool DeleteBillRow(int id)
 {
-    if (!ExSql(QStringLiteral("DELETE FROM lszd WHERE ID = ?"), {id}))
-        return false;
-    noteChange(ChangeKind::Bills);
-    return true;
+    return runTransaction([id] {
+        const QList<BillRow> rows = readRows(QStringLiteral(" WHERE ID = ?"), {id});
+        if (rows.isEmpty())
+            return;
+        Database::instance().exec(QStringLiteral("DELETE FROM lszd WHERE ID = ?"), {id});
+        appendAudit({AuditAction::BillDeleted, rows.first().name, QString::number(id), billText(rows.first()), QString(),
+                     QString()});
+        noteChange(ChangeKind::Bills, rows.first().name);
+    });
 }
 
 QString clearBillsQuestion(const QString &name)
@@ -265,9 +283,16 @@ bool ClearBills(const QString &name, QString *message)
             *message = kNoSelection;
         return false;
     }
-    const bool ok = ExSql(QStringLiteral("DELETE FROM lszd WHERE 姓名 = ?"), {name});
-    if (ok)
+    const bool ok = runTransaction([&name] {
+        QStringList removed;
+        for (const BillRow &row : readRows(QStringLiteral(" WHERE 姓名 = ?"), {name}))
+            removed << billText(row);
+        Database::instance().exec(QStringLiteral("DELETE FROM lszd WHERE 姓名 = ?"), {name});
+        if (!removed.isEmpty())
+            appendAudit({AuditAction::BillsCleared, name, QStringLiteral("%1 笔").arg(removed.size()),
+                         removed.join(QLatin1Char('\n')), QString(), QString()});
         noteChange(ChangeKind::Bills, name);
+    });
     if (message)
         *message = ok ? QStringLiteral("已成功清空 ") + name + QStringLiteral(" 的所有帐单。")
                       : QStringLiteral("清空帐单失败！");

@@ -5,6 +5,7 @@
 #include "domain/BetOrder.h"
 #include "numbers/Groups.h"
 #include "settle/SettleRules.h"
+#include "store/AuditTrail.h"
 #include "store/BulkRows.h"
 #include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
@@ -438,6 +439,8 @@ SettleResult Settle(const DrawNumbers &draw, const SettleProgress &progress)
         settleTable(QStringLiteral("Plm"), false, sums, rows, [&](const RowKey &row) {
             return SettlePlmRow(draw, row.method, row.item, row.amount, odds[row.name]);
         });
+        appendAudit({AuditAction::SettlementRun, QString(), draw.periodKey(), QString(),
+                     QStringLiteral("开奖号码 ") + draw.billText(), QString()});
         noteChange(ChangeKind::Settlement);
         single = readSingleNumberTotals();
         QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名, 级别 FROM khlb ORDER BY ID"));
@@ -475,6 +478,22 @@ SettleResult Settle(const DrawNumbers &draw, const SettleProgress &progress)
     result.ok = true;
     return result;
 }
+
+namespace {
+
+// The bill of a person and period as the trail shows it before it is replaced: "应付 300".
+QString periodBillText(const QString &name, const QString &periodKey)
+{
+    QStringList texts;
+    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 操作摘要, 金额 FROM lszd WHERE 姓名 = ? AND 期号 = ? "
+                                                           "ORDER BY ID"),
+                                            {name, periodKey});
+    while (q.next())
+        texts << q.value(0).toString() + QLatin1Char(' ') + formatAmount(q.value(1).toDouble());
+    return texts.join(QLatin1Char('\n'));
+}
+
+} // namespace
 
 PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &askReplace)
 {
@@ -535,14 +554,19 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
         if (billNamesOfPeriod(periodKey) != existing)
             throw DbError(QStringLiteral("帐单已被修改"));
         for (const Write &w : writes) {
+            const QString after = w.summary + QLatin1Char(' ') + formatAmount(w.amount);
             switch (w.action) {
             case Action::Replace:
+                appendAudit({AuditAction::BillReplaced, w.name, periodKey, periodBillText(w.name, periodKey), after,
+                             QString()});
                 Database::instance().exec(QStringLiteral("UPDATE lszd SET 日期 = ?, 开奖号码 = ?, 操作摘要 = ?, 金额 = ? "
                                                          "WHERE 姓名 = ? AND 期号 = ?"),
                                           {now, drawText, w.summary, w.amount, w.name, periodKey});
                 ++post.replaced;
                 break;
             case Action::Remove:
+                appendAudit({AuditAction::BillReplaced, w.name, periodKey, periodBillText(w.name, periodKey), QString(),
+                             QString()});
                 Database::instance().exec(QStringLiteral("DELETE FROM lszd WHERE 姓名 = ? AND 期号 = ?"),
                                           {w.name, periodKey});
                 ++post.removed;
@@ -551,6 +575,7 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
                 Database::instance().exec(QStringLiteral("INSERT INTO lszd (级别, 姓名, 日期, 期号, 开奖号码, 操作摘要, 金额) "
                                                          "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                                           {w.level, w.name, now, periodKey, drawText, w.summary, w.amount});
+                appendAudit({AuditAction::BillPosted, w.name, periodKey, QString(), after, QString()});
                 ++post.inserted;
                 break;
             }

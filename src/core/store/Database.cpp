@@ -647,6 +647,11 @@ void Transaction::afterCommitOnce(const void *key, std::function<void()> work)
     t_afterCommit.back().once.emplace_back(key, std::move(work));
 }
 
+bool Transaction::isOpenOnThisThread()
+{
+    return !t_afterCommit.empty();
+}
+
 void Transaction::end(bool committed)
 {
     if (!committed) {

@@ -142,6 +142,8 @@ public:
     // The same, once per outermost transaction however often it is registered with `key`, after
     // the transaction's other after-commit work (a notice that sums up the changes).
     static void afterCommitOnce(const void *key, std::function<void()> work);
+    // Whether a Transaction is open on this thread (a read snapshot does not count).
+    static bool isOpenOnThisThread();
 
 private:
     void end(bool committed);

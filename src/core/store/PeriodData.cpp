@@ -1,8 +1,10 @@
 #include "store/PeriodData.h"
 
+#include "app/Amount.h"
 #include "app/PrivateFiles.h"
 #include "app/Refusal.h"
 #include "app/Runtime.h"
+#include "store/AuditTrail.h"
 #include "store/Backup.h"
 #include "store/ChangeNotice.h"
 #include "store/Connect.h"
@@ -99,6 +101,19 @@ bool copyTablesToSqlite(const QString &target, QString *message)
     return ok;
 }
 
+// What a clear removes, for the audit trail.
+QString periodFigures()
+{
+    Database &db = Database::instance();
+    QSqlQuery orders = db.exec(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(总额), 0) FROM xzlb"));
+    orders.next();
+    const int batches = GetRecordCount(QStringLiteral("Ysbsj"), QStringLiteral("1 = 1"));
+    return QStringLiteral("下注 %1 单，总额 %2；上报 %3 批")
+        .arg(orders.value(0).toInt())
+        .arg(formatAmount(RoundAmount(orders.value(1).toDouble())))
+        .arg(batches);
+}
+
 const QString kPeriodClearedText = QStringLiteral("数据清空");
 
 // stem.Lqx, or stem-2.Lqx, stem-3.Lqx, … when that name is taken.
@@ -160,6 +175,8 @@ bool ClearPeriodData(QString *message, QString *archivePath)
     }
     try {
         Transaction tx;
+        appendAudit({AuditAction::PeriodCleared, QString(), QFileInfo(archive).fileName(), periodFigures(), QString(),
+                     QString()});
         for (const QString &table : periodTables())
             Database::instance().exec(QStringLiteral("DELETE FROM ") + table);
         // The per-number totals are zero now; drop their rows too.
@@ -222,6 +239,12 @@ bool OpenPeriodFile(const QString &path, QString *message)
         // A file saved by an earlier version lacks the newer columns.
         UpgradeSchema();
         RefreshStatistics();
+        // The file keeps its own trail: what is done to it from now on is recorded there. A file
+        // that cannot be written to is still opened to be looked at.
+        try {
+            appendAudit({AuditAction::PeriodOpened, QString(), QFileInfo(path).fileName(), QString(), QString(), QString()});
+        } catch (const DbError &) {
+        }
         return true;
     }
     // A file that exists but does not open has closed the connection: take up the previous one again.

@@ -2,6 +2,7 @@
 
 #include "domain/Signs.h"
 #include "numbers/Groups.h"
+#include "store/AuditTrail.h"
 #include "store/Database.h"
 #include "store/DefaultData.h"
 #include "store/SanMaTotals.h"
@@ -206,6 +207,28 @@ const QList<TableDef> &schemaTables()
                        {QStringLiteral("NumberPattern"), ColumnType::Text},
                        {QStringLiteral("SubmitSelector"), ColumnType::Text}},
                       {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_websitemap ON WebSiteMap(SiteID)")}};
+
+        // The audit trail (store/AuditTrail.h): kept across periods, appended to, never rewritten.
+        t << TableDef{QStringLiteral("audit"),
+                      {{QStringLiteral("序号"), ColumnType::Long},
+                       {QStringLiteral("时间"), ColumnType::DateTime},
+                       {QStringLiteral("站点"), ColumnType::Text},
+                       {QStringLiteral("操作员"), ColumnType::Text},
+                       {QStringLiteral("动作"), ColumnType::Text},
+                       {QStringLiteral("姓名"), ColumnType::Text},
+                       {QStringLiteral("对象"), ColumnType::Text},
+                       {QStringLiteral("变更前"), ColumnType::Memo},
+                       {QStringLiteral("变更后"), ColumnType::Memo},
+                       {QStringLiteral("前哈希"), ColumnType::Text},
+                       {QStringLiteral("哈希"), ColumnType::Text}},
+                      {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_audit_position ON audit(序号)"),
+                       QStringLiteral("CREATE INDEX IF NOT EXISTS ix_audit_time ON audit(时间)")}};
+        // Its one head row: the last position and hash, and the lock that makes appends take turns.
+        t << TableDef{QStringLiteral("AuditHead"),
+                      {{QStringLiteral("键"), ColumnType::Long},
+                       {QStringLiteral("序号"), ColumnType::Long},
+                       {QStringLiteral("哈希"), ColumnType::Text}},
+                      {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_audithead ON AuditHead(键)")}};
 
         const QStringList drawCols = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"),
                                       QStringLiteral("P4"), QStringLiteral("P5"), QStringLiteral("P6"),
@@ -415,6 +438,7 @@ bool createSchema(QString *error, QString *sqlState)
             sortTextsByTheirBytes();
         const bool newIndex = createOrderIdIndex(indexes);
         createSanMaTotals(postgres);
+        createAuditTrail(postgres);
         if (fresh)
             insertDefaultRows();
         if (postgres && (fresh || newIndex)) {

@@ -213,8 +213,8 @@ QWidget *MainWindow::buildLeftColumn()
     };
     const ScreenDef screens[] = {
         {"RzBitBtn9", "系统设置"},    {"RzBitBtn10", "玩家上庄设置"}, {"RzBitBtn14", "历史帐单"},
-        {"RzBitBtn15", "操作记录"},   {"RzBitBtn16", "客户清单"},     {"RzBitBtn17", "吃码上报"},
-        {"RzBitBtn18", "对奖/分析"},
+        {"RzBitBtn15", "操作记录"},   {"BtnSjjl", "审计记录"},       {"RzBitBtn16", "客户清单"},
+        {"RzBitBtn17", "吃码上报"},   {"RzBitBtn18", "对奖/分析"},
     };
     for (const ScreenDef &s : screens) {
         QPushButton *b = screenButton(QString::fromLatin1(s.name), QString::fromUtf8(s.caption));

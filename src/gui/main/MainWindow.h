@@ -77,6 +77,7 @@ private:
     void openSystemSettings();
     void openAccounts();
     void openOrderHistory();
+    void openAuditTrail();
     void applySettings();
     void pressLevel(const QString &level);
     void nameSelected();

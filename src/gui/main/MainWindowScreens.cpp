@@ -3,6 +3,7 @@
 
 #include "admin/GroupCodes.h"
 #include "admin/Tfrm_Czjl.h"
+#include "admin/Tfrm_Sjjl.h"
 #include "admin/Tfrm_SysSet.h"
 #include "admin/Tfrm_Wjset.h"
 #include "app/BackgroundTask.h"
@@ -53,6 +54,8 @@ void MainWindow::openScreen(const QString &objectName)
         return openAccounts();
     if (objectName == QStringLiteral("RzBitBtn15"))
         return openOrderHistory();
+    if (objectName == QStringLiteral("BtnSjjl"))
+        return openAuditTrail();
     openSettleScreen(objectName, this, m_level, currentName());
     focusQuickInput();
 }
@@ -120,6 +123,15 @@ void MainWindow::openOrderHistory()
             AddLog(line);
             DataRefresh();
         });
+        dialog.exec();
+    }
+    focusQuickInput();
+}
+
+void MainWindow::openAuditTrail()
+{
+    {
+        Tfrm_Sjjl dialog(this);
         dialog.exec();
     }
     focusQuickInput();

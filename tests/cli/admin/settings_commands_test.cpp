@@ -9,6 +9,7 @@
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
 #include "exposure/Exposure.h"
+#include "store/AuditQuery.h"
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
 #include "store/OperatorLogin.h"
@@ -66,6 +67,12 @@ TEST_P(SettingsCommandsTest, SettingsAreCheckedPerKey)
     Settings::instance().open(Settings::instance().filePath());
     EXPECT_EQ(Settings::instance().integer(Key::DECLEN), 0);
     EXPECT_EQ(Settings::instance().text(Key::KJJ), QStringLiteral("0,1,2,3,4,5,6,7,8,9,10,11")) << "refused: not written";
+    // Each value written is in the audit trail, the refused ones are not.
+    const QList<AuditRecord> changes = auditRecords({.action = QStringLiteral("系统设置变更")});
+    ASSERT_EQ(changes.size(), 3);
+    EXPECT_EQ(changes[0].before, QStringLiteral("DECLEN=-1"));
+    EXPECT_EQ(changes[0].after, QStringLiteral("DECLEN=0"));
+    EXPECT_EQ(changes[2].after, QStringLiteral("DISTIME=21:05:00"));
     EXPECT_EQ(cli(words("settings get")).out.count(QLatin1Char('\n')), Settings::allKeys().size() + 1);
 }
 

@@ -10,6 +10,7 @@
 #include "exposure/ReportReview.h"
 #include "net/UpstreamClient.h"
 #include "net/UpstreamSender.h"
+#include "store/AuditQuery.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 #include "store/DefaultData.h"
@@ -155,6 +156,13 @@ TEST_P(UpstreamTest, OddsAreDownloadedWhenDownplIsOn)
     EXPECT_EQ(GetFieldValue(QStringLiteral("pl"), QStringLiteral("回水"), QStringLiteral("姓名 = ? AND 玩法 = '特码'"),
                             {kDefaultDealer}),
               QStringLiteral("9"));
+    // One record of the download, with the figures before and after.
+    const QList<AuditRecord> changes = auditRecords({.client = kDefaultDealer, .action = QStringLiteral("赔率变更")});
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0].object, QStringLiteral("特码"));
+    EXPECT_EQ(changes[0].after, QStringLiteral("特码 赔率=40.5 回水=9"));
+    EXPECT_TRUE(changes[0].before.startsWith(QStringLiteral("特码 赔率=") + before + QLatin1Char(' ')))
+        << changes[0].before.toStdString();
 }
 
 TEST_P(UpstreamTest, RefusedLoginOffersRetryAndStoresTheCorrectionOnceItLogsIn)
