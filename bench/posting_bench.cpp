@@ -2,6 +2,7 @@
 // transaction per order) on the same database file, in alternating phases of the same run. The
 // CPU ratio (raw CPU per order / posting CPU per order) is the figure that a loaded machine
 // disturbs least.
+#include "app/HeapReuse.h"
 #include "app/Runtime.h"
 #include "entry/Baote.h"
 #include "entry/Posting.h"
@@ -225,6 +226,8 @@ BENCHMARK_CAPTURE(BM_PostOrder, bundle_special, bundleOrder)->UseManualTime()->U
 
 int main(int argc, char **argv)
 {
+    // As lhc and lhc-cli run: freed memory is kept for reuse, not handed back after every order.
+    keepFreedHeapForReuse();
     QCoreApplication app(argc, argv);
     BenchDatabase db;
     if (!db.ok())
