@@ -3,6 +3,7 @@
 #include "admin/AuditGrid.h"
 #include "app/BackgroundTask.h"
 #include "app/Controls.h"
+#include "app/FileDialog.h"
 #include "app/MsgBox.h"
 #include "store/AuditQuery.h"
 #include "store/AuditTrail.h"
@@ -231,7 +232,7 @@ void Tfrm_Sjjl::exportClicked()
     if (m_records.isEmpty())
         return;
     const QStringList filters = exportFilters();
-    QFileDialog dialog(this, QStringLiteral("导出/保存为"));
+    FileDialog dialog(this, QStringLiteral("导出/保存为"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
