@@ -4,6 +4,7 @@
 // disturbs least.
 #include "app/HeapReuse.h"
 #include "app/Runtime.h"
+#include "app/TimeStamp.h"
 #include "entry/Baote.h"
 #include "entry/Posting.h"
 #include "store/AuditChain.h"
@@ -226,7 +227,9 @@ BENCHMARK_CAPTURE(BM_PostOrder, bundle_special, bundleOrder)->UseManualTime()->U
 
 int main(int argc, char **argv)
 {
-    // As lhc and lhc-cli run: freed memory is kept for reuse, not handed back after every order.
+    // As lhc and lhc-cli run: freed memory is kept for reuse, not handed back after every order, and
+    // the time zone is read once, not for every time stamp.
+    resolveLocalTimeZoneOnce();
     keepFreedHeapForReuse();
     QCoreApplication app(argc, argv);
     BenchDatabase db;

@@ -1,5 +1,6 @@
 #include "store/AuditChain.h"
 
+#include "store/AuditTrail.h"
 #include "store/BulkRows.h"
 #include "store/Database.h"
 
@@ -85,18 +86,17 @@ AuditVerdict verifyAuditTrail(const AuditProgress &progress)
             }
         }
     }
-    QSqlQuery head = Database::instance().exec(QStringLiteral("SELECT 序号, 哈希 FROM AuditHead"));
-    if (!head.next()) {
+    const std::optional<AuditHeadMark> head = auditHeadMark();
+    if (!head) {
         v.position = v.count + 1;
         v.message = QStringLiteral("审计记录的链头缺失：无法确认最后的记录是否完整。");
         return v;
     }
-    const qint64 headPosition = head.value(0).toLongLong();
-    if (headPosition > v.count)
-        return broken(v.count + 1, QStringLiteral("缺失：链头记有 %1 条记录，只找到 %2 条。").arg(headPosition).arg(v.count));
-    if (headPosition < v.count)
-        return broken(headPosition + 1, QStringLiteral("不在链上：链头只记有 %1 条记录。").arg(headPosition));
-    if (head.value(1).toString() != lastHash)
+    if (head->position > v.count)
+        return broken(v.count + 1, QStringLiteral("缺失：链头记有 %1 条记录，只找到 %2 条。").arg(head->position).arg(v.count));
+    if (head->position < v.count)
+        return broken(head->position + 1, QStringLiteral("不在链上：链头只记有 %1 条记录。").arg(head->position));
+    if (head->hash && *head->hash != lastHash)
         return broken(v.count, QStringLiteral("与链头记下的哈希不符：最后一条记录被改动或调换过。"));
     v.sound = true;
     v.lastHash = lastHash;

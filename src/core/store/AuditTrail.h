@@ -65,15 +65,23 @@ struct AuditChanges {
 };
 
 // Appends a record inside the caller's transaction, so that the change and its record commit or
-// fail together (one is opened when none is). The chain's head row is locked until that
-// transaction ends: stations appending at once on one database take turns and never fork the
-// chain. Throws DbError.
+// fail together (one is opened when none is). The chain's head is held until that transaction
+// ends (PostgreSQL: the head row's lock; SQLite: the write lock): stations appending at once on one
+// database take turns and never fork the chain. Throws DbError.
 void appendAudit(const AuditEntry &entry);
 
 // How this station is named in the trail: its host name.
 QString auditStation();
 
-// The chain's head row and what keeps it, for a new database or one from before the trail
+// Where the chain ends, as kept apart from the records: the highest position given and, where it
+// is kept (the head row on PostgreSQL), that record's hash. nullopt: the head row is missing.
+struct AuditHeadMark {
+    qint64 position = 0;
+    std::optional<QString> hash;
+};
+std::optional<AuditHeadMark> auditHeadMark();
+
+// The chain's head and what keeps it, for a new database or one from an earlier version
 // (createSchema calls it after making the tables).
 void createAuditTrail(bool postgres);
 

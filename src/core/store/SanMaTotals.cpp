@@ -1,6 +1,7 @@
 #include "store/SanMaTotals.h"
 
 #include "store/Database.h"
+#include "store/PgTrigger.h"
 #include "store/Schema.h"
 
 #include <QSqlQuery>
@@ -49,21 +50,12 @@ void createSanMaTotals(bool postgres)
                 definitions.join(QStringLiteral(", ")) + QStringLiteral(", PRIMARY KEY (级别, 姓名, 包特摊入, 是否摊入))"));
 
     if (postgres) {
-        // Replaced only when its text changed: replacing a trigger locks SanMa against every posting.
         const QString body = QStringLiteral(" BEGIN IF TG_OP IN ('DELETE', 'UPDATE') THEN ") +
                              upsert(QStringLiteral("OLD"), QStringLiteral("-")) +
                              QStringLiteral("; END IF; IF TG_OP IN ('INSERT', 'UPDATE') THEN ") +
                              upsert(QStringLiteral("NEW"), QString()) + QStringLiteral("; END IF; RETURN NULL; END ");
-        QSqlQuery current = db.exec(QStringLiteral("SELECT prosrc FROM pg_proc WHERE proname = 'sanma_sum' "
-                                                   "AND pronamespace = current_schema()::regnamespace"));
-        if (!current.next() || current.value(0).toString() != body)
-            db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION sanma_sum() RETURNS trigger LANGUAGE plpgsql AS $$") +
-                    body + QStringLiteral("$$"));
-        QSqlQuery trigger = db.exec(QStringLiteral("SELECT 1 FROM pg_trigger WHERE tgname = 'sanma_sum' "
-                                                   "AND tgrelid = 'sanma'::regclass"));
-        if (!trigger.next())
-            db.exec(QStringLiteral("CREATE TRIGGER sanma_sum AFTER INSERT OR UPDATE OR DELETE ON SanMa "
-                                   "FOR EACH ROW EXECUTE FUNCTION sanma_sum()"));
+        ensurePgTrigger(QStringLiteral("sanma_sum"), QStringLiteral("SanMa"),
+                        QStringLiteral("INSERT OR UPDATE OR DELETE"), body);
     } else {
         db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS sanma_sum_ins AFTER INSERT ON SanMa BEGIN ") +
                 upsert(QStringLiteral("NEW"), QString()) + QStringLiteral("; END"));

@@ -59,6 +59,8 @@ QString columnTypeSql(ColumnType type, bool postgres)
     switch (type) {
     case ColumnType::AutoNumber:
         return postgres ? QStringLiteral("SERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case ColumnType::Position:
+        return postgres ? QStringLiteral("INTEGER PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
     case ColumnType::Text:
     case ColumnType::Memo:
     case ColumnType::DateTime:
@@ -209,8 +211,9 @@ const QList<TableDef> &schemaTables()
                       {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_websitemap ON WebSiteMap(SiteID)")}};
 
         // The audit trail (store/AuditTrail.h): kept across periods, appended to, never rewritten.
+        // No index but its key: every page more is written again with every order.
         t << TableDef{QStringLiteral("audit"),
-                      {{QStringLiteral("序号"), ColumnType::Long},
+                      {{QStringLiteral("序号"), ColumnType::Position},
                        {QStringLiteral("时间"), ColumnType::DateTime},
                        {QStringLiteral("站点"), ColumnType::Text},
                        {QStringLiteral("操作员"), ColumnType::Text},
@@ -221,9 +224,9 @@ const QList<TableDef> &schemaTables()
                        {QStringLiteral("变更后"), ColumnType::Memo},
                        {QStringLiteral("前哈希"), ColumnType::Text},
                        {QStringLiteral("哈希"), ColumnType::Text}},
-                      {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_audit_position ON audit(序号)"),
-                       QStringLiteral("CREATE INDEX IF NOT EXISTS ix_audit_time ON audit(时间)")}};
-        // Its one head row: the last position and hash, and the lock that makes appends take turns.
+                      {}};
+        // Its one head row on PostgreSQL: the last position and hash, and the lock that makes the
+        // stations' appends take turns. (Unused on SQLite, see createAuditTrail.)
         t << TableDef{QStringLiteral("AuditHead"),
                       {{QStringLiteral("键"), ColumnType::Long},
                        {QStringLiteral("序号"), ColumnType::Long},

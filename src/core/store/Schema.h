@@ -7,7 +7,9 @@ namespace lhc {
 
 // Amount: money (stakes, totals, results, credit), held exactly at the program's decimals where the
 // engine has a decimal type (PostgreSQL numeric); SQLite keeps a double, every write rounded first.
-enum class ColumnType { AutoNumber, Text, Memo, Long, Short, Double, Amount, YesNo, DateTime };
+// Position: an integer key the writer gives, in rising order (the audit trail's 序号). On SQLite
+// it is the row's own key and the highest one ever given is kept by SQLite (sqlite_sequence).
+enum class ColumnType { AutoNumber, Position, Text, Memo, Long, Short, Double, Amount, YesNo, DateTime };
 
 struct ColumnDef {
     QString name;

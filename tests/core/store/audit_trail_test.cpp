@@ -10,6 +10,7 @@
 #include "store/Schema.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -30,6 +31,15 @@ protected:
     }
     static void exec(const QString &sql, const QVariantList &params = {}) { Database::instance().exec(sql, params); }
     static int records() { return GetRecordCount(QStringLiteral("audit"), QStringLiteral("1 = 1")); }
+    // No records and a head at the start, as in a new database.
+    static void emptyTrail()
+    {
+        exec(QStringLiteral("DELETE FROM audit"));
+        if (Database::instance().engine() == Engine::Postgres)
+            exec(QStringLiteral("UPDATE AuditHead SET 序号 = 0, 哈希 = ''"));
+        else
+            exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = 'audit'"));
+    }
 };
 
 TEST_P(AuditTrailTest, RecordsAreChainedInOrder)
@@ -74,6 +84,7 @@ TEST_P(AuditTrailTest, VerifyFindsTheFirstBrokenLink)
         const char *what;
         QStringList statements;
         qint64 position;
+        int appendedAfter = 0;
     };
     const QString move = QStringLiteral("UPDATE audit SET 序号 = %1 WHERE 序号 = %2");
     const QList<Case> cases = {
@@ -87,14 +98,16 @@ TEST_P(AuditTrailTest, VerifyFindsTheFirstBrokenLink)
          2},
         {"the last record removed", {QStringLiteral("DELETE FROM audit WHERE 序号 = 5")}, 5},
         {"the last record altered", {QStringLiteral("UPDATE audit SET 姓名 = '李四' WHERE 序号 = 5")}, 5},
+        // The next record must not take the removed one's place.
+        {"the last records removed, then more appended", {QStringLiteral("DELETE FROM audit WHERE 序号 >= 4")}, 4, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        exec(QStringLiteral("DELETE FROM audit"));
-        exec(QStringLiteral("UPDATE AuditHead SET 序号 = 0, 哈希 = ''"));
+        emptyTrail();
         append(5);
         for (const QString &sql : c.statements)
             exec(sql);
+        append(c.appendedAfter);
         const AuditVerdict v = verifyAuditTrail();
         EXPECT_FALSE(v.sound);
         EXPECT_EQ(v.position, c.position) << v.message.toStdString();
@@ -208,6 +221,69 @@ TEST_P(AuditTrailTest, OpeningAnOlderDatabaseAddsTheTrail)
 }
 
 LHC_INSTANTIATE_BACKENDS(AuditTrailTest);
+
+// An lhc.db whose trail was written before the position became the row's key (a position index,
+// a time index and a head row kept by a trigger) is rebuilt when it is opened: the records stay and
+// still verify, and a record cut off before the upgrade is still found.
+class AuditTrailLayout : public lhc::test::SqliteTest {};
+
+TEST_F(AuditTrailLayout, OpeningAnOlderLayoutUpgradesIt)
+{
+    Database &db = Database::instance();
+    const auto exec = [&db](const QString &sql) { db.exec(sql); };
+    const auto count = [&db](const QString &sql) {
+        QSqlQuery q = db.exec(sql);
+        return q.next() ? q.value(0).toLongLong() : -1;
+    };
+    struct Case {
+        const char *what;
+        int headPosition; // what the old head row says
+        bool sound;
+        qint64 position;
+    };
+    for (const Case &c : {Case{"the head at the last record", 3, true, 0},
+                          Case{"a record cut off before the upgrade", 4, false, 4}}) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM audit"));
+        exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = 'audit'"));
+        for (int i = 1; i <= 3; ++i)
+            appendAudit({AuditAction::PaymentReceived, QStringLiteral("王五"), QString(), QString(),
+                         QStringLiteral("收款 %1").arg(i), QString()});
+        exec(QStringLiteral("ALTER TABLE audit RENAME TO audit_keyed"));
+        exec(QStringLiteral("CREATE TABLE audit (序号 INTEGER NOT NULL DEFAULT 0, 时间 TEXT NOT NULL DEFAULT '', "
+                            "站点 TEXT NOT NULL DEFAULT '', 操作员 TEXT NOT NULL DEFAULT '', 动作 TEXT NOT NULL DEFAULT '', "
+                            "姓名 TEXT NOT NULL DEFAULT '', 对象 TEXT NOT NULL DEFAULT '', 变更前 TEXT NOT NULL DEFAULT '', "
+                            "变更后 TEXT NOT NULL DEFAULT '', 前哈希 TEXT NOT NULL DEFAULT '', 哈希 TEXT NOT NULL DEFAULT '')"));
+        exec(QStringLiteral("INSERT INTO audit SELECT * FROM audit_keyed"));
+        exec(QStringLiteral("DROP TABLE audit_keyed"));
+        exec(QStringLiteral("CREATE UNIQUE INDEX ux_audit_position ON audit(序号)"));
+        exec(QStringLiteral("CREATE INDEX ix_audit_time ON audit(时间)"));
+        exec(QStringLiteral("CREATE TRIGGER audit_head AFTER INSERT ON audit BEGIN "
+                            "UPDATE AuditHead SET 哈希 = NEW.哈希; END"));
+        exec(QStringLiteral("DELETE FROM AuditHead"));
+        exec(QStringLiteral("INSERT INTO AuditHead (键, 序号, 哈希) SELECT 1, %1, 哈希 FROM audit WHERE 序号 = 3")
+                 .arg(c.headPosition));
+
+        QString error;
+        ASSERT_TRUE(createSchema(&error)) << error.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT pk FROM pragma_table_info('audit') WHERE name = '序号'")), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE tbl_name = 'audit' "
+                                       "AND type IN ('index', 'trigger')")),
+                  0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM audit")), 3);
+        AuditVerdict v = verifyAuditTrail();
+        EXPECT_EQ(v.sound, c.sound) << v.message.toStdString();
+        EXPECT_EQ(v.position, c.position) << v.message.toStdString();
+
+        // Appending goes on from the highest position the old head had given.
+        appendAudit({AuditAction::PaymentMade, QStringLiteral("王五"), QString(), QString(), QStringLiteral("付款 1"),
+                     QString()});
+        EXPECT_EQ(count(QStringLiteral("SELECT MAX(序号) FROM audit")), c.headPosition + 1);
+        v = verifyAuditTrail();
+        EXPECT_EQ(v.sound, c.sound) << v.message.toStdString();
+        EXPECT_EQ(v.count, c.sound ? 4 : 3) << v.message.toStdString();
+    }
+}
 
 // The installation's grants: the stations' role owns every table but the trail, which it may only
 // read and append to. Posting goes on; removing or changing a record is refused by the database.
