@@ -8,7 +8,7 @@
 #include "app/InputBox.h"
 #include "app/MsgBox.h"
 #include "app/Runtime.h"
-#include "main/FigureColours.h"
+#include "widgets/FigureColours.h"
 #include "numbers/Groups.h"
 #include "store/DefaultData.h"
 

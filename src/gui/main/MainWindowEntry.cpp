@@ -12,7 +12,7 @@
 #include "entry/Posting.h"
 #include "main/ClientTabs.h"
 #include "main/GroupPanel.h"
-#include "main/NumberCells.h"
+#include "widgets/NumberCells.h"
 #include "main/SummaryTabs.h"
 #include "numbers/Groups.h"
 #include "settle/Bills.h"
