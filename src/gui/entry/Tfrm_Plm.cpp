@@ -3,14 +3,14 @@
 #include "app/MsgBox.h"
 #include "app/WaveColours.h"
 #include "domain/Signs.h"
-#include "entry/BackgroundWork.h"
+#include "app/BackgroundTask.h"
 #include "entry/CombinationJob.h"
 #include "entry/CombinationModel.h"
 #include "entry/DialogSupport.h"
 #include "entry/LinkedInput.h"
 #include "entry/LinkedOrder.h"
 #include "entry/Posting.h"
-#include "main/NumberCells.h"
+#include "widgets/NumberCells.h"
 #include "numbers/Groups.h"
 
 #include <QApplication>
@@ -666,8 +666,9 @@ void Tfrm_Plm::submit(bool share)
     const QString name = hostName();
     const QString amount = m_amount->text();
     const auto build = [&] { o = LinkedSubmit(name, *m_type, m_model->list(), amount, share); };
+    // The item text of every combination takes a while.
     if (large)
-        RunWithWaitWindow(this, waitText, build); // the item text of every combination takes a while
+        runInBackground(this, waitText, false, [&](TaskProgress &) { build(); });
     else
         build();
     switch (o.action) {
@@ -686,7 +687,7 @@ void Tfrm_Plm::submit(bool share)
         if (!large)
             return PostOrder(prepared);
         TXzInfo info;
-        RunWithWaitWindow(this, waitText, [&] { info = PostOrder(prepared); });
+        runInBackground(this, waitText, false, [&](TaskProgress &) { info = PostOrder(prepared); });
         return info;
     });
     ClearInput(ClearType::All);
