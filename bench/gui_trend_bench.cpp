@@ -49,7 +49,7 @@ QString history()
 Tfrm_Zst *window()
 {
     static Tfrm_Zst *w = [] {
-        Tfrm_Zst *shown = showTrendScreen();
+        Tfrm_Zst *shown = showTrendScreen(nullptr);
         shown->showNormal();
         shown->resize(1400, 900);
         QApplication::processEvents();

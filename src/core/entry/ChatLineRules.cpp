@@ -1,6 +1,9 @@
 #include "entry/ChatLineRules.h"
 
+#include "domain/PlayKinds.h"
+#include "domain/Signs.h"
 #include "entry/ChineseAmount.h"
+#include "entry/LinkedPlayTypes.h"
 #include "numbers/Groups.h"
 
 #include <QStringList>
@@ -9,12 +12,26 @@ namespace lhc {
 
 namespace {
 
-const QStringList kPrefixes = {QStringLiteral("一肖"), QStringLiteral("二肖"), QStringLiteral("三肖"),
-                               QStringLiteral("四肖"), QStringLiteral("五肖"), QStringLiteral("六肖"),
-                               QStringLiteral("一尾"), QStringLiteral("二尾"), QStringLiteral("三尾"),
-                               QStringLiteral("四尾"), QStringLiteral("五尾")};
-const QString kRangePrefix = QStringLiteral("特段");
-const QString kSigns = QStringLiteral("鼠牛虎兔龙蛇马羊猴鸡狗猪");
+// The bundle kinds counted in signs or tails, "一肖" … "六肖" and "一尾" … "五尾": a word that starts
+// with one is a group name.
+const QStringList &countPrefixes()
+{
+    static const QStringList prefixes = [] {
+        QStringList p;
+        for (int n = 1; n <= 6; ++n)
+            p << signCountKind(n);
+        for (int n = 1; n <= 5; ++n)
+            p << tailCountKind(n);
+        return p;
+    }();
+    return prefixes;
+}
+
+const QString &signLetters()
+{
+    static const QString letters = zodiacSigns().join(QString());
+    return letters;
+}
 
 struct LinkedKind {
     QString written;
@@ -22,21 +39,17 @@ struct LinkedKind {
     bool total;
 };
 
-// Longer spellings first, so that a kind is never read as a shorter one.
+// The linked-number and sum kinds of the linked-number dialog, and the names clients use for the
+// two "all hit" kinds. No name is the start of another, so the first that a text starts with is it.
 const QList<LinkedKind> &linkedKinds()
 {
     static const QList<LinkedKind> kinds = [] {
         QList<LinkedKind> k;
-        for (const char *name : {"二全中", "二中特", "三全中", "三中二", "五不中", "六不中", "七不中", "八不中",
-                                 "九不中", "十不中"})
-            k.append({QString::fromUtf8(name), QString::fromUtf8(name), false});
-        // The names clients use for the two "all hit" kinds.
+        for (const PlayType &type : linkedPlayTypes())
+            if (type.regularFamily())
+                k.append({type.caption, type.caption, type.isSum()});
         k.append({QStringLiteral("二中二"), QStringLiteral("二全中"), false});
         k.append({QStringLiteral("三中三"), QStringLiteral("三全中"), false});
-        for (const char *name : {"平码", "硬碰", "特串"})
-            k.append({QString::fromUtf8(name), QString::fromUtf8(name), false});
-        for (const char *name : {"总大", "总小", "总单", "总双"})
-            k.append({QString::fromUtf8(name), QString::fromUtf8(name), true});
         return k;
     }();
     return kinds;
@@ -235,7 +248,7 @@ bool listItems(QStringView word, QStringList *items, bool *numbers, QString *why
     }
     bool signs = word.size() > 1;
     for (QChar c : word)
-        signs = signs && kSigns.contains(c);
+        signs = signs && signLetters().contains(c);
     if (!signs) {
         *why = quoted(word) + QStringLiteral("不是号码或组名");
         return false;
@@ -255,7 +268,7 @@ bool entryKey(QStringView word, ChatSection section, QString *key, QString *why)
         return false;
     }
     *key = word.toString();
-    const bool prefixed = kPrefixes.contains(word.left(2));
+    const bool prefixed = countPrefixes().contains(word.left(2));
     switch (section) {
     case ChatSection::Single:
         if (findGroup(*key))
@@ -267,7 +280,7 @@ bool entryKey(QStringView word, ChatSection section, QString *key, QString *why)
         *why = quoted(word) + QStringLiteral("不是平特玩法");
         return false;
     default:
-        if (prefixed || word.startsWith(kRangePrefix) || findGroup(*key))
+        if (prefixed || word.startsWith(kTypeRange) || findGroup(*key))
             return true;
         break;
     }

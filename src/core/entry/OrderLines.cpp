@@ -62,16 +62,16 @@ const QString kNotSpread = QStringLiteral("COALESCE(备注, '') <> '包特摊入
 
 } // namespace
 
-QString betSectionHeading(BetSection section)
+QString betSectionHeading(PlayKind section)
 {
     switch (section) {
-    case BetSection::Single:
+    case PlayKind::Single:
         return QStringLiteral("上报散码数据:");
-    case BetSection::Bundle:
+    case PlayKind::Bundle:
         return QStringLiteral("上报包特数据:");
-    case BetSection::Regular:
+    case PlayKind::Regular:
         return QStringLiteral("上报平码数据:");
-    case BetSection::AnyPosition:
+    case PlayKind::AnyPosition:
         return QStringLiteral("上报特平数据:");
     }
     return {};
@@ -109,7 +109,7 @@ bool OrderLines::isEmpty() const
 QString OrderLines::strictText() const
 {
     QStringList sections;
-    auto add = [&sections](BetSection section, const QStringList &texts) {
+    auto add = [&sections](PlayKind section, const QStringList &texts) {
         if (!texts.isEmpty())
             sections << betSectionHeading(section) + QLatin1Char('\n') + texts.join(QLatin1Char(' '));
     };
@@ -117,11 +117,11 @@ QString OrderLines::strictText() const
     for (int n = 1; n <= 49; ++n)
         if (single[n - 1] != 0)
             texts << singleLineText(n, single[n - 1]);
-    add(BetSection::Single, texts);
+    add(PlayKind::Single, texts);
     texts.clear();
     for (const OrderRows::Line &l : bundles)
         texts << bundleLineText(l.method, l.item, l.amount);
-    add(BetSection::Bundle, texts);
+    add(PlayKind::Bundle, texts);
     QStringList anyPosition;
     texts.clear();
     for (const OrderRows::Line &l : items) {
@@ -130,8 +130,8 @@ QString OrderLines::strictText() const
         else
             texts << regularLineText(l.method, l.item, l.amount);
     }
-    add(BetSection::Regular, texts);
-    add(BetSection::AnyPosition, anyPosition);
+    add(PlayKind::Regular, texts);
+    add(PlayKind::AnyPosition, anyPosition);
     return sections.join(QLatin1Char('\n'));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/PlayKinds.h"
 #include "entry/OrderDeletion.h"
 #include "entry/Posting.h"
 
@@ -10,11 +11,9 @@
 
 namespace lhc {
 
-// The four sections of a bet text, in the order the report texts and the order lines write them.
-enum class BetSection { Single, Bundle, Regular, AnyPosition };
-
+// A bet text has a section per play kind, in the order of PlayKind. Their headings:
 // "上报散码数据:", "上报包特数据:", "上报平码数据:", "上报特平数据:".
-QString betSectionHeading(BetSection section);
+QString betSectionHeading(PlayKind section);
 
 // One item of each section as the quick text parser reads it: 07=200; 二肖鼠牛=100 (鼠=100 for a
 // bundle type that is no count of signs or tails); 五不中 03 04 05 06 07=100 or 总大=50; 一肖龙=30.

@@ -86,17 +86,7 @@ void stamp(const QString &table, const QString &condition, const QStringList &id
 
 QString ReportText::heading() const
 {
-    switch (kind) {
-    case PlayKind::Single:
-        return betSectionHeading(BetSection::Single);
-    case PlayKind::Bundle:
-        return betSectionHeading(BetSection::Bundle);
-    case PlayKind::Regular:
-        return betSectionHeading(BetSection::Regular);
-    case PlayKind::AnyPosition:
-        return betSectionHeading(BetSection::AnyPosition);
-    }
-    return {};
+    return betSectionHeading(kind);
 }
 
 double ReportText::sum() const

@@ -2,15 +2,13 @@
 
 #include "app/Amount.h"
 #include "app/Controls.h"
-#include "app/FileDialog.h"
+#include "app/ExportFlow.h"
 #include "app/MsgBox.h"
 #include "domain/BetOrder.h"
-#include "main/NameList.h"
+#include "widgets/NameList.h"
 #include "settle/Bills.h"
 #include "store/DataAccess.h"
 
-#include <QApplication>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -177,27 +175,19 @@ void Tfrm_Czjl::exportClicked()
 {
     if (m_grid->rowCount() == 0)
         return;
-    const QStringList filters = exportFilters();
-    FileDialog dialog(this, QStringLiteral("导出/保存为"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(filters);
-    // The format's question comes after the name, with the format's extension.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const int index = qMax(0, int(filters.indexOf(dialog.selectedNameFilter())));
-    exportTo(dialog.selectedFiles().first(), static_cast<ExportFormat>(index));
+    if (const auto choice = askExportFile(this))
+        exportTo(choice->name, choice->format);
 }
 
 void Tfrm_Czjl::exportTo(const QString &name, ExportFormat format)
 {
-    if (name.isEmpty() || m_grid->rowCount() == 0)
+    if (m_grid->rowCount() == 0)
         return;
-    const QString path = exportFileName(name, format);
-    if (QFileInfo::exists(path) &&
-        MsgBox(kExportOverwriteQuestion, QString(), QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) !=
-            QMessageBox::Ok)
-        return;
+    lhc::exportTo(name, format, [this] { return shownGrid(); });
+}
+
+GridData Tfrm_Czjl::shownGrid() const
+{
     // The grid as shown: visible columns in their shown order.
     GridData grid;
     QList<int> columns;
@@ -215,14 +205,7 @@ void Tfrm_Czjl::exportTo(const QString &name, ExportFormat format)
             cells << m_grid->item(r, c)->text();
         grid.rows << cells;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString message;
-    const bool ok = exportGrid(grid, path, format, true, &message);
-    QApplication::restoreOverrideCursor();
-    if (ok)
-        showInfo(kExportDone);
-    else
-        showError(message, QStringLiteral("错误"));
+    return grid;
 }
 
 } // namespace lhc

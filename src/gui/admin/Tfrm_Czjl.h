@@ -33,6 +33,7 @@ private:
     void showAll();
     void withdraw();
     void exportClicked();
+    GridData shownGrid() const;
     void rowChanged();
 
     QToolButton *m_client;

@@ -3,16 +3,13 @@
 #include "admin/AuditGrid.h"
 #include "app/BackgroundTask.h"
 #include "app/Controls.h"
-#include "app/FileDialog.h"
+#include "app/ExportFlow.h"
 #include "app/MsgBox.h"
 #include "store/AuditQuery.h"
 #include "store/AuditTrail.h"
 #include "store/Database.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -231,34 +228,15 @@ void Tfrm_Sjjl::exportClicked()
 {
     if (m_records.isEmpty())
         return;
-    const QStringList filters = exportFilters();
-    FileDialog dialog(this, QStringLiteral("导出/保存为"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(filters);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const int index = qMax(0, int(filters.indexOf(dialog.selectedNameFilter())));
-    exportTo(dialog.selectedFiles().first(), static_cast<ExportFormat>(index));
+    if (const auto choice = askExportFile(this))
+        exportTo(choice->name, choice->format);
 }
 
 void Tfrm_Sjjl::exportTo(const QString &name, ExportFormat format)
 {
-    if (name.isEmpty() || m_records.isEmpty())
+    if (m_records.isEmpty())
         return;
-    const QString path = exportFileName(name, format);
-    if (QFileInfo::exists(path) &&
-        MsgBox(kExportOverwriteQuestion, QString(), QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) !=
-            QMessageBox::Ok)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString message;
-    const bool ok = exportGrid(auditGrid(m_records), path, format, true, &message);
-    QApplication::restoreOverrideCursor();
-    if (ok)
-        showInfo(kExportDone);
-    else
-        showError(message, QStringLiteral("错误"));
+    lhc::exportTo(name, format, [this] { return auditGrid(m_records); });
 }
 
 } // namespace lhc

@@ -6,7 +6,7 @@
 #include "app/InputBox.h"
 #include "app/MsgBox.h"
 #include "domain/BetOrder.h"
-#include "main/NameList.h"
+#include "widgets/NameList.h"
 #include "store/DataAccess.h"
 
 #include <QCheckBox>

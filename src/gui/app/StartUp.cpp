@@ -13,6 +13,7 @@
 #include "store/Connect.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QCommandLineParser>
 
 namespace lhc {
@@ -103,8 +104,10 @@ int runDesktop(const QStringList &arguments)
             return 0;
         }
     }
-    QObject::connect(&instance, &SingleInstance::raiseRequested, [] {
-        QWidget *w = mainWindow() && mainWindow()->isVisible() ? mainWindow() : QApplication::activeModalWidget();
+    // Another start raises this copy: its main window once shown, before that the login.
+    QPointer<MainWindow> mainWin;
+    QObject::connect(&instance, &SingleInstance::raiseRequested, [&mainWin] {
+        QWidget *w = mainWin && mainWin->isVisible() ? mainWin.data() : QApplication::activeModalWidget();
         if (!w) {
             const auto windows = QApplication::topLevelWidgets();
             for (QWidget *t : windows)
@@ -116,6 +119,7 @@ int runDesktop(const QStringList &arguments)
     });
 
     MainWindow window;
+    mainWin = &window;
     rememberPlace(&window);
     if (!chooseDatabaseAndLogIn())
         return 0;

@@ -3,8 +3,8 @@
 #include "app/DigitSound.h"
 #include "app/MsgBox.h"
 #include "app/Settings.h"
-#include "main/NumberCells.h"
-#include "main/NumberPad.h"
+#include "widgets/NumberCells.h"
+#include "widgets/NumberPad.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -3,8 +3,8 @@
 #include "app/MsgBox.h"
 #include "entry/DialogSupport.h"
 #include "entry/DifferentAmountEntry.h"
-#include "main/FigureColours.h"
-#include "main/NumberCells.h"
+#include "widgets/FigureColours.h"
+#include "widgets/NumberCells.h"
 #include "numbers/Groups.h"
 
 #include <QGridLayout>

@@ -3,14 +3,14 @@
 #include "app/MsgBox.h"
 #include "app/WaveColours.h"
 #include "domain/Signs.h"
-#include "entry/BackgroundWork.h"
+#include "app/BackgroundTask.h"
 #include "entry/CombinationJob.h"
 #include "entry/CombinationModel.h"
 #include "entry/DialogSupport.h"
 #include "entry/LinkedInput.h"
 #include "entry/LinkedOrder.h"
 #include "entry/Posting.h"
-#include "main/NumberCells.h"
+#include "widgets/NumberCells.h"
 #include "numbers/Groups.h"
 
 #include <QApplication>
@@ -40,14 +40,7 @@ constexpr std::uint64_t kGenerateAtOnce = 20000;
 // Orders of more combinations are written on a worker thread behind a wait window.
 constexpr qsizetype kPostInBackground = 20000;
 
-QStringList tails()
-{
-    QStringList out;
-    for (int d = 0; d <= 9; ++d)
-        out << QStringLiteral("尾") + QString::number(d);
-    return out;
-}
-
+// The other groups' buttons, five to a row as the form lays them out.
 const QStringList kOthers = {
     QStringLiteral("头0"), QStringLiteral("头1"), QStringLiteral("头2"), QStringLiteral("头3"), QStringLiteral("头4"),
     QStringLiteral("红波"), QStringLiteral("绿波"), QStringLiteral("蓝波"), QStringLiteral("内围"), QStringLiteral("外围"),
@@ -193,7 +186,7 @@ QGroupBox *Tfrm_Plm::buildSide(Side side)
     auto *column = new QVBoxLayout(box);
     column->setSpacing(2);
     const QString prefix = banker ? QStringLiteral("BtnDm_") : QStringLiteral("BtnTm_");
-    const QStringList panels[] = {zodiacSigns(), tails(), kOthers};
+    const QStringList panels[] = {zodiacSigns(), groupsOfCategory(QStringLiteral("尾数")), kOthers};
     const char *panelNames[] = {"Sx", "Ws", "Qt"};
     for (int p = 0; p < 3; ++p) {
         auto *panel = new QWidget;
@@ -666,8 +659,9 @@ void Tfrm_Plm::submit(bool share)
     const QString name = hostName();
     const QString amount = m_amount->text();
     const auto build = [&] { o = LinkedSubmit(name, *m_type, m_model->list(), amount, share); };
+    // The item text of every combination takes a while.
     if (large)
-        RunWithWaitWindow(this, waitText, build); // the item text of every combination takes a while
+        runInBackground(this, waitText, false, [&](TaskProgress &) { build(); });
     else
         build();
     switch (o.action) {
@@ -686,7 +680,7 @@ void Tfrm_Plm::submit(bool share)
         if (!large)
             return PostOrder(prepared);
         TXzInfo info;
-        RunWithWaitWindow(this, waitText, [&] { info = PostOrder(prepared); });
+        runInBackground(this, waitText, false, [&](TaskProgress &) { info = PostOrder(prepared); });
         return info;
     });
     ClearInput(ClearType::All);

@@ -3,8 +3,8 @@
 #include "app/WaveColours.h"
 #include "domain/Signs.h"
 #include "entry/DialogSupport.h"
-#include "main/FigureColours.h"
-#include "main/NumberCells.h"
+#include "widgets/FigureColours.h"
+#include "widgets/NumberCells.h"
 #include "numbers/Groups.h"
 
 #include <QCheckBox>

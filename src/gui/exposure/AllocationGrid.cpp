@@ -2,7 +2,7 @@
 
 #include "exposure/QuietFill.h"
 
-#include "main/FigureColours.h"
+#include "widgets/FigureColours.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

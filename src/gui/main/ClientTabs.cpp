@@ -4,10 +4,10 @@
 #include "app/MsgBox.h"
 #include "entry/Posting.h"
 #include "main/CellSlots.h"
-#include "main/FigureGrid.h"
-#include "main/LinkLabel.h"
-#include "main/NamedLabel.h"
-#include "main/NumberCells.h"
+#include "widgets/FigureGrid.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/NamedLabel.h"
+#include "widgets/NumberCells.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

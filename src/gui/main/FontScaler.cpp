@@ -1,6 +1,6 @@
 #include "main/FontScaler.h"
 
-#include "main/FigureWidths.h"
+#include "widgets/FigureWidths.h"
 
 #include <QtMath>
 

@@ -1,6 +1,6 @@
 #include "main/GroupPanel.h"
 
-#include "main/NumberCells.h"
+#include "widgets/NumberCells.h"
 #include "numbers/Groups.h"
 
 #include <QGridLayout>

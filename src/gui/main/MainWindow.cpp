@@ -8,17 +8,17 @@
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
 #include "main/ClientTabs.h"
-#include "main/ElidedLabel.h"
+#include "widgets/ElidedLabel.h"
 #include "main/FontScaler.h"
 #include "main/GroupPanel.h"
 #include "main/LogPane.h"
 #include "main/MainWindowWidths.h"
-#include "main/NamedLabel.h"
-#include "main/NameList.h"
+#include "widgets/NamedLabel.h"
+#include "widgets/NameList.h"
 #include "main/HelpMenu.h"
 #include "main/NetControl.h"
-#include "main/NumberCells.h"
-#include "main/NumberPad.h"
+#include "widgets/NumberCells.h"
+#include "widgets/NumberPad.h"
 #include "main/PeriodCommands.h"
 #include "main/RiskGrid.h"
 #include "main/SummaryTabs.h"
@@ -47,21 +47,9 @@
 
 namespace lhc {
 
-namespace {
-
-MainWindow *g_main = nullptr;
-
-} // namespace
-
-MainWindow *mainWindow()
-{
-    return g_main;
-}
-
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
 {
-    g_main = this;
     setObjectName(QStringLiteral("Tfrm_Main"));
     setMinimumSize(1016, 742);
     resize(1016, 742);
@@ -166,8 +154,6 @@ MainWindow::~MainWindow()
     UpstreamClient::instance().setWaitText({});
     UpstreamClient::instance().setStatusText({});
     m_keys.reset();
-    if (g_main == this)
-        g_main = nullptr;
 }
 
 QPushButton *MainWindow::screenButton(const QString &objectName, const QString &caption)

@@ -152,7 +152,4 @@ private:
     QLabel *m_paneIp = nullptr;
 };
 
-// The one main window of the process (set while it exists).
-MainWindow *mainWindow();
-
 } // namespace lhc

@@ -10,9 +10,10 @@
 #include "entry/DialogSupport.h"
 #include "entry/OrderDeletion.h"
 #include "entry/Posting.h"
+#include "entry/PostingRun.h"
 #include "main/ClientTabs.h"
 #include "main/GroupPanel.h"
-#include "main/NumberCells.h"
+#include "widgets/NumberCells.h"
 #include "main/SummaryTabs.h"
 #include "numbers/Groups.h"
 #include "settle/Bills.h"
@@ -58,29 +59,12 @@ void MainWindow::resetSelection()
 
 int MainWindow::postOrders(const QList<TXzRec> &orders, const QString &failureCaption, bool combined)
 {
-    int posted = 0;
-    for (const TXzRec &order : orders) {
-        const SubmitOutcome out = SubmitOrder(order);
-        switch (out.status) {
-        case SubmitOutcome::Posted:
-            ++posted;
-            break;
-        case SubmitOutcome::Refused:
-            // The gate refused (or the operator declined): nothing is posted.
-            if (!out.message.isEmpty())
-                showWarning(out.message);
-            if (!combined)
-                return posted;
-            break;
-        case SubmitOutcome::Failed:
-            if (combined)
-                MsgBox(CombinedFailureText(order, out.message), kPostFailedCaption, QMessageBox::Warning);
-            else
-                MsgBox(out.message, failureCaption, QMessageBox::Warning);
-            break;
-        }
-    }
-    return posted;
+    return PostRun(orders, combined ? RunKind::Combined : RunKind::Alone, failureCaption, [](const RunNotice &notice) {
+        if (notice.kind == RunNotice::Refused)
+            showWarning(notice.text);
+        else
+            MsgBox(notice.text, notice.caption, QMessageBox::Warning);
+    });
 }
 
 void MainWindow::afterPosting(int posted, Pages pages)

@@ -1,6 +1,6 @@
 #include "main/MainWindowWidths.h"
 
-#include "main/FigureWidths.h"
+#include "widgets/FigureWidths.h"
 #include "main/RiskGrid.h"
 
 #include <QAbstractButton>

@@ -8,7 +8,6 @@
 #include "store/Database.h"
 #include "store/PeriodData.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QDateTime>
 #include <QDir>
@@ -43,11 +42,11 @@ void PeriodCommands::clearPeriod()
     }
     QStatusBar *bar = m_window->statusBar();
     bar->showMessage(kClearWaitText);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QString message, archive;
-    const bool ok = ClearPeriodData(&message, &archive);
-    QApplication::restoreOverrideCursor();
+    bool ok = false;
+    // The archive copy and the deletes of a full period take a while.
+    runInBackground(m_window, kClearWaitText, false,
+                    [&](TaskProgress &) { ok = ClearPeriodData(&message, &archive); });
     bar->clearMessage();
     if (!ok) {
         showWarning(message);
@@ -93,7 +92,10 @@ void PeriodCommands::savePeriod()
         return;
     // The dialog has asked before replacing an existing file.
     QString message;
-    if (!SavePeriodFile(path, true, &message)) {
+    bool ok = false;
+    runInBackground(m_window, QStringLiteral("正在保存本期数据,请稍候..."), false,
+                    [&](TaskProgress &) { ok = SavePeriodFile(path, true, &message); });
+    if (!ok) {
         showWarning(message.isEmpty() ? QStringLiteral("保存数据失败。") : message);
         return;
     }

@@ -1,7 +1,7 @@
 #include "main/RiskGrid.h"
 
-#include "main/FigureColours.h"
-#include "main/FigureWidths.h"
+#include "widgets/FigureColours.h"
+#include "widgets/FigureWidths.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -5,10 +5,10 @@
 #include "app/Settings.h"
 #include "domain/BetOrder.h"
 #include "main/CellSlots.h"
-#include "main/FigureGrid.h"
-#include "main/KeepCells.h"
-#include "main/LinkLabel.h"
-#include "main/NamedLabel.h"
+#include "widgets/FigureGrid.h"
+#include "widgets/KeepCells.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/NamedLabel.h"
 
 #include <QApplication>
 #include <QButtonGroup>

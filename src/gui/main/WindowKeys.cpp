@@ -4,8 +4,8 @@
 #include "app/Settings.h"
 #include "domain/Signs.h"
 #include "main/GroupPanel.h"
-#include "main/NumberCells.h"
-#include "main/NumberPad.h"
+#include "widgets/NumberCells.h"
+#include "widgets/NumberPad.h"
 
 #include <QApplication>
 #include <QKeyEvent>

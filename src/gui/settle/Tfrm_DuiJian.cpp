@@ -64,7 +64,8 @@ Tfrm_DuiJian::Tfrm_DuiJian(QWidget *parent) : QDialog(parent)
     connect(exportButton, &QPushButton::clicked, this, &Tfrm_DuiJian::exportXlsx);
     connect(baoteButton, &QPushButton::clicked, this, [this] { showDetails(true); });
     connect(plmButton, &QPushButton::clicked, this, [this] { showDetails(false); });
-    connect(trendButton, &QPushButton::clicked, this, [] { showTrendScreen(); });
+    // The trend window outlives this dialog: it goes with the window that opened the dialog.
+    connect(trendButton, &QPushButton::clicked, this, [this] { showTrendScreen(parentWidget()); });
     connect(calcButton, &QPushButton::clicked, this, [] { startCalculator(); });
 
     m_grid = new QTableWidget(this);

@@ -5,7 +5,6 @@
 #include "settle/ReadOnlyGrid.h"
 #include "app/Prompts.h"
 #include "app/WaveColours.h"
-#include "main/MainWindow.h"
 #include "numbers/Groups.h"
 #include "render/TrendCharts.h"
 #include "settle/DrawInputRow.h"
@@ -481,13 +480,12 @@ void Tfrm_Zst::importText(const QString &text)
     m_status->setText(QStringLiteral("已更新 %1 期开奖记录，共 %2 期").arg(applied).arg(m_model->rowCount()));
 }
 
-Tfrm_Zst *showTrendScreen()
+Tfrm_Zst *showTrendScreen(QWidget *owner)
 {
     if (!g_trend) {
-        // A window of its own with its own task-bar entry; it lives as long as the main window.
         g_trend = new Tfrm_Zst;
-        if (MainWindow *main = mainWindow())
-            QObject::connect(main, &QObject::destroyed, g_trend.data(), [] { delete g_trend.data(); });
+        if (owner)
+            QObject::connect(owner, &QObject::destroyed, g_trend.data(), [] { delete g_trend.data(); });
     }
     if (g_trend->isVisible()) {
         g_trend->reload();

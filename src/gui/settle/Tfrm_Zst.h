@@ -75,7 +75,8 @@ private:
 };
 
 // Shows the one trend window of the program (created on first use), maximized, and reloads it.
-Tfrm_Zst *showTrendScreen();
+// A window of its own with its own task-bar entry, deleted with `owner` (the main window) if given.
+Tfrm_Zst *showTrendScreen(QWidget *owner);
 // The trend window when it exists.
 Tfrm_Zst *trendScreen();
 

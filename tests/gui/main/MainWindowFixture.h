@@ -158,4 +158,23 @@ public:
     QMessageBox::StandardButton answer = QMessageBox::Yes;
 };
 
+// A test of the main window as the operator finds it after the login, on a database of `Engine`'s
+// (DatabaseTest: each engine in turn).
+template <typename Engine>
+class MainWindowOn : public Engine, public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        Engine::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
+        open();
+    }
+    void TearDown() override
+    {
+        close();
+        Engine::TearDown();
+    }
+};
+
 } // namespace lhc::test

@@ -38,20 +38,8 @@ using namespace lhc;
 
 namespace {
 
-class MainWindowTest : public test::DatabaseTest, public test::MainWindowFixture {
+class MainWindowTest : public test::MainWindowOn<test::DatabaseTest> {
 protected:
-    void SetUp() override
-    {
-        test::DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        open();
-    }
-    void TearDown() override
-    {
-        close();
-        test::DatabaseTest::TearDown();
-    }
     QList<OrderHeader> orders() const { return ListOrders(); }
     double figure(int n) const { return LoadNumberFigures(kViewSingle, kDefaultClient, true).value(n); }
     QPushButton *group(const QString &name) const { return window->findChild<GroupPanel *>()->groupButton(name); }

@@ -4,26 +4,14 @@
 
 #include "entry/OrderDeletion.h"
 #include "exposure/Exposure.h"
-#include "main/NumberCells.h"
+#include "widgets/NumberCells.h"
 
 using namespace lhc;
 
 namespace {
 
-class NumberBoxFocusTest : public test::DatabaseTest, public test::MainWindowFixture {
+class NumberBoxFocusTest : public test::MainWindowOn<test::DatabaseTest> {
 protected:
-    void SetUp() override
-    {
-        test::DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        open();
-    }
-    void TearDown() override
-    {
-        close();
-        test::DatabaseTest::TearDown();
-    }
     static double stake(int n) { return LoadNumberFigures(kViewSingle, kDefaultClient, true).value(n); }
     static void pressAtKeyboard(Qt::Key key)
     {

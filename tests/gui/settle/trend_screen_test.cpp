@@ -44,7 +44,7 @@ protected:
             return;
         QString message;
         ASSERT_EQ(importDrawList(QString::fromLatin1(kHistory), &message), 5) << message.toStdString();
-        screen = showTrendScreen();
+        screen = showTrendScreen(nullptr);
         screen->showNormal();
         // A usual window size for the pictures, within the screen the tests run on.
         const QSize room = screen->screen()->availableGeometry().marginsRemoved(frameMarginsOf(screen)).size();

@@ -1,7 +1,7 @@
-#include "main/FigureGrid.h"
+#include "widgets/FigureGrid.h"
 
 #include "app/Amount.h"
-#include "main/GridColumnFit.h"
+#include "widgets/GridColumnFit.h"
 
 #include <QTableWidget>
 

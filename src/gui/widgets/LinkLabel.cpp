@@ -1,4 +1,4 @@
-#include "main/LinkLabel.h"
+#include "widgets/LinkLabel.h"
 
 #include <QMouseEvent>
 

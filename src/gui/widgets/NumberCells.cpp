@@ -1,16 +1,14 @@
-#include "main/NumberCells.h"
+#include "widgets/NumberCells.h"
 
 #include "app/DigitSound.h"
 #include "app/Settings.h"
-#include "main/FigureColours.h"
-#include "main/FigureWidths.h"
+#include "widgets/FigureColours.h"
+#include "widgets/FigureWidths.h"
 #include "numbers/CellNavigation.h"
 #include "numbers/Groups.h"
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,55 +28,35 @@ QColor focusedColour()
     return QColor(221, 247, 187);
 }
 
-QString numberCaption(int n)
+namespace {
+
+QWidget *numberButton(int n, const QStringList &captions, QWidget *cell)
 {
-    return numberText(n) + GroupOfNumber(numberText(n), QStringLiteral("生肖"));
+    auto *button = new QPushButton(captions.at(n - 1), cell);
+    button->setObjectName(QStringLiteral("RzHmBt") + numberText(n));
+    button->setFocusPolicy(Qt::NoFocus);
+    fitCaptions(button, captions);
+    button->setAutoFillBackground(true);
+    QPalette bp = button->palette();
+    bp.setColor(QPalette::ButtonText, screenColour(waveColour(n), bp));
+    button->setPalette(bp);
+    return button;
 }
 
+} // namespace
+
 NumberCells::NumberCells(QWidget *parent)
-    : QWidget(parent)
+    : NumberGrid({QStringLiteral("FlowPanelwjsm"),
+                  [](int n) -> QString { return (n == 49 ? QStringLiteral("Panw") : QStringLiteral("panw")) + numberText(n); },
+                  QStringLiteral("EtSm"), QStringLiteral("panelsm")},
+                 numberButton, parent)
 {
-    setObjectName(QStringLiteral("FlowPanelwjsm"));
-    m_grid = new QGridLayout(this);
-    m_grid->setContentsMargins(2, 2, 2, 2);
-    m_grid->setHorizontalSpacing(2);
-    m_grid->setVerticalSpacing(1);
-    QStringList captions;
-    for (int n = 1; n <= 49; ++n)
-        captions << numberCaption(n);
     for (int n = 1; n <= 49; ++n) {
-        auto *cell = new QWidget(this);
-        cell->setObjectName((n == 49 ? QStringLiteral("Panw") : QStringLiteral("panw")) + numberText(n));
-        auto *row = new QHBoxLayout(cell);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(1);
-        auto *button = new QPushButton(numberCaption(n), cell);
-        button->setObjectName(QStringLiteral("RzHmBt") + numberText(n));
-        button->setFocusPolicy(Qt::NoFocus);
-        fitCaptions(button, captions);
-        button->setAutoFillBackground(true);
-        QPalette bp = button->palette();
-        bp.setColor(QPalette::ButtonText, screenColour(waveColour(n), bp));
-        button->setPalette(bp);
-        auto *box = new QLineEdit(cell);
-        box->setObjectName(QStringLiteral("EtSm") + numberText(n));
-        box->setFont(figureFont(box->font()));
-        fitFigures(box, FigureKind::Amount);
-        box->installEventFilter(this);
+        box(n)->installEventFilter(this);
         // As tall as its box: thirteen rows of cells then fit a 720-pixel-high screen.
-        button->setFixedHeight(box->sizeHint().height());
-        row->addWidget(button);
-        row->addWidget(box, 1);
-        connect(button, &QPushButton::clicked, this, [this, n] { Q_EMIT numberButtonClicked(n); });
-        m_cells << cell;
-        m_boxes << box;
-        m_buttons << button;
+        button(n)->setFixedHeight(box(n)->sizeHint().height());
+        connect(button(n), &QPushButton::clicked, this, [this, n] { Q_EMIT numberButtonClicked(n); });
         m_marks << false;
-    }
-    for (int i = 1; i <= 3; ++i) {
-        auto *spacer = new QWidget(this);
-        spacer->setObjectName(QStringLiteral("panelsm") + QString::number(i));
-        m_spacers << spacer;
     }
     QList<int> cellSlots;
     for (int i = 0; i <= kLastFlowIndex; ++i)
@@ -88,9 +66,14 @@ NumberCells::NumberCells(QWidget *parent)
     // returns the focus to the quick-input line): the box is left when the window has the focus
     // back somewhere else, so that its edit is posted and it shows its figure again.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (m_editing != 0 && now && now != m_boxes.at(m_editing - 1) && now->window() == window())
+        if (m_editing != 0 && now && now != box(m_editing) && now->window() == window())
             leaveBox(m_editing);
     });
+}
+
+QPushButton *NumberCells::button(int n) const
+{
+    return static_cast<QPushButton *>(caption(n));
 }
 
 bool NumberCells::isMarked(int n) const
@@ -101,16 +84,16 @@ bool NumberCells::isMarked(int n) const
 void NumberCells::setMarked(int n, bool on)
 {
     m_marks[n - 1] = on;
-    m_cells.at(n - 1)->setProperty("tag", on ? 1 : 0);
+    cell(n)->setProperty("tag", on ? 1 : 0);
     paintCell(n);
 }
 
 void NumberCells::paintCell(int n)
 {
-    QPalette bp = m_buttons.at(n - 1)->palette();
+    QPalette bp = button(n)->palette();
     bp.setColor(QPalette::Button, m_marks.at(n - 1) ? selectedColour() : palette().color(QPalette::Button));
-    m_buttons.at(n - 1)->setPalette(bp);
-    QLineEdit *b = m_boxes.at(n - 1);
+    button(n)->setPalette(bp);
+    QLineEdit *b = box(n);
     QPalette p = b->palette();
     QColor base = m_marks.at(n - 1) ? selectedColour() : palette().color(QPalette::Base);
     if (m_editing == n)
@@ -149,7 +132,7 @@ void NumberCells::EditSelectAll(bool on)
 void NumberCells::showFigures(const QList<double> &values)
 {
     for (int n = 1; n <= 49 && n <= values.size(); ++n) {
-        QLineEdit *b = m_boxes.at(n - 1);
+        QLineEdit *b = box(n);
         const double v = values.at(n - 1);
         const QString shown = v == 0 ? QString() : QString::number(v, 'g', 15);
         // The box being typed in keeps the operator's text (leaving it posts the change against the
@@ -165,24 +148,10 @@ void NumberCells::showFigures(const QList<double> &values)
     }
 }
 
-void NumberCells::relayout(const QList<int> &cellSlots)
-{
-    m_order.clear();
-    setUpdatesEnabled(false);
-    for (int i = 0; i < cellSlots.size(); ++i) {
-        const int s = cellSlots.at(i);
-        QWidget *w = s > 0 ? m_cells.at(s - 1) : m_spacers.at(-s - 1);
-        if (s > 0)
-            m_order << s;
-        m_grid->addWidget(w, i % kCellRows, i / kCellRows);
-    }
-    setUpdatesEnabled(true);
-}
-
 int NumberCells::focusedNumber() const
 {
     for (int n = 1; n <= 49; ++n)
-        if (m_boxes.at(n - 1)->hasFocus())
+        if (box(n)->hasFocus())
             return n;
     return 0;
 }
@@ -192,11 +161,11 @@ void NumberCells::leaveBox(int n)
     m_editing = 0;
     paintCell(n);
     Q_EMIT boxLeft(n);
-    const QString after = m_boxes.at(n - 1)->text().trimmed();
+    const QString after = box(n)->text().trimmed();
     const std::optional<QString> figure = std::exchange(m_figureWhileEditing, std::nullopt);
     if (after == m_savedText) {
         if (figure && *figure != after)
-            m_boxes.at(n - 1)->setText(*figure);
+            box(n)->setText(*figure);
         return;
     }
     const QString before = m_savedText;
@@ -207,7 +176,7 @@ void NumberCells::leaveBox(int n)
 bool NumberCells::eventFilter(QObject *watched, QEvent *event)
 {
     auto *b = qobject_cast<QLineEdit *>(watched);
-    const int n = b ? int(m_boxes.indexOf(b)) + 1 : 0;
+    const int n = b ? numberOfBox(b) : 0;
     if (n <= 0)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
@@ -234,7 +203,7 @@ bool NumberCells::eventFilter(QObject *watched, QEvent *event)
             Q_EMIT keypadToggleRequested();
             return true;
         }
-        const int flow = flowIndexOfPosition(int(m_order.indexOf(n)));
+        const int flow = flowIndexOfPosition(int(flowOrder().indexOf(n)));
         auto moveTo = [this, n](QLineEdit *to) {
             if (m_editing == n)
                 leaveBox(n);
@@ -242,12 +211,12 @@ bool NumberCells::eventFilter(QObject *watched, QEvent *event)
             return true;
         };
         auto go = [&](CellMove m) {
-            return moveTo(m_boxes.at(m_order.at(positionOfFlowIndex(moveFlowIndex(flow, m))) - 1));
+            return moveTo(box(flowOrder().at(positionOfFlowIndex(moveFlowIndex(flow, m)))));
         };
         switch (k->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return moveTo(m_boxes.at(n % 49));
+            return moveTo(box(n % 49 + 1));
         case Qt::Key_Up:
             return go(CellMove::Up);
         case Qt::Key_Down:

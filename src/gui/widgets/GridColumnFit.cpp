@@ -1,6 +1,6 @@
-#include "main/GridColumnFit.h"
+#include "widgets/GridColumnFit.h"
 
-#include "main/FigureWidths.h"
+#include "widgets/FigureWidths.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "main/FigureWidths.h"
+#include "widgets/FigureWidths.h"
 
 #include <QAbstractButton>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "main/FigureColours.h"
+#include "widgets/FigureColours.h"
 
 namespace lhc {
 

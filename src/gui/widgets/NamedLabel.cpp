@@ -1,4 +1,4 @@
-#include "main/NamedLabel.h"
+#include "widgets/NamedLabel.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "main/PadPlacement.h"
+#include "widgets/PadPlacement.h"
 
 #include <algorithm>
 

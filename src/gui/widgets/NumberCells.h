@@ -1,26 +1,24 @@
 #pragma once
 
+#include "widgets/NumberGrid.h"
+
 #include <QList>
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 
-class QGridLayout;
-class QLineEdit;
 class QPushButton;
 
 namespace lhc {
 
 // The 49 cells of the current name's single-number stakes: a number button (RzHmBtNN) and an
 // amount box (EtSmNN) each, in four columns of 13 with three spacers. Marks select numbers.
-class NumberCells : public QWidget {
+class NumberCells : public NumberGrid {
     Q_OBJECT
 public:
     explicit NumberCells(QWidget *parent = nullptr);
 
-    QLineEdit *box(int n) const { return m_boxes.at(n - 1); }
-    QPushButton *button(int n) const { return m_buttons.at(n - 1); }
+    QPushButton *button(int n) const;
 
     bool isMarked(int n) const;
     void setMarked(int n, bool on);
@@ -31,8 +29,6 @@ public:
 
     // Shows a figure per number; a box whose text already equals the value is left alone.
     void showFigures(const QList<double> &values);
-    // Lays the cells out in 52 slots: a number 1..49, or -1, -2, -3 for the spacers.
-    void relayout(const QList<int> &cellSlots);
 
     // The number whose box has the focus, 0 when none.
     int focusedNumber() const;
@@ -54,13 +50,7 @@ private:
     // The box is left: a changed text is reported once.
     void leaveBox(int n);
 
-    QGridLayout *m_grid;
-    QList<QWidget *> m_cells;
-    QList<QWidget *> m_spacers;
-    QList<QLineEdit *> m_boxes;
-    QList<QPushButton *> m_buttons;
     QList<bool> m_marks;
-    QList<int> m_order; // number at each list position (flow order without spacers)
     QString m_savedText;
     int m_editing = 0;
     std::optional<QString> m_figureWhileEditing; // a refresh's figure for the box being typed in
@@ -69,7 +59,5 @@ private:
 // Colour of selected cells and group buttons, and of a focused entry box.
 QColor selectedColour();
 QColor focusedColour();
-// A number's caption: two digits and its animal ("01猴").
-QString numberCaption(int n);
 
 } // namespace lhc

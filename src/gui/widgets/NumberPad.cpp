@@ -1,7 +1,7 @@
-#include "main/NumberPad.h"
+#include "widgets/NumberPad.h"
 
 #include "app/Settings.h"
-#include "main/PadPlacement.h"
+#include "widgets/PadPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "main/NameList.h"
+#include "widgets/NameList.h"
 
 #include "app/NameIcons.h"
 #include "domain/BetOrder.h"
