@@ -1,5 +1,7 @@
 #include "net/NetWorkerPool.h"
 
+#include "store/Database.h"
+
 #include <algorithm>
 
 namespace lhc {
@@ -46,6 +48,9 @@ void NetWorkerPool::post(std::function<void()> work)
 
 void NetWorkerPool::run()
 {
+    // Connected before the first login needs it; a database that does not answer now is tried
+    // again by the first statement.
+    Database::instance().connection();
     for (;;) {
         std::function<void()> work;
         {
