@@ -7,6 +7,7 @@
 #include "entry/EntryDialogs.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
+#include "main/BetEntry.h"
 #include "main/ClientTabs.h"
 #include "widgets/ElidedLabel.h"
 #include "main/FontScaler.h"
@@ -86,8 +87,11 @@ MainWindow::MainWindow(QWidget *parent)
 
     fitMainWindowWidths(this);
     m_pad = new NumberPad(this);
-    m_entryDialogs = new EntryDialogs(this, EntryHost{[this] { return currentName(); }, [this] { DataRefresh(); },
-                                                      [this](EntryPages pages) { showPages(pagesOf(pages)); }});
+    const EntryHost host{[this] { return currentName(); }, [this] { DataRefresh(); },
+                         [this](EntryPages pages) { showPages(pages); }};
+    m_entryDialogs = new EntryDialogs(this, host);
+    m_entry = new BetEntry({m_groups, m_cells, m_amount, m_btnEach, m_btnShare, m_btnBundle, m_quick, m_quickPreview},
+                           {host, [this] { focusQuickInput(); }, [this](const QString &line) { AddLog(line); }}, this);
     if (Settings::instance().flag(Key::AUTOFS)) {
         m_fontScaler = std::make_unique<FontScaler>(this, QSize(1016, 742));
         // The risk grid keeps its small font so that all 49 rows stay readable in one column.
@@ -100,7 +104,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_groups, &GroupPanel::pickTraceChanged, m_log, &LogPane::showTrace);
     connect(m_groups, &GroupPanel::focusAmountRequested, this, [this] { m_amount->setFocus(); });
     connect(m_groups, &GroupPanel::focusQuickInputRequested, this, &MainWindow::focusQuickInput);
-    connect(m_cells, &NumberCells::boxChanged, this, &MainWindow::numberBoxChanged);
+    connect(m_cells, &NumberCells::boxChanged, m_entry, &BetEntry::numberBoxChanged);
     connect(m_cells, &NumberCells::boxEntered, this, [this](int n) { m_pad->showFor(m_cells->box(n)); });
     connect(m_cells, &NumberCells::boxLeft, this, [this] { m_pad->hide(); });
     connect(m_cells, &NumberCells::keypadToggleRequested, m_pad, &NumberPad::toggleKeyboard);
@@ -120,9 +124,9 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_summary, &SummaryTabs::groupStatsRequested, this, &MainWindow::openGroupStats);
 
     m_keys = std::make_unique<WindowKeys>(this, m_amount, m_quick, m_pad, m_groups,
-                                          WindowKeys::Actions{[this] { undo(); },
-                                                              [this](bool plus) { amountKey(plus); },
-                                                              [this](bool plus) { quickInputSubmit(plus); }});
+                                          WindowKeys::Actions{[this] { m_entry->undo(); },
+                                                              [this](bool plus) { m_entry->amountKey(plus); },
+                                                              [this](bool plus) { m_entry->quickInputSubmit(plus); }});
 
     // Posting hands its log line from any thread; it is queued here without waiting.
     QPointer<MainWindow> self(this);
@@ -266,12 +270,12 @@ QWidget *MainWindow::buildEntryArea()
     QPushButton *anyPos = entryButton("xzbtn_pte", "平特&T");
     QPushButton *combBundle = entryButton("xzbtn_hbt", "合包特");
     QPushButton *combAny = entryButton("xzbtn_hpt", "合平特");
-    connect(m_btnEach, &QPushButton::clicked, this, [this] { pressEntry(EntryButton::Each); });
-    connect(m_btnShare, &QPushButton::clicked, this, [this] { pressEntry(EntryButton::Share); });
-    connect(m_btnBundle, &QPushButton::clicked, this, [this] { pressEntry(EntryButton::Bundle); });
-    connect(anyPos, &QPushButton::clicked, this, &MainWindow::pressAnyPosition);
-    connect(combBundle, &QPushButton::clicked, this, [this] { pressCombined(true); });
-    connect(combAny, &QPushButton::clicked, this, [this] { pressCombined(false); });
+    connect(m_btnEach, &QPushButton::clicked, this, [this] { m_entry->pressEntry(EntryButton::Each); });
+    connect(m_btnShare, &QPushButton::clicked, this, [this] { m_entry->pressEntry(EntryButton::Share); });
+    connect(m_btnBundle, &QPushButton::clicked, this, [this] { m_entry->pressEntry(EntryButton::Bundle); });
+    connect(anyPos, &QPushButton::clicked, this, [this] { m_entry->pressAnyPosition(); });
+    connect(combBundle, &QPushButton::clicked, this, [this] { m_entry->pressCombined(true); });
+    connect(combAny, &QPushButton::clicked, this, [this] { m_entry->pressCombined(false); });
     col->addLayout(amountRow);
 
     auto *dialogRow = new QHBoxLayout;
@@ -298,7 +302,7 @@ QWidget *MainWindow::buildEntryArea()
         dialogRow->addWidget(b);
     }
     QPushButton *undoButton = screenButton(QStringLiteral("BtnUndo"), QStringLiteral("撤消(Esc)"));
-    connect(undoButton, &QPushButton::clicked, this, &MainWindow::undo);
+    connect(undoButton, &QPushButton::clicked, this, [this] { m_entry->undo(); });
     dialogRow->addWidget(undoButton);
     for (int i = 0; i < dialogRow->count(); ++i)
         dialogRow->itemAt(i)->widget()->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 1px; }"));
@@ -321,7 +325,7 @@ QWidget *MainWindow::buildEntryArea()
     m_quickPreview->setFixedHeight(m_quick->sizeHint().height() + 4);
     quickRow->addWidget(m_quick, 1);
     quickRow->addWidget(m_quickPreview, 1);
-    connect(m_quick, &QLineEdit::textChanged, this, &MainWindow::updateQuickPreview);
+    connect(m_quick, &QLineEdit::textChanged, this, [this] { m_entry->updateQuickPreview(); });
     col->addWidget(m_quickGroup);
     return w;
 }
@@ -487,6 +491,19 @@ void MainWindow::nameSelected()
     if (m_shown)
         DataRefresh();
     focusQuickInput();
+}
+
+void MainWindow::showPages(EntryPages pages)
+{
+    const int page = pages == EntryPages::SanMa ? 0 : pages == EntryPages::BaoTe ? 1 : 2;
+    const bool clients = m_level == kLevelClient;
+    m_summary->checkLevel(page, clients);
+    if (m_clientTabs->currentIndex() != page)
+        m_clientTabs->setCurrentIndex(page); // switches the summary page and reloads
+    else if (pages != EntryPages::SanMa)
+        DataRefresh();
+    if (m_summary->currentIndex() != page)
+        m_summary->setCurrentIndex(page);
 }
 
 void MainWindow::focusQuickInput()

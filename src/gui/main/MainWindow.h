@@ -22,6 +22,7 @@ class QToolButton;
 
 namespace lhc {
 
+class BetEntry;
 class ClientTabs;
 class EntryDialogs;
 class FontScaler;
@@ -88,27 +89,8 @@ private:
     void appendLogLine(const QString &text);
     void focusQuickInput();
 
-    // entry
-    EntryResult checkedSelectionOrder(EntryButton button);
-    void pressEntry(EntryButton button);
-    void pressAnyPosition();
-    void pressCombined(bool bundle);
-    void amountKey(bool plus);
-    void numberBoxChanged(int n, const QString &before, const QString &after);
-    void quickInputSubmit(bool plus);
-    void updateQuickPreview();
-    enum class Pages { SanMa, BaoTe, PingMa };
-    // Shows an entry's message; true when there was one.
-    bool showEntryMessage(const EntryResult &result);
-    // Posts the orders of an entry; returns how many were posted.
-    int postOrders(const QList<TXzRec> &orders, const QString &failureCaption, bool combined);
-    void afterPosting(int posted, Pages pages);
-    void showPages(Pages pages);
-    static Pages pagesOf(EntryPages pages);
-    void resetSelection();
-
-
-    void undo();
+    // Turns the client and summary pages to those that show a new bet.
+    void showPages(EntryPages pages);
 
     // figures
     RefreshRequest refreshRequest() const;
@@ -143,6 +125,7 @@ private:
     NetControl *m_net = nullptr;
     PeriodCommands *m_period = nullptr;
     EntryDialogs *m_entryDialogs = nullptr;
+    BetEntry *m_entry = nullptr;
     Tfrm_Cmsb *m_cmsb = nullptr;
     // Set when fonts follow the window's size (read once at start-up).
     std::unique_ptr<FontScaler> m_fontScaler;
