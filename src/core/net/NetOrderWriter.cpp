@@ -3,6 +3,7 @@
 #include "store/Database.h"
 
 #include <QDeadlineTimer>
+#include <QSemaphore>
 
 namespace lhc {
 
@@ -31,9 +32,16 @@ NetOrderResult NetOrderWriter::book(const NetOrderRequest &request)
         r.reply = request.refusal;
         return r;
     }
-    if (Database::instance().engine() == Engine::Sqlite)
-        return bookThroughWriter(request);
-    return bookOnOwnConnection(request);
+    if (Database::instance().engine() != Engine::Sqlite)
+        return bookOnOwnConnection(request);
+    NetOrderResult result;
+    QSemaphore answered;
+    enqueue(request, [&](const NetOrderResult &r) {
+        result = r;
+        answered.release();
+    });
+    answered.acquire();
+    return result;
 }
 
 namespace {
@@ -79,25 +87,29 @@ void NetOrderWriter::setGivingUp(bool on)
     m_givingUp = on;
 }
 
-NetOrderResult NetOrderWriter::bookThroughWriter(const NetOrderRequest &request)
+void NetOrderWriter::enqueue(const NetOrderRequest &request, Answer answer)
 {
-    Job job{&request, {}, false};
-    QMutexLocker lock(&m_mutex);
-    if (static_cast<int>(m_queue.size()) >= m_capacity) {
-        NetOrderResult r;
-        r.reply = kReplyBusy;
-        return r;
+    NetOrderResult refused;
+    if (!request.refusal.isEmpty()) {
+        refused.reply = request.refusal;
+        answer(refused);
+        return;
     }
-    if (!m_writer) {
-        m_stopping = false;
-        m_writer = std::make_unique<WriterThread>(this);
-        m_writer->start();
+    {
+        QMutexLocker lock(&m_mutex);
+        if (static_cast<int>(m_queue.size()) < m_capacity) {
+            if (!m_writer) {
+                m_stopping = false;
+                m_writer = std::make_unique<WriterThread>(this);
+                m_writer->start();
+            }
+            m_queue.push_back(std::make_unique<Job>(Job{request, std::move(answer), {}}));
+            m_queued.wakeOne();
+            return;
+        }
     }
-    m_queue.push_back(&job);
-    m_queued.wakeOne();
-    while (!job.done)
-        m_finished.wait(&m_mutex);
-    return job.result;
+    refused.reply = kReplyBusy;
+    answer(refused);
 }
 
 void NetOrderWriter::stop()
@@ -124,7 +136,7 @@ void NetOrderWriter::writerLoop()
     // An answer tells the station its order is booked: the commit must survive a power cut.
     Database::instance().setDurableCommits(true);
     for (;;) {
-        std::deque<Job *> batch;
+        std::deque<std::unique_ptr<Job>> batch;
         {
             QMutexLocker lock(&m_mutex);
             while (m_queue.empty() && !m_stopping)
@@ -132,33 +144,31 @@ void NetOrderWriter::writerLoop()
             if (m_queue.empty())
                 return;
             while (!m_queue.empty() && static_cast<int>(batch.size()) < kMaxBatch) {
-                batch.push_back(m_queue.front());
+                batch.push_back(std::move(m_queue.front()));
                 m_queue.pop_front();
             }
         }
         bookBatch(batch);
-        QMutexLocker lock(&m_mutex);
-        for (Job *job : batch)
-            job->done = true;
-        m_finished.wakeAll();
+        for (const auto &job : batch)
+            job->answer(job->result);
     }
 }
 
-void NetOrderWriter::bookBatch(const std::deque<Job *> &batch)
+void NetOrderWriter::bookBatch(const std::deque<std::unique_ptr<Job>> &batch)
 {
     try {
         Transaction tx;
         if (!tx.isActive())
             throw DbError(QStringLiteral("transaction"));
-        for (Job *job : batch)
-            job->result = decideNetOrder(*job->request, m_book);
+        for (const auto &job : batch)
+            job->result = decideNetOrder(job->request, m_book);
         QString error;
         if (!tx.commit(&error))
             throw DbError(error);
     } catch (const DbError &) {
         // One order failed, or the commit: each order again on its own, so that only a failing one fails.
-        for (Job *job : batch)
-            job->result = handleNetOrder(*job->request, m_book);
+        for (const auto &job : batch)
+            job->result = handleNetOrder(job->request, m_book);
     }
 }
 

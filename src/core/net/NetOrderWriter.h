@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace lhc {
@@ -28,8 +29,8 @@ inline const QString kReplyBusy = QStringLiteral("Ed:服务端忙，请稍后再
 //
 // SQLite, which has one writer at a time: one writer thread books for every connection, with
 // commits that are on disk before they return (an acknowledged order survives a power cut).
-// Connection threads queue their orders (at most `capacity` waiting; beyond that the answer is
-// kReplyBusy) and wait. The writer takes every waiting order, books them all in one transaction and
+// Connections queue their orders (at most `capacity` waiting; beyond that the answer is
+// kReplyBusy) and are answered after the commit. The writer takes every waiting order, books them all in one transaction and
 // commits (group commit: one disk flush for the batch); when any of them fails, the batch is rolled
 // back and its orders are booked one transaction each.
 class NetOrderWriter {
@@ -47,6 +48,12 @@ public:
     // Books one checked order and returns its result; blocks until it is committed or refused.
     NetOrderResult book(const NetOrderRequest &request);
 
+    using Answer = std::function<void(const NetOrderResult &)>;
+    // SQLite: queues one checked order for the writer thread without waiting. `answer` runs on the
+    // writer thread once the order's transaction has ended, or at once on the caller's thread
+    // (refused already, or the queue is full).
+    void enqueue(const NetOrderRequest &request, Answer answer);
+
     // Ends the writer thread after the orders already queued. The next order starts it again.
     void stop();
     // Orders waiting for a lost database stop waiting and are answered kReplyResend (the server is
@@ -58,23 +65,21 @@ public:
 
 private:
     struct Job {
-        const NetOrderRequest *request;
+        NetOrderRequest request;
+        Answer answer;
         NetOrderResult result;
-        bool done = false;
     };
     class WriterThread;
 
-    NetOrderResult bookThroughWriter(const NetOrderRequest &request);
     NetOrderResult bookOnOwnConnection(const NetOrderRequest &request);
     void writerLoop();
-    void bookBatch(const std::deque<Job *> &batch);
+    void bookBatch(const std::deque<std::unique_ptr<Job>> &batch);
 
     BookingFn m_book;
     int m_capacity;
     mutable QMutex m_mutex;
-    QWaitCondition m_queued;   // the writer waits for orders
-    QWaitCondition m_finished; // connection threads wait for their orders' results
-    std::deque<Job *> m_queue;
+    QWaitCondition m_queued; // the writer waits for orders
+    std::deque<std::unique_ptr<Job>> m_queue;
     bool m_stopping = false;
     std::unique_ptr<QThread> m_writer;
     std::atomic<bool> m_givingUp{false};

@@ -4,6 +4,7 @@
 #include "net/LoginThrottle.h"
 #include "net/NetOrderWriter.h"
 #include "net/NetSession.h"
+#include "net/NetWorkerPool.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -13,14 +14,18 @@
 #include <QString>
 #include <QTime>
 #include <QTimer>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <memory>
+#include <vector>
+
+class QTcpServer;
 
 namespace lhc {
 
-class NetConnectionThread;
-class NetListenerThread;
+class NetSocketThread;
+class NetStationSession;
 
 // What the server allows its peers, so that no peer, logged in or not, can exhaust it.
 struct NetLimits {
@@ -41,9 +46,13 @@ struct NetLimits {
 inline constexpr int kLoginLines = 2;
 inline constexpr qsizetype kLoginLineBytes = 1024;
 
-// The station's TCP server for remote client stations: one thread listens, one thread serves each
-// connection (login, odds, then orders). Runs inside the desktop program and headless alike; the
-// owner's thread only needs an event loop for the signals and the automatic stop.
+// The station's TCP server for remote client stations. A few socket threads (about one per core),
+// each with its own event loop, serve every connection as a NetStationSession (login, odds, then
+// orders); the first of them also listens. Login checks and, on PostgreSQL, bookings run on a small
+// pool of database workers; on SQLite orders go to the group-commit writer. So a station costs a
+// socket and a little memory, not a thread or a database connection. Runs inside the desktop
+// program and headless alike; the owner's thread only needs an event loop for the signals and the
+// automatic stop.
 class NetServer : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +69,9 @@ public:
 
     // Applies to connections made from then on.
     void setLimits(const NetLimits &limits);
+    // The database workers of the next start (login checks; bookings on PostgreSQL): the most
+    // database connections the server opens besides the SQLite writer's. 0: NetWorkerPool's default.
+    void setDatabaseWorkers(int count);
     NetLimits limits() const;
     // The time of day at which a running server stops itself (DISTIME); an invalid time turns it off.
     void setAutoStopTime(const QTime &time);
@@ -76,22 +88,34 @@ Q_SIGNALS:
     void stoppedAutomatically();
 
 private:
-    friend class NetConnectionThread;
-    friend class NetListenerThread;
+    friend class NetStationSession;
     void accept(qintptr descriptor);
     // Whether a new connection fits, asking the oldest one not logged in to close when the server is
     // full. Called with m_mutex held.
     bool makeRoom();
-    void reapFinished();
     void checkAutoStop();
+    void stopSocketThreads();
     // A connection logged in; when logged-in stations would fill the reserved slots, the one idle
     // the longest is asked to close.
-    void markLoggedIn(NetConnectionThread *connection);
+    void markLoggedIn(NetStationSession *session);
     qint64 nowMs() const { return m_clock.elapsed(); }
 
+    // Database work of a session, answered on the session's thread.
+    void checkLogin(NetStationSession *session, const QString &user, const QString &password);
+    void bookOrder(NetStationSession *session, const NetOrderRequest &request);
+    // A session stopped serving (it no longer counts), and later was deleted.
+    void sessionClosed(NetStationSession *session);
+    void sessionGone();
+
     NetOrderWriter m_orders;
-    std::unique_ptr<NetListenerThread> m_listener;
-    QList<NetConnectionThread *> m_connections;
+    NetWorkerPool m_workers;
+    int m_workerCount = 0;
+    std::vector<std::unique_ptr<NetSocketThread>> m_threads;
+    QTcpServer *m_listener = nullptr; // lives on the first socket thread
+    size_t m_nextThread = 0;
+    QList<NetStationSession *> m_connections; // serving, oldest first
+    int m_sessions = 0;                        // not deleted yet
+    QWaitCondition m_sessionsChanged;
     mutable QMutex m_mutex;
     std::atomic<bool> m_stopping{false};
     NetLimits m_limits;

@@ -19,6 +19,8 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/resource.h>
+
 using namespace lhc;
 using lhc::test::DatabaseTest;
 using lhc::test::NetTestStation;
@@ -27,6 +29,9 @@ namespace {
 
 constexpr int kClients = 4;
 constexpr int kCredit = 3000;
+// Replies to many stations at once may be slow on a busy machine; only a missing one is a fault.
+constexpr int kPatienceMs = 60000;
+constexpr int kMostStations = 1000;
 
 QString clientName(int c)
 {
@@ -101,7 +106,8 @@ protected:
         server = std::make_unique<NetServer>();
         NetLimits limits;
         limits.loginDelayMs = 0;
-        limits.maxPerAddress = 64;
+        limits.maxConnections = kMostStations + 100;
+        limits.maxPerAddress = kMostStations + 100;
         server->setLimits(limits);
         QString error;
         ASSERT_TRUE(server->start(0, &error, QHostAddress::LocalHost)) << error.toStdString();
@@ -126,12 +132,15 @@ protected:
                 const int client = s % kClients;
                 std::vector<Sent> mine;
                 NetTestStation station;
+                station.setPatience(kPatienceMs);
                 const bool ok = station.connectTo(server->port()) &&
                                 station.login(userOf(client), QStringLiteral("p")).contains(QStringLiteral("可用"));
                 loggedIn.count_down();
                 go.wait();
-                if (!ok)
+                if (!ok) {
+                    ADD_FAILURE() << "station " << s << " did not log in";
                     return;
+                }
                 for (int i = 0; i < orders; ++i) {
                     TXzRec order;
                     if (i % 7 == 6) {
@@ -199,6 +208,23 @@ protected:
         EXPECT_EQ(sequential.credits, concurrent.credits);
     }
 
+    // Logged-in stations that send nothing, one socket each.
+    std::vector<std::unique_ptr<NetTestStation>> idleStations(int count)
+    {
+        std::vector<std::unique_ptr<NetTestStation>> idle;
+        for (int i = 0; i < count; ++i) {
+            auto station = std::make_unique<NetTestStation>();
+            station->setPatience(kPatienceMs);
+            if (!station->connectTo(server->port()) ||
+                !station->login(userOf(i % kClients), QStringLiteral("p")).contains(QStringLiteral("可用"))) {
+                ADD_FAILURE() << "idle station " << i << " did not log in";
+                break;
+            }
+            idle.push_back(std::move(station));
+        }
+        return idle;
+    }
+
     std::unique_ptr<NetServer> server;
 };
 
@@ -212,6 +238,40 @@ TEST_P(NetConcurrencyTest, ThirtyTwoStations)
 {
     const std::vector<Sent> sent = runStations(32, 15);
     checkAgainstReplay(sent, 32, 15);
+}
+
+TEST_P(NetConcurrencyTest, OneHundredTwentyEightStations)
+{
+    const std::vector<Sent> sent = runStations(128, 8);
+    checkAgainstReplay(sent, 128, 8);
+}
+
+// A thousand stations stay connected while a few of them post: each costs a socket, not a thread
+// or a database connection, and none of them is dropped or kept waiting.
+TEST_P(NetConcurrencyTest, AThousandConnectedStationsOfWhichEightPost)
+{
+    constexpr int kPosting = 8;
+    constexpr int kNeededFiles = 2 * kMostStations + 300; // both ends of every connection live here
+    rlimit files{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    if (files.rlim_cur < kNeededFiles && files.rlim_max != RLIM_INFINITY && files.rlim_max < kNeededFiles)
+        GTEST_SKIP() << "the hard limit of open files (" << files.rlim_max << ") is below " << kNeededFiles;
+    if (files.rlim_cur < kNeededFiles) {
+        files.rlim_cur = files.rlim_max;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
+    }
+    auto idle = idleStations(kMostStations - kPosting);
+    ASSERT_EQ(static_cast<int>(idle.size()), kMostStations - kPosting);
+    const std::vector<Sent> sent = runStations(kPosting, 40);
+    checkAgainstReplay(sent, kPosting, 40);
+    // The idle ones are still served, the first and the last connected among them.
+    for (const size_t i : {size_t{0}, idle.size() / 2, idle.size() - 1}) {
+        const int client = static_cast<int>(i) % kClients;
+        const QString reply =
+            idle[i]->order(userOf(client), singleNumbers(idOf(QStringLiteral("idle-%1").arg(i)), QStringLiteral("01"), 1, 1));
+        EXPECT_TRUE(reply.startsWith(QStringLiteral("可用余额")) || reply.startsWith(QStringLiteral("Ea:")))
+            << i << ' ' << reply.toStdString();
+    }
 }
 
 LHC_INSTANTIATE_BACKENDS(NetConcurrencyTest);

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <iostream>
+#include <latch>
 #include <map>
 #include <thread>
 #include <vector>
@@ -30,6 +31,8 @@ using lhc::test::PrivatePostgres;
 namespace {
 
 constexpr double kCredit = 100000;
+// A login on a busy machine may be slow; only one that never comes is a fault.
+constexpr int kLoginPatienceMs = 60000;
 
 TXzRec oneOrder()
 {
@@ -81,11 +84,19 @@ TEST(NetServerOutage, AnswersStayTrueWhenThePostgresServerDiesDuringCommits)
     std::atomic<bool> done{false};
     std::vector<std::vector<Sent>> sent(kStations);
     std::vector<std::thread> stations;
+    std::latch loggedIn(kStations); // the database goes down only once every station is in
     for (int i = 0; i < kStations; ++i)
         stations.emplace_back([&, i] {
             NetTestStation s;
-            if (!s.connectTo(server.port()) || !s.login(QStringLiteral("u1"), QStringLiteral("p1")).contains(QStringLiteral("可用")))
+            s.setPatience(kLoginPatienceMs);
+            const bool in = s.connectTo(server.port()) &&
+                            s.login(QStringLiteral("u1"), QStringLiteral("p1")).contains(QStringLiteral("可用"));
+            s.setPatience(NetTestStation::kWaitMs);
+            loggedIn.count_down();
+            if (!in) {
+                ADD_FAILURE() << "station " << i << " did not log in";
                 return;
+            }
             while (!done) {
                 const TXzRec o = oneOrder();
                 s.send(encodeNetOrder(QStringLiteral("u1"), o));
@@ -96,6 +107,7 @@ TEST(NetServerOutage, AnswersStayTrueWhenThePostgresServerDiesDuringCommits)
                 sent[i].push_back({o, reply});
             }
         });
+    loggedIn.wait();
     for (int round = 0; round < 3; ++round) {
         QThread::msleep(700);
         ASSERT_TRUE(pg.crash()) << pg.error().toStdString();
