@@ -1,8 +1,8 @@
 #include "store/BulkRows.h"
 
 #include "store/Database.h"
+#include "store/PgCopy.h"
 
-#include <QLocale>
 #include <QSqlError>
 
 #include <atomic>
@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kChunkRows = 5000;
 constexpr int kRowsPerInsert = 200;      // SQLite: rows per multi-row INSERT
-constexpr int kRowsPerArrayInsert = 5000; // PostgreSQL: rows per array INSERT
+constexpr int kRowsPerCopy = 20000;      // PostgreSQL: rows per COPY
 
 bool postgres()
 {
@@ -26,26 +26,6 @@ QString placeholderRow(int columns)
 }
 
 std::atomic<int> g_cursorCounter{0};
-
-// One element of a PostgreSQL array literal: numbers in their shortest form that reads back as
-// the same double, the rest quoted.
-QString arrayElement(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Bool:
-        return QString::number(value.toLongLong());
-    default: {
-        QString text = value.toString();
-        text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-        text.replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        return QLatin1Char('"') + text + QLatin1Char('"');
-    }
-    }
-}
 
 } // namespace
 
@@ -129,12 +109,11 @@ void BulkUpdate::add(const QVariant &rowId, const QVariantList &values)
 {
     ++m_added;
     if (postgres()) {
-        if (m_arrays.isEmpty())
-            m_arrays.resize(m_columns.size() + 1);
-        m_arrays[0] << arrayElement(rowId);
-        for (int i = 0; i < values.size(); ++i)
-            m_arrays[i + 1] << arrayElement(values.at(i));
-        if (++m_pendingRows == kRowsPerArrayInsert)
+        m_copy.add(rowId);
+        for (const QVariant &v : values)
+            m_copy.add(v);
+        m_copy.endRow();
+        if (++m_pendingRows == kRowsPerCopy)
             flush();
         return;
     }
@@ -148,20 +127,9 @@ void BulkUpdate::flush()
     if (m_pendingRows == 0)
         return;
     if (postgres()) {
-        QStringList columns{QStringLiteral("CAST(? AS tid[])")};
-        auto literal = [](const QStringList &elements) {
-            return QVariant(QLatin1Char('{') + elements.join(QLatin1Char(',')) + QLatin1Char('}'));
-        };
-        QVariantList arrays{literal(m_arrays[0])};
-        for (int i = 0; i < m_columns.size(); ++i) {
-            columns << QStringLiteral("CAST(? AS ") + m_types.at(i) + QStringLiteral("[])");
-            arrays << literal(m_arrays[i + 1]);
-        }
-        Database::instance().execCached(QStringLiteral("INSERT INTO ") + m_temp + QStringLiteral(" SELECT * FROM unnest(") +
-                                            columns.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                                        arrays);
-        for (QStringList &a : m_arrays)
-            a.clear();
+        // Between chunks of the rows being read: the COPY ends before the next statement.
+        pgCopyIn(m_temp, m_copy);
+        m_copy.clear();
         m_pendingRows = 0;
         return;
     }

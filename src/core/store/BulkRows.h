@@ -3,6 +3,7 @@
 // Reading and rewriting many rows of one table with flat memory: what settlement does to a period.
 
 #include "store/Database.h"
+#include "store/PgCopy.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -41,7 +42,7 @@ private:
 };
 
 // Writes new values of many rows back set-wise: the values go into a temporary table, many rows
-// per statement (PostgreSQL: thousands of rows as one array per column), and one UPDATE … FROM
+// per statement (PostgreSQL: thousands of rows per COPY), and one UPDATE … FROM
 // joins them to the table by row identity (rowIdColumn). Use inside the transaction that read
 // the row identities.
 class BulkUpdate {
@@ -64,7 +65,7 @@ private:
     QStringList m_columns;
     QStringList m_types;
     QVariantList m_pending;       // SQLite: the values of the rows not yet inserted
-    QList<QStringList> m_arrays;  // PostgreSQL: the elements of each column's array
+    PgCopyRows m_copy;            // PostgreSQL: the rows not yet copied
     int m_pendingRows = 0;
     int m_added = 0;
 };

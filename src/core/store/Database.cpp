@@ -65,7 +65,9 @@ QThreadStorage<ThreadConnection *> &threadConnections()
 
 std::atomic<int> g_connectionCounter{0};
 
-PGconn *postgresHandle(const QSqlDatabase &db)
+} // namespace
+
+PGconn *Database::postgresHandle(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver()->handle();
     // The driver names the type by libpq's struct.
@@ -73,6 +75,8 @@ PGconn *postgresHandle(const QSqlDatabase &db)
         return nullptr;
     return *static_cast<PGconn *const *>(handle.constData());
 }
+
+namespace {
 
 // Open transactions of this thread's connection: an inner Transaction becomes a savepoint,
 // so an operation that writes in its own transaction can also run inside a caller's.
@@ -86,7 +90,7 @@ thread_local bool t_durableCommits = false;
 // without taking a notification away from the driver.
 bool droppedByServer(const QSqlDatabase &db)
 {
-    PGconn *pg = postgresHandle(db);
+    PGconn *pg = Database::postgresHandle(db);
     if (!pg)
         return false;
     if (PQstatus(pg) == CONNECTION_BAD)
@@ -432,7 +436,7 @@ CachedQuery Database::cached(const QString &sql, const QVariantList &params)
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库未连接：") + db.lastError().text());
     ThreadConnection *tc = threadConnections().localData();
-    PGconn *pg = postgresHandle(db);
+    PGconn *pg = Database::postgresHandle(db);
     std::shared_ptr<CachedStatement> statement;
     const auto it = tc->statements.constFind(sql);
     if (pg && PgStatement::connectionBusy(pg)) {

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 struct sqlite3;
+typedef struct pg_conn PGconn;
 
 namespace lhc {
 
@@ -98,6 +99,8 @@ public:
     static bool isPostgresUrl(const QString &target);
     // The SQLite engine's own handle of a connection; null for another engine.
     static sqlite3 *sqliteHandle(const QSqlDatabase &db);
+    // libpq's handle of a PostgreSQL connection; null for another engine.
+    static PGconn *postgresHandle(const QSqlDatabase &db);
 
 private:
     friend class Transaction;
