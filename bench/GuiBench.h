@@ -44,8 +44,7 @@ inline std::vector<std::unique_ptr<QWidget>> &benchWindows()
     return windows;
 }
 
-template <class W>
-W *keepForTheRun(std::unique_ptr<W> window)
+template <class W> W *keepForTheRun(std::unique_ptr<W> window)
 {
     W *kept = window.get();
     benchWindows().push_back(std::move(window));

@@ -67,7 +67,10 @@ private:
     static int fileControl(sqlite3_file *f, int op, void *a) { return m(f)->xFileControl(real(f), op, a); }
     static int sectorSize(sqlite3_file *f) { return m(f)->xSectorSize(real(f)); }
     static int device(sqlite3_file *f) { return m(f)->xDeviceCharacteristics(real(f)); }
-    static int shmMap(sqlite3_file *f, int i, int s, int e, void volatile **p) { return m(f)->xShmMap(real(f), i, s, e, p); }
+    static int shmMap(sqlite3_file *f, int i, int s, int e, void volatile **p)
+    {
+        return m(f)->xShmMap(real(f), i, s, e, p);
+    }
     static int shmLock(sqlite3_file *f, int o, int n, int fl) { return m(f)->xShmLock(real(f), o, n, fl); }
     static void shmBarrier(sqlite3_file *f) { m(f)->xShmBarrier(real(f)); }
     static int shmUnmap(sqlite3_file *f, int d) { return m(f)->xShmUnmap(real(f), d); }
@@ -76,10 +79,10 @@ private:
 
     static int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
     {
-        static const sqlite3_io_methods methods = {3,      close,         read,        write,      truncate,
-                                                   sync,   fileSize,      lock,        unlock,     checkReserved,
-                                                   fileControl, sectorSize, device,    shmMap,     shmLock,
-                                                   shmBarrier,  shmUnmap,   fetch,     unfetch};
+        static const sqlite3_io_methods methods = {3,           close,      read,   write,  truncate,
+                                                   sync,        fileSize,   lock,   unlock, checkReserved,
+                                                   fileControl, sectorSize, device, shmMap, shmLock,
+                                                   shmBarrier,  shmUnmap,   fetch,  unfetch};
         File *file = reinterpret_cast<File *>(f);
         file->real = reinterpret_cast<sqlite3_file *>(file + 1);
         const int rc = base()->xOpen(base(), name, file->real, flags, outFlags);

@@ -57,13 +57,14 @@ void fillOrders(int from, int to)
             const QStringList &b = bundles[i % 4];
             post(makeOrder(QString(), QStringLiteral("包特"), b[0], b[1], 20, 20));
         } else if (i % 10 == 7) {
-            const QString item = QStringLiteral("\"%1,%2,%3,%4,%5\"").arg(numberText(i % 40 + 1), numberText(i % 40 + 2),
-                                                                          numberText(i % 40 + 3), numberText(i % 40 + 4),
-                                                                          numberText(i % 40 + 5));
+            const QString item = QStringLiteral("\"%1,%2,%3,%4,%5\"")
+                                     .arg(numberText(i % 40 + 1), numberText(i % 40 + 2), numberText(i % 40 + 3),
+                                          numberText(i % 40 + 4), numberText(i % 40 + 5));
             post(makeOrder(QString(), QStringLiteral("特平|五不中"), QStringLiteral("每注"), item, 10, 10));
         } else {
             const double amount = 10 + i % 7;
-            post(makeOrder(QString(), QStringLiteral("散码"), QStringLiteral("每注"), numberText(i % 49 + 1), amount, amount));
+            post(makeOrder(QString(), QStringLiteral("散码"), QStringLiteral("每注"), numberText(i % 49 + 1), amount,
+                           amount));
         }
     }
     QString error;
@@ -80,8 +81,8 @@ void fillPeriod()
     Allocation a;
     a.show(true);
     a.applyUniform(true, a.slider().maximum / 2);
-    const ReportBatchOutcome out =
-        postReportBatch(a.rows(), kDefaultDealer, ReportKinds::everything(), postingOrderChannel());
+    const ReportBatchOutcome out = postReportBatch(a.rows(), kDefaultDealer, ReportKinds::everything(),
+                                                   postingOrderChannel());
     if (out.status != ReportBatchOutcome::Posted) {
         std::fprintf(stderr, "report batch failed: %s\n", qPrintable(out.message));
         std::exit(1);
@@ -217,7 +218,8 @@ int main(int argc, char **argv)
     runtime().operatorName = kHostOperator;
     setMsgBoxHandler([](const MsgBoxCall &) { return QMessageBox::No; });
     fillPeriod();
-    std::fprintf(stderr, "period: %d orders, %d report batch\n", GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")),
+    std::fprintf(stderr, "period: %d orders, %d report batch\n",
+                 GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")),
                  GetRecordCount(QStringLiteral("Ysbsj"), QStringLiteral("1 = 1")));
     return runGuiBenchmarks(argc, argv);
 }

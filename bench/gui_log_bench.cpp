@@ -32,8 +32,11 @@ constexpr int kIsolated = 200;
 
 QString orderLine(int i)
 {
-    return QStringLiteral("[20:%1:%2]客户%3 01,02,03=%4").arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(i % 60, 2, 10, QLatin1Char('0')).arg(i % 37).arg(10 + i % 90);
+    return QStringLiteral("[20:%1:%2]客户%3 01,02,03=%4")
+        .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(i % 60, 2, 10, QLatin1Char('0'))
+        .arg(i % 37)
+        .arg(10 + i % 90);
 }
 
 // Processor time of this thread in microseconds: on a loaded machine it shows the work itself.

@@ -9,8 +9,8 @@
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
-#include <QRandomGenerator>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QTableView>
 
 #include "BenchDatabase.h"
@@ -117,7 +117,8 @@ int main(int argc, char **argv)
             return name.rfind(load, 0) == 0 ? "BM_QueryOnly/" + name.substr(load.size()) : std::string();
         },
         [&](const std::string &name, double ms, double queryMs) {
-            std::fprintf(stdout, "view %s: window load and plot %.1f ms = %.1f x the query alone (target: under 200 ms)\n",
+            std::fprintf(stdout,
+                         "view %s: window load and plot %.1f ms = %.1f x the query alone (target: under 200 ms)\n",
                          name.substr(load.size()).c_str(), ms, ms / queryMs);
         });
     benchmark::RunSpecifiedBenchmarks(&reporter);

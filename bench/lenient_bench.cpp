@@ -42,14 +42,34 @@ QString clientText()
     for (int i = 0; i < kLines; ++i) {
         const int n = i * 7;
         switch (i % 8) {
-        case 0: lines << num(n) + u' ' + num(n + 1) + u' ' + num(n + 2) + QStringLiteral("各") + QString::number(i % 90 + 10); break;
-        case 1: lines << QString::number(n % 49 + 1) + QStringLiteral("号50元 ") + num(n + 3) + QStringLiteral("号30块"); break;
-        case 2: lines << num(n) + QStringLiteral("，") + num(n + 5) + QStringLiteral("，") + num(n + 9) + QStringLiteral("每个20块"); break;
-        case 3: lines << fullWidth(num(n) + QStringLiteral("　") + num(n + 4)) + QStringLiteral("各") + fullWidth(QStringLiteral("50")) + u'元'; break;
-        case 4: lines << signs[i % signs.size()] + QStringLiteral("各") + QString::number(i % 40 + 5); break;
-        case 5: lines << QStringLiteral("二中二 ") + num(n) + u' ' + num(n + 1) + QStringLiteral("=10"); break;
-        case 6: lines << num(n) + QStringLiteral("=20 ") + num(n + 8) + QStringLiteral("=30元 龙=100"); break;
-        default: lines << num(n) + u'.' + num(n + 2) + u'.' + num(n + 6) + QStringLiteral("各") + numerals[i % numerals.size()]; break;
+        case 0:
+            lines << num(n) + u' ' + num(n + 1) + u' ' + num(n + 2) + QStringLiteral("各") +
+                    QString::number(i % 90 + 10);
+            break;
+        case 1:
+            lines << QString::number(n % 49 + 1) + QStringLiteral("号50元 ") + num(n + 3) + QStringLiteral("号30块");
+            break;
+        case 2:
+            lines << num(n) + QStringLiteral("，") + num(n + 5) + QStringLiteral("，") + num(n + 9) +
+                    QStringLiteral("每个20块");
+            break;
+        case 3:
+            lines << fullWidth(num(n) + QStringLiteral("　") + num(n + 4)) + QStringLiteral("各") +
+                    fullWidth(QStringLiteral("50")) + u'元';
+            break;
+        case 4:
+            lines << signs[i % signs.size()] + QStringLiteral("各") + QString::number(i % 40 + 5);
+            break;
+        case 5:
+            lines << QStringLiteral("二中二 ") + num(n) + u' ' + num(n + 1) + QStringLiteral("=10");
+            break;
+        case 6:
+            lines << num(n) + QStringLiteral("=20 ") + num(n + 8) + QStringLiteral("=30元 龙=100");
+            break;
+        default:
+            lines << num(n) + u'.' + num(n + 2) + u'.' + num(n + 6) + QStringLiteral("各") +
+                    numerals[i % numerals.size()];
+            break;
         }
     }
     return lines.join(u'\n');
@@ -67,7 +87,7 @@ QString strictText()
             lines << QStringLiteral("二全中 ") + num(n) + u' ' + num(n + 1) + QStringLiteral("=10 总双=100");
         else
             lines << num(n) + QStringLiteral("=20 ") + num(n + 1) + QStringLiteral("=30 ") + num(n + 2) +
-                         QStringLiteral("=5 龙=100 大=50 三肖龙虎兔=100");
+                    QStringLiteral("=5 龙=100 大=50 三肖龙虎兔=100");
     }
     return lines.join(u'\n');
 }
@@ -122,13 +142,22 @@ const Texts &texts()
     return t;
 }
 
-void BM_Strict_StrictText(benchmark::State &state) { read(state, texts().strict, false, texts().strictEntries); }
-void BM_Lenient_StrictText(benchmark::State &state) { read(state, texts().strict, true, texts().strictEntries); }
+void BM_Strict_StrictText(benchmark::State &state)
+{
+    read(state, texts().strict, false, texts().strictEntries);
+}
+void BM_Lenient_StrictText(benchmark::State &state)
+{
+    read(state, texts().strict, true, texts().strictEntries);
+}
 void BM_Strict_ClientText(benchmark::State &state)
 {
     read(state, texts().clientRewritten, false, texts().clientEntries);
 }
-void BM_Lenient_ClientText(benchmark::State &state) { read(state, texts().client, true, texts().clientEntries); }
+void BM_Lenient_ClientText(benchmark::State &state)
+{
+    read(state, texts().client, true, texts().clientEntries);
+}
 
 BENCHMARK(BM_Strict_StrictText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lenient_StrictText)->Unit(benchmark::kMillisecond);

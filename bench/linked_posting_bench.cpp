@@ -83,10 +83,12 @@ double rawInsert(const TXzRec &order, const CombinationList &list, double *cpu, 
     sqlite3_busy_timeout(db, 10000);
     sqlite3_stmt *head = nullptr;
     sqlite3_stmt *line = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO xzlb (ID,上报单号,时间,操作员,级别,类型,姓名,来源,总额,摘要) VALUES (?,?,?,?,?,?,?,?,?,?)",
-                       -1, &head, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO Plm (ID,上报单号,时间,操作员,级别,姓名,方法,项目,号码,金额) VALUES (?,?,?,?,?,?,?,?,?,?)",
-                       -1, &line, nullptr);
+    sqlite3_prepare_v2(
+        db, "INSERT INTO xzlb (ID,上报单号,时间,操作员,级别,类型,姓名,来源,总额,摘要) VALUES (?,?,?,?,?,?,?,?,?,?)", -1,
+        &head, nullptr);
+    sqlite3_prepare_v2(
+        db, "INSERT INTO Plm (ID,上报单号,时间,操作员,级别,姓名,方法,项目,号码,金额) VALUES (?,?,?,?,?,?,?,?,?,?)", -1,
+        &line, nullptr);
     const std::string id = QStringLiteral("%1").arg(++g_serial, 32, 16, QLatin1Char('0')).toStdString();
     const std::string time = dbTimeText(order.XzTime).toStdString();
     const std::string op = order.XzOperator.toStdString(), level = order.KhGrad.toStdString(),
@@ -179,7 +181,7 @@ void BM_PostTenOfTwenty(benchmark::State &state)
     const double n = double(state.iterations());
     state.counters["post_s"] = postWall / n;
     state.counters["raw_s"] = rawWall / n;
-    state.counters["vs_raw"] = rawWall / postWall;     // posting speed as a share of the raw insert's
+    state.counters["vs_raw"] = rawWall / postWall; // posting speed as a share of the raw insert's
     state.counters["vs_raw_cpu"] = rawCpu / postCpu;
     state.counters["post_peak_MiB"] = postPeak;
     state.counters["ok"] = ok ? 1 : 0;

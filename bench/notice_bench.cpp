@@ -107,11 +107,11 @@ int main(int argc, char **argv)
     while (!feed.listeningToDatabase() && wait.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
-    std::vector<qint64> commits;   // commit time of posting k (from the poster)
-    std::vector<qint64> arrivals;  // arrival of notice k
-    std::vector<qint64> shownAt;   // end of the reload that showed posting k
-    std::vector<double> reloads;   // each reload's own time, ms
-    size_t shown = 0;              // notices whose reload has ended
+    std::vector<qint64> commits;  // commit time of posting k (from the poster)
+    std::vector<qint64> arrivals; // arrival of notice k
+    std::vector<qint64> shownAt;  // end of the reload that showed posting k
+    std::vector<double> reloads;  // each reload's own time, ms
+    size_t shown = 0;             // notices whose reload has ended
     double lastFigure = 0;
 
     RefreshThrottle throttle(kStationReloadIntervalMs);
@@ -146,8 +146,8 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     feed.stop();
 
-    const bool complete = poster.exitCode() == 0 && commits.size() == size_t(count) && arrivals.size() == size_t(count) &&
-                          shown == size_t(count) && lastFigure == kAmount * count;
+    const bool complete = poster.exitCode() == 0 && commits.size() == size_t(count) &&
+        arrivals.size() == size_t(count) && shown == size_t(count) && lastFigure == kAmount * count;
     if (!complete) {
         std::fprintf(stderr, "incomplete: %zu commits, %zu notices, %zu shown, figure of 09 %.1f (want %.1f)\n",
                      commits.size(), arrivals.size(), shown, lastFigure, kAmount * count);
@@ -155,9 +155,10 @@ int main(int argc, char **argv)
     }
     std::printf("notice_bench: %d postings at %.0f/s from another station, reload interval %d ms\n", count, rate,
                 kStationReloadIntervalMs);
-    std::printf("  reload alone:              p50 %7.2f ms  p99 %7.2f ms\n", percentile(alone, 50), percentile(alone, 99));
-    std::printf("  reloads during the run:    %zu, p50 %7.2f ms  p99 %7.2f ms\n", reloads.size(), percentile(reloads, 50),
-                percentile(reloads, 99));
+    std::printf("  reload alone:              p50 %7.2f ms  p99 %7.2f ms\n", percentile(alone, 50),
+                percentile(alone, 99));
+    std::printf("  reloads during the run:    %zu, p50 %7.2f ms  p99 %7.2f ms\n", reloads.size(),
+                percentile(reloads, 50), percentile(reloads, 99));
     std::vector<double> toNotice; // commit → notice arrival, ms
     std::vector<double> toReload; // commit → end of the reload that showed it, ms
     for (size_t k = 0; k < size_t(count); ++k) {
@@ -168,6 +169,7 @@ int main(int argc, char **argv)
                 percentile(toNotice, 99));
     std::printf("  commit to reload done:     p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms  (goal p99 < 200 ms)\n",
                 percentile(toReload, 50), percentile(toReload, 99), percentile(toReload, 100));
-    std::printf("  p99 / reload alone p50:    %.1f x\n", percentile(toReload, 99) / std::max(0.001, percentile(alone, 50)));
+    std::printf("  p99 / reload alone p50:    %.1f x\n",
+                percentile(toReload, 99) / std::max(0.001, percentile(alone, 50)));
     return 0;
 }

@@ -13,10 +13,11 @@ constexpr qsizetype kTextBytes = 1 << 20;
 // Sections of every kind, repeated until the UTF-8 text reaches 1 MB.
 QString sectionedText()
 {
-    const QString block = QStringLiteral("上报散码数据:\n01=20 02=30 42=50 49=60 龙=100 红波=5 13=2.5\n"
-                                         "上报包特数据:\n大=100 特段01-24=100 三肖龙虎兔=100 三尾尾0尾1尾2=200 鼠,牛=50\n"
-                                         "上报特平数据:\n三肖龙虎兔=100 四尾尾0尾3尾4尾7=100\n"
-                                         "上报平码数据:\n平码 05=50 五不中 03 04 05 06 07=100 三中二 02 03 04=300 总双=100\n");
+    const QString block = QStringLiteral(
+        "上报散码数据:\n01=20 02=30 42=50 49=60 龙=100 红波=5 13=2.5\n"
+        "上报包特数据:\n大=100 特段01-24=100 三肖龙虎兔=100 三尾尾0尾1尾2=200 鼠,牛=50\n"
+        "上报特平数据:\n三肖龙虎兔=100 四尾尾0尾3尾4尾7=100\n"
+        "上报平码数据:\n平码 05=50 五不中 03 04 05 06 07=100 三中二 02 03 04=300 总双=100\n");
     QString text;
     while (text.toUtf8().size() < kTextBytes)
         text += block.repeated(64);

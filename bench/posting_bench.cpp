@@ -72,16 +72,20 @@ struct RawStatement {
 std::vector<RawStatement> rawRows(const TXzRec &o)
 {
     const std::string time = dbTimeText(o.XzTime).toStdString();
-    const std::vector<std::string> head = {"", "", time, o.XzOperator.toStdString(), o.KhGrad.toStdString(),
-                                           o.KhName.toStdString()};
+    const std::vector<std::string> head = {
+        "", "", time, o.XzOperator.toStdString(), o.KhGrad.toStdString(), o.KhName.toStdString()};
     std::vector<RawStatement> out;
-    out.push_back({"INSERT INTO xzlb (ID,上报单号,时间,操作员,级别,姓名,类型,来源,摘要,总额) VALUES (?,?,?,?,?,?,?,?,?,?)",
-                   head, {o.XzZe}});
+    out.push_back(
+        {"INSERT INTO xzlb (ID,上报单号,时间,操作员,级别,姓名,类型,来源,摘要,总额) VALUES (?,?,?,?,?,?,?,?,?,?)",
+         head,
+         {o.XzZe}});
     out.back().texts.insert(out.back().texts.end(),
                             {o.XzType.toStdString(), o.XzLy.toStdString(), OrderSummary(o).toStdString()});
     if (o.XzType == QStringLiteral("包特")) {
         const BaoteSpread s = SpreadBaote(o.XzMethod, o.XzItem, o.XzJe);
-        RawStatement spread{"INSERT INTO SanMa (ID,上报单号,时间,操作员,级别,姓名,备注," + s.columns.toStdString() + ") VALUES (?,?,?,?,?,?,?", head,
+        RawStatement spread{"INSERT INTO SanMa (ID,上报单号,时间,操作员,级别,姓名,备注," + s.columns.toStdString() +
+                                ") VALUES (?,?,?,?,?,?,?",
+                            head,
                             {}};
         spread.texts.push_back("包特摊入");
         for (double v : s.values) {
@@ -90,14 +94,19 @@ std::vector<RawStatement> rawRows(const TXzRec &o)
         }
         spread.sql += ")";
         out.push_back(spread);
-        RawStatement bet{"INSERT INTO BaoTe (ID,上报单号,时间,操作员,级别,姓名,方法,项目,号码,金额) VALUES (?,?,?,?,?,?,?,?,?,?)", head,
-                         {o.XzJe}};
-        bet.texts.insert(bet.texts.end(), {o.XzMethod.toStdString(), o.XzItem.toStdString(),
-                                           BaoteNumbers(o.XzMethod, o.XzItem).toStdString()});
+        RawStatement bet{
+            "INSERT INTO BaoTe (ID,上报单号,时间,操作员,级别,姓名,方法,项目,号码,金额) VALUES (?,?,?,?,?,?,?,?,?,?)",
+            head,
+            {o.XzJe}};
+        bet.texts.insert(bet.texts.end(),
+                         {o.XzMethod.toStdString(), o.XzItem.toStdString(),
+                          BaoteNumbers(o.XzMethod, o.XzItem).toStdString()});
         out.push_back(bet);
     } else {
         const NumberSpread s = SpreadEven(o.XzItem, o.XzMethod, o.XzJe);
-        RawStatement row{"INSERT INTO SanMa (ID,上报单号,时间,操作员,级别,姓名," + s.columns.join(QLatin1Char(',')).toStdString() + ") VALUES (?,?,?,?,?,?", head,
+        RawStatement row{"INSERT INTO SanMa (ID,上报单号,时间,操作员,级别,姓名," +
+                             s.columns.join(QLatin1Char(',')).toStdString() + ") VALUES (?,?,?,?,?,?",
+                         head,
                          {}};
         for (double v : s.amounts) {
             row.sql += ",?";
@@ -165,8 +174,7 @@ private:
 struct Phase {
     double wall = 0, cpu = 0;
     long orders = 0, failed = 0;
-    template <typename Work>
-    void run(long count, Work work)
+    template <typename Work> void run(long count, Work work)
     {
         QElapsedTimer timer;
         timer.start();
@@ -222,8 +230,14 @@ void BM_PostOrder(benchmark::State &state, TXzRec (*make)())
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_PostOrder, single_10_numbers, singleOrder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_PostOrder, bundle_special, bundleOrder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PostOrder, single_10_numbers, singleOrder)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_PostOrder, bundle_special, bundleOrder)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -103,13 +103,16 @@ void fill(Dataset kind)
     Database &database = Database::instance();
     Transaction tx;
     QSqlDatabase db = database.connection();
-    QSqlQuery header = prepare(db, QStringLiteral("INSERT INTO xzlb (ID, 时间, 操作员, 级别, 类型, 姓名, 来源, 总额, 摘要) "
-                                                  "VALUES (?,?,?,?,?,?,?,?,?)"));
+    QSqlQuery header = prepare(db,
+                               QStringLiteral("INSERT INTO xzlb (ID, 时间, 操作员, 级别, 类型, 姓名, 来源, 总额, 摘要) "
+                                              "VALUES (?,?,?,?,?,?,?,?,?)"));
     QSqlQuery sanma = prepare(db, sanMaInsert());
-    QSqlQuery baote = prepare(db, QStringLiteral("INSERT INTO BaoTe (ID, 时间, 操作员, 级别, 姓名, 方法, 项目, 号码, 金额) "
-                                                 "VALUES (?,?,?,?,?,?,?,?,?)"));
-    QSqlQuery plm = prepare(db, QStringLiteral("INSERT INTO Plm (ID, 时间, 操作员, 级别, 姓名, 方法, 项目, 号码, 金额) "
-                                               "VALUES (?,?,?,?,?,?,?,?,?)"));
+    QSqlQuery baote = prepare(db,
+                              QStringLiteral("INSERT INTO BaoTe (ID, 时间, 操作员, 级别, 姓名, 方法, 项目, 号码, 金额) "
+                                             "VALUES (?,?,?,?,?,?,?,?,?)"));
+    QSqlQuery plm = prepare(db,
+                            QStringLiteral("INSERT INTO Plm (ID, 时间, 操作员, 级别, 姓名, 方法, 项目, 号码, 金额) "
+                                           "VALUES (?,?,?,?,?,?,?,?,?)"));
     const QString zodiacNumbers = GroupNumbers(QStringLiteral("鼠"));
     const int count = kind == Dataset::Period ? kOrders : kSingleRows;
     for (int i = 0; i < count; ++i) {
@@ -119,11 +122,12 @@ void fill(Dataset kind)
         // Period: 90% single-number orders, 5% bundle-special, 5% linked-number.
         const int kind100 = kind == Dataset::Period ? i % 20 : 0;
         const QString type = kind100 == 18 ? QStringLiteral("包特")
-                             : kind100 == 19 ? QStringLiteral("特平|三中二")
-                                             : QStringLiteral("散码");
+            : kind100 == 19                ? QStringLiteral("特平|三中二")
+                                           : QStringLiteral("散码");
         if (kind == Dataset::Period) {
-            for (const QVariant &v : QVariantList{id, QStringLiteral("2026-12-12 20:00:00"), QStringLiteral("主机"), level,
-                                                  type, name, QStringLiteral("本机"), 100, QStringLiteral("01=100")})
+            for (const QVariant &v :
+                 QVariantList{id, QStringLiteral("2026-12-12 20:00:00"), QStringLiteral("主机"), level, type, name,
+                              QStringLiteral("本机"), 100, QStringLiteral("01=100")})
                 header.addBindValue(v);
             run(header);
         }
@@ -132,14 +136,15 @@ void fill(Dataset kind)
             run(sanma);
         }
         if (type == QStringLiteral("包特")) {
-            for (const QVariant &v : QVariantList{id, QStringLiteral("2026-12-12 20:00:00"), QStringLiteral("主机"), level,
-                                                  name, QStringLiteral("一肖"), QStringLiteral("鼠"), zodiacNumbers, 100})
+            for (const QVariant &v :
+                 QVariantList{id, QStringLiteral("2026-12-12 20:00:00"), QStringLiteral("主机"), level, name,
+                              QStringLiteral("一肖"), QStringLiteral("鼠"), zodiacNumbers, 100})
                 baote.addBindValue(v);
             run(baote);
         } else if (type.startsWith(QStringLiteral("特平"))) {
-            for (const QVariant &v : QVariantList{id, QStringLiteral("2026-12-12 20:00:00"), QStringLiteral("主机"), level,
-                                                  name, QStringLiteral("三中二"), QStringLiteral("01,02,03"),
-                                                  QStringLiteral("01,02,03"), 10})
+            for (const QVariant &v :
+                 QVariantList{id, QStringLiteral("2026-12-12 20:00:00"), QStringLiteral("主机"), level, name,
+                              QStringLiteral("三中二"), QStringLiteral("01,02,03"), QStringLiteral("01,02,03"), 10})
                 plm.addBindValue(v);
             run(plm);
         }

@@ -38,9 +38,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <ctime>
 #include <atomic>
 #include <condition_variable>
+#include <ctime>
 #include <latch>
 #include <mutex>
 #include <string>
@@ -98,15 +98,18 @@ void fillDatabase()
         db.exec(QStringLiteral("UPDATE khlb SET 网络 = -1, 用户名 = ?, 密码 = 'p', 额度限制 = -1, 额度 = 1000000000 "
                                "WHERE 姓名 = ?"),
                 {userOf(i), clientOf(i)});
-        const QString rows = QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) ")
+        const QString rows = QStringLiteral(
+                                 "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) ")
                                  .arg(kEarlierOrdersPerClient);
-        db.exec(rows + QStringLiteral("INSERT INTO xzlb (ID, 时间, 操作员, 级别, 类型, 姓名, 来源, 总额, 摘要) "
-                                      "SELECT 'old-' || ? || '-' || k, '2026-12-12 20:00:00', '主机', '玩家', '散码', ?, "
-                                      "'网络', 50, '01,02,03,04,05=10' FROM n"),
+        db.exec(rows +
+                    QStringLiteral("INSERT INTO xzlb (ID, 时间, 操作员, 级别, 类型, 姓名, 来源, 总额, 摘要) "
+                                   "SELECT 'old-' || ? || '-' || k, '2026-12-12 20:00:00', '主机', '玩家', '散码', ?, "
+                                   "'网络', 50, '01,02,03,04,05=10' FROM n"),
                 {i, clientOf(i)});
-        db.exec(rows + QStringLiteral("INSERT INTO SanMa (ID, 时间, 操作员, 级别, 姓名, t01, t02, t03, t04, t05) "
-                                      "SELECT 'old-' || ? || '-' || k, '2026-12-12 20:00:00', '主机', '玩家', ?, "
-                                      "10, 10, 10, 10, 10 FROM n"),
+        db.exec(rows +
+                    QStringLiteral("INSERT INTO SanMa (ID, 时间, 操作员, 级别, 姓名, t01, t02, t03, t04, t05) "
+                                   "SELECT 'old-' || ? || '-' || k, '2026-12-12 20:00:00', '主机', '玩家', ?, "
+                                   "10, 10, 10, 10, 10 FROM n"),
                 {i, clientOf(i)});
     }
     for (int i = 0; i < kIdleStations; ++i) {
@@ -240,8 +243,8 @@ private:
         std::vector<const char *> params;
         for (const std::string &v : values)
             params.push_back(v.c_str());
-        PGresult *r = PQexecPrepared(m_conn, m_names.at(static_cast<size_t>(index)).c_str(), static_cast<int>(params.size()),
-                                     params.data(), nullptr, nullptr, 0);
+        PGresult *r = PQexecPrepared(m_conn, m_names.at(static_cast<size_t>(index)).c_str(),
+                                     static_cast<int>(params.size()), params.data(), nullptr, nullptr, 0);
         const ExecStatusType status = PQresultStatus(r);
         if (first && status == PGRES_TUPLES_OK && PQntuples(r) > 0)
             *first = PQgetvalue(r, 0, 0);
@@ -436,7 +439,7 @@ void runStation(quint16 port, int index, int orders, std::latch &loggedIn, std::
     if (ready) {
         socket.write(encodeLineBlock({userOf(index), QStringLiteral("p")}));
         ready = reader.readLine(&reply, 10000) == FrameReader::Result::Ok && reply.startsWith(QStringLiteral("可用")) &&
-                reader.readLineBlock(&odds, 10000) == FrameReader::Result::Ok;
+            reader.readLineBlock(&odds, 10000) == FrameReader::Result::Ok;
     }
     loggedIn.count_down();
     go.wait();
@@ -605,10 +608,11 @@ void BM_Server(benchmark::State &state)
         }
         const Booked after = booked();
         bookedRight = after.orders - before.orders == accepted && after.numberRows - before.numberRows == accepted &&
-                      before.credit - after.credit == kOrderTotal * static_cast<double>(accepted);
+            before.credit - after.credit == kOrderTotal * static_cast<double>(accepted);
         if (!bookedRight)
             std::fprintf(stderr, "accepted %ld; booked %lld orders, %lld number rows, credit taken %.0f\n", accepted,
-                         after.orders - before.orders, after.numberRows - before.numberRows, before.credit - after.credit);
+                         after.orders - before.orders, after.numberRows - before.numberRows,
+                         before.credit - after.credit);
     }
     server.stop();
     if (refused > 0 || rawFailed > 0)

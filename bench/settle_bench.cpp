@@ -81,7 +81,7 @@ public:
         if (m_rows == 0)
             return;
         const QString one = QLatin1Char('(') + QStringList(m_columns, QStringLiteral("?")).join(QLatin1Char(',')) +
-                            QLatin1Char(')');
+            QLatin1Char(')');
         Database::instance().exec(m_head + QStringList(m_rows, one).join(QLatin1Char(',')), m_values);
         m_values.clear();
         m_rows = 0;
@@ -137,13 +137,14 @@ void fillBase()
                 method = signCountKind(count);
                 item = picked.join(QLatin1Char(','));
             }
-            ins.add({QStringLiteral("B%1").arg(i), timeText, who % 5 == 0 ? QStringLiteral("上庄") : QStringLiteral("玩家"),
-                     account(who), method, item, GroupNumbers(item), static_cast<double>(10 * rng.bounded(1, 50))});
+            ins.add({QStringLiteral("B%1").arg(i), timeText,
+                     who % 5 == 0 ? QStringLiteral("上庄") : QStringLiteral("玩家"), account(who), method, item,
+                     GroupNumbers(item), static_cast<double>(10 * rng.bounded(1, 50))});
         }
     }
     {
         // Linked-number and any-position bets, two items per order.
-        const QStringList methods = {QStringLiteral("三中二"), QStringLiteral("二全中"), QStringLiteral("二中特"),
+        const QStringList methods = {QStringLiteral("三中二"),   QStringLiteral("二全中"), QStringLiteral("二中特"),
                                      QStringLiteral("平特一肖"), QStringLiteral("五不中"), QStringLiteral("总大")};
         BulkInsert ins(QStringLiteral("INSERT INTO Plm (ID, 时间, 级别, 姓名, 方法, 项目, 号码, 金额) VALUES "), 8);
         for (int i = 0; i < kBaseRows / 2; ++i) {
@@ -177,11 +178,12 @@ void growTo(int rows)
     Transaction tx;
     for (int copy = 1; copy < rows / kBaseRows; ++copy) {
         for (const char *table : {"BaoTe", "Plm"})
-            Database::instance().exec(QStringLiteral("INSERT INTO %1 (ID, 时间, 级别, 姓名, 方法, 项目, 号码, 金额) "
-                                                     "SELECT ID || '-%2', 时间, 级别, 姓名, 方法, 项目, 号码, 金额 + %2 "
-                                                     "FROM %1 WHERE ID NOT LIKE '%-%'")
-                                          .arg(QString::fromLatin1(table))
-                                          .arg(copy));
+            Database::instance().exec(
+                QStringLiteral("INSERT INTO %1 (ID, 时间, 级别, 姓名, 方法, 项目, 号码, 金额) "
+                               "SELECT ID || '-%2', 时间, 级别, 姓名, 方法, 项目, 号码, 金额 + %2 "
+                               "FROM %1 WHERE ID NOT LIKE '%-%'")
+                    .arg(QString::fromLatin1(table))
+                    .arg(copy));
     }
     tx.commit();
 }
@@ -221,8 +223,9 @@ bool resultsWritten(const SettleResult &r)
         ++people;
     }
     const double tolerance = 0.05 * people + 0.01;
-    return bt != 0 && pm != 0 && std::abs(GetFieldSum(QStringLiteral("BaoTe"), QStringLiteral("输赢")) - bt) <= tolerance &&
-           std::abs(GetFieldSum(QStringLiteral("Plm"), QStringLiteral("输赢")) - pm) <= tolerance;
+    return bt != 0 && pm != 0 &&
+        std::abs(GetFieldSum(QStringLiteral("BaoTe"), QStringLiteral("输赢")) - bt) <= tolerance &&
+        std::abs(GetFieldSum(QStringLiteral("Plm"), QStringLiteral("输赢")) - pm) <= tolerance;
 }
 
 struct Run {
@@ -278,7 +281,13 @@ void BM_Settle(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Settle)->ArgName("rows")->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Settle)
+    ->ArgName("rows")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 int main(int argc, char **argv)
 {

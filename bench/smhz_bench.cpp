@@ -26,8 +26,10 @@ void fillPeriod()
     QList<QSqlQuery> inserts;
     for (int n = 1; n <= 49; ++n) {
         QSqlQuery ins(Database::instance().connection());
-        ins.prepare(QStringLiteral("INSERT INTO SanMa (ID, 时间, 操作员, 级别, 姓名, 备注, 是否摊入, t%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                        .arg(n, 2, 10, QLatin1Char('0')));
+        ins.prepare(
+            QStringLiteral(
+                "INSERT INTO SanMa (ID, 时间, 操作员, 级别, 姓名, 备注, 是否摊入, t%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(n, 2, 10, QLatin1Char('0')));
         inserts << ins;
     }
     for (int i = 0; i < kRows; ++i) {

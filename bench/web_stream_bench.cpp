@@ -51,7 +51,8 @@ void fillDatabase()
     for (int i = 0; i < kStations; ++i) {
         const QString name = QStringLiteral("客%1").arg(i);
         addAccount(name, kLevelClient);
-        Database::instance().exec(QStringLiteral("UPDATE khlb SET 网络 = -1, 用户名 = ?, 密码 = 'p', 额度限制 = 0 WHERE 姓名 = ?"),
+        Database::instance().exec(QStringLiteral(
+                                      "UPDATE khlb SET 网络 = -1, 用户名 = ?, 密码 = 'p', 额度限制 = 0 WHERE 姓名 = ?"),
                                   {userOf(i), name});
     }
     tx.commit();
@@ -74,7 +75,8 @@ long runStation(quint16 port, int index, std::latch &ready, std::latch &go)
     socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (ok) {
         socket.write(encodeLineBlock({userOf(index), QStringLiteral("p")}));
-        ok = reader.readLine(&reply, 10000) == FrameReader::Result::Ok && reader.readLineBlock(&odds, 10000) == FrameReader::Result::Ok;
+        ok = reader.readLine(&reply, 10000) == FrameReader::Result::Ok &&
+            reader.readLineBlock(&odds, 10000) == FrameReader::Result::Ok;
     }
     ready.count_down();
     go.wait();
@@ -125,7 +127,11 @@ public:
     Browsers(quint16 port, QByteArray token) : m_port(port), m_token(std::move(token)) {}
     std::atomic<long> updates{0};
     std::atomic<int> open{0};
-    void finish() { quit(); wait(); }
+    void finish()
+    {
+        quit();
+        wait();
+    }
 
 protected:
     void run() override
@@ -159,8 +165,9 @@ QByteArray login(quint16 port)
     s.connectToHost(QHostAddress::LocalHost, port);
     s.waitForConnected(5000);
     const QByteArray form = "operator=%E4%B8%BB%E6%9C%BA&password=" + kPassword.toUtf8();
-    s.write("POST /login HTTP/1.1\r\nHost: bench\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-            QByteArray::number(form.size()) + "\r\n\r\n" + form);
+    s.write(
+        "POST /login HTTP/1.1\r\nHost: bench\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+        QByteArray::number(form.size()) + "\r\n\r\n" + form);
     QByteArray answer;
     while (!answer.contains("\r\n\r\n") && s.waitForReadyRead(10000))
         answer += s.readAll();
@@ -216,7 +223,8 @@ void BM_BookingWithLiveStreams(benchmark::State &state)
     setChangeSink({});
     web.stop();
     server.stop();
-    if (accepted != long(2 * kRounds) * kStations * kOrdersPerStation || streamsOpen != kStreams || updates < kRounds * kStreams)
+    if (accepted != long(2 * kRounds) * kStations * kOrdersPerStation || streamsOpen != kStreams ||
+        updates < kRounds * kStreams)
         state.SkipWithError("an order was refused, a stream did not open or the streams got no updates");
     state.counters["orders_per_s_no_streams"] = median(without);
     state.counters["orders_per_s_50_streams"] = median(with);

@@ -22,7 +22,8 @@ void checkLenientReading(const QString &text, const lhc::ChatFormat &format)
     QStringList single, bundle, linked, anyPosition;
     if (!lhc::ParseBetText(strict, single, bundle, u' ', u'=', format.negate, linked, anyPosition) && !strict.isEmpty())
         __builtin_trap();
-    if (single != parsed.single || bundle != parsed.bundle || linked != parsed.linked || anyPosition != parsed.anyPosition)
+    if (single != parsed.single || bundle != parsed.bundle || linked != parsed.linked ||
+        anyPosition != parsed.anyPosition)
         __builtin_trap();
     // Every line stands alone: a refusal can always be traced to its line.
     for (const lhc::StrictLine &line : parsed.reading.strictLines) {

@@ -26,12 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Small limits so that the refusal paths are reached too.
     QByteArray blocks(bytes, length);
     QStringList lines;
-    while (!blocks.isEmpty() && lhc::takeLineBlock(blocks, &lines, 64, 256) == lhc::ParseStatus::Done) {
-    }
+    while (!blocks.isEmpty() && lhc::takeLineBlock(blocks, &lines, 64, 256) == lhc::ParseStatus::Done) {}
     QByteArray text(bytes, length);
     QString line;
-    while (!text.isEmpty() && lhc::takeLine(text, &line, 256) == lhc::ParseStatus::Done) {
-    }
+    while (!text.isEmpty() && lhc::takeLine(text, &line, 256) == lhc::ParseStatus::Done) {}
     lhc::refreshSender(QByteArray(bytes, length));
     return 0;
 }

@@ -55,7 +55,8 @@ QStringList restoreNegative(QStringList words)
 
 QCommandLineOption toQt(const Option &o)
 {
-    return o.valueName.isEmpty() ? QCommandLineOption(o.names, o.help) : QCommandLineOption(o.names, o.help, o.valueName);
+    return o.valueName.isEmpty() ? QCommandLineOption(o.names, o.help)
+                                 : QCommandLineOption(o.names, o.help, o.valueName);
 }
 
 QString optionKey(const Option &o)
@@ -156,11 +157,7 @@ const CommandSpec *findCommand(const QString &name)
 
 // ---- Invocation ----
 
-Invocation::Invocation(const CommandSpec &spec, QTextStream &err)
-    : m_spec(spec)
-    , m_err(err)
-{
-}
+Invocation::Invocation(const CommandSpec &spec, QTextStream &err) : m_spec(spec), m_err(err) {}
 
 bool Invocation::isSet(const QString &option) const
 {
@@ -214,7 +211,8 @@ bool Invocation::readStake(const QString &option, double *value)
     const double v = this->value(option).trimmed().toDouble(&ok);
     if (!ok || !WithinEntryLimit(v)) {
         usageError(QStringLiteral("--") + option + QStringLiteral(" 的值“") + this->value(option) +
-                   QStringLiteral("”无效：需要绝对值不超过 ") + formatAmount(kMaxLineAmount) + QStringLiteral(" 的数字。"));
+                   QStringLiteral("”无效：需要绝对值不超过 ") + formatAmount(kMaxLineAmount) +
+                   QStringLiteral(" 的数字。"));
         return false;
     }
     *value = v;
@@ -255,8 +253,9 @@ bool Invocation::readSecret(const QString &fileOption, const QString &askOption,
     }
     if (isSet(askOption)) {
         if (!atTerminal()) {
-            *exitCode = usageError(QStringLiteral("--") + askOption + QStringLiteral(" 需要在终端上输入；没有终端时请用 --") +
-                                   fileOption + QStringLiteral(" 文件（- 为标准输入）。"));
+            *exitCode = usageError(QStringLiteral("--") + askOption +
+                                   QStringLiteral(" 需要在终端上输入；没有终端时请用 --") + fileOption +
+                                   QStringLiteral(" 文件（- 为标准输入）。"));
             return false;
         }
         if (!readNewSecret(m_err, prompt, againPrompt, secret)) {
@@ -304,11 +303,7 @@ int Invocation::usageError(const QString &message)
 
 class CommandLine {
 public:
-    CommandLine(QTextStream &out, QTextStream &err)
-        : m_out(out)
-        , m_err(err)
-    {
-    }
+    CommandLine(QTextStream &out, QTextStream &err) : m_out(out), m_err(err) {}
     int run(const QStringList &arguments);
 
 private:
@@ -324,8 +319,9 @@ private:
 
 int CommandLine::programUsageError(const QString &message)
 {
-    m_err << message << '\n' << QStringLiteral("用法：lhc-cli [通用选项] 命令 [参数和选项]\n")
-          << QStringLiteral("命令列表：lhc-cli help") << Qt::endl;
+    m_err << message << '\n'
+          << QStringLiteral("用法：lhc-cli [通用选项] 命令 [参数和选项]\n") << QStringLiteral("命令列表：lhc-cli help")
+          << Qt::endl;
     return kExitUsage;
 }
 
@@ -345,7 +341,8 @@ int CommandLine::help(const QStringList &topic)
         m_out << QStringLiteral("用法：lhc-cli ") << topic[0] << QStringLiteral(" 子命令 ...\n\n");
         for (const QString &m : members) {
             const CommandSpec *spec = findCommand(topic[0] + QLatin1Char(' ') + m);
-            m_out << QStringLiteral("  ") << usageLine(*spec) << '\n' << QStringLiteral("      ") << spec->summary << '\n';
+            m_out << QStringLiteral("  ") << usageLine(*spec) << '\n'
+                  << QStringLiteral("      ") << spec->summary << '\n';
         }
         m_out << Qt::flush;
         return kExitOk;
@@ -393,8 +390,9 @@ int CommandLine::run(const QStringList &arguments)
             return programUsageError(QStringLiteral("没有这个命令：") + words.first());
         if (wantsHelp(words.mid(1)))
             return help({words.first()});
-        return programUsageError(words.first() + QStringLiteral(" 需要子命令：") + members.join(QStringLiteral("、")) +
-                                 (words.size() > 1 ? QStringLiteral("（没有 ") + words[1] + QStringLiteral("）") : QString()));
+        return programUsageError(
+            words.first() + QStringLiteral(" 需要子命令：") + members.join(QStringLiteral("、")) +
+            (words.size() > 1 ? QStringLiteral("（没有 ") + words[1] + QStringLiteral("）") : QString()));
     }
     return runCommand(*spec, words.mid(used), globals);
 }
@@ -465,7 +463,8 @@ int CommandLine::runCommand(const CommandSpec &spec, const QStringList &words, c
         return inv.usageError(parser.errorText());
     for (const Option &o : options)
         if (parser.isSet(optionKey(o)))
-            inv.m_values.insert(optionKey(o), o.valueName.isEmpty() ? QStringList() : restoreNegative(parser.values(optionKey(o))));
+            inv.m_values.insert(optionKey(o),
+                                o.valueName.isEmpty() ? QStringList() : restoreNegative(parser.values(optionKey(o))));
     inv.m_args = restoreNegative(parser.positionalArguments());
 
     const Globals merged = mergeGlobals(globals, inv);

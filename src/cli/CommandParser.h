@@ -106,7 +106,7 @@ public:
     const CommandSpec &command() const { return m_spec; }
 
     bool isSet(const QString &option) const;
-    QString value(const QString &option) const; // the last value given, empty when absent
+    QString value(const QString &option) const;      // the last value given, empty when absent
     QStringList values(const QString &option) const; // every value given, in order
     const QStringList &args() const { return m_args; }
     QString arg(int index) const { return m_args.value(index); }

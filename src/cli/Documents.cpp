@@ -65,8 +65,8 @@ QString valueCompletions()
         seen.insert(name);
         QString action;
         if (o.valueName.contains(QLatin1Char('|')))
-            action = QStringLiteral("COMPREPLY=($(compgen -W \"") + o.valueName.split(QLatin1Char('|')).join(QLatin1Char(' ')) +
-                     QStringLiteral("\" -- \"$cur\"))");
+            action = QStringLiteral("COMPREPLY=($(compgen -W \"") +
+                o.valueName.split(QLatin1Char('|')).join(QLatin1Char(' ')) + QStringLiteral("\" -- \"$cur\"))");
         else if (o.valueName == QStringLiteral("文件"))
             action = QStringLiteral("_filedir");
         else if (o.valueName == QStringLiteral("目录"))
@@ -85,7 +85,8 @@ QString manPage()
     const QString version = QCoreApplication::applicationVersion();
     QString page = QStringLiteral(".TH LHC\\-CLI 1 \"\" \"lhc-cli ") + version + QStringLiteral("\" \"lhc\"\n");
     page += QStringLiteral(".SH NAME\nlhc\\-cli \\- lhc 的命令行：脚本、网络接收服务和检查\n");
-    page += QStringLiteral(".SH SYNOPSIS\n.B lhc\\-cli\n[通用选项] 命令 [参数和选项]\n.br\n.B lhc\\-cli help\n[命令]\n");
+    page += QStringLiteral(
+        ".SH SYNOPSIS\n.B lhc\\-cli\n[通用选项] 命令 [参数和选项]\n.br\n.B lhc\\-cli help\n[命令]\n");
     page += QStringLiteral(".SH DESCRIPTION\n") + preformatted(programHelp());
     page += QStringLiteral(".SH COMMANDS\n");
     for (const QString &name : sortedNames()) {
@@ -93,16 +94,15 @@ QString manPage()
         page += preformatted(commandHelp(*findCommand(name)));
     }
     page += QStringLiteral(".SH ENVIRONMENT\n") +
-            preformatted(QStringLiteral("LHC_DATA_DIR   没有 --data-dir 时的数据文件夹\n"
-                                        "PGPASSWORD     PostgreSQL 数据库的密码（也可以用 ~/.pgpass）\n"
-                                        "PGPASSFILE     另一个 .pgpass 文件"));
+        preformatted(QStringLiteral("LHC_DATA_DIR   没有 --data-dir 时的数据文件夹\n"
+                                    "PGPASSWORD     PostgreSQL 数据库的密码（也可以用 ~/.pgpass）\n"
+                                    "PGPASSFILE     另一个 .pgpass 文件"));
     page += QStringLiteral(".SH FILES\n") +
-            preformatted(QStringLiteral("数据文件夹/Config.ini   设置\n"
-                                        "数据文件夹/lhc.db       SQLite 数据库\n"
-                                        "数据文件夹/Czjl.Log     操作记录（每行：日期时间、站点、操作员、内容）\n"
-                                        "数据文件夹/lhc.log      程序记录：网络连接、登录、拒绝、数据库错误，按大小轮换"));
-    page += QStringLiteral(".SH \"EXIT STATUS\"\n") +
-            preformatted(QStringLiteral("0 成功；1 运行失败；2 用法错误。"));
+        preformatted(QStringLiteral("数据文件夹/Config.ini   设置\n"
+                                    "数据文件夹/lhc.db       SQLite 数据库\n"
+                                    "数据文件夹/Czjl.Log     操作记录（每行：日期时间、站点、操作员、内容）\n"
+                                    "数据文件夹/lhc.log      程序记录：网络连接、登录、拒绝、数据库错误，按大小轮换"));
+    page += QStringLiteral(".SH \"EXIT STATUS\"\n") + preformatted(QStringLiteral("0 成功；1 运行失败；2 用法错误。"));
     page += QStringLiteral(".SH \"SEE ALSO\"\n.BR lhc (1)\n");
     return page;
 }
@@ -122,7 +122,7 @@ QString bashCompletion()
             if (spec.printsData || o.names.last() != QStringLiteral("json"))
                 options << o;
         commandOptions += QStringLiteral("    \"") + name + QStringLiteral("\") opts=\"") + optionNames(options) +
-                          QStringLiteral("\" ;;\n");
+            QStringLiteral("\" ;;\n");
     }
     for (const QString &first : firstWords) {
         QStringList subs;
@@ -131,7 +131,7 @@ QString bashCompletion()
                 subs << name.section(QLatin1Char(' '), 1);
         if (!subs.isEmpty())
             families += QStringLiteral("    ") + first + QStringLiteral(") subs=\"") + subs.join(QLatin1Char(' ')) +
-                        QStringLiteral("\" ;;\n");
+                QStringLiteral("\" ;;\n");
     }
     QString script = QStringLiteral(R"(# bash completion for lhc-cli, made from its commands (lhc-cli --bash-completion)
 _lhc_cli()

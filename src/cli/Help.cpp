@@ -8,7 +8,7 @@ namespace lhc::cli {
 
 namespace {
 
-constexpr Task kTasks[] = {Task::Accounts, Task::Entry,  Task::Exposure, Task::KeepReport,
+constexpr Task kTasks[] = {Task::Accounts,   Task::Entry,  Task::Exposure, Task::KeepReport,
                            Task::Settlement, Task::Period, Task::Network,  Task::Settings};
 
 // Columns on a terminal: CJK characters take two.
@@ -36,7 +36,8 @@ QString item(const QString &label, const QString &text, int column = 24)
 {
     const int width = displayWidth(label) + 2;
     if (width + 2 > column)
-        return QStringLiteral("  ") + label + QLatin1Char('\n') + QString(column, QLatin1Char(' ')) + text + QLatin1Char('\n');
+        return QStringLiteral("  ") + label + QLatin1Char('\n') + QString(column, QLatin1Char(' ')) + text +
+            QLatin1Char('\n');
     return QStringLiteral("  ") + label + QString(column - width, QLatin1Char(' ')) + text + QLatin1Char('\n');
 }
 
@@ -127,14 +128,15 @@ QString commandHelp(const CommandSpec &spec)
 QString programHelp()
 {
     QString text = QStringLiteral("lhc-cli ") + QCoreApplication::applicationVersion() +
-                   QStringLiteral("：lhc 的命令行，用于脚本、网络接收服务和检查，与桌面程序共用同一个数据库。\n\n"
-                                  "用法：lhc-cli [通用选项] 命令 [参数和选项]\n"
-                                  "      lhc-cli help 命令      一个命令的说明（也可以用：lhc-cli 命令 --help）\n"
-                                  "      lhc-cli --version\n");
+        QStringLiteral("：lhc 的命令行，用于脚本、网络接收服务和检查，与桌面程序共用同一个数据库。\n\n"
+                       "用法：lhc-cli [通用选项] 命令 [参数和选项]\n"
+                       "      lhc-cli help 命令      一个命令的说明（也可以用：lhc-cli 命令 --help）\n"
+                       "      lhc-cli --version\n");
     QList<const CommandSpec *> sorted;
     for (const CommandSpec &c : commands())
         sorted << &c;
-    std::sort(sorted.begin(), sorted.end(), [](const CommandSpec *a, const CommandSpec *b) { return a->name < b->name; });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const CommandSpec *a, const CommandSpec *b) { return a->name < b->name; });
     for (Task task : kTasks) {
         QString group;
         for (const CommandSpec *c : sorted)

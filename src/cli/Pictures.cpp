@@ -39,14 +39,14 @@ void loadModule()
     const QString path = modulePath();
     if (!QFileInfo::exists(path)) {
         g_moduleError = QStringLiteral("绘图需要 lhc 软件包（桌面程序）里的绘图模块 ") + path +
-                        QStringLiteral("：请安装 lhc 软件包。");
+            QStringLiteral("：请安装 lhc 软件包。");
         return;
     }
     QPluginLoader loader(path);
     g_module = qobject_cast<PicturesModule *>(loader.instance());
     if (!g_module)
         g_moduleError = QStringLiteral("绘图模块无法加载（") + loader.errorString() +
-                        QStringLiteral("）：请安装与 lhc-cli 相同版本的 lhc 软件包。");
+            QStringLiteral("）：请安装与 lhc-cli 相同版本的 lhc 软件包。");
 }
 
 } // namespace

@@ -14,8 +14,7 @@
 
 namespace lhc::cli {
 
-class PicturesModule
-{
+class PicturesModule {
 public:
     virtual ~PicturesModule() = default;
 
@@ -27,8 +26,8 @@ public:
                                    QString *message) = 0;
 
     // Write the chart as an SVG file and return its title; empty with the message on failure.
-    virtual QString writeMissPlot(const MissSeries &series, const QString &item, const QString &path,
-                                  const QSize &size, QString *message) = 0;
+    virtual QString writeMissPlot(const MissSeries &series, const QString &item, const QString &path, const QSize &size,
+                                  QString *message) = 0;
     virtual QString writeHitCountPlot(const QList<HitCount> &counts, const QString &viewName, const QString &path,
                                       const QSize &size, QString *message) = 0;
 };

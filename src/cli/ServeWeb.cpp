@@ -31,12 +31,13 @@ bool ServeWeb::start(Invocation &inv, int *exitCode)
     config.port = static_cast<quint16>(port);
     const QString addressText = inv.value(QStringLiteral("web-address"));
     if (!addressText.isEmpty() && !config.address.setAddress(addressText)) {
-        *exitCode = inv.usageError(QStringLiteral("--web-address 的值“") + addressText + QStringLiteral("”不是 IP 地址。"));
+        *exitCode = inv.usageError(QStringLiteral("--web-address 的值“") + addressText +
+                                   QStringLiteral("”不是 IP 地址。"));
         return false;
     }
     if (!m_server.start(config, &error)) {
-        *exitCode = inv.fail(QStringLiteral("无法在 ") + config.address.toString() + QLatin1Char(':') + QString::number(port) +
-                             QStringLiteral(" 开启网页服务：") + error);
+        *exitCode = inv.fail(QStringLiteral("无法在 ") + config.address.toString() + QLatin1Char(':') +
+                             QString::number(port) + QStringLiteral(" 开启网页服务：") + error);
         return false;
     }
     m_running = true;
@@ -49,8 +50,8 @@ bool ServeWeb::start(Invocation &inv, int *exitCode)
     QObject::connect(&m_notices, &ChangeFeed::resynced, &m_notices, [this] { m_server.noteChange(); });
     m_notices.followDatabase();
     if (!m_notices.listenLan(runtime().refreshPort, &error))
-        inv.warn(QStringLiteral("无法接收局域网其它站点的刷新通知（UDP 端口 ") + QString::number(runtime().refreshPort) +
-                 QStringLiteral("）：") + error);
+        inv.warn(QStringLiteral("无法接收局域网其它站点的刷新通知（UDP 端口 ") +
+                 QString::number(runtime().refreshPort) + QStringLiteral("）：") + error);
     return true;
 }
 

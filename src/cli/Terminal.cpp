@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include <csignal>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <termios.h>
 #include <unistd.h>
 
@@ -67,7 +67,7 @@ public:
 
 private:
     bool m_active = false;
-    struct sigaction m_previous[std::size(kEndingSignals)] {};
+    struct sigaction m_previous[std::size(kEndingSignals)]{};
 };
 
 } // namespace
@@ -107,7 +107,7 @@ bool readFirstLine(const QString &path, QString *line, QString *error)
 {
     QFile f;
     const bool opened = path == QStringLiteral("-") ? f.open(stdin, QIODevice::ReadOnly)
-                                                     : (f.setFileName(path), f.open(QIODevice::ReadOnly));
+                                                    : (f.setFileName(path), f.open(QIODevice::ReadOnly));
     if (!opened) {
         *error = QStringLiteral("无法读取文件 ") + path + QStringLiteral("：") + f.errorString();
         return false;

@@ -56,7 +56,8 @@ inline std::pair<int, int> textRoom(QWidget *w)
         opt.initFrom(e);
         opt.rect = e->rect();
         opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
-        const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins());
+        const QRect r =
+            e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins());
         return {r.width() - 4, drawnWidth(e->font(), e->text())}; // a line edit keeps 2 pixels each side
     }
     auto *b = qobject_cast<QAbstractButton *>(w);
@@ -110,7 +111,8 @@ inline void checkTable(QTableWidget *t, QStringList &out)
     if (t->horizontalScrollBar()->isVisible())
         addClipped(out, name + QStringLiteral(" scrolls sideways"));
     // The style's text margins, and the grid line that each cell gives up.
-    const int cellPadding = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1) + (t->showGrid() ? 1 : 0);
+    const int cellPadding = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1) +
+        (t->showGrid() ? 1 : 0);
     QHeaderView *header = t->horizontalHeader();
     for (int c = 0; c < t->columnCount(); ++c) {
         if (t->isColumnHidden(c))

@@ -8,8 +8,9 @@ namespace lhc::test {
 PrivatePostgres::PrivatePostgres() : m_dir(m_parent.path() + QStringLiteral("/pg"))
 {
     // The server runs as its own user, who must reach its folder.
-    QFile::setPermissions(m_parent.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                               QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    QFile::setPermissions(m_parent.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                              QFileDevice::ExeGroup | QFileDevice::ExeOther);
     QString url;
     if (run(QStringLiteral("start"), &url))
         m_url = url.trimmed();

@@ -17,8 +17,8 @@ public:
     bool ok() const { return !m_url.isEmpty(); }
     QString error() const { return m_error; }
     QString url() const { return m_url; } // the server's "postgres" database
-    bool crash();                          // pg_ctl stop -m immediate
-    bool resume();                         // started again on the same port
+    bool crash();                         // pg_ctl stop -m immediate
+    bool resume();                        // started again on the same port
 
 private:
     bool run(const QString &command, QString *output = nullptr);

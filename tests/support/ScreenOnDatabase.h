@@ -5,8 +5,7 @@
 namespace lhc::test {
 
 // A screen fixture (anything with open() and close()) on each engine's fresh database.
-template <class Screen>
-class ScreenOnDatabase : public DatabaseTest, public Screen {
+template <class Screen> class ScreenOnDatabase : public DatabaseTest, public Screen {
 protected:
     void SetUp() override
     {

@@ -80,7 +80,7 @@ protected:
 
 } // namespace lhc::test
 
-#define LHC_INSTANTIATE_BACKENDS(Suite)                                                                               \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                                          \
-                             testing::Values(lhc::test::Backend::Sqlite, lhc::test::Backend::Postgres),              \
+#define LHC_INSTANTIATE_BACKENDS(Suite)                                                                                \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                                           \
+                             testing::Values(lhc::test::Backend::Sqlite, lhc::test::Backend::Postgres),                \
                              lhc::test::backendName)

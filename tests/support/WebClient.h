@@ -44,10 +44,7 @@ struct WebAnswer {
 
 class WebClient {
 public:
-    explicit WebClient(const QString &baseUrl)
-        : m_base(baseUrl)
-    {
-    }
+    explicit WebClient(const QString &baseUrl) : m_base(baseUrl) {}
 
     WebAnswer get(const QString &path, const QByteArray &token = {}) { return send("GET", path, {}, token); }
     WebAnswer post(const QString &path, const QByteArray &form, const QByteArray &token = {})
@@ -58,7 +55,8 @@ public:
     WebAnswer login(const QString &operatorName, const QString &password)
     {
         return post(QStringLiteral("/login"),
-                    "operator=" + QUrl::toPercentEncoding(operatorName) + "&password=" + QUrl::toPercentEncoding(password));
+                    "operator=" + QUrl::toPercentEncoding(operatorName) +
+                        "&password=" + QUrl::toPercentEncoding(password));
     }
 
     WebAnswer send(const QByteArray &method, const QString &path, const QByteArray &body, const QByteArray &token)
@@ -67,7 +65,8 @@ public:
         WebAnswer a;
         QElapsedTimer clock;
         clock.start();
-        wait(reply, [reply] { return reply->isFinished(); }, 20000);
+        wait(
+            reply, [reply] { return reply->isFinished(); }, 20000);
         a.elapsedMs = clock.elapsed();
         a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         a.body = reply->readAll();
@@ -79,50 +78,68 @@ public:
     // The live stream of a view; read its events with nextEvent().
     class Stream {
     public:
-        explicit Stream(QNetworkReply *reply)
-            : m_reply(reply)
+        explicit Stream(QNetworkReply *reply) : m_reply(reply) {}
+        ~Stream()
         {
+            m_reply->abort();
+            m_reply->deleteLater();
         }
-        ~Stream() { m_reply->abort(); m_reply->deleteLater(); }
-        int status() { waitForHeaders(); return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
+        int status()
+        {
+            waitForHeaders();
+            return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        }
         QNetworkReply *reply() const { return m_reply; }
         // The data of the next event named `name` within `ms`; empty when none came.
         QByteArray nextEvent(const QByteArray &name, int ms)
         {
             QByteArray found;
-            WebClient::wait(m_reply, [&] {
-                m_buffer += m_reply->readAll();
-                qsizetype end;
-                while (found.isEmpty() && (end = m_buffer.indexOf("\n\n")) >= 0) {
-                    const QByteArray block = m_buffer.left(end);
-                    m_buffer.remove(0, end + 2);
-                    QByteArray event, data;
-                    for (const QByteArray &line : block.split('\n')) {
-                        if (line.startsWith("event: "))
-                            event = line.mid(7);
-                        else if (line.startsWith("data: "))
-                            data = line.mid(6);
+            WebClient::wait(
+                m_reply,
+                [&] {
+                    m_buffer += m_reply->readAll();
+                    qsizetype end;
+                    while (found.isEmpty() && (end = m_buffer.indexOf("\n\n")) >= 0) {
+                        const QByteArray block = m_buffer.left(end);
+                        m_buffer.remove(0, end + 2);
+                        QByteArray event, data;
+                        for (const QByteArray &line : block.split('\n')) {
+                            if (line.startsWith("event: "))
+                                event = line.mid(7);
+                            else if (line.startsWith("data: "))
+                                data = line.mid(6);
+                        }
+                        if (event == name)
+                            found = data;
                     }
-                    if (event == name)
-                        found = data;
-                }
-                return !found.isEmpty() || m_reply->isFinished();
-            }, ms);
+                    return !found.isEmpty() || m_reply->isFinished();
+                },
+                ms);
             return found;
         }
         // Whether the server closed the stream within `ms`.
         bool closedWithin(int ms)
         {
-            WebClient::wait(m_reply, [this] { m_reply->readAll(); return m_reply->isFinished(); }, ms);
+            WebClient::wait(
+                m_reply,
+                [this] {
+                    m_reply->readAll();
+                    return m_reply->isFinished();
+                },
+                ms);
             return m_reply->isFinished();
         }
 
     private:
         void waitForHeaders()
         {
-            WebClient::wait(m_reply, [this] {
-                return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() || m_reply->isFinished();
-            }, 20000);
+            WebClient::wait(
+                m_reply,
+                [this] {
+                    return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() ||
+                        m_reply->isFinished();
+                },
+                20000);
         }
         QNetworkReply *m_reply;
         QByteArray m_buffer;
@@ -136,8 +153,7 @@ public:
     }
 
     // Runs the event loop until `done` or `ms` passed; `done` is asked whenever the reply moves.
-    template <typename Done>
-    static void wait(QNetworkReply *reply, Done done, int ms)
+    template <typename Done> static void wait(QNetworkReply *reply, Done done, int ms)
     {
         if (done())
             return;

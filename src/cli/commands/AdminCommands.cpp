@@ -69,7 +69,8 @@ int runOdds(Invocation &inv)
     const QString play = inv.value(QStringLiteral("play"));
     if (setting) {
         const QList<OddsRow> rows = oddsRows(name);
-        const auto current = std::find_if(rows.begin(), rows.end(), [&](const OddsRow &r) { return r.playType == play; });
+        const auto current = std::find_if(rows.begin(), rows.end(),
+                                          [&](const OddsRow &r) { return r.playType == play; });
         if (current == rows.end())
             return inv.fail(name + QStringLiteral(" 没有玩法“") + play + QStringLiteral("”。"));
         double odds = current->odds;
@@ -82,8 +83,8 @@ int runOdds(Invocation &inv)
         if (!setOdds(name, play, odds, rebate, &message))
             return inv.failAbout(name, message);
     }
-    inv.out().table(QStringLiteral("赔率"), {QStringLiteral("玩法"), QStringLiteral("赔率"), QStringLiteral("回水"),
-                                            QStringLiteral("可用")});
+    inv.out().table(QStringLiteral("赔率"),
+                    {QStringLiteral("玩法"), QStringLiteral("赔率"), QStringLiteral("回水"), QStringLiteral("可用")});
     for (const OddsRow &r : oddsRows(name))
         if (!setting || r.playType == play)
             inv.out().row({r.playType, r.odds, r.rebate, yesNoCell(r.available)});
@@ -123,8 +124,9 @@ int runPeriodOpen(Invocation &inv)
     if (!OpenPeriodFile(path, &message))
         return inv.failAbout(path, message);
     const PeriodContents held = periodContents();
-    inv.out().table(QStringLiteral("本期文件"), {QStringLiteral("文件"), QStringLiteral("账户"), QStringLiteral("注单"),
-                                                kLevelClient, kLevelDealer});
+    inv.out().table(QStringLiteral("本期文件"),
+                    {QStringLiteral("文件"), QStringLiteral("账户"), QStringLiteral("注单"), kLevelClient,
+                     kLevelDealer});
     inv.out().row({path, held.accounts, held.orders, held.clientStake, held.dealerStake});
     return kExitOk;
 }
@@ -145,7 +147,8 @@ const bool registered = [] {
         .name = QStringLiteral("client rename"),
         .task = Task::Accounts,
         .summary = QStringLiteral("玩家或上庄改名（注单、帐单一起改）"),
-        .args = {{QStringLiteral("原姓名"), QStringLiteral("现在的姓名")}, {QStringLiteral("新姓名"), QStringLiteral("改成的姓名")}},
+        .args = {{QStringLiteral("原姓名"), QStringLiteral("现在的姓名")},
+                 {QStringLiteral("新姓名"), QStringLiteral("改成的姓名")}},
         .run = runClientRename,
     });
     registerCommand({
@@ -154,14 +157,16 @@ const bool registered = [] {
         .summary = QStringLiteral("删除玩家或上庄，连同其赔率、注单和帐单"),
         .args = {{name, QStringLiteral("要删除的玩家或上庄")}},
         .run = runClientDelete,
-        .destructive = Confirmation{.question = QStringLiteral("删除 %1 将导致所有关于他的设置及下注资料都被删除，确定吗？"),
+        .destructive = Confirmation{.question = QStringLiteral(
+                                        "删除 %1 将导致所有关于他的设置及下注资料都被删除，确定吗？"),
                                     .target = firstArgumentIsAccount},
     });
     registerCommand({
         .name = QStringLiteral("client list"),
         .task = Task::Accounts,
         .summary = QStringLiteral("玩家（或上庄）列表及其网络设置"),
-        .options = {levelOption(QStringLiteral("列出哪一方（默认 玩家）")), {{QStringLiteral("dealers")}, {}, {}, true}},
+        .options = {levelOption(QStringLiteral("列出哪一方（默认 玩家）")),
+                    {{QStringLiteral("dealers")}, {}, {}, true}},
         .run = runClientList,
         .oldSpellings =
             [](Invocation &inv) {

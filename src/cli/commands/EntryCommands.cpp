@@ -46,9 +46,9 @@ bool readEachOrShare(Invocation &inv, bool *share, QString *amount, int *exitCod
 
 void orderTable(Invocation &inv)
 {
-    inv.out().table(QStringLiteral("注单"), {QStringLiteral("姓名"), QStringLiteral("类型"), QStringLiteral("方法"),
-                                           QStringLiteral("注数"), QStringLiteral("每注"), QStringLiteral("总额"),
-                                           QStringLiteral("摘要")});
+    inv.out().table(QStringLiteral("注单"),
+                    {QStringLiteral("姓名"), QStringLiteral("类型"), QStringLiteral("方法"), QStringLiteral("注数"),
+                     QStringLiteral("每注"), QStringLiteral("总额"), QStringLiteral("摘要")});
 }
 
 // Shows the order and, unless --dry-run, posts it for the account.
@@ -57,15 +57,18 @@ int bookOrder(Invocation &inv, const TXzRec &order, qsizetype lines)
     orderTable(inv);
     const QString method = order.XzType == kTypeBundle ? QString() : order.XzMethod;
     if (inv.isSet(QStringLiteral("dry-run"))) {
-        inv.out().row({order.KhName, order.XzType, method, qlonglong(lines), order.XzJe, order.XzZe, OrderSummary(order)});
+        inv.out().row(
+            {order.KhName, order.XzType, method, qlonglong(lines), order.XzJe, order.XzZe, OrderSummary(order)});
         inv.status(QStringLiteral("未过帐（--dry-run）。"));
         return kExitOk;
     }
     const SubmitOutcome out = SubmitOrder(order);
     if (out.status != SubmitOutcome::Posted)
-        return inv.failAbout(order.KhName, QStringLiteral("下注失败：") +
-                                               (out.message.isEmpty() ? QStringLiteral("未过帐。") : out.message));
-    inv.out().row({order.KhName, order.XzType, method, qlonglong(lines), order.XzJe, order.XzZe, OrderSummary(out.order)});
+        return inv.failAbout(order.KhName,
+                             QStringLiteral("下注失败：") +
+                                 (out.message.isEmpty() ? QStringLiteral("未过帐。") : out.message));
+    inv.out().row(
+        {order.KhName, order.XzType, method, qlonglong(lines), order.XzJe, order.XzZe, OrderSummary(out.order)});
     return kExitOk;
 }
 
@@ -134,7 +137,8 @@ int runLinked(Invocation &inv)
     const QString modeText = inv.value(QStringLiteral("mode"));
     const std::optional<InputMode> mode = modeText.isEmpty() ? InputMode::Compound : modeOf(modeText);
     if (!mode)
-        return inv.usageError(QStringLiteral("--mode 的值“") + modeText + QStringLiteral("”无效：可用 复式|连续|胆拖|复式胆拖。"));
+        return inv.usageError(QStringLiteral("--mode 的值“") + modeText +
+                              QStringLiteral("”无效：可用 复式|连续|胆拖|复式胆拖。"));
     if (*mode != InputMode::Compound && type->k < 2)
         return inv.usageError(type->caption + QStringLiteral(" 只能用复式输入。"));
     bool share = false;
@@ -152,7 +156,8 @@ int runLinked(Invocation &inv)
     if (!type->isSum()) {
         if (!inv.isSet(QStringLiteral("banker")) && *mode != InputMode::BankerDrag)
             return inv.usageError(QStringLiteral("需要 --banker。"));
-        in.bankers = CutBankers(readItems(inv, QStringLiteral("banker"), inv.value(QStringLiteral("banker")), type->kind, &error),
+        in.bankers = CutBankers(readItems(inv, QStringLiteral("banker"), inv.value(QStringLiteral("banker")),
+                                          type->kind, &error),
                                 type->k, *mode);
         const QStringList drags = inv.values(QStringLiteral("drag"));
         const bool dragModes = *mode == InputMode::BankerDrag || *mode == InputMode::CompoundBankerDrag;
@@ -160,7 +165,8 @@ int runLinked(Invocation &inv)
         if (!dragModes && !drags.isEmpty())
             return inv.usageError(QStringLiteral("--drag 只用于胆拖和复式胆拖。"));
         if (dragModes && drags.size() != dragCount)
-            return inv.usageError(QStringLiteral("这种输入方式需要 ") + QString::number(dragCount) + QStringLiteral(" 个 --drag。"));
+            return inv.usageError(QStringLiteral("这种输入方式需要 ") + QString::number(dragCount) +
+                                  QStringLiteral(" 个 --drag。"));
         for (const QString &d : drags) {
             if (dragCount == 1)
                 in.drags = readItems(inv, QStringLiteral("drag"), d, type->kind, &error);
@@ -245,17 +251,24 @@ const bool registered = [] {
         .name = QStringLiteral("linked"),
         .task = Task::Entry,
         .summary = QStringLiteral("平码/平特：一张注单包含所有组合（二全中、三中二、五不中、平特二肖……）"),
-        .details = QStringLiteral("项目：号码写成两位一组（010203 或 01,02,03），与输入框一样两位两位地读，分隔符不算"
-                                  "（1,2,3 读作 12，00 和 50 以上不算）；生肖、尾数用逗号分隔（鼠,牛）。\n"
-                                  "复式：胆码的每 k 个组合；连续：胆码依次每 k 个一组；胆拖：全部胆码加拖码；\n"
-                                  "复式胆拖：每个胆码配每组拖码各一个（k>2 时给 k-1 个 --drag）。\n"
-                                  "组合数超过上限（设置 ZHMAX，默认 1000000）时拒绝。总大、总小、总单、总双不需要项目。"),
+        .details = QStringLiteral(
+            "项目：号码写成两位一组（010203 或 01,02,03），与输入框一样两位两位地读，分隔符不算"
+            "（1,2,3 读作 12，00 和 50 以上不算）；生肖、尾数用逗号分隔（鼠,牛）。\n"
+            "复式：胆码的每 k 个组合；连续：胆码依次每 k 个一组；胆拖：全部胆码加拖码；\n"
+            "复式胆拖：每个胆码配每组拖码各一个（k>2 时给 k-1 个 --drag）。\n"
+            "组合数超过上限（设置 ZHMAX，默认 1000000）时拒绝。总大、总小、总单、总双不需要项目。"),
         .args = {{QStringLiteral("姓名"), QStringLiteral("玩家或上庄")}},
-        .options = {{{QStringLiteral("type")}, QStringLiteral("玩法"), QStringLiteral("二全中、三中二、十不中、平特二肖、总大……")},
-                    {{QStringLiteral("mode")}, QStringLiteral("复式|连续|胆拖|复式胆拖"), QStringLiteral("输入方式（默认复式）")},
+        .options = {{{QStringLiteral("type")},
+                     QStringLiteral("玩法"),
+                     QStringLiteral("二全中、三中二、十不中、平特二肖、总大……")},
+                    {{QStringLiteral("mode")},
+                     QStringLiteral("复式|连续|胆拖|复式胆拖"),
+                     QStringLiteral("输入方式（默认复式）")},
                     {{QStringLiteral("banker")}, QStringLiteral("项目"), QStringLiteral("胆码")},
                     {{QStringLiteral("drag")}, QStringLiteral("项目"), QStringLiteral("拖码（复式胆拖可给多组）")},
-                    kEach, kShare, kDryRun,
+                    kEach,
+                    kShare,
+                    kDryRun,
                     {{QStringLiteral("copy")}, {}, QStringLiteral("只打印上报文本（金额为整数），不过帐")}},
         .run = runLinked,
     });
@@ -277,7 +290,8 @@ const bool registered = [] {
         .args = {{QStringLiteral("姓名"), QStringLiteral("玩家或上庄")},
                  {QStringLiteral("起始"), QStringLiteral("起始号码")},
                  {QStringLiteral("终止"), QStringLiteral("终止号码")}},
-        .options = {kEach, kShare, {{QStringLiteral("bundle")}, QStringLiteral("金额"), QStringLiteral("特段包特")}, kDryRun},
+        .options =
+            {kEach, kShare, {{QStringLiteral("bundle")}, QStringLiteral("金额"), QStringLiteral("特段包特")}, kDryRun},
         .run = runRange,
     });
     return true;

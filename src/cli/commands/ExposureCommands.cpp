@@ -12,7 +12,8 @@ namespace lhc::cli {
 
 namespace {
 
-const Option kTrbtOption{{QStringLiteral("trbt")}, QStringLiteral("on|off"),
+const Option kTrbtOption{{QStringLiteral("trbt")},
+                         QStringLiteral("on|off"),
                          QStringLiteral("包特摊入是否计入（默认取设置 TRBT）")};
 
 // "--trbt on|off"; without it the TRBT setting applies. False after a usage error.
@@ -181,7 +182,9 @@ const bool registered = [] {
         .summary = QStringLiteral("每个号码的金额：吃码（默认）、一方、一个人或包特选项，以及合计"),
         .args = {{QStringLiteral("姓名"), QStringLiteral("只看这个人的散码"), Argument::Optional}},
         .options = {levelOption(QStringLiteral("看这一方全部的散码")),
-                    {{QStringLiteral("baote-option")}, {}, QStringLiteral("包特选项：玩家的散码，包特摊入只在计入时算")},
+                    {{QStringLiteral("baote-option")},
+                     {},
+                     QStringLiteral("包特选项：玩家的散码，包特摊入只在计入时算")},
                     kTrbtOption},
         .run = runExposure,
         .oldSpellings = exposureOldSpellings,
@@ -190,7 +193,8 @@ const bool registered = [] {
         .name = QStringLiteral("risk"),
         .task = Task::Exposure,
         .summary = QStringLiteral("每个特码开出时的盈亏（风险），以及盈利、亏损个数和最大亏损"),
-        .options = {levelOption(QStringLiteral("按这一方的金额算（默认：吃码）")), kTrbtOption,
+        .options = {levelOption(QStringLiteral("按这一方的金额算（默认：吃码）")),
+                    kTrbtOption,
                     {{QStringLiteral("view")}, QStringLiteral("视图"), {}, true}},
         .run = runRisk,
         .oldSpellings = riskOldSpellings,
@@ -201,7 +205,9 @@ const bool registered = [] {
         .summary = QStringLiteral("上报文本：一个人的、一方的或吃码的数据"),
         .details = QStringLiteral("不带姓名和 --level 时复制吃码的散码数据；带姓名不带 --kind 时复制他的全部数据。"),
         .args = {{QStringLiteral("姓名"), QStringLiteral("复制这个人的数据"), Argument::Optional}},
-        .options = {{{QStringLiteral("kind")}, QStringLiteral("散码|包特|平码|平特"), QStringLiteral("只复制这一种玩法")},
+        .options = {{{QStringLiteral("kind")},
+                     QStringLiteral("散码|包特|平码|平特"),
+                     QStringLiteral("只复制这一种玩法")},
                     levelOption(QStringLiteral("复制这一方的数据"))},
         .run = runCopy,
         .oldSpellings = copyOldSpellings,

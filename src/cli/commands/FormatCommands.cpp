@@ -9,7 +9,9 @@ namespace {
 
 const QList<Option> kCharacters = {
     {{QStringLiteral("sep")}, QStringLiteral("字符"), QStringLiteral("间隔符：号码和金额之间（只取第一个字符）")},
-    {{QStringLiteral("end")}, QStringLiteral("字符"), QStringLiteral("结束符：每注之后，空格写作 \" \"（只取第一个字符）")},
+    {{QStringLiteral("end")},
+     QStringLiteral("字符"),
+     QStringLiteral("结束符：每注之后，空格写作 \" \"（只取第一个字符）")},
 };
 
 std::optional<TextFormat> findFormat(const QString &name)
@@ -22,13 +24,15 @@ std::optional<TextFormat> findFormat(const QString &name)
 
 void formatTable(Invocation &inv)
 {
-    inv.out().table(QStringLiteral("格式"), {QStringLiteral("格式名称"), QStringLiteral("间隔符"), QStringLiteral("结束符"),
-                                           QStringLiteral("格式举例"), QStringLiteral("宽松识别")});
+    inv.out().table(QStringLiteral("格式"),
+                    {QStringLiteral("格式名称"), QStringLiteral("间隔符"), QStringLiteral("结束符"),
+                     QStringLiteral("格式举例"), QStringLiteral("宽松识别")});
 }
 
 void formatRow(Invocation &inv, const TextFormat &f)
 {
-    inv.out().row({f.name, f.separator, f.terminator, f.example, f.lenient ? QStringLiteral("是") : QStringLiteral("否")});
+    inv.out().row(
+        {f.name, f.separator, f.terminator, f.example, f.lenient ? QStringLiteral("是") : QStringLiteral("否")});
 }
 
 int runFormatList(Invocation &inv)
@@ -123,7 +127,10 @@ const bool registered = [] {
         .args = {name},
         .run = runFormatDelete,
         .destructive = Confirmation{.question = QStringLiteral("确实要删除 %1 吗？"),
-                                    .target = [](Invocation &inv) { return findFormat(inv.arg(0)) ? kExitOk : noSuchFormat(inv); }},
+                                    .target =
+                                        [](Invocation &inv) {
+                                            return findFormat(inv.arg(0)) ? kExitOk : noSuchFormat(inv);
+                                        }},
     });
     return true;
 }();

@@ -63,7 +63,7 @@ int runServe(Invocation &inv)
     QString error;
     if (!server.start(static_cast<quint16>(port), &error, address)) {
         const QString where = (addressText.isEmpty() ? QStringLiteral("*") : addressText) + QLatin1Char(':') +
-                              QString::number(port);
+            QString::number(port);
         return inv.fail(QStringLiteral("无法在 ") + where + QStringLiteral(" 开启网络接收服务：") + error);
     }
     setOrderLogSink(operation);
@@ -103,7 +103,8 @@ int runClientSet(Invocation &inv)
                                              "（- 为标准输入），或 --ask-password 在终端上输入。"));
     const QString network = inv.value(QStringLiteral("network"));
     if (inv.isSet(QStringLiteral("network")) && network != QStringLiteral("on") && network != QStringLiteral("off"))
-        return inv.usageError(QStringLiteral("--network 的值只能是 on 或 off，不是“") + network + QStringLiteral("”。"));
+        return inv.usageError(QStringLiteral("--network 的值只能是 on 或 off，不是“") + network +
+                              QStringLiteral("”。"));
     const bool hasCredit = inv.isSet(QStringLiteral("credit"));
     const bool noCredit = inv.isSet(QStringLiteral("no-credit"));
     if (hasCredit && noCredit)
@@ -151,7 +152,8 @@ int runClientSet(Invocation &inv)
     settings.credit = formatAmount(account.Ed);
     QString message;
     if (!saveAccountSettings(name, settings, &message))
-        return inv.fail((message == kUserNameTaken ? QStringLiteral("用户名 ") + user : name) + QStringLiteral("：") + message);
+        return inv.fail((message == kUserNameTaken ? QStringLiteral("用户名 ") + user : name) + QStringLiteral("：") +
+                        message);
     accountTable(inv.out(), dealer);
     accountRow(inv.out(), account);
     return kExitOk;
@@ -162,15 +164,22 @@ const bool registered = [] {
         .name = QStringLiteral("serve"),
         .task = Task::Network,
         .summary = QStringLiteral("网络接收服务：接收下线站点的注单，直到被停止或到达自动断开时间（DISTIME）"),
-        .details = QStringLiteral("登录、注单和停止的记录写到标准错误。SIGINT 或 SIGTERM 停止服务。\n"
-                                  "带 --web-port（或设置了 WEBPORT）时同时开启网页：用本站操作员的密码登录，查看实时的号码金额、"
-                                  "风险、吃码上报和最新注单；设置 WEBCERT 和 WEBKEY 时用 HTTPS。"),
-        .options = {{{QStringLiteral("port")}, QStringLiteral("端口"), QStringLiteral("监听的端口（默认取设置 PORT；0 为任意空闲端口）")},
-                    {{QStringLiteral("address")}, QStringLiteral("地址"), QStringLiteral("只在这个 IP 地址上监听（默认：所有地址）")},
-                    {{QStringLiteral("web-port")}, QStringLiteral("端口"),
+        .details = QStringLiteral(
+            "登录、注单和停止的记录写到标准错误。SIGINT 或 SIGTERM 停止服务。\n"
+            "带 --web-port（或设置了 WEBPORT）时同时开启网页：用本站操作员的密码登录，查看实时的号码金额、"
+            "风险、吃码上报和最新注单；设置 WEBCERT 和 WEBKEY 时用 HTTPS。"),
+        .options = {{{QStringLiteral("port")},
+                     QStringLiteral("端口"),
+                     QStringLiteral("监听的端口（默认取设置 PORT；0 为任意空闲端口）")},
+                    {{QStringLiteral("address")},
+                     QStringLiteral("地址"),
+                     QStringLiteral("只在这个 IP 地址上监听（默认：所有地址）")},
+                    {{QStringLiteral("web-port")},
+                     QStringLiteral("端口"),
                      QStringLiteral("同时开启老板的网页（只读的实时盘口）：监听的端口（默认取设置 WEBPORT，0 为不开；"
                                     "这里的 0 为任意空闲端口）")},
-                    {{QStringLiteral("web-address")}, QStringLiteral("地址"),
+                    {{QStringLiteral("web-address")},
+                     QStringLiteral("地址"),
                      QStringLiteral("网页只在这个 IP 地址上监听（默认取设置 WEBADDRESS：127.0.0.1）")}},
         .run = runServe,
         .printsData = false,
@@ -184,9 +193,13 @@ const bool registered = [] {
         .args = {{QStringLiteral("姓名"), QStringLiteral("玩家或上庄")}},
         .options = {{{QStringLiteral("network")}, QStringLiteral("on|off"), QStringLiteral("是否为网络账户")},
                     {{QStringLiteral("user")}, QStringLiteral("用户名"), QStringLiteral("网络登录的用户名")},
-                    {{QStringLiteral("password-file")}, QStringLiteral("文件"), QStringLiteral("从文件的第一行读密码（- 为标准输入）")},
+                    {{QStringLiteral("password-file")},
+                     QStringLiteral("文件"),
+                     QStringLiteral("从文件的第一行读密码（- 为标准输入）")},
                     {{QStringLiteral("ask-password")}, {}, QStringLiteral("在终端上输入密码（不显示）")},
-                    {{QStringLiteral("credit")}, QStringLiteral("金额"), QStringLiteral("玩家的额度（金额），并开启额度限制")},
+                    {{QStringLiteral("credit")},
+                     QStringLiteral("金额"),
+                     QStringLiteral("玩家的额度（金额），并开启额度限制")},
                     {{QStringLiteral("no-credit")}, {}, QStringLiteral("玩家不限额度")},
                     {{QStringLiteral("ip")}, QStringLiteral("地址"), QStringLiteral("上庄站点的 IP 地址")},
                     {{QStringLiteral("password")}, QStringLiteral("密码"), {}, true}},

@@ -12,10 +12,12 @@ namespace {
 
 void oddsTable(Invocation &inv, const QString &name, const QStringList &onlyPlayTypes = {})
 {
-    inv.out().table(QStringLiteral("赔率"), {QStringLiteral("姓名"), QStringLiteral("玩法"), QStringLiteral("赔率"),
-                                            QStringLiteral("回水"), QStringLiteral("可用")});
+    inv.out().table(QStringLiteral("赔率"),
+                    {QStringLiteral("姓名"), QStringLiteral("玩法"), QStringLiteral("赔率"), QStringLiteral("回水"),
+                     QStringLiteral("可用")});
     for (const OddsRow &r : oddsRows(name))
-        if (onlyPlayTypes.isEmpty() || onlyPlayTypes.contains(QStringLiteral("全部")) || onlyPlayTypes.contains(r.playType))
+        if (onlyPlayTypes.isEmpty() || onlyPlayTypes.contains(QStringLiteral("全部")) ||
+            onlyPlayTypes.contains(r.playType))
             inv.out().row({name, r.playType, r.odds, r.rebate, yesNoCell(r.available)});
 }
 
@@ -114,7 +116,8 @@ const bool registered = [] {
         .summary = QStringLiteral("把这个人的赔率设为默认方案（以后新增的玩家和上庄都用它）"),
         .args = {name},
         .run = runDefaultOdds,
-        .destructive = Confirmation{.question = QStringLiteral("将此方案设为默认后，以后新增加的玩家和上庄默认都将设为 %1 的赔率，确定吗？"),
+        .destructive = Confirmation{.question = QStringLiteral(
+                                        "将此方案设为默认后，以后新增加的玩家和上庄默认都将设为 %1 的赔率，确定吗？"),
                                     .target = firstArgumentIsAccount},
     });
     registerCommand({
@@ -123,7 +126,8 @@ const bool registered = [] {
         .summary = QStringLiteral("把这个人的赔率复制给同一方（玩家或上庄）的所有人"),
         .args = {name},
         .run = runCopyOdds,
-        .destructive = Confirmation{.question = QStringLiteral("执行此操作将会把同一方所有人的赔率都设为 %1 的赔率，确定吗？"),
+        .destructive = Confirmation{.question = QStringLiteral(
+                                        "执行此操作将会把同一方所有人的赔率都设为 %1 的赔率，确定吗？"),
                                     .target = firstArgumentIsAccount},
     });
     registerCommand({

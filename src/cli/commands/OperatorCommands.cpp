@@ -21,12 +21,13 @@ bool readNewPassword(Invocation &inv, QString *password, int *exitCode)
     bool given = false;
     const QString prompt = QStringLiteral("新密码：");
     const QString again = QStringLiteral("请再输入一次新密码：");
-    if (!inv.readSecret(QStringLiteral("password-file"), QStringLiteral("ask-password"), prompt, again, password, &given,
-                        exitCode))
+    if (!inv.readSecret(QStringLiteral("password-file"), QStringLiteral("ask-password"), prompt, again, password,
+                        &given, exitCode))
         return false;
     if (!given) {
         if (!atTerminal()) {
-            *exitCode = inv.usageError(QStringLiteral("需要新密码：没有终端时请用 --password-file 文件（- 为标准输入）。"));
+            *exitCode = inv.usageError(
+                QStringLiteral("需要新密码：没有终端时请用 --password-file 文件（- 为标准输入）。"));
             return false;
         }
         if (!readNewSecret(inv.err(), prompt, again, password)) {
@@ -62,9 +63,10 @@ int runOperatorAdd(Invocation &inv)
         return rc;
     QString message;
     if (!addOperator(inv.arg(0), password, &message))
-        return inv.failAbout(inv.arg(0), message == kOperatorAddFailed && operatorNames().contains(inv.arg(0).trimmed())
-                                             ? QStringLiteral("已经有这个操作员。")
-                                             : message);
+        return inv.failAbout(inv.arg(0),
+                             message == kOperatorAddFailed && operatorNames().contains(inv.arg(0).trimmed())
+                                 ? QStringLiteral("已经有这个操作员。")
+                                 : message);
     operatorTable(inv, {inv.arg(0).trimmed()});
     return kExitOk;
 }
@@ -106,8 +108,12 @@ int runOperatorDelete(Invocation &inv)
 
 QList<Option> passwordOptions()
 {
-    return {{{QStringLiteral("password-file")}, QStringLiteral("文件"), QStringLiteral("从文件的第一行读密码（- 为标准输入）")},
-            {{QStringLiteral("ask-password")}, {}, QStringLiteral("在终端上输入密码（不显示；不给任何密码选项时也会这样问）")},
+    return {{{QStringLiteral("password-file")},
+             QStringLiteral("文件"),
+             QStringLiteral("从文件的第一行读密码（- 为标准输入）")},
+            {{QStringLiteral("ask-password")},
+             {},
+             QStringLiteral("在终端上输入密码（不显示；不给任何密码选项时也会这样问）")},
             {{QStringLiteral("password")}, QStringLiteral("密码"), {}, true}};
 }
 

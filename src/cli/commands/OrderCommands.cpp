@@ -12,9 +12,9 @@ namespace {
 
 void orderTable(Invocation &inv, bool withId)
 {
-    QStringList columns{QStringLiteral("序号"), QStringLiteral("时间"), QStringLiteral("操作员"), QStringLiteral("级别"),
-                        QStringLiteral("类型"), QStringLiteral("姓名"), QStringLiteral("来源"), QStringLiteral("总额"),
-                        QStringLiteral("摘要")};
+    QStringList columns{QStringLiteral("序号"), QStringLiteral("时间"), QStringLiteral("操作员"),
+                        QStringLiteral("级别"), QStringLiteral("类型"), QStringLiteral("姓名"),
+                        QStringLiteral("来源"), QStringLiteral("总额"), QStringLiteral("摘要")};
     if (withId)
         columns << QStringLiteral("ID");
     inv.out().table(QStringLiteral("注单"), columns);
@@ -81,12 +81,13 @@ const bool registered = [] {
         .name = QStringLiteral("orders"),
         .task = Task::Period,
         .summary = QStringLiteral("本期的注单，按录入顺序"),
-        .details = QStringLiteral("--export 把注单按“操作记录”界面的样子写进文件（时间、操作员、姓名、总额、来源、摘要）；"
-                                  "CSV 中以 = + - @ 开头的内容前加单引号，表格软件不会把它当公式执行。"),
+        .details = QStringLiteral(
+            "--export 把注单按“操作记录”界面的样子写进文件（时间、操作员、姓名、总额、来源、摘要）；"
+            "CSV 中以 = + - @ 开头的内容前加单引号，表格软件不会把它当公式执行。"),
         .args = {{QStringLiteral("姓名"), QStringLiteral("只列出这个人的注单"), Argument::Optional}},
         .options = QList<Option>{{{QStringLiteral("id")}, {}, QStringLiteral("最后加一列注单 ID（delete-order 用）")},
                                  levelOption(QStringLiteral("只列出这一方的注单"))} +
-                   exportOptions(),
+            exportOptions(),
         .run = runOrders,
     });
     registerCommand({
@@ -101,8 +102,9 @@ const bool registered = [] {
         .summary = QStringLiteral("撤销一张注单及其全部明细（在线上庄的注单除外）"),
         .args = {{QStringLiteral("ID"), QStringLiteral("注单 ID（见 orders --id）")}},
         .run = runDeleteOrder,
-        .destructive = Confirmation{.question = QStringLiteral("确定要撤销注单 %1 吗？"),
-                                    .target = [](Invocation &inv) { return FindOrder(inv.arg(0)) ? kExitOk : noSuchOrder(inv); }},
+        .destructive =
+            Confirmation{.question = QStringLiteral("确定要撤销注单 %1 吗？"),
+                         .target = [](Invocation &inv) { return FindOrder(inv.arg(0)) ? kExitOk : noSuchOrder(inv); }},
     });
     return true;
 }();

@@ -21,41 +21,48 @@ const QString kSeparatorLine = QStringLiteral("------------------------");
 
 void allocationTables(Output &out, const Allocation &a)
 {
-    out.table(QStringLiteral("分配"), {QStringLiteral("号码"), QStringLiteral("下注总额"), QStringLiteral("预备吃码"),
-                                       QStringLiteral("预备上报"), QStringLiteral("已经上报")});
+    out.table(QStringLiteral("分配"),
+              {QStringLiteral("号码"), QStringLiteral("下注总额"), QStringLiteral("预备吃码"),
+               QStringLiteral("预备上报"), QStringLiteral("已经上报")});
     for (const AllocRow &r : a.rows())
         if (r.bet != 0 || r.keep != 0 || r.report != 0 || r.reported != 0)
             out.row({r.number, r.bet, r.keep, r.report, r.reported});
 
-    out.table(QStringLiteral("信息"), {QStringLiteral("项目"), QStringLiteral("总额"), QStringLiteral("个数"),
-                                       QStringLiteral("最大"), QStringLiteral("最小")});
+    out.table(QStringLiteral("信息"),
+              {QStringLiteral("项目"), QStringLiteral("总额"), QStringLiteral("个数"), QStringLiteral("最大"),
+               QStringLiteral("最小")});
     const AllocHints h = a.loadHintMsg();
-    const QList<QPair<QString, AllocFigures>> figures = {
-        {QStringLiteral("吃码信息"), h.keep}, {QStringLiteral("下注信息"), h.bet}, {QStringLiteral("上报信息"), h.reported}};
+    const QList<QPair<QString, AllocFigures>> figures = {{QStringLiteral("吃码信息"), h.keep},
+                                                         {QStringLiteral("下注信息"), h.bet},
+                                                         {QStringLiteral("上报信息"), h.reported}};
     for (const auto &[title, f] : figures)
         out.row({title, f.total, f.count, f.largest, f.smallest});
 
     const AllocRiskSummary risk = a.LoadFxlb();
-    out.table(QStringLiteral("风险"), {QStringLiteral("盈利个数"), QStringLiteral("亏损个数"), QStringLiteral("最大赢利"),
-                                       risk.smallestLabel()});
+    out.table(QStringLiteral("风险"),
+              {QStringLiteral("盈利个数"), QStringLiteral("亏损个数"), QStringLiteral("最大赢利"),
+               risk.smallestLabel()});
     out.row({risk.profitCount, risk.lossCount, risk.largest, risk.smallest});
 }
 
 // Every number's proposed keep and its result if it is drawn, worst first (the screen's list).
 void riskList(Output &out, const Allocation &a)
 {
-    out.table(QStringLiteral("风险列表"), {QStringLiteral("号码"), QStringLiteral("金额"), QStringLiteral("风险"), QStringLiteral("序号")});
+    out.table(QStringLiteral("风险列表"),
+              {QStringLiteral("号码"), QStringLiteral("金额"), QStringLiteral("风险"), QStringLiteral("序号")});
     for (const AllocRisk &r : a.LoadFxlb().rows)
         out.row({r.HM, r.amount, r.risk, r.ID});
 }
 
 void searchTrail(Output &out, const MaxLossSearch &search)
 {
-    out.table(QStringLiteral("搜索过程"), {QStringLiteral("步"), QStringLiteral("平均吃码"), QStringLiteral("最大亏损")});
+    out.table(QStringLiteral("搜索过程"),
+              {QStringLiteral("步"), QStringLiteral("平均吃码"), QStringLiteral("最大亏损")});
     int step = 0;
     for (const MaxLossStep &s : search.trail())
         out.row({++step, s.position, s.loss});
-    out.table(QStringLiteral("最多亏"), {QStringLiteral("目标"), QStringLiteral("平均吃码"), QStringLiteral("最大亏损")});
+    out.table(QStringLiteral("最多亏"),
+              {QStringLiteral("目标"), QStringLiteral("平均吃码"), QStringLiteral("最大亏损")});
     out.row({search.target(), search.position(), search.loss()});
 }
 
@@ -64,8 +71,8 @@ void reportTexts(Output &out, const ReportTexts &texts)
     const QString memo = texts.memo();
     if (memo.isEmpty())
         return;
-    QString text = QString(memo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QLatin1Char('\n') + kSeparatorLine +
-                   QLatin1Char('\n');
+    QString text = QString(memo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QLatin1Char('\n') +
+        kSeparatorLine + QLatin1Char('\n');
     for (const ReportText *t : texts.all())
         if (!t->isEmpty())
             text += t->summary() + QLatin1Char('\n');
@@ -90,8 +97,9 @@ int postBatch(Invocation &inv, Allocation &a, const QString &dealer, const Repor
     // The screen then shows the largest remaining as its slider value.
     a.LoadData();
     a.applyUniform(true, a.slider().maximum);
-    inv.out().table(QStringLiteral("上报"), {QStringLiteral("上报单号"), QStringLiteral("上庄"), QStringLiteral("注单"),
-                                             QStringLiteral("剩余最大")});
+    inv.out().table(QStringLiteral("上报"),
+                    {QStringLiteral("上报单号"), QStringLiteral("上庄"), QStringLiteral("注单"),
+                     QStringLiteral("剩余最大")});
     inv.out().row({shortReportNumber(posted.sbdh), dealer, posted.postedOrders, a.slider().maximum});
     return kExitOk;
 }
@@ -112,7 +120,8 @@ bool selectedNumbers(Invocation &inv, QString *numbers, int *exitCode)
             return false;
         }
         *numbers = rangeNumbers(from, to);
-    } else if (inv.isSet(QStringLiteral("numbers")) && !readNumberList(inv.value(QStringLiteral("numbers")), numbers, &error)) {
+    } else if (inv.isSet(QStringLiteral("numbers")) &&
+               !readNumberList(inv.value(QStringLiteral("numbers")), numbers, &error)) {
         *exitCode = inv.usageError(QStringLiteral("--numbers 的值无效：") + error);
         return false;
     }
@@ -121,8 +130,9 @@ bool selectedNumbers(Invocation &inv, QString *numbers, int *exitCode)
 
 int runReport(Invocation &inv)
 {
-    const QStringList amounts = {QStringLiteral("keep"), QStringLiteral("report"), QStringLiteral("percent"),
-                                 QStringLiteral("report-percent"), QStringLiteral("report-all"), QStringLiteral("max-loss")};
+    const QStringList amounts = {QStringLiteral("keep"),       QStringLiteral("report"),
+                                 QStringLiteral("percent"),    QStringLiteral("report-percent"),
+                                 QStringLiteral("report-all"), QStringLiteral("max-loss")};
     QStringList given;
     for (const QString &o : amounts)
         if (inv.isSet(o))
@@ -133,9 +143,11 @@ int runReport(Invocation &inv)
     const bool selection = inv.isSet(QStringLiteral("range")) || inv.isSet(QStringLiteral("numbers"));
     if (inv.isSet(QStringLiteral("range")) && inv.isSet(QStringLiteral("numbers")))
         return inv.usageError(QStringLiteral("--range 和 --numbers 只能用一个。"));
-    if (selection && (amountOption.isEmpty() || amountOption == QStringLiteral("report-all") ||
-                      amountOption == QStringLiteral("max-loss")))
-        return inv.usageError(QStringLiteral("--range、--numbers 需要 --keep、--report、--percent 或 --report-percent。"));
+    if (selection &&
+        (amountOption.isEmpty() || amountOption == QStringLiteral("report-all") ||
+         amountOption == QStringLiteral("max-loss")))
+        return inv.usageError(
+            QStringLiteral("--range、--numbers 需要 --keep、--report、--percent 或 --report-percent。"));
     int amount = 0;
     if (amountOption == QStringLiteral("percent") || amountOption == QStringLiteral("report-percent")) {
         if (!inv.readInteger(amountOption, &amount, 0, 100))
@@ -151,7 +163,8 @@ int runReport(Invocation &inv)
     ReportKinds kinds;
     const QString kindsText = inv.value(QStringLiteral("kinds"));
     if (inv.isSet(QStringLiteral("kinds")) && !ReportKinds::parse(kindsText, &kinds))
-        return inv.usageError(QStringLiteral("--kinds 的值“") + kindsText + QStringLiteral("”无效：需要 散码,包特,平码,平特 中的一个或几个。"));
+        return inv.usageError(QStringLiteral("--kinds 的值“") + kindsText +
+                              QStringLiteral("”无效：需要 散码,包特,平码,平特 中的一个或几个。"));
     const bool dryRun = inv.isSet(QStringLiteral("dry-run"));
     const QString dealer = inv.value(QStringLiteral("to"));
     if (inv.isSet(QStringLiteral("to"))) {
@@ -207,10 +220,12 @@ int runReported(Invocation &inv)
         if (!batch)
             return inv.fail(error);
         inv.out().text(QStringLiteral("上报明细"),
-                       QString(batch->detail).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QLatin1Char('\n'));
+                       QString(batch->detail).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) +
+                           QLatin1Char('\n'));
         return kExitOk;
     }
-    inv.out().table(QStringLiteral("上报"), {QStringLiteral("上报单号"), QStringLiteral("上报时间"), QStringLiteral("上庄")});
+    inv.out().table(QStringLiteral("上报"),
+                    {QStringLiteral("上报单号"), QStringLiteral("上报时间"), QStringLiteral("上庄")});
     for (const ReportBatchRow &r : listReportBatches())
         inv.out().row({shortReportNumber(r.sbdh), r.time, r.dealer});
     return kExitOk;
@@ -247,10 +262,12 @@ int runWithdraw(Invocation &inv)
     if (batches.isEmpty())
         return rc;
     QString error;
-    if (inv.isSet(QStringLiteral("all")) ? !withdrawAllReportBatches(&error) : !withdrawReportBatch(batches.first().sbdh, &error))
+    if (inv.isSet(QStringLiteral("all")) ? !withdrawAllReportBatches(&error)
+                                         : !withdrawReportBatch(batches.first().sbdh, &error))
         return inv.fail(error);
     inv.status(QStringLiteral("已撤回 ") + QString::number(batches.size()) + QStringLiteral(" 批上报数据。"));
-    inv.out().table(QStringLiteral("撤回"), {QStringLiteral("上报单号"), QStringLiteral("上报时间"), QStringLiteral("上庄")});
+    inv.out().table(QStringLiteral("撤回"),
+                    {QStringLiteral("上报单号"), QStringLiteral("上报时间"), QStringLiteral("上庄")});
     for (const ReportBatchRow &r : batches)
         inv.out().row({shortReportNumber(r.sbdh), r.time, r.dealer});
     return kExitOk;
@@ -282,10 +299,12 @@ int runBundleOptions(Invocation &inv)
         inv.status(QStringLiteral("已将 ") + QString::number(chosen.size()) +
                    (spread ? QStringLiteral(" 笔包特设为摊入。") : QStringLiteral(" 笔包特设为按包特上报。")));
     }
-    inv.out().table(QStringLiteral("包特选项"), {QStringLiteral("ID"), QStringLiteral("姓名"), QStringLiteral("方法"),
-                                                 QStringLiteral("项目"), QStringLiteral("金额"), QStringLiteral("是否摊入")});
+    inv.out().table(QStringLiteral("包特选项"),
+                    {QStringLiteral("ID"), QStringLiteral("姓名"), QStringLiteral("方法"), QStringLiteral("项目"),
+                     QStringLiteral("金额"), QStringLiteral("是否摊入")});
     for (const BundleOption &o : options)
-        inv.out().row({o.id, o.name, o.method, o.item, o.amount, o.spread ? QStringLiteral("是") : QStringLiteral("否")});
+        inv.out().row(
+            {o.id, o.name, o.method, o.item, o.amount, o.spread ? QStringLiteral("是") : QStringLiteral("否")});
     return kExitOk;
 }
 
@@ -294,7 +313,8 @@ int runGroupStats(Invocation &inv)
     QList<GroupTotal> totals = groupStats();
     if (inv.isSet(QStringLiteral("sort")))
         sortGroupTotals(totals, GroupColumn::Total, true);
-    inv.out().table(QStringLiteral("分组统计"), {QStringLiteral("大类"), QStringLiteral("分组"), QStringLiteral("金额汇总")});
+    inv.out().table(QStringLiteral("分组统计"),
+                    {QStringLiteral("大类"), QStringLiteral("分组"), QStringLiteral("金额汇总")});
     for (const GroupTotal &t : totals)
         inv.out().row({t.category, t.group, t.total});
     return kExitOk;
@@ -308,27 +328,37 @@ const bool registered = [] {
         .details = QStringLiteral("先按打开吃码上报窗口时那样分配（建议平均吃码），再按下面的选项改；"
                                   "--keep、--report、--percent、--report-percent、--report-all、--max-loss 只能用一个，"
                                   "--range 或 --numbers 把它限于这些号码。不给 --to 或给 --dry-run 时什么也不过帐。"),
-        .options = {{{QStringLiteral("keep")}, QStringLiteral("金额"), QStringLiteral("每个号码最多吃这么多，其余上报")},
-                    {{QStringLiteral("report")}, QStringLiteral("金额"), QStringLiteral("每个号码最多上报这么多，其余吃下")},
-                    {{QStringLiteral("percent")}, QStringLiteral("百分比"), QStringLiteral("每个号码吃下剩余的这个百分比")},
-                    {{QStringLiteral("report-percent")}, QStringLiteral("百分比"), QStringLiteral("每个号码上报剩余的这个百分比")},
-                    {{QStringLiteral("report-all")}, {}, QStringLiteral("全部上报")},
-                    {{QStringLiteral("max-loss")}, QStringLiteral("金额"),
-                     QStringLiteral("我打算最多亏：找出亏损不超过它的平均吃码，并列出搜索过程")},
-                    {{QStringLiteral("range")}, QStringLiteral("起-止"), QStringLiteral("只分配这一段号码（段数吃码/上报），如 01-24")},
-                    {{QStringLiteral("numbers")}, QStringLiteral("号码"), QStringLiteral("只分配这些号码（多号同额），如 01,07,12")},
-                    {{QStringLiteral("over-alert")}, {}, QStringLiteral("上报超出警戒线的部份")},
-                    {{QStringLiteral("dry-run")}, {}, QStringLiteral("只试算：列出分配和风险列表，不过帐")},
-                    {{QStringLiteral("to")}, QStringLiteral("上庄"), QStringLiteral("把这批上报过帐给这个上庄")},
-                    {{QStringLiteral("kinds")}, QStringLiteral("玩法"),
-                     QStringLiteral("上报哪些玩法：散码,包特,平码,平特 中的一个或几个（默认 散码）")}},
+        .options =
+            {{{QStringLiteral("keep")}, QStringLiteral("金额"), QStringLiteral("每个号码最多吃这么多，其余上报")},
+             {{QStringLiteral("report")}, QStringLiteral("金额"), QStringLiteral("每个号码最多上报这么多，其余吃下")},
+             {{QStringLiteral("percent")}, QStringLiteral("百分比"), QStringLiteral("每个号码吃下剩余的这个百分比")},
+             {{QStringLiteral("report-percent")},
+              QStringLiteral("百分比"),
+              QStringLiteral("每个号码上报剩余的这个百分比")},
+             {{QStringLiteral("report-all")}, {}, QStringLiteral("全部上报")},
+             {{QStringLiteral("max-loss")},
+              QStringLiteral("金额"),
+              QStringLiteral("我打算最多亏：找出亏损不超过它的平均吃码，并列出搜索过程")},
+             {{QStringLiteral("range")},
+              QStringLiteral("起-止"),
+              QStringLiteral("只分配这一段号码（段数吃码/上报），如 01-24")},
+             {{QStringLiteral("numbers")},
+              QStringLiteral("号码"),
+              QStringLiteral("只分配这些号码（多号同额），如 01,07,12")},
+             {{QStringLiteral("over-alert")}, {}, QStringLiteral("上报超出警戒线的部份")},
+             {{QStringLiteral("dry-run")}, {}, QStringLiteral("只试算：列出分配和风险列表，不过帐")},
+             {{QStringLiteral("to")}, QStringLiteral("上庄"), QStringLiteral("把这批上报过帐给这个上庄")},
+             {{QStringLiteral("kinds")},
+              QStringLiteral("玩法"),
+              QStringLiteral("上报哪些玩法：散码,包特,平码,平特 中的一个或几个（默认 散码）")}},
         .run = runReport,
         // "--range 01 24": the two ends as two words.
         .oldSpellings =
             [](Invocation &inv) {
                 if (inv.isSet(QStringLiteral("range")) && inv.args().size() == 1 &&
                     !inv.value(QStringLiteral("range")).contains(QLatin1Char('-'))) {
-                    inv.setOption(QStringLiteral("range"), inv.value(QStringLiteral("range")) + QLatin1Char('-') + inv.arg(0));
+                    inv.setOption(QStringLiteral("range"),
+                                  inv.value(QStringLiteral("range")) + QLatin1Char('-') + inv.arg(0));
                     inv.setArgs({});
                 }
             },
@@ -337,7 +367,8 @@ const bool registered = [] {
         .name = QStringLiteral("reported"),
         .task = Task::KeepReport,
         .summary = QStringLiteral("已上报的批次，或一批的上报明细"),
-        .options = {{{QStringLiteral("details")}, QStringLiteral("上报单号"),
+        .options = {{{QStringLiteral("details")},
+                     QStringLiteral("上报单号"),
                      QStringLiteral("列出这一批上报的明细（单号可以只写开头几位）")}},
         .run = runReported,
     });

@@ -43,7 +43,8 @@ bool readKey(Invocation &inv, Key *key)
 {
     const std::optional<Key> found = Settings::keyFromName(inv.arg(0));
     if (!found) {
-        inv.usageError(QStringLiteral("没有这个设置：") + inv.arg(0) + QStringLiteral("（lhc-cli settings get 列出全部）"));
+        inv.usageError(QStringLiteral("没有这个设置：") + inv.arg(0) +
+                       QStringLiteral("（lhc-cli settings get 列出全部）"));
         return false;
     }
     *key = *found;
@@ -96,7 +97,8 @@ int runAlert(Invocation &inv)
         bool ok = false;
         const int n = inv.arg(0).toInt(&ok);
         if (!ok || n < 1 || n > 49)
-            return inv.usageError(QStringLiteral("号码“") + inv.arg(0) + QStringLiteral("”无效：需要 01 到 49，或 全部。"));
+            return inv.usageError(QStringLiteral("号码“") + inv.arg(0) +
+                                  QStringLiteral("”无效：需要 01 到 49，或 全部。"));
         numbers << n;
     }
     if (inv.args().size() == 2) {
@@ -140,7 +142,8 @@ int runSpread(Invocation &inv)
 int runCodesList(Invocation &inv)
 {
     const QHash<QString, QString> codes = shortCodes();
-    inv.out().table(QStringLiteral("快捷代码"), {QStringLiteral("分组"), QStringLiteral("名称"), QStringLiteral("代码")});
+    inv.out().table(QStringLiteral("快捷代码"),
+                    {QStringLiteral("分组"), QStringLiteral("名称"), QStringLiteral("代码")});
     for (const ShortCodeGroup &g : shortCodeGroups())
         for (const QString &name : g.names)
             inv.out().row({g.title.trimmed(), name, codes.value(name)});
@@ -175,7 +178,8 @@ const bool registered = [] {
         .summary = QStringLiteral("修改一项设置（按该项的类型和范围检查）"),
         .details = QStringLiteral("开关用 1/0（也可 yes/no、on/off），时间如 20:25:00，KJJ 为十二个互不相同的 0 到 11，"
                                   "以逗号分隔。不认识的键和不合格的值都不写入。"),
-        .args = {{QStringLiteral("键"), QStringLiteral("设置的键名，如 DECLEN")}, {QStringLiteral("值"), QStringLiteral("新的值")}},
+        .args = {{QStringLiteral("键"), QStringLiteral("设置的键名，如 DECLEN")},
+                 {QStringLiteral("值"), QStringLiteral("新的值")}},
         .run = runSettingsSet,
     });
     registerCommand({
@@ -190,8 +194,9 @@ const bool registered = [] {
         .name = QStringLiteral("spread"),
         .task = Task::Settings,
         .summary = QStringLiteral("显示包特打和/摊入率，或修改一项（本期的包特随即重新摊入）"),
-        .details = QStringLiteral("项目：打和、打和码、打和码摊入率、摊入率、平均摊入。摊入率是每个号码占包特金额的千分比，"
-                                  "打和码摊入率是打和码占普通号码摊入额的百分比。"),
+        .details = QStringLiteral(
+            "项目：打和、打和码、打和码摊入率、摊入率、平均摊入。摊入率是每个号码占包特金额的千分比，"
+            "打和码摊入率是打和码占普通号码摊入额的百分比。"),
         .args = {{QStringLiteral("包特类型"), QStringLiteral("如 大小、六肖、其它"), Argument::Optional},
                  {QStringLiteral("项目"), QStringLiteral("要修改的一项"), Argument::Optional},
                  {QStringLiteral("值"), QStringLiteral("新的值"), Argument::Optional}},

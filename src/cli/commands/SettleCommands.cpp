@@ -36,7 +36,7 @@ QString unwritable(const QString &path)
     const QFileInfo folder(file.absolutePath());
     if (!folder.isDir())
         return QStringLiteral("无法写入文件 ") + path + QStringLiteral("：文件夹 ") + folder.absoluteFilePath() +
-               QStringLiteral(" 不存在。");
+            QStringLiteral(" 不存在。");
     if (file.exists() ? !file.isWritable() : !folder.isWritable())
         return QStringLiteral("无法写入文件 ") + path + QStringLiteral("：没有写入权限。");
     return {};
@@ -50,9 +50,9 @@ QString levelOf(const QString &name)
 // The settled rows of one person or of everybody: the bundle-special list and the regular-number list.
 void detailTables(Output &out, const QString &name)
 {
-    const QStringList head = {QStringLiteral("姓名"),     QStringLiteral("方法"),     QStringLiteral("项目"),
-                              QStringLiteral("金额"),     QStringLiteral("回水点数"), QStringLiteral("应付回水"),
-                              QStringLiteral("赔率"),     QStringLiteral("应付赔金"), QStringLiteral("是否中奖")};
+    const QStringList head = {QStringLiteral("姓名"), QStringLiteral("方法"),     QStringLiteral("项目"),
+                              QStringLiteral("金额"), QStringLiteral("回水点数"), QStringLiteral("应付回水"),
+                              QStringLiteral("赔率"), QStringLiteral("应付赔金"), QStringLiteral("是否中奖")};
     const QString yes = QStringLiteral("是"), no = QStringLiteral("否");
     out.table(QStringLiteral("包特明细"), head + QStringList{QStringLiteral("是否打和"), QStringLiteral("输赢")});
     for (const DetailRow &r : BaoteDetails(name))
@@ -139,8 +139,8 @@ void billTables(Output &out, const BillView &view, bool withName, bool withLevel
         header << QStringLiteral("级别");
     if (withName)
         header << QStringLiteral("姓名");
-    header << QStringLiteral("日期") << QStringLiteral("期号") << QStringLiteral("开奖号码") << QStringLiteral("操作摘要")
-           << QStringLiteral("金额");
+    header << QStringLiteral("日期") << QStringLiteral("期号") << QStringLiteral("开奖号码")
+           << QStringLiteral("操作摘要") << QStringLiteral("金额");
     out.table(QStringLiteral("帐单"), header);
     for (const BillRow &r : view.rows) {
         QVariantList cells{r.id};
@@ -198,7 +198,8 @@ int runPay(Invocation &inv)
                                               if (inv.isSet(QStringLiteral("yes")))
                                                   return true;
                                               if (!atTerminal())
-                                                  rc = inv.usageError(question + QStringLiteral("\n没有终端可以确认时请加 --yes。"));
+                                                  rc = inv.usageError(
+                                                      question + QStringLiteral("\n没有终端可以确认时请加 --yes。"));
                                               else if (askYes(inv.err(), question))
                                                   return true;
                                               else
@@ -221,7 +222,8 @@ std::optional<BillRow> billOfArgument(Invocation &inv, int *exitCode)
     bool ok = false;
     const int id = inv.arg(0).toInt(&ok);
     if (!ok) {
-        *exitCode = inv.usageError(QStringLiteral("帐单编号“") + inv.arg(0) + QStringLiteral("”无效：需要 bills 列出的 ID。"));
+        *exitCode = inv.usageError(QStringLiteral("帐单编号“") + inv.arg(0) +
+                                   QStringLiteral("”无效：需要 bills 列出的 ID。"));
         return std::nullopt;
     }
     std::optional<BillRow> row = FindBill(id);
@@ -282,9 +284,9 @@ int runStatement(Invocation &inv)
     if (!pdf.isEmpty())
         if (const QString why = unwritable(pdf); !why.isEmpty())
             return inv.fail(why);
-    const QStringList lines =
-        ClientStatement(name, level == kLevelDealer,
-                        inv.isSet(QStringLiteral("by-amount")) ? StatementLayout::ByAmount : StatementLayout::ByZodiac);
+    const QStringList lines = ClientStatement(name, level == kLevelDealer,
+                                              inv.isSet(QStringLiteral("by-amount")) ? StatementLayout::ByAmount
+                                                                                     : StatementLayout::ByZodiac);
     if (!pdf.isEmpty()) {
         QString message;
         if (!writeStatementFile(lines, QStringLiteral("客户清单 – ") + name, pdf, &message))
@@ -304,7 +306,8 @@ const bool registered = [] {
         .details = QStringLiteral("只用 --details [姓名] 时不结算，列出上次结算后每笔包特和平码的结果。"),
         .args = {{QStringLiteral("年份"), QStringLiteral("四位数字"), Argument::Optional},
                  {QStringLiteral("期数"), QStringLiteral("本年的第几期（1 到 999）"), Argument::Optional},
-                 {QStringLiteral("号码"), QStringLiteral("六个平码和特码，以逗号分隔，如 1,2,3,4,5,6,7"), Argument::Optional},
+                 {QStringLiteral("号码"), QStringLiteral("六个平码和特码，以逗号分隔，如 1,2,3,4,5,6,7"),
+                  Argument::Optional},
                  {name, QStringLiteral("--details 只列这个人的"), Argument::Optional}},
         .options = {{{QStringLiteral("post")}, {}, QStringLiteral("把结果过帐到历史帐单")},
                     {{QStringLiteral("replace")}, {}, QStringLiteral("过帐时替换这一期已有的帐单（结果为 0 的删去）")},
@@ -328,7 +331,9 @@ const bool registered = [] {
         .args = {{name, QStringLiteral("玩家或上庄")}},
         .options = {{{QStringLiteral("receive")}, {}, QStringLiteral("收款")},
                     {{QStringLiteral("pay")}, {}, QStringLiteral("付款")},
-                    {{QStringLiteral("amount")}, QStringLiteral("金额"), QStringLiteral("大于 0、不超过 9999999 的整数；超出余额时先问（或 --yes）")}},
+                    {{QStringLiteral("amount")},
+                     QStringLiteral("金额"),
+                     QStringLiteral("大于 0、不超过 9999999 的整数；超出余额时先问（或 --yes）")}},
         .run = runPay,
         .oldSpellings =
             [](Invocation &inv) {
@@ -373,7 +378,9 @@ const bool registered = [] {
         .summary = QStringLiteral("一个玩家或上庄本期的对帐单"),
         .args = {{name, QStringLiteral("玩家或上庄")}},
         .options = {{{QStringLiteral("by-amount")}, {}, QStringLiteral("散码按金额分组（默认按生肖）")},
-                    {{QStringLiteral("pdf")}, QStringLiteral("文件"), QStringLiteral("另存为 PDF 文件（可打印后交给客户）")}},
+                    {{QStringLiteral("pdf")},
+                     QStringLiteral("文件"),
+                     QStringLiteral("另存为 PDF 文件（可打印后交给客户）")}},
         .run = runStatement,
     });
     return true;

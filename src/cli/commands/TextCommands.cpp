@@ -20,8 +20,10 @@ const QList<Option> kFormatOptions = {
     {{QStringLiteral("end")}, QStringLiteral("字符"), QStringLiteral("每注之后的结束符（默认为空格）")},
 };
 
-const Option kLenientOption{{QStringLiteral("lenient")}, {},
-                            QStringLiteral("宽松识别：先把客户的习惯写法（01 02 03各20、5号50元、全角数字…）改写成标准格式")};
+const Option kLenientOption{{QStringLiteral("lenient")},
+                            {},
+                            QStringLiteral(
+                                "宽松识别：先把客户的习惯写法（01 02 03各20、5号50元、全角数字…）改写成标准格式")};
 
 // The separator and terminator options: their first character, or the default.
 QChar charOption(const Invocation &inv, const QString &name, QChar fallback)
@@ -107,8 +109,9 @@ int runPost(Invocation &inv)
     reportRewrites(inv, built.reading);
     if (inv.isSet(QStringLiteral("dry-run"))) {
         const ChatPreview preview = PreviewChatOrders(built);
-        inv.out().table(QStringLiteral("预览"), {QStringLiteral("类型"), QStringLiteral("项目"), QStringLiteral("每注"),
-                                               QStringLiteral("总额")});
+        inv.out().table(QStringLiteral("预览"),
+                        {QStringLiteral("类型"), QStringLiteral("项目"), QStringLiteral("每注"),
+                         QStringLiteral("总额")});
         for (const PreviewRow &row : preview.rows)
             inv.out().row({row.kind, row.items, amountCell(row.each), amountCell(row.total)});
         inv.out().row({QStringLiteral("合计"), QString(), QVariant(), amountCell(preview.grandTotal)});
@@ -150,10 +153,11 @@ const bool registered = [] {
         .name = QStringLiteral("parse"),
         .task = Task::Entry,
         .summary = QStringLiteral("把下注文本解析成散码、包特、平特、平码四个列表（不过帐）"),
-        .details = QStringLiteral("--lenient 先按客户的习惯写法识别（全角数字和符号；01 02 03各20，每个、每注、各个同样；"
-                                  "5号50元，块、米同样；鼠马各50；以二中二、三中三或平码玩法开头的行；二十、两百、三千五百"
-                                  "这样完整的汉字金额），打印改写后的标准格式，再按标准规则检查。"
-                                  "有一行不能完整识别时整段不收，并指出第几行。"),
+        .details = QStringLiteral(
+            "--lenient 先按客户的习惯写法识别（全角数字和符号；01 02 03各20，每个、每注、各个同样；"
+            "5号50元，块、米同样；鼠马各50；以二中二、三中三或平码玩法开头的行；二十、两百、三千五百"
+            "这样完整的汉字金额），打印改写后的标准格式，再按标准规则检查。"
+            "有一行不能完整识别时整段不收，并指出第几行。"),
         .args = {{QStringLiteral("文本"), QStringLiteral("下注文本"), Argument::Repeated}},
         .options = kFormatOptions + QList<Option>{kLenientOption},
         .run = runParse,
@@ -168,8 +172,9 @@ const bool registered = [] {
         .name = QStringLiteral("post"),
         .task = Task::Entry,
         .summary = QStringLiteral("把聊天文本收为一个人的注单（全部检查无误才过帐）"),
-        .details = QStringLiteral("--lenient 先按客户的习惯写法识别（见 lhc-cli help parse），改写过的行在标准错误上列出；"
-                                  "和 --dry-run 一起用只看预览。"),
+        .details = QStringLiteral(
+            "--lenient 先按客户的习惯写法识别（见 lhc-cli help parse），改写过的行在标准错误上列出；"
+            "和 --dry-run 一起用只看预览。"),
         .args = {{QStringLiteral("姓名"), QStringLiteral("玩家或上庄")},
                  {QStringLiteral("文本"), QStringLiteral("下注文本（或用 --file）"), Argument::OptionalRepeated}},
         .options = postOptions,

@@ -76,7 +76,8 @@ int runTrendImport(Invocation &inv)
 {
     const QString source = inv.args().isEmpty() ? drawListUrl() : inv.arg(0);
     QString text, message;
-    if (source.startsWith(QStringLiteral("http://")) || source.startsWith(QStringLiteral("https://")) || source.isEmpty()) {
+    if (source.startsWith(QStringLiteral("http://")) || source.startsWith(QStringLiteral("https://")) ||
+        source.isEmpty()) {
         inv.status(QStringLiteral("正在下载开奖记录：") + source);
         if (!fetchDrawList(source, &text, &message))
             return inv.failAbout(source, QStringLiteral("更新失败：") + message);
@@ -88,8 +89,8 @@ int runTrendImport(Invocation &inv)
     }
     const int applied = importDrawList(text, &message);
     if (!message.isEmpty())
-        return inv.failAbout(source, QStringLiteral("已导入 ") + QString::number(applied) + QStringLiteral(" 期，其后停止：") +
-                                         message);
+        return inv.failAbout(
+            source, QStringLiteral("已导入 ") + QString::number(applied) + QStringLiteral(" 期，其后停止：") + message);
     inv.out().table(QStringLiteral("导入"), {QStringLiteral("来源"), QStringLiteral("期数")});
     inv.out().row({source, applied});
     return kExitOk;
@@ -149,7 +150,9 @@ QList<Option> rangeOptions()
 {
     return {{{QStringLiteral("last")}, QStringLiteral("期数"), QStringLiteral("最近若干期")},
             {{QStringLiteral("year")}, QStringLiteral("年份"), QStringLiteral("某一年")},
-            {{QStringLiteral("from")}, QStringLiteral("期号"), QStringLiteral("从这一期（如 2026001；不给 --to 时到最后一期）")},
+            {{QStringLiteral("from")},
+             QStringLiteral("期号"),
+             QStringLiteral("从这一期（如 2026001；不给 --to 时到最后一期）")},
             {{QStringLiteral("to")}, QStringLiteral("期号"), QStringLiteral("到这一期（不给 --from 时从第一期起）")}};
 }
 
@@ -216,8 +219,9 @@ int runTrendPlot(Invocation &inv)
         return kExitUsage;
     const QString item = inv.value(QStringLiteral("item"));
     if (!item.isEmpty() && !trendItems(view).contains(item))
-        return inv.usageError(QStringLiteral("分类 ") + trendViewNames().at(view) + QStringLiteral(" 没有项目“") + item +
-                              QStringLiteral("”（") + trendItems(view).join(QLatin1Char(',')) + QStringLiteral("）"));
+        return inv.usageError(QStringLiteral("分类 ") + trendViewNames().at(view) + QStringLiteral(" 没有项目“") +
+                              item + QStringLiteral("”（") + trendItems(view).join(QLatin1Char(',')) +
+                              QStringLiteral("）"));
     int width = 900, height = 400;
     if ((inv.isSet(QStringLiteral("width")) && !inv.readInteger(QStringLiteral("width"), &width, 200, 10000)) ||
         (inv.isSet(QStringLiteral("height")) && !inv.readInteger(QStringLiteral("height"), &height, 150, 10000)))
@@ -242,7 +246,8 @@ const bool registered = [] {
         .summary = QStringLiteral("新增或替换一期开奖记录"),
         .args = {{QStringLiteral("年份"), QStringLiteral("四位数字")},
                  {QStringLiteral("期数"), QStringLiteral("1 到 999")},
-                 {QStringLiteral("号码"), QStringLiteral("六个平码和特码，以逗号分隔，如 1,2,3,4,5,6,49（0 表示未开出）")}},
+                 {QStringLiteral("号码"),
+                  QStringLiteral("六个平码和特码，以逗号分隔，如 1,2,3,4,5,6,49（0 表示未开出）")}},
         .run = runTrendAdd,
     });
     registerCommand({
@@ -257,14 +262,16 @@ const bool registered = [] {
         .task = Task::Settlement,
         .summary = QStringLiteral("走势表（中奖号码显示为 *NN），或各项目出现的次数"),
         .args = {{QStringLiteral("分类"), QStringLiteral("走势分类的名称或序号")}},
-        .options = rangeOptions() + QList<Option>{{{QStringLiteral("counts")}, {}, QStringLiteral("只列出各项目出现的次数")}},
+        .options = rangeOptions() +
+            QList<Option>{{{QStringLiteral("counts")}, {}, QStringLiteral("只列出各项目出现的次数")}},
         .run = runTrendShow,
     });
     registerCommand({
         .name = QStringLiteral("trend delete"),
         .task = Task::Settlement,
         .summary = QStringLiteral("删除一期开奖记录（其后各期的遗漏重新计算）"),
-        .args = {{QStringLiteral("年份"), QStringLiteral("四位数字")}, {QStringLiteral("期数"), QStringLiteral("1 到 999")}},
+        .args = {{QStringLiteral("年份"), QStringLiteral("四位数字")},
+                 {QStringLiteral("期数"), QStringLiteral("1 到 999")}},
         .run = runTrendDelete,
         .destructive = Confirmation{.question = QStringLiteral("确定要删除此记录吗?"),
                                     .target =
@@ -286,14 +293,16 @@ const bool registered = [] {
         .name = QStringLiteral("trend plot"),
         .task = Task::Settlement,
         .summary = QStringLiteral("把走势画成 SVG 图：一个号码或项目的遗漏走势，或各项目出现的次数"),
-        .details = QStringLiteral("有 --item 时画这个项目每期的遗漏期数（折线），否则画各项目出现的次数（柱状）。不需要窗口。"),
+        .details = QStringLiteral(
+            "有 --item 时画这个项目每期的遗漏期数（折线），否则画各项目出现的次数（柱状）。不需要窗口。"),
         .args = {{QStringLiteral("分类"), QStringLiteral("走势分类的名称或序号")}},
         .options = QList<Option>{{{QStringLiteral("svg")}, QStringLiteral("文件"), QStringLiteral("写入的 SVG 文件")},
-                                 {{QStringLiteral("item")}, QStringLiteral("项目"),
+                                 {{QStringLiteral("item")},
+                                  QStringLiteral("项目"),
                                   QStringLiteral("号码（如 07）或分组名（如 鼠、红波）")}} +
-                   rangeOptions() +
-                   QList<Option>{{{QStringLiteral("width")}, QStringLiteral("像素"), QStringLiteral("图宽（默认 900）")},
-                                 {{QStringLiteral("height")}, QStringLiteral("像素"), QStringLiteral("图高（默认 400）")}},
+            rangeOptions() +
+            QList<Option>{{{QStringLiteral("width")}, QStringLiteral("像素"), QStringLiteral("图宽（默认 900）")},
+                          {{QStringLiteral("height")}, QStringLiteral("像素"), QStringLiteral("图高（默认 400）")}},
         .run = runTrendPlot,
     });
     return true;

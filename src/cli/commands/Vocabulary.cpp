@@ -61,10 +61,12 @@ int firstArgumentIsAccount(Invocation &inv)
 void accountTable(Output &out, bool dealers)
 {
     if (dealers)
-        out.table(kLevelDealer, {QStringLiteral("姓名"), QStringLiteral("网络"), QStringLiteral("IP地址"), QStringLiteral("用户名")});
+        out.table(kLevelDealer,
+                  {QStringLiteral("姓名"), QStringLiteral("网络"), QStringLiteral("IP地址"), QStringLiteral("用户名")});
     else
-        out.table(kLevelClient, {QStringLiteral("姓名"), QStringLiteral("网络"), QStringLiteral("用户名"),
-                                 QStringLiteral("额度限制"), QStringLiteral("额度")});
+        out.table(kLevelClient,
+                  {QStringLiteral("姓名"), QStringLiteral("网络"), QStringLiteral("用户名"), QStringLiteral("额度限制"),
+                   QStringLiteral("额度")});
 }
 
 void accountRow(Output &out, const Tkhzl &k)
@@ -87,8 +89,9 @@ namespace {
 bool readExportFormat(Invocation &inv, const QString &path, ExportFormat *format)
 {
     const QString given = inv.isSet(QStringLiteral("format")) ? inv.value(QStringLiteral("format")).toLower()
-                                                               : QFileInfo(path).suffix().toLower();
-    for (ExportFormat f : {ExportFormat::Excel, ExportFormat::Text, ExportFormat::Csv, ExportFormat::Html, ExportFormat::Rtf}) {
+                                                              : QFileInfo(path).suffix().toLower();
+    for (ExportFormat f :
+         {ExportFormat::Excel, ExportFormat::Text, ExportFormat::Csv, ExportFormat::Html, ExportFormat::Rtf}) {
         const QString ext = exportExtension(f);
         if (given == ext || (f == ExportFormat::Html && given == QStringLiteral("html"))) {
             *format = f;
@@ -121,8 +124,12 @@ int exportToStandardOutput(Invocation &inv, const GridData &grid)
 
 QList<Option> exportOptions()
 {
-    return {{{QStringLiteral("export")}, QStringLiteral("文件"), QStringLiteral("写进文件而不是输出（没有扩展名时按格式加上）；- 写到标准输出（默认 CSV）")},
-            {{QStringLiteral("format")}, QStringLiteral("csv|txt|htm|rtf|xlsx"), QStringLiteral("导出的格式（默认按文件的扩展名）")},
+    return {{{QStringLiteral("export")},
+             QStringLiteral("文件"),
+             QStringLiteral("写进文件而不是输出（没有扩展名时按格式加上）；- 写到标准输出（默认 CSV）")},
+            {{QStringLiteral("format")},
+             QStringLiteral("csv|txt|htm|rtf|xlsx"),
+             QStringLiteral("导出的格式（默认按文件的扩展名）")},
             {{QStringLiteral("replace")}, {}, QStringLiteral("导出文件已存在时替换它")}};
 }
 
@@ -137,8 +144,9 @@ int runExport(Invocation &inv, const GridData &grid, const QString &what)
     const QString path = QFileInfo(exportFileName(requested, format)).absoluteFilePath();
     QString message;
     if (!exportGrid(grid, path, format, inv.isSet(QStringLiteral("replace")), &message))
-        return inv.failAbout(path, message == kExportOverwriteQuestion ? QStringLiteral("文件已存在（加 --replace 替换）。")
-                                                                      : message);
+        return inv.failAbout(path,
+                             message == kExportOverwriteQuestion ? QStringLiteral("文件已存在（加 --replace 替换）。")
+                                                                 : message);
     inv.out().table(QStringLiteral("导出"), {QStringLiteral("文件"), what});
     inv.out().row({path, grid.rows.size()});
     return kExitOk;

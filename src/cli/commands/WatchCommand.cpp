@@ -29,14 +29,22 @@ extern "C" void stopWatching(int)
 QString kindLabel(ChangeKind kind)
 {
     switch (kind) {
-    case ChangeKind::Orders: return QStringLiteral("注单");
-    case ChangeKind::Reports: return QStringLiteral("上报");
-    case ChangeKind::Accounts: return QStringLiteral("账户");
-    case ChangeKind::Odds: return QStringLiteral("赔率");
-    case ChangeKind::Settings: return QStringLiteral("设置");
-    case ChangeKind::Settlement: return QStringLiteral("结算");
-    case ChangeKind::Bills: return QStringLiteral("帐单");
-    case ChangeKind::Period: return QStringLiteral("本期数据");
+    case ChangeKind::Orders:
+        return QStringLiteral("注单");
+    case ChangeKind::Reports:
+        return QStringLiteral("上报");
+    case ChangeKind::Accounts:
+        return QStringLiteral("账户");
+    case ChangeKind::Odds:
+        return QStringLiteral("赔率");
+    case ChangeKind::Settings:
+        return QStringLiteral("设置");
+    case ChangeKind::Settlement:
+        return QStringLiteral("结算");
+    case ChangeKind::Bills:
+        return QStringLiteral("帐单");
+    case ChangeKind::Period:
+        return QStringLiteral("本期数据");
     }
     return {};
 }
@@ -56,9 +64,10 @@ QString textLine(const StationNotice &n)
         what << kindLabel(c.kind) + (c.client.isEmpty() ? QString() : QLatin1Char(' ') + c.client);
     if (what.isEmpty())
         what << QStringLiteral("刷新");
-    return n.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QLatin1Char('\t') + n.station + QLatin1Char('\t') +
-           (n.source == StationNotice::Source::Database ? QStringLiteral("数据库") : QStringLiteral("局域网")) +
-           QLatin1Char('\t') + escapeCell(what.join(QStringLiteral("，")));
+    return n.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QLatin1Char('\t') + n.station +
+        QLatin1Char('\t') +
+        (n.source == StationNotice::Source::Database ? QStringLiteral("数据库") : QStringLiteral("局域网")) +
+        QLatin1Char('\t') + escapeCell(what.join(QStringLiteral("，")));
 }
 
 QString jsonLine(const StationNotice &n)
@@ -73,7 +82,8 @@ QString jsonLine(const StationNotice &n)
     const QJsonObject o{
         {QStringLiteral("time"), n.time.toString(Qt::ISODateWithMs)},
         {QStringLiteral("station"), n.station},
-        {QStringLiteral("source"), n.source == StationNotice::Source::Database ? QStringLiteral("database") : QStringLiteral("lan")},
+        {QStringLiteral("source"),
+         n.source == StationNotice::Source::Database ? QStringLiteral("database") : QStringLiteral("lan")},
         {QStringLiteral("changes"), changes},
     };
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
@@ -105,7 +115,7 @@ int runWatch(Invocation &inv)
         QObject::connect(&feed, &ChangeFeed::databaseListening, [&inv](bool again) {
             inv.status(again ? QStringLiteral("已重新连接数据库，继续监听变更通知（中断期间的变更没有通知）。")
                              : QStringLiteral("正在监听数据库 ") + Database::instance().displayTarget() +
-                                   QStringLiteral(" 的变更通知。"));
+                               QStringLiteral(" 的变更通知。"));
         });
         QObject::connect(&feed, &ChangeFeed::databaseLost, [&inv](const QString &reason) {
             inv.status(QStringLiteral("数据库连接中断，正在重新连接：") + reason);
@@ -114,7 +124,8 @@ int runWatch(Invocation &inv)
     } else {
         QString error;
         if (!feed.listenLan(static_cast<quint16>(port), &error))
-            return inv.fail(QStringLiteral("无法监听 UDP 端口 ") + QString::number(port) + QStringLiteral("：") + error);
+            return inv.fail(QStringLiteral("无法监听 UDP 端口 ") + QString::number(port) + QStringLiteral("：") +
+                            error);
         inv.status(QStringLiteral("正在监听局域网 UDP 端口 ") + QString::number(port) +
                    QStringLiteral(" 的刷新通知。"));
     }
@@ -164,7 +175,9 @@ const bool registered = registerCommand({
                               "SIGINT 或 SIGTERM 结束（0）。--json 每行一个 JSON 对象。"),
     .options = {{{QStringLiteral("count")}, QStringLiteral("N"), QStringLiteral("收到 N 条通知后退出")},
                 {{QStringLiteral("timeout")}, QStringLiteral("秒"), QStringLiteral("这么多秒内没有通知就以 1 退出")},
-                {{QStringLiteral("port")}, QStringLiteral("端口"), QStringLiteral("局域网通知的 UDP 端口（SQLite；默认 59237）")}},
+                {{QStringLiteral("port")},
+                 QStringLiteral("端口"),
+                 QStringLiteral("局域网通知的 UDP 端口（SQLite；默认 59237）")}},
     .run = runWatch,
 });
 

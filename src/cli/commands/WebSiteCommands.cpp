@@ -14,7 +14,8 @@ namespace {
 const QList<Option> kSiteOptions = {
     {{QStringLiteral("address")}, QStringLiteral("网址"), QStringLiteral("网站的网址（http 或 https）")},
     {{QStringLiteral("name")}, QStringLiteral("名称"), QStringLiteral("网站列表中的名称，不填则用网址的主机名")},
-    {{QStringLiteral("fields")}, QStringLiteral("选择器"),
+    {{QStringLiteral("fields")},
+     QStringLiteral("选择器"),
      QStringLiteral("号码输入框的 CSS 选择器，{NN} 为两位号码、{N} 为不补零的号码，如 input[name=\"n{NN}\"]")},
     {{QStringLiteral("submit")}, QStringLiteral("选择器"), QStringLiteral("提交按钮的 CSS 选择器（可空）")},
 };
@@ -33,8 +34,9 @@ std::optional<WebSite> findSite(const QString &id)
 
 void siteTable(Invocation &inv)
 {
-    inv.out().table(QStringLiteral("网站"), {QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("网址"),
-                                           QStringLiteral("号码输入框"), QStringLiteral("提交按钮")});
+    inv.out().table(QStringLiteral("网站"),
+                    {QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("网址"),
+                     QStringLiteral("号码输入框"), QStringLiteral("提交按钮")});
 }
 
 void siteRow(Invocation &inv, const WebSite &s)
@@ -158,7 +160,9 @@ const bool registered = [] {
                                   "（各号码金额填入其输入框、其余清空，有输入框找不到时一个也不填）；--submit "
                                   "为提交脚本（各输入框仍是所填金额时点击提交按钮）。脚本最后得到一段 JSON 结果。"),
         .args = {kId},
-        .options = {{{QStringLiteral("fill")}, QStringLiteral("号码=金额 …"), QStringLiteral("要填入的散码，如 \"07=200 12=150\"")},
+        .options = {{{QStringLiteral("fill")},
+                     QStringLiteral("号码=金额 …"),
+                     QStringLiteral("要填入的散码，如 \"07=200 12=150\"")},
                     {{QStringLiteral("submit")}, QStringLiteral("号码=金额 …"), QStringLiteral("已填入的散码")}},
         .run = runScript,
         .printsData = false,

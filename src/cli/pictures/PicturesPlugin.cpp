@@ -20,8 +20,7 @@ QString writeChart(QChart *drawn, const QString &path, const QSize &size, QStrin
 
 } // namespace
 
-class PicturesPlugin : public QObject, public PicturesModule
-{
+class PicturesPlugin : public QObject, public PicturesModule {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID LhcCliPicturesModule_iid)
     Q_INTERFACES(lhc::cli::PicturesModule)

@@ -19,9 +19,8 @@ namespace {
 const QString kReservedWord = QStringLiteral("系统保留字，不允许用\"默认\"做为客户姓名。");
 
 // The tables whose rows carry an account's name in 姓名, after khlb.
-const QStringList kNamedTables = {QStringLiteral("pl"),   QStringLiteral("xzlb"), QStringLiteral("SanMa"),
+const QStringList kNamedTables = {QStringLiteral("pl"),    QStringLiteral("xzlb"), QStringLiteral("SanMa"),
                                   QStringLiteral("BaoTe"), QStringLiteral("Plm"),  QStringLiteral("lszd")};
-
 
 // Credit and login of an account as the audit trail shows them; a password only as changed or not.
 QString creditText(bool limited, double credit)
@@ -31,7 +30,8 @@ QString creditText(bool limited, double credit)
 
 QString networkText(const Tkhzl &k)
 {
-    QString text = (k.Network ? QStringLiteral("网络=是") : QStringLiteral("网络=否")) + QStringLiteral(" 用户名=") + k.UserName;
+    QString text = (k.Network ? QStringLiteral("网络=是") : QStringLiteral("网络=否")) + QStringLiteral(" 用户名=") +
+        k.UserName;
     if (k.Grade == kLevelDealer)
         text += QStringLiteral(" IP地址=") + k.IPad;
     return text;
@@ -87,8 +87,8 @@ bool renameAccount(const QString &oldName, const QString &newName, QString *mess
         return refuse(message, QStringLiteral("请输入新的姓名。"));
     try {
         Transaction tx;
-        const int id = GetFieldValue(QStringLiteral("khlb"), QStringLiteral("ID"), QStringLiteral("姓名 = ?"), {oldName})
-                           .toInt();
+        const int id =
+            GetFieldValue(QStringLiteral("khlb"), QStringLiteral("ID"), QStringLiteral("姓名 = ?"), {oldName}).toInt();
         if (id <= 0)
             return refuse(message, QStringLiteral("索引错误，无法更改姓名。"));
         if (GetRecordCount(QStringLiteral("khlb"), QStringLiteral("姓名 = ? AND ID <> ?"), {newName, id}) > 0)
@@ -100,7 +100,8 @@ bool renameAccount(const QString &oldName, const QString &newName, QString *mess
         Database &db = Database::instance();
         db.exec(QStringLiteral("UPDATE khlb SET 姓名 = ? WHERE ID = ?"), {newName, id});
         for (const QString &table : kNamedTables)
-            db.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 姓名 = ? WHERE 姓名 = ?"), {newName, oldName});
+            db.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 姓名 = ? WHERE 姓名 = ?"),
+                    {newName, oldName});
         // Report batches name their dealer too; keep them with the renamed dealer.
         db.exec(QStringLiteral("UPDATE Ysbsj SET 上庄姓名 = ? WHERE 上庄姓名 = ?"), {newName, oldName});
         appendAudit({AuditAction::AccountRenamed, newName, QString::number(id), oldName, newName, QString()});
@@ -123,7 +124,8 @@ bool deleteAccount(const QString &name, QString *message)
 {
     try {
         Transaction tx;
-        const QString level = GetFieldValue(QStringLiteral("khlb"), QStringLiteral("级别"), QStringLiteral("姓名 = ?"), {name});
+        const QString level = GetFieldValue(QStringLiteral("khlb"), QStringLiteral("级别"), QStringLiteral("姓名 = ?"),
+                                            {name});
         if (level.isEmpty())
             return refuse(message, QStringLiteral("没有找到 ") + name + QStringLiteral("。"));
         if (GetRecordCount(QStringLiteral("khlb"), QStringLiteral("级别 = ?"), {level}) <= 1)
@@ -212,7 +214,8 @@ bool saveAccountSettings(const QString &name, const AccountSettings &settings, Q
                 password = current.password;
             else if (!settings.password.trimmed().isEmpty())
                 password = hashPassword(settings.password);
-            db.exec(QStringLiteral("UPDATE khlb SET 网络 = ?, 用户名 = ?, 密码 = ?, 额度限制 = ?, 额度 = ? WHERE ID = ?"),
+            db.exec(QStringLiteral(
+                        "UPDATE khlb SET 网络 = ?, 用户名 = ?, 密码 = ?, 额度限制 = ?, 额度 = ? WHERE ID = ?"),
                     {yesNo(settings.network), settings.userName, password, yesNo(settings.creditLimit), credit,
                      current.ID});
             updated.password = password;
@@ -223,11 +226,10 @@ bool saveAccountSettings(const QString &name, const AccountSettings &settings, Q
             appendAudit({AuditAction::CreditChanged, name, QStringLiteral("额度"), creditText(current.EdXz, current.Ed),
                          creditText(updated.EdXz, updated.Ed), QString()});
         const bool passwordChanged = updated.password != current.password;
-        if (updated.Network != current.Network || updated.UserName != current.UserName || updated.IPad != current.IPad ||
-            passwordChanged)
+        if (updated.Network != current.Network || updated.UserName != current.UserName ||
+            updated.IPad != current.IPad || passwordChanged)
             appendAudit({AuditAction::NetworkChanged, name, QStringLiteral("网络设置"), networkText(current),
-                         networkText(updated) +
-                             (passwordChanged ? QStringLiteral(" 密码已更改") : QString()),
+                         networkText(updated) + (passwordChanged ? QStringLiteral(" 密码已更改") : QString()),
                          QString()});
         noteChange(ChangeKind::Accounts, name);
         QString error;

@@ -56,11 +56,11 @@ void renumberAccounts(const QStringList &names);
 // The login and credit fields of an account as the dialog edits them.
 struct AccountSettings {
     bool network = false;
-    QString ip;        // dealers only
+    QString ip; // dealers only
     QString userName;
-    QString password;  // as typed; for a client, the stored text itself keeps the stored password
+    QString password;         // as typed; for a client, the stored text itself keeps the stored password
     bool creditLimit = false; // clients only
-    QString credit;    // clients only: an amount (rounded to the kept decimals); empty means 0
+    QString credit;           // clients only: an amount (rounded to the kept decimals); empty means 0
 };
 
 // Reads the fields of one account (a client's password reads as its stored hash).

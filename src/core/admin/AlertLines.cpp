@@ -55,7 +55,8 @@ bool saveAlertLines(const QList<QPair<int, QString>> &lines, int *refusedNumber,
                 QSqlQuery q = db.exec(QStringLiteral("UPDATE JJX SET 警戒线 = ? WHERE TRIM(号码) = ?"),
                                       {value, numberText(number)});
                 if (q.numRowsAffected() == 0)
-                    db.exec(QStringLiteral("INSERT INTO JJX (号码, 警戒线) VALUES (?, ?)"), {numberText(number), value});
+                    db.exec(QStringLiteral("INSERT INTO JJX (号码, 警戒线) VALUES (?, ?)"),
+                            {numberText(number), value});
             }
             changes.append(AuditAction::SettingChanged, QString(), QStringLiteral("警戒线"));
         },

@@ -50,7 +50,8 @@ void copyRows(const QList<OddsRow> &source, const QString &target)
 QString oddsText(const OddsRow &row)
 {
     return row.playType + QStringLiteral(" 赔率=") + formatAmount(row.odds) + QStringLiteral(" 回水=") +
-           formatAmount(row.rebate) + QStringLiteral(" 可用=") + (row.available ? QStringLiteral("是") : QStringLiteral("否"));
+        formatAmount(row.rebate) + QStringLiteral(" 可用=") +
+        (row.available ? QStringLiteral("是") : QStringLiteral("否"));
 }
 
 // Runs a change of the odds of `name` and records the play types it changed, before and after.
@@ -95,8 +96,10 @@ QString CheckOdds(const QString &playType, double odds, double rebate, OddsField
     if (!(odds >= 0 && odds <= kMaxLineAmount) || (odds == 0 && !zeroAllowed)) {
         if (field)
             *field = OddsField::Odds;
-        return playType + (zeroAllowed ? QStringLiteral("：赔率倍数必须在 0 到 ") + limit + QStringLiteral(" 之间（0 即按普通赔率）。")
-                                       : QStringLiteral("：赔率倍数必须大于 0，最多 ") + limit + QStringLiteral("。"));
+        return playType +
+            (zeroAllowed
+                 ? QStringLiteral("：赔率倍数必须在 0 到 ") + limit + QStringLiteral(" 之间（0 即按普通赔率）。")
+                 : QStringLiteral("：赔率倍数必须大于 0，最多 ") + limit + QStringLiteral("。"));
     }
     if (!(rebate >= 0 && rebate <= 100)) {
         if (field)
@@ -109,7 +112,8 @@ QString CheckOdds(const QString &playType, double odds, double rebate, OddsField
 QList<OddsRow> oddsRows(const QString &name)
 {
     Database &db = Database::instance();
-    QSqlQuery q = db.exec(QStringLiteral("SELECT ID, 玩法, 赔率, 回水, 可用 FROM pl WHERE 姓名 = ? ORDER BY ID"), {name});
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ID, 玩法, 赔率, 回水, 可用 FROM pl WHERE 姓名 = ? ORDER BY ID"),
+                          {name});
     QList<OddsRow> rows;
     while (q.next())
         rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble(),
@@ -150,9 +154,9 @@ bool saveOdds(const QString &name, const QList<OddsRow> &rows, QString *message)
         Transaction tx;
         recordingOdds(name, [&] {
             for (const OddsRow &r : rows)
-                Database::instance().exec(
-                    QStringLiteral("UPDATE pl SET 赔率 = ?, 回水 = ?, 可用 = ? WHERE ID = ? AND 姓名 = ?"),
-                    {r.odds, r.rebate, yesNo(r.available), r.id, name});
+                Database::instance().exec(QStringLiteral(
+                                              "UPDATE pl SET 赔率 = ?, 回水 = ?, 可用 = ? WHERE ID = ? AND 姓名 = ?"),
+                                          {r.odds, r.rebate, yesNo(r.available), r.id, name});
         });
         noteChange(ChangeKind::Odds, name);
         return commit(tx, message);
@@ -167,8 +171,8 @@ bool setOdds(const QString &name, const QString &playType, double odds, double r
         return refuse(message, refusal);
     try {
         Transaction tx;
-        const QString id = GetFieldValue(QStringLiteral("pl"), QStringLiteral("ID"), QStringLiteral("姓名 = ? AND 玩法 = ?"),
-                                         {name, playType});
+        const QString id = GetFieldValue(QStringLiteral("pl"), QStringLiteral("ID"),
+                                         QStringLiteral("姓名 = ? AND 玩法 = ?"), {name, playType});
         if (id.isEmpty())
             return refuse(message, name + QStringLiteral(" 没有玩法 ") + playType + QStringLiteral("。"));
         recordingOdds(name, [&] {
@@ -222,7 +226,8 @@ bool copyOddsToLevel(const QString &name, QString *message)
 {
     try {
         Transaction tx;
-        const QString level = GetFieldValue(QStringLiteral("khlb"), QStringLiteral("级别"), QStringLiteral("姓名 = ?"), {name});
+        const QString level = GetFieldValue(QStringLiteral("khlb"), QStringLiteral("级别"), QStringLiteral("姓名 = ?"),
+                                            {name});
         if (level.isEmpty())
             return refuse(message, QStringLiteral("没有找到 ") + name + QStringLiteral("。"));
         QStringList others;
@@ -240,7 +245,8 @@ bool copyOddsToLevel(const QString &name, QString *message)
 
 QString setAsDefaultQuestion(const QString &levelWord)
 {
-    return QStringLiteral("将此方案设为默认后，以后新增加的") + levelWord + QStringLiteral("默认都将设为此赔率，确定吗？");
+    return QStringLiteral("将此方案设为默认后，以后新增加的") + levelWord +
+        QStringLiteral("默认都将设为此赔率，确定吗？");
 }
 
 QString copyToAllQuestion(const QString &levelWord)

@@ -8,9 +8,9 @@ namespace lhc {
 // One play-type row of an account's (or the default scheme's) odds.
 struct OddsRow {
     int id = 0;
-    QString playType; // 玩法
-    double odds = 0;  // 赔率, includes the returned stake
-    double rebate = 0; // 回水, percent
+    QString playType;      // 玩法
+    double odds = 0;       // 赔率, includes the returned stake
+    double rebate = 0;     // 回水, percent
     bool available = true; // 可用
 };
 

@@ -11,7 +11,6 @@ namespace lhc {
 
 namespace {
 
-
 QString storedHash(const QString &name)
 {
     return GetFieldValue(QStringLiteral("users"), QStringLiteral("密码"), QStringLiteral("操作员 = ?"), {name});
@@ -52,7 +51,8 @@ bool addOperator(const QString &name, const QString &password, QString *message)
         [&] {
             if (exists(trimmed))
                 throw DbError(kOperatorAddFailed);
-            Database::instance().exec(QStringLiteral("INSERT INTO users (操作员, 密码) VALUES (?, ?)"), {trimmed, hash});
+            Database::instance().exec(QStringLiteral("INSERT INTO users (操作员, 密码) VALUES (?, ?)"),
+                                      {trimmed, hash});
             appendAudit({AuditAction::OperatorAdded, QString(), trimmed, QString(), QString(), QString()});
         },
         message);
@@ -99,7 +99,8 @@ bool deleteOperator(const QString &name, const QString &loggedIn, QString *messa
         [&] {
             if (!exists(name))
                 throw DbError(QStringLiteral("删除失败。"));
-            if (GetRecordCount(QStringLiteral("users"), QStringLiteral("操作员 <> '' AND 操作员 <> ?"), {kAdminOperator}) <= 1)
+            if (GetRecordCount(QStringLiteral("users"), QStringLiteral("操作员 <> '' AND 操作员 <> ?"),
+                               {kAdminOperator}) <= 1)
                 throw DbError(QStringLiteral("请最少保留一个操作员。"));
             Database::instance().exec(QStringLiteral("DELETE FROM users WHERE 操作员 = ?"), {name});
             appendAudit({AuditAction::OperatorRemoved, QString(), name, QString(), QString(), QString()});

@@ -22,8 +22,8 @@ bool addOperator(const QString &name, const QString &password, QString *message 
 
 // Changes a password after the two typings: "请选择要更改密码的操作员。", "密码不能为空。" and
 // "两次登录密码输入不一致，请重输。" refuse. With OwnOnly access only `loggedIn` may be changed.
-bool setOperatorPassword(OperatorAccess access, const QString &loggedIn, const QString &name,
-                         const QString &password, const QString &repeated, QString *message = nullptr);
+bool setOperatorPassword(OperatorAccess access, const QString &loggedIn, const QString &name, const QString &password,
+                         const QString &repeated, QString *message = nullptr);
 
 // Why an operator cannot be deleted, asked before the question: the host ("主机操作员不能删除。")
 // and the logged-in operator ("当前操作员不能删除。") stay. Empty when the delete may go on.
@@ -31,8 +31,8 @@ QString deleteOperatorRefusal(const QString &name, const QString &loggedIn);
 // Deletes an operator; besides the refusals above the last operator stays.
 bool deleteOperator(const QString &name, const QString &loggedIn, QString *message = nullptr);
 
-inline const QString kAllOperatorsUnlocked =
-    QStringLiteral("您输入的是主机或超级用户的密码，现在可以修改所有操作员的密码。");
+inline const QString kAllOperatorsUnlocked = QStringLiteral(
+    "您输入的是主机或超级用户的密码，现在可以修改所有操作员的密码。");
 inline const QString kOwnPasswordOnly = QStringLiteral("您输入的是当前操作员的密码，只能修改您自己的登录密码。");
 inline const QString kIdentityRefused = QStringLiteral("身份验证失败，密码错误。");
 inline const QString kPasswordChanged = QStringLiteral("密码修改成功。");

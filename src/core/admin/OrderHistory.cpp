@@ -17,7 +17,6 @@ namespace lhc {
 
 namespace {
 
-
 bool plainNumber(const QString &cell)
 {
     static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
@@ -80,7 +79,7 @@ QString rtfRow(const QStringList &cells, bool bold)
         row += QStringLiteral("\\cellx%1").arg((i + 1) * 1800);
     for (const QString &c : cells)
         row += (bold ? QStringLiteral("\\intbl\\b ") : QStringLiteral("\\intbl ")) + rtfText(c) +
-               (bold ? QStringLiteral("\\b0\\cell") : QStringLiteral("\\cell"));
+            (bold ? QStringLiteral("\\b0\\cell") : QStringLiteral("\\cell"));
     return row + QStringLiteral("\\row\n");
 }
 
@@ -122,7 +121,8 @@ bool writeExcel(const GridData &grid, const QString &path, QString *message)
     for (int r = 0; r < grid.rows.size(); ++r)
         put(r + 1, grid.rows.at(r), false);
     for (int c = 0; c < grid.titles.size(); ++c)
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), columnWidth(grid, c), nullptr);
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), columnWidth(grid, c),
+                             nullptr);
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR)
         return refuse(message, QString::fromUtf8(lxw_strerror(error)));

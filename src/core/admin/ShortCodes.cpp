@@ -42,12 +42,13 @@ const QList<ShortCodeGroup> &shortCodeGroups()
         {QStringLiteral("生肖"), zodiacSigns()},
         {QStringLiteral("头数"), numbered("头", 0, 4)},
         {QStringLiteral("尾数"), numbered("尾", 0, 9)},
-        {QStringLiteral("波段"), list({"红波", "红单", "红双", "红大", "红小", "绿波", "绿单", "绿双", "绿大", "绿小",
-                                       "蓝波", "蓝单", "蓝双", "蓝大", "蓝小"})},
+        {QStringLiteral("波段"),
+         list({"红波", "红单", "红双", "红大", "红小", "绿波", "绿单", "绿双", "绿大", "绿小", "蓝波", "蓝单", "蓝双",
+               "蓝大", "蓝小"})},
         {QStringLiteral("五行 "), list({"金", "木", "水", "火", "土"})},
         {QStringLiteral("其它常用组合"),
-         list({"大", "小", "单", "双", "大单", "小单", "大双", "小双", "合大", "合小", "合单", "合双", "内围", "外围",
-               "家禽", "野兽", "男肖", "女肖", "阴肖", "阳肖"})},
+         list({"大",   "小",   "单",   "双",   "大单", "小单", "大双", "小双", "合大", "合小",
+               "合单", "合双", "内围", "外围", "家禽", "野兽", "男肖", "女肖", "阴肖", "阳肖"})},
     };
     return groups;
 }
@@ -101,7 +102,8 @@ bool saveShortCodes(const QList<QPair<QString, QString>> &codes, int *refusedInd
             for (const QString &name : names)
                 db.exec(QStringLiteral("UPDATE xmdm SET 代码 = '' WHERE 名称 = ?"), {name});
             for (const auto &[name, code] : codes) {
-                QSqlQuery q = db.exec(QStringLiteral("UPDATE xmdm SET 代码 = ? WHERE 名称 = ?"), {code.trimmed(), name});
+                QSqlQuery q = db.exec(QStringLiteral("UPDATE xmdm SET 代码 = ? WHERE 名称 = ?"),
+                                      {code.trimmed(), name});
                 if (q.numRowsAffected() == 0)
                     db.exec(QStringLiteral("INSERT INTO xmdm (名称, 代码) VALUES (?, ?)"), {name, code.trimmed()});
             }

@@ -20,11 +20,10 @@ constexpr int kMostRate = 1000000;
 QString spreadRowText(const SpreadRow &r)
 {
     auto yes = [](bool on) { return on ? QStringLiteral("是") : QStringLiteral("否"); };
-    return QStringLiteral("打和:") + yes(r.tie) + QStringLiteral(" 打和码:") + r.tieNumber + QStringLiteral(" 打和码摊入率:") +
-           QString::number(r.tieRate) + QStringLiteral(" 摊入率:") + QString::number(r.rate) + QStringLiteral(" 平均摊入:") +
-           yes(r.even);
+    return QStringLiteral("打和:") + yes(r.tie) + QStringLiteral(" 打和码:") + r.tieNumber +
+        QStringLiteral(" 打和码摊入率:") + QString::number(r.tieRate) + QStringLiteral(" 摊入率:") +
+        QString::number(r.rate) + QStringLiteral(" 平均摊入:") + yes(r.even);
 }
-
 
 } // namespace
 
@@ -50,7 +49,8 @@ QList<SpreadRow> spreadRows()
     QList<SpreadRow> rows;
     {
         Database &db = Database::instance();
-        QSqlQuery q = db.exec(QStringLiteral("SELECT 包特类型, 打和, 打和码, 打和码摊入率, 摊入率, 平均摊入 FROM btdh"));
+        QSqlQuery q = db.exec(
+            QStringLiteral("SELECT 包特类型, 打和, 打和码, 打和码摊入率, 摊入率, 平均摊入 FROM btdh"));
         while (q.next())
             rows.append({q.value(0).toString(), q.value(1).toInt() != 0, q.value(2).toString().trimmed(),
                          q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt() != 0});
@@ -82,8 +82,9 @@ bool saveSpreadRows(const QList<SpreadRow> &rows, QString *message)
                 changes.compare(r.type, stored.value(r.type), spreadRowText(r));
             changes.append(AuditAction::SettingChanged, QString(), QStringLiteral("包特打和/摊入率"));
             for (const SpreadRow &r : checked)
-                db.exec(QStringLiteral("UPDATE btdh SET 打和 = ?, 打和码 = ?, 打和码摊入率 = ?, 摊入率 = ?, 平均摊入 = ? "
-                                       "WHERE 包特类型 = ?"),
+                db.exec(QStringLiteral(
+                            "UPDATE btdh SET 打和 = ?, 打和码 = ?, 打和码摊入率 = ?, 摊入率 = ?, 平均摊入 = ? "
+                            "WHERE 包特类型 = ?"),
                         {yesNo(r.tie), r.tieNumber, r.tieRate, r.rate, yesNo(r.even), r.type});
         },
         message);
@@ -91,9 +92,9 @@ bool saveSpreadRows(const QList<SpreadRow> &rows, QString *message)
 
 const QStringList &spreadFields()
 {
-    static const QStringList fields = {QStringLiteral("打和"), QStringLiteral("包特类型"), QStringLiteral("打和码"),
-                                       QStringLiteral("打和码摊入率"), QStringLiteral("摊入率"),
-                                       QStringLiteral("平均摊入")};
+    static const QStringList fields = {QStringLiteral("打和"),   QStringLiteral("包特类型"),
+                                       QStringLiteral("打和码"), QStringLiteral("打和码摊入率"),
+                                       QStringLiteral("摊入率"), QStringLiteral("平均摊入")};
     return fields;
 }
 
@@ -118,7 +119,9 @@ bool setSpreadField(const QString &type, const QString &field, const QString &va
             return refuse(message, field + QStringLiteral(" 的值必须是整数。"));
         (field == QStringLiteral("摊入率") ? row.rate : row.tieRate) = number;
     } else {
-        return refuse(message, QStringLiteral("没有这一项：") + field + QStringLiteral("（打和、打和码、打和码摊入率、摊入率、平均摊入）"));
+        return refuse(message,
+                      QStringLiteral("没有这一项：") + field +
+                          QStringLiteral("（打和、打和码、打和码摊入率、摊入率、平均摊入）"));
     }
     return saveSpreadRows({row}, message);
 }

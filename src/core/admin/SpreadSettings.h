@@ -10,12 +10,12 @@ namespace lhc {
 // After a change the stored bundle-special bets are spread again (RespreadAll, entry/Baote.h).
 
 struct SpreadRow {
-    QString type;       // 包特类型, the key; "其它" serves every type without a row
-    bool tie = false;   // 打和
-    QString tieNumber;  // 打和码, two digits or empty
-    int tieRate = 0;    // 打和码摊入率, percent of a number's share
-    int rate = 0;       // 摊入率, thousandths of the stake per number
-    bool even = false;  // 平均摊入
+    QString type;      // 包特类型, the key; "其它" serves every type without a row
+    bool tie = false;  // 打和
+    QString tieNumber; // 打和码, two digits or empty
+    int tieRate = 0;   // 打和码摊入率, percent of a number's share
+    int rate = 0;      // 摊入率, thousandths of the stake per number
+    bool even = false; // 平均摊入
     bool operator==(const SpreadRow &) const = default;
 };
 

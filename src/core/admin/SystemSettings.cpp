@@ -115,8 +115,9 @@ bool writeSettings(const QList<QPair<Key, QString>> &values, Key *refusedKey, QS
     // The keys that reached Config.ini are recorded; a change the trail cannot take is taken back.
     if (!changes.isEmpty() && Database::instance().isOpen()) {
         QString error;
-        if (!runTransaction([&] { changes.append(AuditAction::SettingChanged, QString(), QStringLiteral("Config.ini")); },
-                            &error)) {
+        if (!runTransaction(
+                [&] { changes.append(AuditAction::SettingChanged, QString(), QStringLiteral("Config.ini")); },
+                &error)) {
             for (auto it = previous.crbegin(); it != previous.crend(); ++it)
                 settings.set(it->first, it->second);
             if (message)

@@ -57,9 +57,8 @@ void appendOperationLog(const QString &text)
     if (runtime().dataDir.isEmpty())
         return;
     static const QString station = oneLine(QSysInfo::machineHostName());
-    const QByteArray line = (localStampOfThisSecond() +
-                             QLatin1Char('\t') + station + QLatin1Char('\t') + oneLine(runtime().operatorName) +
-                             QLatin1Char('\t') + oneLine(text) + QLatin1Char('\n'))
+    const QByteArray line = (localStampOfThisSecond() + QLatin1Char('\t') + station + QLatin1Char('\t') +
+                             oneLine(runtime().operatorName) + QLatin1Char('\t') + oneLine(text) + QLatin1Char('\n'))
                                 .toUtf8();
     LogFile &f = logFile();
     QMutexLocker lock(&f.mutex);

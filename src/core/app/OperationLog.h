@@ -10,7 +10,7 @@ namespace lhc {
 // One write per line and no flush to disk, so that logging stays cheap on the user-interface
 // thread; several threads and processes append to it safely.
 struct OperationLogLine {
-    QString time;         // empty for a line an older version wrote (text only)
+    QString time; // empty for a line an older version wrote (text only)
     QString station;
     QString operatorName;
     QString text;

@@ -13,16 +13,16 @@ enum class LoginType { Local = 1, Shared = 2, PeriodFile = 3 };
 
 // Process-wide values set during start-up and login, read everywhere afterwards.
 struct Runtime {
-    QString dataDir;          // data folder, with a trailing '/'
-    QString defaultDbPath;    // dataDir + "lhc.db"
-    QString currentDbPath;    // what the connection opened: a file path or the PostgreSQL URL without password
+    QString dataDir;       // data folder, with a trailing '/'
+    QString defaultDbPath; // dataDir + "lhc.db"
+    QString currentDbPath; // what the connection opened: a file path or the PostgreSQL URL without password
     LoginType loginType = LoginType::Local;
-    QString serverUrl;        // PostgreSQL URL of the shared database (login type 2)
-    QString operatorName;     // "主机", an operator of the shared database, or "Admin"
-    QString productName;      // SOFTNAME
-    QString versionText;      // e.g. "2026.12.1"
-    QString contactText;      // TITLE
-    QString stationId;        // NewGuidStr, made anew on each show of the main window
+    QString serverUrl;                  // PostgreSQL URL of the shared database (login type 2)
+    QString operatorName;               // "主机", an operator of the shared database, or "Admin"
+    QString productName;                // SOFTNAME
+    QString versionText;                // e.g. "2026.12.1"
+    QString contactText;                // TITLE
+    QString stationId;                  // NewGuidStr, made anew on each show of the main window
     quint16 refreshPort = kRefreshPort; // UDP port of the refresh notices, sent and listened to (REFRESHPORT)
 };
 

@@ -72,8 +72,7 @@ const QList<KeyInfo> &keyTable()
         {Key::KJHM, "DEFAULT", "KJHM", QString(), kText},
         {Key::WEBINDEX, "DEFAULT", "WEBINDEX", -1, range(-1, kIntMax)},
         {Key::AUTOSUBMIT, "DEFAULT", "AUTOSUBMIT", false, kFlag},
-        {Key::IPLOOKUP, "DEFAULT", "IPLOOKUP",
-         QStringLiteral("https://api.ipify.org https://ifconfig.me/ip"), kText},
+        {Key::IPLOOKUP, "DEFAULT", "IPLOOKUP", QStringLiteral("https://api.ipify.org https://ifconfig.me/ip"), kText},
         {Key::DRAWLISTURL, "DEFAULT", "DRAWLISTURL", QString(), kText},
         {Key::NETLOGINTIME, "DEFAULT", "NETLOGINTIME", 30, range(1, 3600)},
         {Key::NETIDLETIME, "DEFAULT", "NETIDLETIME", 300, range(0, 86400)},
@@ -110,7 +109,6 @@ QString toText(const QVariant &value)
         return value.toString();
     }
 }
-
 
 bool validSignKeys(const QString &value, QString *stored)
 {
@@ -221,7 +219,8 @@ QString Settings::problem(Key key, const QString &text)
         return validSignKeys(text, &ignored) ? QString()
                                              : named + QStringLiteral("不是 0 至 11 之间互不相同的十二个整数");
     case KeyKind::RiskSort:
-        return validRiskSort(text, &ignored) ? QString() : named + QStringLiteral("不是 HM、金额 或 风险 加 ASC 或 DESC");
+        return validRiskSort(text, &ignored) ? QString()
+                                             : named + QStringLiteral("不是 HM、金额 或 风险 加 ASC 或 DESC");
     case KeyKind::Integer:
         break;
     }
@@ -233,7 +232,7 @@ QString Settings::problem(Key key, const QString &text)
     if (!ok)
         return named + QStringLiteral("不是整数");
     return named + QStringLiteral("超出范围 ") + QString::number(r->min) + QStringLiteral(" 至 ") +
-           (r->max == std::numeric_limits<int>::max() ? QStringLiteral("∞") : QString::number(r->max));
+        (r->max == std::numeric_limits<int>::max() ? QStringLiteral("∞") : QString::number(r->max));
 }
 
 QStringList Settings::problems() const
@@ -305,7 +304,7 @@ bool Settings::set(Key key, const QVariant &value, QString *error)
         if (file.status() != QSettings::NoError) {
             if (error)
                 *error = QStringLiteral("无法写入 ") + QDir::toNativeSeparators(m_path) +
-                         QStringLiteral("（磁盘已满或没有写入权限），设置 ") + name(key) + QStringLiteral(" 未保存。");
+                    QStringLiteral("（磁盘已满或没有写入权限），设置 ") + name(key) + QStringLiteral(" 未保存。");
             return false;
         }
         makeOwnerOnly(m_path);
@@ -389,7 +388,8 @@ bool Settings::validate(Key key, const QString &value, QString *stored, QString 
     }
     case KeyKind::SignKeys:
         if (!validSignKeys(value, &out))
-            return refuse(message, subject + QStringLiteral("的值必须是 0 到 11 之间互不相同的十二个整数，用逗号分隔。"));
+            return refuse(message,
+                          subject + QStringLiteral("的值必须是 0 到 11 之间互不相同的十二个整数，用逗号分隔。"));
         break;
     case KeyKind::RiskSort:
         if (!validRiskSort(value, &out))

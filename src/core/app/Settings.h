@@ -13,22 +13,62 @@ namespace lhc {
 // Every key of Config.ini. The enumerator names are the INI key names.
 enum class Key {
     // [LOGIN]
-    LOGINDIALOG, DLLX, SERVERUNC,
+    LOGINDIALOG,
+    DLLX,
+    SERVERUNC,
     // [DEFAULT]
-    SOFTNAME, TITLE, LXQQ, WZ, USERINDEX, ENTERSET, BTBKYENTERSET, DECLEN, VIEWCODE,
-    DISPLAYTIME, DISPLAYZE, LOGPX, DHHS, DOWNPL, FXPGPL, FXPGHS, FXSORT, PLAYAUDIO,
-    JJXSET, KSCOLOR, TRBT, KJJ, PORT, DISTIME, AUTOFS, KEYBOARD, DATArefresh, JSGS,
-    JSF, NF, KJHM, WEBINDEX, AUTOSUBMIT,
+    SOFTNAME,
+    TITLE,
+    LXQQ,
+    WZ,
+    USERINDEX,
+    ENTERSET,
+    BTBKYENTERSET,
+    DECLEN,
+    VIEWCODE,
+    DISPLAYTIME,
+    DISPLAYZE,
+    LOGPX,
+    DHHS,
+    DOWNPL,
+    FXPGPL,
+    FXPGHS,
+    FXSORT,
+    PLAYAUDIO,
+    JJXSET,
+    KSCOLOR,
+    TRBT,
+    KJJ,
+    PORT,
+    DISTIME,
+    AUTOFS,
+    KEYBOARD,
+    DATArefresh,
+    JSGS,
+    JSF,
+    NF,
+    KJHM,
+    WEBINDEX,
+    AUTOSUBMIT,
     // Keys of this program that the classic file did not have.
-    IPLOOKUP,   // comma-free list of external-address pages, separated by blanks
+    IPLOOKUP,    // comma-free list of external-address pages, separated by blanks
     DRAWLISTURL, // where the published draw list is fetched from
     // What the network server allows its peers (seconds, counts, milliseconds).
-    NETLOGINTIME, NETIDLETIME, NETMAXCONN, NETMAXPERIP, NETRESERVED, NETLOGINDELAY,
-    ZHMAX, // most combinations a linked-number bet may cover
+    NETLOGINTIME,
+    NETIDLETIME,
+    NETMAXCONN,
+    NETMAXPERIP,
+    NETRESERVED,
+    NETLOGINDELAY,
+    ZHMAX,       // most combinations a linked-number bet may cover
     REFRESHPORT, // UDP port of the refresh notices; every station of one database uses the same
     // The owner's web view: port (0: none), listening address, TLS certificate and key files,
     // hours a login lasts.
-    WEBPORT, WEBADDRESS, WEBCERT, WEBKEY, WEBSESSION
+    WEBPORT,
+    WEBADDRESS,
+    WEBCERT,
+    WEBKEY,
+    WEBSESSION
 };
 
 // What values a key takes. Integers carry their range; SignKeys is the comma list of twelve

@@ -10,8 +10,7 @@ namespace lhc {
 // A callback that a front end installs for the core to call from any thread (a log line, a
 // notice of changed data). Replacing it never waits for a call in progress on another thread:
 // that call keeps the function it started with.
-template <typename... Args>
-class Sink {
+template <typename... Args> class Sink {
 public:
     using Function = std::function<void(Args...)>;
 

@@ -23,7 +23,12 @@ constexpr int kFarthest = 100000;
 QString windowPlaceText(const WindowPlace &place)
 {
     const QRect &r = place.rect;
-    return QStringLiteral("%1,%2,%3,%4,%5").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(place.maximized ? 1 : 0);
+    return QStringLiteral("%1,%2,%3,%4,%5")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .arg(place.maximized ? 1 : 0);
 }
 
 std::optional<WindowPlace> parseWindowPlace(const QString &text)

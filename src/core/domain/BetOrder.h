@@ -13,18 +13,18 @@ inline const QString kSourceNetwork = QStringLiteral("网络");
 
 // One bet order as callers fill it before posting.
 struct TXzRec {
-    QString XzGuid;     // 32 hexadecimal digits
+    QString XzGuid; // 32 hexadecimal digits
     QString XzOperator;
-    QString KhGrad;     // "玩家" or "上庄"
+    QString KhGrad; // "玩家" or "上庄"
     QString KhName;
-    QString XzType;     // "散码", "分组", "特段", "包特", "特平|" + kind
-    QString XzMethod;   // "每注", "平摊", "异额", a bundle type, ...
+    QString XzType;   // "散码", "分组", "特段", "包特", "特平|" + kind
+    QString XzMethod; // "每注", "平摊", "异额", a bundle type, ...
     QString XzItem;
-    QString XzLy;       // "本机" or "网络"
-    QString Sbdh;       // report order number, empty unless written by a report batch
+    QString XzLy; // "本机" or "网络"
+    QString Sbdh; // report order number, empty unless written by a report batch
     QDateTime XzTime;
-    double XzJe = 0;    // amount per number, per order or per item
-    double XzZe = 0;    // total of the order
+    double XzJe = 0; // amount per number, per order or per item
+    double XzZe = 0; // total of the order
 };
 
 // An order as a caller builds it; PrepareOrder fills the identity fields.

@@ -61,14 +61,15 @@ SpreadRules loadRules(const QStringList &types = {})
 // Bundle types that can tie on 49.
 bool canTie(const QString &type)
 {
-    static const QStringList types = {
-        QStringLiteral("单双"), QStringLiteral("大小"), QStringLiteral("合数单双"), QStringLiteral("合数大小"),
-        QStringLiteral("内外围"), QStringLiteral("家禽野兽"), QStringLiteral("阴阳肖"), QStringLiteral("前后肖"),
-        QStringLiteral("六肖"), QStringLiteral("五尾"), QStringLiteral("特段"), QStringLiteral("红波"),
-        QStringLiteral("红单"), QStringLiteral("红双"), QStringLiteral("红大"), QStringLiteral("红小"),
-        QStringLiteral("绿波"), QStringLiteral("绿单"), QStringLiteral("绿双"), QStringLiteral("绿大"),
-        QStringLiteral("绿小"), QStringLiteral("蓝波"), QStringLiteral("蓝单"), QStringLiteral("蓝双"),
-        QStringLiteral("蓝大"), QStringLiteral("蓝小")};
+    static const QStringList types = {QStringLiteral("单双"),     QStringLiteral("大小"),   QStringLiteral("合数单双"),
+                                      QStringLiteral("合数大小"), QStringLiteral("内外围"), QStringLiteral("家禽野兽"),
+                                      QStringLiteral("阴阳肖"),   QStringLiteral("前后肖"), QStringLiteral("六肖"),
+                                      QStringLiteral("五尾"),     QStringLiteral("特段"),   QStringLiteral("红波"),
+                                      QStringLiteral("红单"),     QStringLiteral("红双"),   QStringLiteral("红大"),
+                                      QStringLiteral("红小"),     QStringLiteral("绿波"),   QStringLiteral("绿单"),
+                                      QStringLiteral("绿双"),     QStringLiteral("绿大"),   QStringLiteral("绿小"),
+                                      QStringLiteral("蓝波"),     QStringLiteral("蓝单"),   QStringLiteral("蓝双"),
+                                      QStringLiteral("蓝大"),     QStringLiteral("蓝小")};
     return types.contains(type);
 }
 
@@ -156,8 +157,8 @@ Tbt CheckBaote(const QString &names)
         return r;
     }
     if (row->mostItems < k) {
-        r.ErrInfo = QStringLiteral("[") + category + QStringLiteral("] 最多只能选择 ") + QString::number(row->mostItems) +
-                    QStringLiteral(" 个包特项目！");
+        r.ErrInfo = QStringLiteral("[") + category + QStringLiteral("] 最多只能选择 ") +
+            QString::number(row->mostItems) + QStringLiteral(" 个包特项目！");
         return r;
     }
     r.bt = true;
@@ -221,7 +222,8 @@ bool RespreadAll(QString *error, const std::function<void(qint64 done, qint64 to
         }
         QList<Bet> bets;
         {
-            QSqlQuery q = db.exec(QStringLiteral("SELECT b.ID, b.方法, b.项目, b.金额, ") + columns.join(QLatin1Char(',')) +
+            QSqlQuery q = db.exec(QStringLiteral("SELECT b.ID, b.方法, b.项目, b.金额, ") +
+                                  columns.join(QLatin1Char(',')) +
                                   QStringLiteral(" FROM BaoTe b JOIN SanMa s ON s.ID = b.ID AND s.备注 = '包特摊入'"));
             while (q.next()) {
                 Bet bet{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble(), {}};
@@ -261,7 +263,7 @@ bool RespreadAll(QString *error, const std::function<void(qint64 done, qint64 to
             it->append(bet.id);
         }
         const QString update = QStringLiteral("UPDATE SanMa SET ") + assignments.join(QLatin1Char(',')) +
-                               QStringLiteral(" WHERE 备注 = '包特摊入' AND ID IN (");
+            QStringLiteral(" WHERE 备注 = '包特摊入' AND ID IN (");
         constexpr qsizetype kIdsPerStatement = 400; // with the 49 amounts, under SQLite's oldest limit of 999
         qint64 changedIds = 0;
         for (const QStringList &ids : std::as_const(idsBySpread))

@@ -19,10 +19,10 @@ Tbt CheckBaote(const QString &names);
 
 // How a bundle-special stake is spread over the single numbers it covers ("包特摊入" row).
 struct BaoteSpread {
-    QString columns;       // "T09,T21,…"
-    QString amounts;       // "4,4,…" in the shortest decimal form
-    bool success = false;  // false when the items cover no number
-    QList<int> numbers;    // the same spread as values, in column order
+    QString columns;      // "T09,T21,…"
+    QString amounts;      // "4,4,…" in the shortest decimal form
+    bool success = false; // false when the items cover no number
+    QList<int> numbers;   // the same spread as values, in column order
     QList<double> values;
 };
 

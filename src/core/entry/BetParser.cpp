@@ -6,8 +6,8 @@
 #include "entry/EntryLimit.h"
 #include "numbers/Groups.h"
 
-#include <QRegularExpression>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cmath>
@@ -72,20 +72,14 @@ AmountCheck checkAmount(const QString &amount)
 
 class Parser {
 public:
-    Parser(QChar keySep, bool negate, ParseMessage *message)
-        : m_keySep(keySep), m_negate(negate), m_message(message)
-    {
-    }
+    Parser(QChar keySep, bool negate, ParseMessage *message) : m_keySep(keySep), m_negate(negate), m_message(message) {}
 
     bool singleToken(const QString &token, QStringList &out);
     bool bundleToken(const QString &token, QStringList &out);
     bool anyPositionToken(const QString &token, QStringList &out);
     bool linkedEntry(const QString &entry, QStringList &out);
 
-    QString signedAmount(const QString &typed) const
-    {
-        return m_negate ? QStringLiteral("-") + typed : typed;
-    }
+    QString signedAmount(const QString &typed) const { return m_negate ? QStringLiteral("-") + typed : typed; }
 
     bool refuse(const QString &text, MessageIcon icon)
     {
@@ -180,13 +174,13 @@ bool Parser::bundleToken(const QString &token, QStringList &out)
         int from = 0;
         int to = 0;
         const bool ok = ends.size() == 2 && toInteger(ends[0], &from) && toInteger(ends[1], &to) && from >= 1 &&
-                        to <= 49 && from < to && (to - from == 23 || to - from == 24);
+            to <= 49 && from < to && (to - from == 23 || to - from == 24);
         if (!ok)
             return refuse(QStringLiteral("包特部份： ") + token + QStringLiteral(" 不符合要求，请查证！"),
                           MessageIcon::Information);
         // Posting reads a range by its first and last two characters: keep both ends two-digit.
         out << QStringLiteral("特段|") + numberText(from) + QLatin1Char('-') + numberText(to) + QLatin1Char('|') +
-                   amount;
+                amount;
         return true;
     }
     if (kSignPrefixes.contains(prefix) || kTailPrefixes.contains(prefix)) {
@@ -362,12 +356,13 @@ QString SqueezeBlanks(const QString &text)
 
 int LinkedKindSize(const QString &kind)
 {
-    static const QHash<QString, int> counts = {
-        {QStringLiteral("平码"), 1},   {QStringLiteral("二全中"), 2}, {QStringLiteral("二中特"), 2},
-        {QStringLiteral("硬碰"), 2},   {QStringLiteral("特串"), 2},   {QStringLiteral("三全中"), 3},
-        {QStringLiteral("三中二"), 3}, {QStringLiteral("五不中"), 5}, {QStringLiteral("六不中"), 6},
-        {QStringLiteral("七不中"), 7}, {QStringLiteral("八不中"), 8}, {QStringLiteral("九不中"), 9},
-        {QStringLiteral("十不中"), 10}};
+    static const QHash<QString, int> counts = {{QStringLiteral("平码"), 1},   {QStringLiteral("二全中"), 2},
+                                               {QStringLiteral("二中特"), 2}, {QStringLiteral("硬碰"), 2},
+                                               {QStringLiteral("特串"), 2},   {QStringLiteral("三全中"), 3},
+                                               {QStringLiteral("三中二"), 3}, {QStringLiteral("五不中"), 5},
+                                               {QStringLiteral("六不中"), 6}, {QStringLiteral("七不中"), 7},
+                                               {QStringLiteral("八不中"), 8}, {QStringLiteral("九不中"), 9},
+                                               {QStringLiteral("十不中"), 10}};
     return counts.value(kind, 0);
 }
 

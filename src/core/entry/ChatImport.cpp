@@ -3,8 +3,8 @@
 #include "app/Amount.h"
 #include "domain/PlayKinds.h"
 #include "entry/EntryLimit.h"
-#include "entry/Posting.h"
 #include "entry/OrderRules.h"
+#include "entry/Posting.h"
 #include "numbers/Groups.h"
 #include "store/DataAccess.h"
 
@@ -15,8 +15,7 @@ namespace {
 const QStringList kTotals = {QStringLiteral("总大"), QStringLiteral("总小"), QStringLiteral("总单"),
                              QStringLiteral("总双")};
 
-TXzRec orderFor(const QString &name, const QString &type, const QString &method, const QString &item,
-                double amount)
+TXzRec orderFor(const QString &name, const QString &type, const QString &method, const QString &item, double amount)
 {
     return makeOrder(name, type, method, item, amount, amount);
 }
@@ -59,8 +58,9 @@ ChatOrders BuildChatOrders(const QString &name, const QString &text, const ChatF
         for (qsizetype i = 0; i < lines.columns.size(); ++i) {
             if (!WithinEntryLimit(lines.amounts.at(i))) {
                 out.ok = false;
-                out.message = {QStringLiteral("散码部份 ") + lines.columns.at(i).mid(1) + QStringLiteral(" 的下注金额合计 ") +
-                                   formatAmount(lines.amounts.at(i)) + QStringLiteral(" 过大，不符合常规。"),
+                out.message = {QStringLiteral("散码部份 ") + lines.columns.at(i).mid(1) +
+                                   QStringLiteral(" 的下注金额合计 ") + formatAmount(lines.amounts.at(i)) +
+                                   QStringLiteral(" 过大，不符合常规。"),
                                MessageIcon::Information};
                 return out;
             }
@@ -73,15 +73,15 @@ ChatOrders BuildChatOrders(const QString &name, const QString &text, const ChatF
     }
     for (const QString &entry : std::as_const(parsed.anyPosition)) {
         const QStringList parts = entry.split(u'|');
-        out.orders << orderFor(name, linkedType(anyPositionKind(parts[0])), kMethodEach,
-                               quoted(parts[1]), RoundAmount(parts[2].toDouble()));
+        out.orders << orderFor(name, linkedType(anyPositionKind(parts[0])), kMethodEach, quoted(parts[1]),
+                               RoundAmount(parts[2].toDouble()));
     }
     for (const QString &entry : std::as_const(parsed.linked)) {
         const QStringList parts = entry.split(u'|');
         const QString &kind = parts[0];
         const bool total = kTotals.contains(kind);
-        out.orders << orderFor(name, linkedType(kind), kMethodEach,
-                               total ? kind : quoted(parts[1]), RoundAmount(parts.last().toDouble()));
+        out.orders << orderFor(name, linkedType(kind), kMethodEach, total ? kind : quoted(parts[1]),
+                               RoundAmount(parts.last().toDouble()));
     }
     for (const TXzRec &order : std::as_const(out.orders)) {
         if (const OrderRuleCheck rules = CheckOrderRules(order); !rules.ok) {

@@ -112,11 +112,9 @@ bool isMark(QChar c)
 class Scanner {
 public:
     Scanner(QStringView line, const LineChars &chars, bool linked)
-        : text(line)
-        , m_separator(isMark(chars.separator) && !linked ? chars.separator : QChar(u'='))
-        , m_terminator(isMark(chars.terminator) || isBlank(chars.terminator) ? chars.terminator : QChar(u' '))
-    {
-    }
+        : text(line), m_separator(isMark(chars.separator) && !linked ? chars.separator : QChar(u'=')),
+          m_terminator(isMark(chars.terminator) || isBlank(chars.terminator) ? chars.terminator : QChar(u' '))
+    {}
 
     bool atEnd() const { return at >= text.size(); }
     QChar current() const { return atEnd() ? QChar() : text[at]; }
@@ -125,7 +123,7 @@ public:
     bool isGap(QChar c) const
     {
         return !isSeparator(c) &&
-               (isBlank(c) || c == u',' || c == u'、' || c == u'.' || c == u'/' || c == m_terminator);
+            (isBlank(c) || c == u',' || c == u'、' || c == u'.' || c == u'/' || c == m_terminator);
     }
 
     // Skips gaps; false when one of them was something other than a comma.
@@ -307,7 +305,7 @@ LineRead ReadEntryLine(QStringView line, ChatSection section, const LineChars &c
 {
     Scanner s(line, chars, false);
     QStringList out;
-    QStringList pending;      // items waiting for 各 and an amount
+    QStringList pending; // items waiting for 各 and an amount
     qsizetype pendingFrom = 0;
     bool pendingCommaList = true; // only commas between the items, all of them group names: 鼠,牛
     const bool lists = section != ChatSection::AnyPosition;
@@ -435,7 +433,7 @@ LineRead ReadLinkedLine(QStringView line, const LineChars &chars)
         if (!s.readAmount(&amount))
             return refuse(s.refusal);
         out << (numbers.isEmpty() ? kind->strict : kind->strict + QLatin1Char(' ') + numbers.join(QLatin1Char(' '))) +
-                   QLatin1Char('=') + amount;
+                QLatin1Char('=') + amount;
     }
     return {true, out.join(QLatin1Char(' ')), {}};
 }

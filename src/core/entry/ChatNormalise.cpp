@@ -12,11 +12,16 @@ namespace {
 QString headerOf(ChatSection section)
 {
     switch (section) {
-    case ChatSection::Single: return QStringLiteral("上报散码数据:");
-    case ChatSection::Bundle: return QStringLiteral("上报包特数据:");
-    case ChatSection::AnyPosition: return QStringLiteral("上报特平数据:");
-    case ChatSection::Linked: return QStringLiteral("上报平码数据:");
-    case ChatSection::Unmarked: break;
+    case ChatSection::Single:
+        return QStringLiteral("上报散码数据:");
+    case ChatSection::Bundle:
+        return QStringLiteral("上报包特数据:");
+    case ChatSection::AnyPosition:
+        return QStringLiteral("上报特平数据:");
+    case ChatSection::Linked:
+        return QStringLiteral("上报平码数据:");
+    case ChatSection::Unmarked:
+        break;
     }
     return {};
 }
@@ -64,7 +69,7 @@ QStringList splitLines(const QString &text)
 QString lineRefusal(int index, const QString &written, const QString &why)
 {
     return QStringLiteral("第") + QString::number(index + 1) + QStringLiteral("行 ") + written.trimmed() +
-           QStringLiteral(" 无法识别：") + why;
+        QStringLiteral(" 无法识别：") + why;
 }
 
 } // namespace
@@ -144,7 +149,8 @@ ChatTextReading NormaliseChatText(const QString &text, QChar separator, QChar te
     // Lines without a header first: a header cannot be undone in the strict text.
     for (const Read &r : std::as_const(reads))
         if (r.section == ChatSection::Unmarked)
-            reading.strictLines.append({reading.lines[r.source].reading, {}, r.source, reading.lines[r.source].rewritten});
+            reading.strictLines.append(
+                {reading.lines[r.source].reading, {}, r.source, reading.lines[r.source].rewritten});
     QString current;
     for (const Read &r : std::as_const(reads)) {
         if (r.section == ChatSection::Unmarked)
@@ -154,7 +160,8 @@ ChatTextReading NormaliseChatText(const QString &text, QChar separator, QChar te
             reading.strictLines.append({header, header, -1, false});
             current = header;
         }
-        reading.strictLines.append({reading.lines[r.source].reading, header, r.source, reading.lines[r.source].rewritten});
+        reading.strictLines.append(
+            {reading.lines[r.source].reading, header, r.source, reading.lines[r.source].rewritten});
     }
     return reading;
 }

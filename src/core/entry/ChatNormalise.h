@@ -26,16 +26,16 @@ struct ChatLineReading {
 // One line of the strict text.
 struct StrictLine {
     QString text;
-    QString header;         // the header this line stands under ("上报平码数据:"), empty for none
-    int source = -1;        // the input line it came from; -1 for a header put in
+    QString header;  // the header this line stands under ("上报平码数据:"), empty for none
+    int source = -1; // the input line it came from; -1 for a header put in
     bool rewritten = false;
 };
 
 struct ChatTextReading {
     bool ok = false;
-    QString message;                // the first line that cannot be read, named, and why
-    QList<ChatLineReading> lines;   // one per input line
-    QList<StrictLine> strictLines;  // the strict text, line by line
+    QString message;               // the first line that cannot be read, named, and why
+    QList<ChatLineReading> lines;  // one per input line
+    QList<StrictLine> strictLines; // the strict text, line by line
     QString strictText() const;
 };
 

@@ -21,7 +21,8 @@ QList<ChatPostResult> PostChatOrders(const QList<TXzRec> &orders)
     }
     // A chat text may bring many orders at once.
     if (!orders.isEmpty())
-        RefreshStatistics({QStringLiteral("xzlb"), QStringLiteral("SanMa"), QStringLiteral("BaoTe"), QStringLiteral("Plm")});
+        RefreshStatistics(
+            {QStringLiteral("xzlb"), QStringLiteral("SanMa"), QStringLiteral("BaoTe"), QStringLiteral("Plm")});
     return results;
 }
 

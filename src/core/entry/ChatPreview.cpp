@@ -37,7 +37,8 @@ QList<PreviewLine> linesOf(const ChatTextReading &reading)
             if (!l.refusal.isEmpty())
                 lines.append({l.refusal, l.written, PreviewLine::Mark::Refused});
             else if (!l.reading.isEmpty())
-                lines.append({l.reading, l.written, l.rewritten ? PreviewLine::Mark::Rewritten : PreviewLine::Mark::Same});
+                lines.append(
+                    {l.reading, l.written, l.rewritten ? PreviewLine::Mark::Rewritten : PreviewLine::Mark::Same});
         }
         return lines;
     }

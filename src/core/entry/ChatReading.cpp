@@ -25,7 +25,7 @@ void nameRefusedLine(ParsedChat *parsed, bool negate)
         ChatLineReading &source = parsed->reading.lines[line.source];
         source.refusal = alone.message.text;
         parsed->message.text = QStringLiteral("第") + QString::number(line.source + 1) + QStringLiteral("行 ") +
-                               source.written.trimmed() + QStringLiteral(" 无法接收：") + alone.message.text;
+            source.written.trimmed() + QStringLiteral(" 无法接收：") + alone.message.text;
         parsed->message.icon = alone.message.icon;
         return;
     }

@@ -10,17 +10,28 @@ constexpr int kWanPlace = 4;
 int digitOf(QChar c)
 {
     switch (c.unicode()) {
-    case u'一': return 1;
-    case u'二': return 2;
-    case u'两': return 2;
-    case u'三': return 3;
-    case u'四': return 4;
-    case u'五': return 5;
-    case u'六': return 6;
-    case u'七': return 7;
-    case u'八': return 8;
-    case u'九': return 9;
-    default: return -1;
+    case u'一':
+        return 1;
+    case u'二':
+        return 2;
+    case u'两':
+        return 2;
+    case u'三':
+        return 3;
+    case u'四':
+        return 4;
+    case u'五':
+        return 5;
+    case u'六':
+        return 6;
+    case u'七':
+        return 7;
+    case u'八':
+        return 8;
+    case u'九':
+        return 9;
+    default:
+        return -1;
     }
 }
 
@@ -28,10 +39,14 @@ int digitOf(QChar c)
 int placeOf(QChar c)
 {
     switch (c.unicode()) {
-    case u'十': return 1;
-    case u'百': return 2;
-    case u'千': return 3;
-    default: return -1;
+    case u'十':
+        return 1;
+    case u'百':
+        return 2;
+    case u'千':
+        return 3;
+    default:
+        return -1;
     }
 }
 

@@ -12,7 +12,7 @@ namespace lhc {
 namespace {
 
 constexpr std::uint64_t kSaturated = std::numeric_limits<std::uint64_t>::max();
-constexpr int kMostItems = 64;                 // a combination is also a 64-bit set of item indices
+constexpr int kMostItems = 64; // a combination is also a 64-bit set of item indices
 constexpr std::uint64_t kProgressStep = 1 << 15;
 
 std::uint64_t saturatingProduct(std::uint64_t a, std::uint64_t b)
@@ -80,8 +80,7 @@ Prepared prepare(const CombinationInput &in)
 }
 
 // Consecutive input: groups of k filled in order, an item already in the group skipped.
-template <typename Emit>
-void walkConsecutive(const QList<int> &row, int k, Emit emit)
+template <typename Emit> void walkConsecutive(const QList<int> &row, int k, Emit emit)
 {
     std::vector<quint8> group;
     for (int item : row) {
@@ -100,8 +99,7 @@ class Generator {
 public:
     Generator(const Prepared &p, int k, const GenerationControl &control, std::uint64_t total)
         : m_list(k, p.items), m_control(control), m_total(total)
-    {
-    }
+    {}
 
     // False when the caller should stop (cancelled).
     bool emit(const quint8 *indices, bool deduplicate)
@@ -144,8 +142,7 @@ private:
 };
 
 // Every `choose`-subset of `pool` in index order, each after the fixed prefix.
-template <typename Emit>
-void subsets(const QList<int> &prefix, const QList<int> &pool, int choose, Emit emit)
+template <typename Emit> void subsets(const QList<int> &prefix, const QList<int> &pool, int choose, Emit emit)
 {
     const int n = int(pool.size());
     if (choose < 0 || choose > n)
@@ -173,8 +170,7 @@ void subsets(const QList<int> &prefix, const QList<int> &pool, int choose, Emit 
 }
 
 // One item from each row, the first row outermost; picks that repeat an item are left out.
-template <typename Emit>
-void picks(const QList<QList<int>> &rows, Emit emit)
+template <typename Emit> void picks(const QList<QList<int>> &rows, Emit emit)
 {
     const int k = int(rows.size());
     for (const QList<int> &row : rows)
@@ -205,11 +201,7 @@ void picks(const QList<QList<int>> &rows, Emit emit)
 
 } // namespace
 
-CombinationList::CombinationList(int k, QStringList items)
-    : m_k(k)
-    , m_items(std::move(items))
-{
-}
+CombinationList::CombinationList(int k, QStringList items) : m_k(k), m_items(std::move(items)) {}
 
 QStringList CombinationList::at(qsizetype row) const
 {

@@ -71,7 +71,6 @@ struct GenerationControl {
 
 // Generates the combinations in the order the input modes define, keeping the first of any
 // combinations with the same items. Empty when cancelled (then `*cancelled` is set).
-CombinationList GetZh(const CombinationInput &input, const GenerationControl &control = {},
-                      bool *cancelled = nullptr);
+CombinationList GetZh(const CombinationInput &input, const GenerationControl &control = {}, bool *cancelled = nullptr);
 
 } // namespace lhc

@@ -10,10 +10,10 @@ namespace lhc {
 
 // The captions that follow the mode text: "吃码" wording, or "上报" wording for any other mode.
 struct CustomPickWording {
-    QString caption;         // window caption
-    QString amountLabel;     // LeJe
-    QString percentGroup;    // RzGbBl
-    QString percentButton;   // BtBl
+    QString caption;       // window caption
+    QString amountLabel;   // LeJe
+    QString percentGroup;  // RzGbBl
+    QString percentButton; // BtBl
 };
 CustomPickWording CustomPickWordingFor(const QString &mode);
 

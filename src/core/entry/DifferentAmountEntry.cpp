@@ -76,8 +76,8 @@ DialogOutcome DifferentAmountSubmit(const QString &name, const QStringList &entr
 {
     if (entries.isEmpty())
         return DialogOutcome::close();
-    const TXzRec order = makeOrder(name, kTypeSingle, kMethodEntries, entries.join(QLatin1Char(',')),
-                                   0, SingleNumberTotal(entries));
+    const TXzRec order = makeOrder(name, kTypeSingle, kMethodEntries, entries.join(QLatin1Char(',')), 0,
+                                   SingleNumberTotal(entries));
     // Entries of one number add up: the line of their sum is held to the limit.
     const NumberSpread lines = SpreadList(order.XzItem);
     for (qsizetype i = 0; i < lines.columns.size(); ++i)

@@ -145,8 +145,7 @@ EntryResult SelectionOrder(const QString &name, EntryButton button, bool groupMo
     }
     const double amount = RoundAmount(ReadAmount(amountText));
     const double total = button == EntryButton::Share ? amount : RoundAmount(amount * static_cast<double>(count));
-    return single(makeOrder(name, groupMode ? kTypeGroup : kTypeSingle, methodName(button), item,
-                           amount, total));
+    return single(makeOrder(name, groupMode ? kTypeGroup : kTypeSingle, methodName(button), item, amount, total));
 }
 
 EntryResult BundleOrder(const QString &name, const QStringList &groups, const QString &amountText)
@@ -224,10 +223,11 @@ EntryResult CombinedBundleOrders(const QString &name, const QStringList &groups,
     for (const auto &[category, names] : parts) {
         const CategoryRow *row = findCategory(category);
         if (!row || row->mostItems == 0)
-            return refuse(QStringLiteral("暂不支持 ") + (category.isEmpty() ? names : category) + QStringLiteral(" 的包特！"));
-        const QString type = category == QStringLiteral("生肖")   ? QStringLiteral("一肖")
-                             : category == QStringLiteral("尾数") ? QStringLiteral("一尾")
-                                                                  : category;
+            return refuse(QStringLiteral("暂不支持 ") + (category.isEmpty() ? names : category) +
+                          QStringLiteral(" 的包特！"));
+        const QString type = category == QStringLiteral("生肖") ? QStringLiteral("一肖")
+            : category == QStringLiteral("尾数")                ? QStringLiteral("一尾")
+                                                                : category;
         for (const QString &n : SplitList(names))
             items.append({type, n});
     }
@@ -271,7 +271,7 @@ EntryResult CombinedAnyPositionOrders(const QString &name, const QStringList &gr
 QString CombinedFailureText(const TXzRec &order, const QString &errInfo)
 {
     return order.XzMethod + QLatin1Char(' ') + order.XzItem + QLatin1Char(' ') + formatAmount(order.XzJe) +
-           QLatin1Char('\r') + errInfo;
+        QLatin1Char('\r') + errInfo;
 }
 
 EntryButton EnterKeyButton(bool bundleEnabled)
@@ -314,7 +314,8 @@ EntryResult NumberBoxOrder(const QString &name, const QString &number, const QSt
         bool ok = false;
         value = result.toDouble(&ok);
         if (result == QStringLiteral("Error") || !ok) {
-            EntryResult r = refuse(QStringLiteral("“") + typed + QStringLiteral("“ 是一个非法的表达式，本次下注失败！"));
+            EntryResult r = refuse(QStringLiteral("“") + typed +
+                                   QStringLiteral("“ 是一个非法的表达式，本次下注失败！"));
             r.restoreText = true;
             return r;
         }
@@ -328,7 +329,8 @@ EntryResult NumberBoxOrder(const QString &name, const QString &number, const QSt
     if (difference == 0)
         return {};
     if (!WithinEntryLimit(difference)) {
-        EntryResult r = refuse(EntryLimitMessage(), EntryFocus::QuickInput, QStringLiteral("提示"), MsgIcon::Information);
+        EntryResult r = refuse(EntryLimitMessage(), EntryFocus::QuickInput, QStringLiteral("提示"),
+                               MsgIcon::Information);
         r.restoreText = true;
         return r;
     }
@@ -374,8 +376,8 @@ EntryResult QuickInputOrder(const QString &name, const QString &text, bool plusK
 EntryResult QuickInputOrder(const QString &name, const QString &text, bool plusKey, int enterSet)
 {
     if (text.trimmed().size() <= 2)
-        return refuse(QStringLiteral("请最少输入3位数字，前两位代表快捷代码，后面的位数代表金额。"), EntryFocus::QuickInput,
-                      kInputError);
+        return refuse(QStringLiteral("请最少输入3位数字，前两位代表快捷代码，后面的位数代表金额。"),
+                      EntryFocus::QuickInput, kInputError);
     const QString s = withoutBlanks(text);
     const qsizetype dot = s.indexOf(QLatin1Char('.'));
     QString type, item;
@@ -420,8 +422,8 @@ EntryResult QuickInputOrder(const QString &name, const QString &text, bool plusK
     }
     const bool share = enterSet == 1 ? !plusKey : plusKey;
     const qint64 total = share ? amount : amount * GetListCount(GroupNumbers(item));
-    return single(makeOrder(name, type, share ? kMethodShare : kMethodEach, item,
-                           static_cast<double>(amount), static_cast<double>(total)));
+    return single(makeOrder(name, type, share ? kMethodShare : kMethodEach, item, static_cast<double>(amount),
+                            static_cast<double>(total)));
 }
 
 SubmitOutcome SubmitOrder(const TXzRec &order, const std::function<TXzInfo(const TXzRec &)> &post)

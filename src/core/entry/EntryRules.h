@@ -29,7 +29,7 @@ struct EntryResult {
     QList<TXzRec> orders;                // to post in this order (KhName set, identity not yet)
     std::optional<EntryMessage> message; // shown instead of posting
     EntryFocus focus = EntryFocus::QuickInput;
-    bool restoreText = false;            // a per-number box gets its previous text back
+    bool restoreText = false; // a per-number box gets its previous text back
     bool ok() const { return !message && !orders.isEmpty(); }
 };
 

@@ -25,8 +25,8 @@ DialogOutcome LinkedSubmit(const QString &name, const PlayType &type, const Comb
     const double n = double(combinations.size());
     const double each = share ? RoundAmount(amount / n) : amount;
     const double total = share ? amount : RoundAmount(amount * n);
-    return DialogOutcome::post(makeOrder(name, orderType, share ? kMethodShare : kMethodEach,
-                                         combinations.itemsText(), each, total));
+    return DialogOutcome::post(
+        makeOrder(name, orderType, share ? kMethodShare : kMethodEach, combinations.itemsText(), each, total));
 }
 
 LinkedCopy LinkedCopyText(const PlayType &type, const QList<QStringList> &combinations, const QString &amountText)

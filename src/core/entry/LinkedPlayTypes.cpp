@@ -12,15 +12,18 @@ QList<PlayType> buildTable()
 {
     QList<PlayType> t = {
         {QStringLiteral("平码"), 1, ItemKind::Numbers, QStringLiteral("选1个号码，下注号码如在6个平码里，视为中奖。")},
-        {QStringLiteral("二全中"), 2, ItemKind::Numbers, QStringLiteral("选2个号码，2个号码号码都命中平码，视为中奖。")},
+        {QStringLiteral("二全中"), 2, ItemKind::Numbers,
+         QStringLiteral("选2个号码，2个号码号码都命中平码，视为中奖。")},
         {QStringLiteral("二中特"), 2, ItemKind::Numbers,
          QStringLiteral("选2个号码，2个号码都命中平码，视为2中特之中2；若其中1个是平码，1个是特码，视为2中特之中特；"
                         "其他情形视为不中奖。")},
         {QStringLiteral("三全中"), 3, ItemKind::Numbers, QStringLiteral("选3个号码，3个都命中平码，视为中奖。")},
         {QStringLiteral("三中二"), 3, ItemKind::Numbers,
-         QStringLiteral("选3个号码，若其中2个命中平码，视为3中2，若3个号码都命中平码，视为3中2之中3，其他情形视为不中奖。")},
+         QStringLiteral(
+             "选3个号码，若其中2个命中平码，视为3中2，若3个号码都命中平码，视为3中2之中3，其他情形视为不中奖。")},
         {QStringLiteral("硬碰"), 2, ItemKind::Numbers,
-         QStringLiteral("选2个号码，若第1个命中特码，第2个命中平码即为中奖(命中特码的必须是第1个，命中平码的必须是第2个)。")},
+         QStringLiteral(
+             "选2个号码，若第1个命中特码，第2个命中平码即为中奖(命中特码的必须是第1个，命中平码的必须是第2个)。")},
         {QStringLiteral("特串"), 2, ItemKind::Numbers,
          QStringLiteral("选2个号码，其中1个命中特码，1个命中平码即为中奖（位置不限）。")},
     };
@@ -107,7 +110,8 @@ bool CanAddDragGroup(int k, InputMode mode, qsizetype held, QString *refusal)
     const int most = mode == InputMode::CompoundBankerDrag && k >= 3 ? k - 1 : 0;
     if (held < most)
         return true;
-    return refuse(refusal, QStringLiteral("当前输入方式只允许存在 ") + QString::number(most) + QStringLiteral(" 组拖码。"));
+    return refuse(refusal,
+                  QStringLiteral("当前输入方式只允许存在 ") + QString::number(most) + QStringLiteral(" 组拖码。"));
 }
 
 } // namespace lhc

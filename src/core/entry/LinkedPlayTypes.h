@@ -19,7 +19,7 @@ struct PlayType {
     QString caption; // "二全中", "平特二肖", …
     int k = 0;       // items per combination (`yxgs`); 0 for the sum types
     ItemKind kind = ItemKind::Numbers;
-    QString rule;    // shown under the play type buttons
+    QString rule; // shown under the play type buttons
     // 平码 family (numbers and sums) or 特平 family (animals and tails).
     bool regularFamily() const { return kind == ItemKind::Numbers || kind == ItemKind::None; }
     bool isSum() const { return kind == ItemKind::None; }
@@ -35,19 +35,19 @@ QString InputModeCaption(InputMode mode);
 
 // Which controls are enabled (`KjEnabled`), from k, the item kind and the input mode.
 struct LinkedEnabling {
-    bool inputModes = false;      // RdgSrfs
-    bool multiModes = false;      // its entries 1–3
+    bool inputModes = false; // RdgSrfs
+    bool multiModes = false; // its entries 1–3
     bool bankerAnimals = false;
     bool bankerTails = false;
     bool bankerOthers = false;
     bool dragAnimals = false;
     bool dragTails = false;
     bool dragOthers = false;
-    bool bankerReadOnly = false;  // EditDm
-    bool dragReadOnly = false;    // EditTm
-    bool deletePanel = false;     // PanDel with "<<--删除一个"
-    bool addDragGroup = false;    // "添加"
-    bool focusAmount = false;     // else EditDm takes the focus
+    bool bankerReadOnly = false; // EditDm
+    bool dragReadOnly = false;   // EditTm
+    bool deletePanel = false;    // PanDel with "<<--删除一个"
+    bool addDragGroup = false;   // "添加"
+    bool focusAmount = false;    // else EditDm takes the focus
 };
 LinkedEnabling KjEnabled(int k, ItemKind kind, InputMode mode);
 

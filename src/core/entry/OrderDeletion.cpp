@@ -34,8 +34,8 @@ OrderHeader readHeader(const QSqlQuery &q)
 
 QList<OrderHeader> selectHeaders(const QString &tail, const QVariantList &params)
 {
-    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT ") + kHeaderColumns + QStringLiteral(" FROM xzlb ") + tail,
-                                            params);
+    QSqlQuery q = Database::instance().exec(
+        QStringLiteral("SELECT ") + kHeaderColumns + QStringLiteral(" FROM xzlb ") + tail, params);
     QList<OrderHeader> out;
     while (q.next())
         out << readHeader(q);
@@ -71,8 +71,8 @@ QString nine()
 QString orderLines(const OrderHeader &o)
 {
     return QStringLiteral("下注对象：") + o.name + nine() + QStringLiteral("\r下注摘要：") + o.summary + nine() +
-           QStringLiteral("\r下注总额：") + formatAmount(o.total) + nine() + QStringLiteral("\r\r确定要撤销此操作吗？") +
-           QString(8, QLatin1Char(' '));
+        QStringLiteral("\r下注总额：") + formatAmount(o.total) + nine() + QStringLiteral("\r\r确定要撤销此操作吗？") +
+        QString(8, QLatin1Char(' '));
 }
 
 } // namespace
@@ -86,8 +86,8 @@ QList<OrderHeader> ListOrders(const QString &name)
 
 QList<OrderHeader> LatestOrders(int since, int limit, const QString &name)
 {
-    const QString newest = QStringLiteral("WHERE 序号 > ?") + (name.isEmpty() ? QString() : QStringLiteral(" AND 姓名 = ?")) +
-                           QStringLiteral(" ORDER BY 序号 DESC LIMIT ?");
+    const QString newest = QStringLiteral("WHERE 序号 > ?") +
+        (name.isEmpty() ? QString() : QStringLiteral(" AND 姓名 = ?")) + QStringLiteral(" ORDER BY 序号 DESC LIMIT ?");
     QVariantList params{since};
     if (!name.isEmpty())
         params << name;
@@ -106,7 +106,8 @@ std::optional<OrderHeader> FindOrder(const QString &id)
 
 std::optional<OrderHeader> LastLocalOrder()
 {
-    return first(selectHeaders(QStringLiteral("WHERE ID <> '' AND 来源 = ? ORDER BY 序号 DESC LIMIT 1"), {kSourceLocal}));
+    return first(
+        selectHeaders(QStringLiteral("WHERE ID <> '' AND 来源 = ? ORDER BY 序号 DESC LIMIT 1"), {kSourceLocal}));
 }
 
 std::optional<OrderHeader> UndoLastOrder(QString *error)
@@ -135,7 +136,7 @@ QString UndoQuestion(const OrderHeader &order)
 QString UndoLogLine(const OrderHeader &order)
 {
     return QStringLiteral("撤消上一单[") + order.name + QStringLiteral("][") + formatAmount(order.total) +
-           QStringLiteral("][") + order.summary + QLatin1Char(']');
+        QStringLiteral("][") + order.summary + QLatin1Char(']');
 }
 
 bool WithdrawOrder(const QString &id, QString *message)
@@ -164,7 +165,7 @@ QString WithdrawRefusal(const OrderHeader &order)
 QString WithdrawLogLine(const OrderHeader &order)
 {
     return QStringLiteral("撤销单据[") + order.name + QStringLiteral("][") + formatAmount(order.total) +
-           QStringLiteral("][") + order.summary + QLatin1Char(']');
+        QStringLiteral("][") + order.summary + QLatin1Char(']');
 }
 
 QString WithdrawQuestion(const OrderHeader &order)
@@ -196,7 +197,8 @@ bool ClearOrdersOfKind(const QString &name, LineKind kind, QString *error)
         Database &db = Database::instance();
         Transaction tx;
         const OrderLines removed = storedLinesOfKind(name, kind);
-        const int orders = db.exec(QStringLiteral("DELETE FROM xzlb WHERE 姓名 = ? AND ") + headers, {name}).numRowsAffected();
+        const int orders =
+            db.exec(QStringLiteral("DELETE FROM xzlb WHERE 姓名 = ? AND ") + headers, {name}).numRowsAffected();
         for (const QString &sql : lines)
             db.exec(sql, {name});
         if (orders > 0 || !removed.isEmpty())

@@ -47,8 +47,8 @@ void readStored(OrderLines &lines, const QString &sanmaCondition, const QString 
     auto readLines = [&](const QString &table, const QString &condition, QList<OrderRows::Line> &out) {
         if (condition.isEmpty())
             return;
-        QSqlQuery q = db.exec(QStringLiteral("SELECT 方法, 项目, 号码, 金额 FROM ") + table + QStringLiteral(" WHERE ") +
-                                  condition + QStringLiteral(" ORDER BY 时间"),
+        QSqlQuery q = db.exec(QStringLiteral("SELECT 方法, 项目, 号码, 金额 FROM ") + table +
+                                  QStringLiteral(" WHERE ") + condition + QStringLiteral(" ORDER BY 时间"),
                               params);
         while (q.next())
             out << OrderRows::Line{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
@@ -103,7 +103,8 @@ QString anyPositionLineText(const QString &kind, const QString &item, double amo
 
 bool OrderLines::isEmpty() const
 {
-    return bundles.isEmpty() && items.isEmpty() && std::all_of(single.begin(), single.end(), [](double v) { return v == 0; });
+    return bundles.isEmpty() && items.isEmpty() &&
+        std::all_of(single.begin(), single.end(), [](double v) { return v == 0; });
 }
 
 QString OrderLines::strictText() const

@@ -127,7 +127,8 @@ OrderRuleCheck linkedItem(const QString &kind, int size, const QString &item)
         seen.insert(n);
     }
     if (seen.size() != size || numbers.size() != size)
-        return refuse(kind + QStringLiteral(" 每注须是 ") + QString::number(size) + QStringLiteral(" 个不同的号码：") + item);
+        return refuse(kind + QStringLiteral(" 每注须是 ") + QString::number(size) + QStringLiteral(" 个不同的号码：") +
+                      item);
     return passed();
 }
 
@@ -171,7 +172,8 @@ OrderRuleCheck CheckOrderRules(const TXzRec &order)
     const QString &type = order.XzType;
     const QString &method = order.XzMethod;
     if (type == kTypeSingle)
-        return method == kMethodEach || method == kMethodShare || method == kMethodEntries ? passed() : unknownKind(order);
+        return method == kMethodEach || method == kMethodShare || method == kMethodEntries ? passed()
+                                                                                           : unknownKind(order);
     if (type == kTypeGroup)
         return method == kMethodEach || method == kMethodShare ? passed() : unknownKind(order);
     if (type == kTypeRange) {

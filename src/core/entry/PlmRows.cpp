@@ -14,7 +14,7 @@ QString insertText(int rows)
 {
     const QString one = QStringLiteral("(?,?,?,?,?,?,?,?,?,?)");
     return QStringLiteral("INSERT INTO Plm (ID,上报单号,时间,操作员,级别,姓名,方法,项目,号码,金额) VALUES ") +
-           QStringList(rows, one).join(QLatin1Char(','));
+        QStringList(rows, one).join(QLatin1Char(','));
 }
 
 // "01,02,…": two-digit numbers 01–49 separated by single commas.

@@ -74,7 +74,7 @@ void insertSanMa(const QVariantList &head, const QString &note, const std::array
 QString lineInsert(const QString &table)
 {
     return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + kHeadColumns +
-           QStringLiteral(",方法,项目,号码,金额) VALUES (?,?,?,?,?,?,?,?,?,?)");
+        QStringLiteral(",方法,项目,号码,金额) VALUES (?,?,?,?,?,?,?,?,?,?)");
 }
 
 // Distinct numbers of a list in order of first appearance, with their occurrence counts.
@@ -183,7 +183,7 @@ QString OrderSummary(const TXzRec &order)
     if (order.XzMethod == kMethodEach && IsTotalKind(kind))
         return kind + QLatin1Char('=') + a;
     QString items = GetListItem(order.XzItem, 1, QLatin1Char('|')) + QLatin1Char('|') +
-                    GetListItem(order.XzItem, 2, QLatin1Char('|'));
+        GetListItem(order.XzItem, 2, QLatin1Char('|'));
     // An order of many combinations would carry them all into the summary, the log and the undo
     // question: the summary names the first ones.
     if (items.size() > kLongestSummaryItems)
@@ -204,7 +204,7 @@ QString OrderLogLine(const TXzRec &order)
 bool IsTotalKind(const QString &kind)
 {
     return kind == QStringLiteral("总大") || kind == QStringLiteral("总小") || kind == QStringLiteral("总单") ||
-           kind == QStringLiteral("总双");
+        kind == QStringLiteral("总双");
 }
 
 QList<double> OrderRows::stakes() const
@@ -278,9 +278,9 @@ void WriteOrderRows(const TXzRec &order)
                 values[s.numbers[i] - 1] = s.values[i];
             insertSanMa(head, QStringLiteral("包特摊入"), values);
         }
-        db.execCached(lineInsert(QStringLiteral("BaoTe")),
-                      head + QVariantList{rows.bundle->method, rows.bundle->item, rows.bundle->numbers,
-                                          rows.bundle->amount});
+        db.execCached(
+            lineInsert(QStringLiteral("BaoTe")),
+            head + QVariantList{rows.bundle->method, rows.bundle->item, rows.bundle->numbers, rows.bundle->amount});
     }
     InsertPlmRows(head, rows.items);
     // Last, so that the chain's lock is held only from here to the commit.
@@ -348,7 +348,8 @@ void DeleteOrderRows(const QString &id, AuditAction action)
     // Line rows first, the header last.
     Database &db = Database::instance();
     for (const char *table : {"Plm", "SanMa", "BaoTe"})
-        db.execCached(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE ID = ?"), {id});
+        db.execCached(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE ID = ?"),
+                      {id});
     QString name, source;
     {
         CachedQuery header = db.cached(QStringLiteral("DELETE FROM xzlb WHERE ID = ? RETURNING 姓名, 来源"), {id});

@@ -37,10 +37,10 @@ struct OrderRows {
         QString method, item, numbers;
         double amount = 0;
     };
-    NumberSpread single;             // the SanMa row of a "散码", "分组" or "特段" order
-    std::optional<Line> bundle;      // the BaoTe row of a "包特" order
-    QList<Line> items;               // the Plm rows of a "特平|" order
-    QString error;                   // an entry whose amount is not a number
+    NumberSpread single;        // the SanMa row of a "散码", "分组" or "特段" order
+    std::optional<Line> bundle; // the BaoTe row of a "包特" order
+    QList<Line> items;          // the Plm rows of a "特平|" order
+    QString error;              // an entry whose amount is not a number
 
     // The amount of each line that carries stake: every number of the single-number row, the BaoTe
     // row, every Plm row. (A bundle's "包特摊入" row shows its stake on numbers; it adds none.)

@@ -68,8 +68,9 @@ bool PrepareOrder(TXzRec &order, QString *message)
         return true;
     }
     if (!sender) {
-        setMessage(message, QStringLiteral("无法连接上庄 ") + account.Name +
-                                QStringLiteral(" 的服务器：网络上报未启用，本次下注失败！"));
+        setMessage(message,
+                   QStringLiteral("无法连接上庄 ") + account.Name +
+                       QStringLiteral(" 的服务器：网络上报未启用，本次下注失败！"));
         return false;
     }
     order.XzLy = kSourceNetwork;

@@ -61,15 +61,14 @@ DialogOutcome RangeSubmit(const QString &name, const QString &startText, const Q
     const QString item = numberText(from) + QLatin1Char('-') + numberText(to);
 
     if (button == RangeButton::Bundle)
-        return DialogOutcome::post(
-            makeOrder(name, kTypeBundle, kTypeRange, item, amount, amount));
+        return DialogOutcome::post(makeOrder(name, kTypeBundle, kTypeRange, item, amount, amount));
     const bool share = button == RangeButton::Share;
     if (!isPostingMode(mode)) {
         const double value = share ? roundDecimal(amount / count, 2) : amount;
         return DialogOutcome::handBack(item + QLatin1Char('|') + formatAmount(value));
     }
-    return DialogOutcome::post(makeOrder(name, kTypeRange, share ? kMethodShare : kMethodEach,
-                                         item, amount, share ? amount : RoundAmount(amount * count)));
+    return DialogOutcome::post(makeOrder(name, kTypeRange, share ? kMethodShare : kMethodEach, item, amount,
+                                         share ? amount : RoundAmount(amount * count)));
 }
 
 } // namespace lhc

@@ -55,8 +55,7 @@ DialogOutcome SameAmountSubmit(const QString &name, const QString &numbersText, 
     // A group entry stakes the amount on each of its numbers, so 每注 counts numbers, not entries.
     const int stakes = GetListCount(GroupNumbers(items));
     const double total = share ? amount : RoundAmount(amount * stakes);
-    return DialogOutcome::post(makeOrder(name, kTypeSingle, share ? kMethodShare : kMethodEach,
-                                         items, amount, total));
+    return DialogOutcome::post(makeOrder(name, kTypeSingle, share ? kMethodShare : kMethodEach, items, amount, total));
 }
 
 } // namespace lhc

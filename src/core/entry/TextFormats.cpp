@@ -36,7 +36,7 @@ int TextFormatToSelect(int storedPosition, int count)
 QString TextFormatExample(QChar separator, QChar terminator)
 {
     return QStringLiteral("01") + separator + QStringLiteral("20") + terminator + QStringLiteral("02") + separator +
-           QStringLiteral("30") + terminator + QStringLiteral("猪") + separator + QStringLiteral("40");
+        QStringLiteral("30") + terminator + QStringLiteral("猪") + separator + QStringLiteral("40");
 }
 
 bool SaveTextFormat(const QString &name, const QString &separator, const QString &terminator, bool adding,
@@ -62,9 +62,9 @@ bool SaveTextFormat(const QString &name, const QString &separator, const QString
     if (adding) {
         if (GetRecordCount(QStringLiteral("StrJgf"), QStringLiteral("格式名称=?"), {key}) > 0)
             return refuse(QStringLiteral("该格式名称已经存在，请重新命名一个名称。"));
-        Database::instance().exec(
-            QStringLiteral("INSERT INTO StrJgf (格式名称, 间隔符, 结束符, 格式举例) VALUES (?, ?, ?, ?)"),
-            {key, sep, term, example});
+        Database::instance().exec(QStringLiteral(
+                                      "INSERT INTO StrJgf (格式名称, 间隔符, 结束符, 格式举例) VALUES (?, ?, ?, ?)"),
+                                  {key, sep, term, example});
     } else {
         Database::instance().exec(QStringLiteral("UPDATE StrJgf SET 间隔符=?, 结束符=?, 格式举例=? WHERE 格式名称=?"),
                                   {sep, term, example, key});

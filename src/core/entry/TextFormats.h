@@ -7,10 +7,10 @@ namespace lhc {
 
 // One row of StrJgf: how a client writes chat bets.
 struct TextFormat {
-    QString name;       // 格式名称, the key
-    QString separator;  // 间隔符, between a key and its amount (its first character counts)
-    QString terminator; // 结束符, ends an entry (its first character counts)
-    QString example;    // 格式举例
+    QString name;         // 格式名称, the key
+    QString separator;    // 间隔符, between a key and its amount (its first character counts)
+    QString terminator;   // 结束符, ends an entry (its first character counts)
+    QString example;      // 格式举例
     bool lenient = false; // 宽松识别: texts are read leniently first (NormaliseChatText)
 };
 

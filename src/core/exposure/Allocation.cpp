@@ -114,7 +114,8 @@ void Allocation::load(QStringList clients, QStringList dealers)
     int largest = 0;
     int smallest = 999999999;
     for (int i = 0; i < 49; ++i) {
-        const QString nn = i < clients.size() ? clients[i].section(QLatin1Char('='), 0, 0).trimmed() : numberText(i + 1);
+        const QString nn = i < clients.size() ? clients[i].section(QLatin1Char('='), 0, 0).trimmed()
+                                              : numberText(i + 1);
         AllocRow row;
         row.number = nn + GroupOfNumber(nn, QStringLiteral("生肖"));
         row.bet = i < clients.size() ? roundAwayWhole(itemValue(clients[i])) : 0;
@@ -254,9 +255,7 @@ AllocRiskSummary Allocation::LoadFxlb() const
 
 void sortRisk(QList<AllocRisk> &rows, AllocRiskColumn column, bool ascending)
 {
-    auto key = [column](const AllocRisk &r) -> qint64 {
-        return column == AllocRiskColumn::Amount ? r.amount : r.risk;
-    };
+    auto key = [column](const AllocRisk &r) -> qint64 { return column == AllocRiskColumn::Amount ? r.amount : r.risk; };
     std::stable_sort(rows.begin(), rows.end(), [&](const AllocRisk &a, const AllocRisk &b) {
         if (column != AllocRiskColumn::HM && key(a) != key(b))
             return ascending ? key(a) < key(b) : key(a) > key(b);
@@ -352,8 +351,7 @@ bool MaxLossSearch::step()
 
 int MaxLossSearch::run()
 {
-    while (step()) {
-    }
+    while (step()) {}
     return m_position;
 }
 

@@ -26,7 +26,7 @@ enum class AllocColumn { Number, Bet, Keep, Report, Reported };
 // One row of the allocation's risk list.
 struct AllocRisk {
     QString HM;
-    int amount = 0; // 金额: the proposed keep
+    int amount = 0;  // 金额: the proposed keep
     qint64 risk = 0; // 风险: result if this number is drawn as the special number
     int ID = 0;
 };
@@ -61,11 +61,11 @@ struct AllocHints {
 
 // The slider of the uniform amount, as LoadData sets it.
 struct AllocSlider {
-    int maximum = 0;        // the largest remaining
+    int maximum = 0; // the largest remaining
     int tickSpacing = 0;
-    QStringList captions;   // St0 … St10
-    int suggested = 0;      // the smallest remaining (may be negative)
-    int position = 0;       // the suggested amount kept within 0 … maximum
+    QStringList captions; // St0 … St10
+    int suggested = 0;    // the smallest remaining (may be negative)
+    int position = 0;     // the suggested amount kept within 0 … maximum
     QString hint() const { return QStringLiteral("建议平均吃码 ") + QString::number(suggested); }
 };
 

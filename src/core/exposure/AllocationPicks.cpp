@@ -73,7 +73,8 @@ bool applyPick(Allocation &allocation, bool keepMode, PickKind kind, const QStri
 bool readNumberList(const QString &text, QString *numbers, QString *error)
 {
     QStringList list;
-    for (const QString &item : QString(text).replace(QLatin1Char(' '), QLatin1Char(',')).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString &item :
+         QString(text).replace(QLatin1Char(' '), QLatin1Char(',')).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int n = item.trimmed().toInt(&ok);
         if (!ok || n < 1 || n > 49) {

@@ -75,8 +75,7 @@ CopyText typeError(const QString &copyType)
 }
 
 // Text, summary and whole-number total of the grouped entries; all empty when there are none.
-CopyText finish(const QString &heading, const QString &entriesText, const QString &countLabel, int count,
-                double total)
+CopyText finish(const QString &heading, const QString &entriesText, const QString &countLabel, int count, double total)
 {
     CopyText c;
     if (count == 0)
@@ -128,8 +127,8 @@ CopyText CopyBtStr(const QString &copyType, const QString &hzName)
     QVariantList params;
     if (!rowsCondition(copyType, hzName, &condition, &params))
         return typeError(copyType);
-    const QList<GroupSum> rows = groupedSums(QStringLiteral("SELECT 方法, 项目, SUM(金额) FROM BaoTe WHERE ") + condition +
-                                                 QStringLiteral(" GROUP BY 方法, 项目"),
+    const QList<GroupSum> rows = groupedSums(QStringLiteral("SELECT 方法, 项目, SUM(金额) FROM BaoTe WHERE ") +
+                                                 condition + QStringLiteral(" GROUP BY 方法, 项目"),
                                              params, true);
     QString entries;
     double total = 0;
@@ -138,7 +137,7 @@ CopyText CopyBtStr(const QString &copyType, const QString &hzName)
         QString items = g.second;
         items.remove(QLatin1Char(','));
         entries += QLatin1Char(' ') + (kTypedBundles.contains(method) ? method + items : items) + QLatin1Char('=') +
-                   formatAmount(g.sum);
+            formatAmount(g.sum);
         total += wholeNumber(g.sum);
     }
     return finish(QStringLiteral("上报包特数据:\r\n"), entries, QStringLiteral("包特注数:"), rows.size(), total);
@@ -172,7 +171,8 @@ CopyText CopyPtStr(const QString &copyType, const QString &hzName)
     QVariantList params;
     if (!rowsCondition(copyType, hzName, &condition, &params))
         return typeError(copyType);
-    const QList<GroupSum> rows = groupedSums(QStringLiteral("SELECT 方法 || 项目, SUM(金额) FROM Plm WHERE ") + condition +
+    const QList<GroupSum> rows = groupedSums(QStringLiteral("SELECT 方法 || 项目, SUM(金额) FROM Plm WHERE ") +
+                                                 condition +
                                                  QStringLiteral(" AND 方法 LIKE '平特%' GROUP BY 方法 || 项目"),
                                              params, false);
     QStringList entries;
@@ -199,9 +199,11 @@ CopyOutcome CopyNameData(PlayKind kind, const QString &name)
     o.copied = !c.isEmpty();
     if (o.copied) {
         o.clipboard = clipboardText(c);
-        o.message = QStringLiteral("已将 ") + name + QStringLiteral(" 的") + playKindName(kind) + QStringLiteral("数据复制到剪贴板。");
+        o.message = QStringLiteral("已将 ") + name + QStringLiteral(" 的") + playKindName(kind) +
+            QStringLiteral("数据复制到剪贴板。");
     } else {
-        o.message = QStringLiteral("没有 ") + name + QStringLiteral(" 的") + playKindName(kind) + QStringLiteral("数据可供复制。");
+        o.message = QStringLiteral("没有 ") + name + QStringLiteral(" 的") + playKindName(kind) +
+            QStringLiteral("数据可供复制。");
     }
     return o;
 }

@@ -13,7 +13,7 @@ namespace lhc {
 // not know ("… 类型错误", an information message); the text is empty then too.
 struct CopyText {
     QString text;
-    QString summary; // e.g. "散码个数:2   金额:151"
+    QString summary;  // e.g. "散码个数:2   金额:151"
     double total = 0; // whole-number total of the entries
     QString error;
 

@@ -202,9 +202,12 @@ ItemSummary LoadItemSummary(ItemTable table, const QString &level, ItemMode mode
     int columns = 0;
     switch (mode) {
     case ItemMode::AllRows:
-        s.columns = {{level, 70}, {QStringLiteral("类型"), 80}, {QStringLiteral("项目"), 160},
+        s.columns = {{level, 70},
+                     {QStringLiteral("类型"), 80},
+                     {QStringLiteral("项目"), 160},
                      {QStringLiteral("金额"), 80, true}};
-        sql = QStringLiteral("SELECT 姓名, 方法, 项目, 金额 FROM ") + t + QStringLiteral(" WHERE 级别 = ? ORDER BY 时间, ID");
+        sql = QStringLiteral("SELECT 姓名, 方法, 项目, 金额 FROM ") + t +
+            QStringLiteral(" WHERE 级别 = ? ORDER BY 时间, ID");
         columns = 4;
         break;
     case ItemMode::ByName:
@@ -215,7 +218,7 @@ ItemSummary LoadItemSummary(ItemTable table, const QString &level, ItemMode mode
     case ItemMode::ByTypeItem:
         s.columns = {{QStringLiteral("类型项目"), 300}, {QStringLiteral("金额汇总"), 80, true}};
         sql = QStringLiteral("SELECT 方法 || '|' || 项目, SUM(金额) FROM ") + t +
-              QStringLiteral(" WHERE 级别 = ? GROUP BY 方法 || '|' || 项目");
+            QStringLiteral(" WHERE 级别 = ? GROUP BY 方法 || '|' || 项目");
         columns = 2;
         break;
     }
@@ -225,7 +228,8 @@ ItemSummary LoadItemSummary(ItemTable table, const QString &level, ItemMode mode
         while (q.next()) {
             QVariantList row;
             for (int c = 0; c < columns; ++c)
-                row << (s.columns.at(c).amount ? QVariant(RoundAmount(q.value(c).toDouble())) : QVariant(q.value(c).toString()));
+                row << (s.columns.at(c).amount ? QVariant(RoundAmount(q.value(c).toDouble()))
+                                               : QVariant(q.value(c).toString()));
             s.rows << row;
         }
     }
@@ -264,9 +268,9 @@ NameTotal LoadNameTotal(const QString &name)
     for (int n = 1; n <= 49; ++n)
         columns << QStringLiteral("t") + numberText(n);
     const QString sql = QStringLiteral("SELECT (SELECT SUM(") + columns.join(QLatin1Char('+')) +
-                        QStringLiteral(") FROM SanMaSum WHERE 姓名 = ? AND 包特摊入 = 0), "
-                                       "(SELECT SUM(金额) FROM BaoTe WHERE 姓名 = ?), "
-                                       "(SELECT SUM(金额) FROM Plm WHERE 姓名 = ?)");
+        QStringLiteral(") FROM SanMaSum WHERE 姓名 = ? AND 包特摊入 = 0), "
+                       "(SELECT SUM(金额) FROM BaoTe WHERE 姓名 = ?), "
+                       "(SELECT SUM(金额) FROM Plm WHERE 姓名 = ?)");
     NameTotal t;
     {
         Database &db = Database::instance();

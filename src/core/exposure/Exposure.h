@@ -64,10 +64,10 @@ struct KeepCell {
 struct KeepSummary {
     QString view;
     NumberFigures figures;
-    QList<KeepCell> cells;   // 49 cells in number order
-    QStringList overAlert;   // "NN=excess" for every figure above its line, in number order
-    QString totalText;       // for "合计：" (LeHz)
-    QString countText;       // for "个数:" (StGs)
+    QList<KeepCell> cells; // 49 cells in number order
+    QStringList overAlert; // "NN=excess" for every figure above its line, in number order
+    QString totalText;     // for "合计：" (LeHz)
+    QString countText;     // for "个数:" (StGs)
 };
 
 // The keep view with the alert colouring: a figure at or above its alert line is Alert
@@ -97,12 +97,12 @@ QList<int> flowSlots(const QStringList &sortedLines);
 
 // ---- bundle-special and linked-number summaries ----------------------------------------------
 
-enum class ItemTable { Baote, Plm }; // BaoTe, plm
+enum class ItemTable { Baote, Plm };                 // BaoTe, plm
 enum class ItemMode { AllRows, ByName, ByTypeItem }; // "所有明细", "玩家汇总", "类型项目汇总"
 
 struct GridColumn {
     QString title;
-    int width = 0;     // pixels
+    int width = 0;       // pixels
     bool amount = false; // holds amounts (shown in the shortest decimal form)
 };
 

@@ -17,12 +17,12 @@ struct RefreshRequest {
     QString name; // the current name; empty when none is selected
     ClientPage clientPage = ClientPage::SanMa;
     SummaryPage summaryPage = SummaryPage::SanMa;
-    QString keepView = kViewKeep; // "吃码", "玩家" or "上庄"
-    bool trbt = true;             // "摊入包特"
-    QString baoteLevel = kLevelClient; // RdgBt
-    ItemMode baoteMode = ItemMode::AllRows;       // RdgBtHzfs
-    QString plmLevel = kLevelClient;   // RdgPm
-    ItemMode plmMode = ItemMode::AllRows;         // RdgPmHzfs
+    QString keepView = kViewKeep;           // "吃码", "玩家" or "上庄"
+    bool trbt = true;                       // "摊入包特"
+    QString baoteLevel = kLevelClient;      // RdgBt
+    ItemMode baoteMode = ItemMode::AllRows; // RdgBtHzfs
+    QString plmLevel = kLevelClient;        // RdgPm
+    ItemMode plmMode = ItemMode::AllRows;   // RdgPmHzfs
 };
 
 // A request for the current name with TRBT from the settings and every other choice at its
@@ -35,8 +35,8 @@ struct RefreshResult {
     std::optional<NameLines> nameLines;       // "包特" / "平码/平特"
     NameTotal nameTotal;                      // StxtWjHz; empty text without a name
     // Summary tab (only the page shown is loaded).
-    std::optional<KeepSummary> keep;          // "散码汇总"; also replaces the over-alert list
-    std::optional<ItemSummary> items;         // "包特汇总" / "平码/平特汇总"
+    std::optional<KeepSummary> keep;  // "散码汇总"; also replaces the over-alert list
+    std::optional<ItemSummary> items; // "包特汇总" / "平码/平特汇总"
     // Risk grid and counters, always.
     RiskTable risk;
     // Final colours of the 49 keep boxes: the alert colours, replaced by the loss colours when

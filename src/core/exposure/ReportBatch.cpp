@@ -26,14 +26,10 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kTotals = QStringLiteral("总大,总小,总单,总双");
 
 // Client rows not yet reported, per kind. Constant SQL only.
-const QString kOpenBundle =
-    QStringLiteral("级别 = '玩家' AND 是否摊入 = 0 AND COALESCE(上报单号, '') = ''");
-const QString kOpenSpreadBundle =
-    QStringLiteral("级别 = '玩家' AND 是否摊入 = -1 AND COALESCE(上报单号, '') = ''");
-const QString kOpenRegular =
-    QStringLiteral("级别 = '玩家' AND 方法 NOT LIKE '平特%' AND COALESCE(上报单号, '') = ''");
-const QString kOpenAnyPosition =
-    QStringLiteral("级别 = '玩家' AND 方法 LIKE '平特%' AND COALESCE(上报单号, '') = ''");
+const QString kOpenBundle = QStringLiteral("级别 = '玩家' AND 是否摊入 = 0 AND COALESCE(上报单号, '') = ''");
+const QString kOpenSpreadBundle = QStringLiteral("级别 = '玩家' AND 是否摊入 = -1 AND COALESCE(上报单号, '') = ''");
+const QString kOpenRegular = QStringLiteral("级别 = '玩家' AND 方法 NOT LIKE '平特%' AND COALESCE(上报单号, '') = ''");
+const QString kOpenAnyPosition = QStringLiteral("级别 = '玩家' AND 方法 LIKE '平特%' AND COALESCE(上报单号, '') = ''");
 
 struct Group {
     QString method;
@@ -66,8 +62,7 @@ QString quoted(const QString &text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-TXzRec reportOrder(const QString &type, const QString &method, const QString &item, double amount,
-                   const QString &sbdh)
+TXzRec reportOrder(const QString &type, const QString &method, const QString &item, double amount, const QString &sbdh)
 {
     TXzRec order = makeOrder(QString(), type, method, item, amount, amount);
     order.Sbdh = sbdh;
@@ -189,8 +184,8 @@ ReportText LoadSmsj(const QList<AllocRow> &rowsInOrder)
     ReportText t{PlayKind::Single, {}, {}};
     for (const AllocRow &r : rowsInOrder)
         if (r.report != 0)
-            t.entries.append({singleLineText(r.numberText().toInt(), static_cast<double>(r.report)), QString(), r.numberText(),
-                              static_cast<double>(r.report)});
+            t.entries.append({singleLineText(r.numberText().toInt(), static_cast<double>(r.report)), QString(),
+                              r.numberText(), static_cast<double>(r.report)});
     return t;
 }
 
@@ -212,7 +207,9 @@ ReportText LoadPmsj(bool withRowIds)
 
 ReportText LoadPtsj(bool withRowIds)
 {
-    ReportText t{PlayKind::AnyPosition, {}, withRowIds ? orderIds(QStringLiteral("Plm"), kOpenAnyPosition) : QStringList()};
+    ReportText t{PlayKind::AnyPosition,
+                 {},
+                 withRowIds ? orderIds(QStringLiteral("Plm"), kOpenAnyPosition) : QStringList()};
     for (const Group &g : groupedRows(QStringLiteral("Plm"), kOpenAnyPosition))
         t.entries.append({anyPositionLineText(g.method, g.item, g.amount), g.method.right(2), g.item, g.amount});
     return t;
@@ -316,23 +313,20 @@ QList<TXzRec> ordersFromParsedReport(const ParsedReport &parsed, const QString &
         else
             total += RoundAmount(amount * GetListCount(GroupNumbers(key)));
     }
-    TXzRec single = reportOrder(kTypeSingle, kMethodEntries, parsed.single.join(QLatin1Char(',')),
-                                0, sbdh);
+    TXzRec single = reportOrder(kTypeSingle, kMethodEntries, parsed.single.join(QLatin1Char(',')), 0, sbdh);
     single.XzZe = RoundAmount(total);
     orders << single;
 
     auto field = [](const QString &entry, int i) { return entry.section(QLatin1Char('|'), i, i); };
     for (const QString &e : parsed.bundle)
-        orders << reportOrder(kTypeBundle, field(e, 0), field(e, 1), RoundAmount(field(e, 2).toDouble()),
-                              sbdh);
+        orders << reportOrder(kTypeBundle, field(e, 0), field(e, 1), RoundAmount(field(e, 2).toDouble()), sbdh);
     for (const QString &e : parsed.anyPosition)
         orders << reportOrder(linkedType(anyPositionKind(field(e, 0))), kMethodEach, quoted(field(e, 1)),
                               RoundAmount(field(e, 2).toDouble()), sbdh);
     for (const QString &e : parsed.linked) {
         const QString kind = field(e, 0);
         if (kTotals.split(QLatin1Char(',')).contains(kind))
-            orders << reportOrder(linkedType(kind), kMethodEach, kind,
-                                  RoundAmount(field(e, 1).toDouble()), sbdh);
+            orders << reportOrder(linkedType(kind), kMethodEach, kind, RoundAmount(field(e, 1).toDouble()), sbdh);
         else
             orders << reportOrder(linkedType(kind), kMethodEach, quoted(field(e, 1)),
                                   RoundAmount(field(e, 2).toDouble()), sbdh);
@@ -340,8 +334,8 @@ QList<TXzRec> ordersFromParsedReport(const ParsedReport &parsed, const QString &
     return orders;
 }
 
-ReportBatchOutcome postReportBatch(const QList<AllocRow> &rowsInOrder, const QString &dealer,
-                                   const ReportKinds &kinds, const OrderChannel &channel)
+ReportBatchOutcome postReportBatch(const QList<AllocRow> &rowsInOrder, const QString &dealer, const ReportKinds &kinds,
+                                   const OrderChannel &channel)
 {
     ReportBatchOutcome out;
     const ReportTexts texts = loadMemoData(rowsInOrder, true);
@@ -385,9 +379,9 @@ ReportBatchOutcome postReportBatch(const QList<AllocRow> &rowsInOrder, const QSt
     // Everything the batch writes commits together: a failure leaves no half batch behind.
     Transaction tx;
     try {
-        Database::instance().exec(
-            QStringLiteral("INSERT INTO Ysbsj (上报单号, 上报时间, 上庄姓名, 上报明细) VALUES (?, ?, ?, ?)"),
-            {sbdh, dbTimeText(QDateTime::currentDateTime()), dealer, out.text});
+        Database::instance().exec(QStringLiteral(
+                                      "INSERT INTO Ysbsj (上报单号, 上报时间, 上庄姓名, 上报明细) VALUES (?, ?, ?, ?)"),
+                                  {sbdh, dbTimeText(QDateTime::currentDateTime()), dealer, out.text});
         noteChange(ChangeKind::Reports, dealer);
         stamp(QStringLiteral("BaoTe"), kOpenSpreadBundle, texts.spreadBundleIds, sbdh);
         for (const TXzRec &order : accepted) {

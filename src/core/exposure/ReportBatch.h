@@ -96,11 +96,11 @@ QString reportConfirmQuestion(const QString &dealer);
 struct ReportBatchOutcome {
     enum Status { Nothing, NoData, Posted, Failed };
     Status status = Nothing;
-    QString sbdh;          // the batch's report order number when posted
-    QString text;          // the posted text
-    QString caption;       // of `message`
-    QString message;       // "上报失败"/"下注失败" message when not posted
-    QStringList refusals;  // messages of orders that the dealer's check refused
+    QString sbdh;         // the batch's report order number when posted
+    QString text;         // the posted text
+    QString caption;      // of `message`
+    QString message;      // "上报失败"/"下注失败" message when not posted
+    QStringList refusals; // messages of orders that the dealer's check refused
     int postedOrders = 0;
 };
 
@@ -119,7 +119,7 @@ QList<TXzRec> ordersFromParsedReport(const ParsedReport &parsed, const QString &
 
 // Posts one report batch to a dealer: the Ysbsj row, the orders and the stamps on the reported
 // client rows, all or nothing.
-ReportBatchOutcome postReportBatch(const QList<AllocRow> &rowsInOrder, const QString &dealer,
-                                   const ReportKinds &kinds, const OrderChannel &channel);
+ReportBatchOutcome postReportBatch(const QList<AllocRow> &rowsInOrder, const QString &dealer, const ReportKinds &kinds,
+                                   const OrderChannel &channel);
 
 } // namespace lhc

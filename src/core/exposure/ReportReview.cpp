@@ -21,7 +21,8 @@ void withdrawStatements(const QString &sbdh)
         db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table) +
                     QStringLiteral(" WHERE 级别 = '上庄' AND 上报单号 = ?"),
                 {sbdh});
-    QSqlQuery batch = db.exec(QStringLiteral("DELETE FROM Ysbsj WHERE 上报单号 = ? RETURNING 上庄姓名, 上报明细"), {sbdh});
+    QSqlQuery batch = db.exec(QStringLiteral("DELETE FROM Ysbsj WHERE 上报单号 = ? RETURNING 上庄姓名, 上报明细"),
+                              {sbdh});
     if (batch.next()) {
         const QString dealer = batch.value(0).toString();
         appendAudit({AuditAction::ReportWithdrawn, dealer, sbdh, batch.value(1).toString(), QString(), QString()});
@@ -57,7 +58,8 @@ QList<ReportBatchRow> listReportBatches()
 {
     QList<ReportBatchRow> rows;
     Database &db = Database::instance();
-    QSqlQuery q = db.exec(QStringLiteral("SELECT 上报单号, 上报时间, 上庄姓名, 上报明细 FROM Ysbsj ORDER BY 上报时间, 上报单号"));
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT 上报单号, 上报时间, 上庄姓名, 上报明细 FROM Ysbsj ORDER BY 上报时间, 上报单号"));
     while (q.next())
         rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
     return rows;
@@ -86,15 +88,16 @@ std::optional<ReportBatchRow> findReportBatch(const QString &typed, QString *err
     if (matches.size() == 1)
         return matches.first();
     if (error)
-        *error = matches.isEmpty() ? QString(QStringLiteral("没有这个上报单号：") + number)
-                                   : QString(QStringLiteral("上报单号 ") + number + QStringLiteral(" 不止对应一批，请多写几位。"));
+        *error = matches.isEmpty()
+            ? QString(QStringLiteral("没有这个上报单号：") + number)
+            : QString(QStringLiteral("上报单号 ") + number + QStringLiteral(" 不止对应一批，请多写几位。"));
     return std::nullopt;
 }
 
 QString reportWithdrawnLogLine(const ReportBatchRow &batch)
 {
     return QStringLiteral("撤回上报 ") + shortReportNumber(batch.sbdh) + QStringLiteral("（上庄 ") + batch.dealer +
-           QStringLiteral("，") + batch.time + QStringLiteral("）");
+        QStringLiteral("，") + batch.time + QStringLiteral("）");
 }
 
 bool withdrawReportBatch(const QString &sbdh, QString *error)
@@ -129,8 +132,7 @@ QList<BundleOption> loadBundleOptions()
 
 bool hasBundleOptions()
 {
-    return GetRecordCount(QStringLiteral("BaoTe"),
-                          QStringLiteral("级别 = '玩家' AND COALESCE(上报单号, '') = ''")) > 0;
+    return GetRecordCount(QStringLiteral("BaoTe"), QStringLiteral("级别 = '玩家' AND COALESCE(上报单号, '') = ''")) > 0;
 }
 
 void setAllSpread(QList<BundleOption> &options, bool spread)

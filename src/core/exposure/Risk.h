@@ -25,7 +25,7 @@ RiskParams riskParams();
 double riskOf(double value, double total, const RiskParams &params);
 
 struct RiskRow {
-    QString HM;      // "01" … "49"
+    QString HM;        // "01" … "49"
     double amount = 0; // 金额: the number's keep figure
     double risk = 0;   // 风险
     int ID = 0;        // position in the current sort order, 1 … 49
@@ -44,19 +44,19 @@ struct RiskSort {
 RiskSort parseRiskSort(const QString &fxsort);
 
 struct RiskTable {
-    QString view;                 // the keep view it was computed from
-    double total = 0;             // T: the view's total
-    double rebate = 0;            // u = round(FXPGHS / 100 * T)
-    QList<RiskRow> rows;          // 49 rows in the sort order, ID 1 … 49
-    int profitCount = 0;          // 盈利: numbers with a positive risk
-    int lossCount = 0;            // 亏损: numbers with a negative risk
-    double smallestRisk = 0;      // 风险: the largest loss
-    RiskSort sort;                // the order applied, also the sort marker to show
+    QString view;                  // the keep view it was computed from
+    double total = 0;              // T: the view's total
+    double rebate = 0;             // u = round(FXPGHS / 100 * T)
+    QList<RiskRow> rows;           // 49 rows in the sort order, ID 1 … 49
+    int profitCount = 0;           // 盈利: numbers with a positive risk
+    int lossCount = 0;             // 亏损: numbers with a negative risk
+    double smallestRisk = 0;       // 风险: the largest loss
+    RiskSort sort;                 // the order applied, also the sort marker to show
     QList<TextColour> keepColours; // with KSCOLOR on: Loss or Normal per number (index n-1)
                                    // for the keep boxes; empty with KSCOLOR off
 
-    QString profitText() const;   // StYl
-    QString lossText() const;     // StKs
+    QString profitText() const;       // StYl
+    QString lossText() const;         // StKs
     QString smallestRiskText() const; // StFx, shortest decimal form
     // The row of a number (1 … 49); nullptr when absent.
     const RiskRow *rowOf(int number) const;

@@ -120,8 +120,9 @@ void ChangeFeed::databaseNotice(const QString &payload)
         const qint64 now = nowMs();
         if (now - m_lastBadPayloadLog >= kBadPayloadLogMs) {
             m_lastBadPayloadLog = now;
-            programLog(LogLevel::Warning, QStringLiteral("变更通知：不是本程序的通知（") + reason +
-                                              QStringLiteral("），已忽略：") + payload.left(120));
+            programLog(LogLevel::Warning,
+                       QStringLiteral("变更通知：不是本程序的通知（") + reason + QStringLiteral("），已忽略：") +
+                           payload.left(120));
         }
         return;
     }

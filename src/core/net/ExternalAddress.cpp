@@ -64,8 +64,9 @@ QString LookupExternalAddress(const QStringList &pages, int timeoutMs)
 
 QStringList lookupPages()
 {
-    return Settings::instance().text(Key::IPLOOKUP).split(QRegularExpression(QStringLiteral("[\\s,]+")),
-                                                          Qt::SkipEmptyParts);
+    return Settings::instance()
+        .text(Key::IPLOOKUP)
+        .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
 }
 
 } // namespace lhc

@@ -51,8 +51,8 @@ FrameReader::Result FrameReader::readLineBlock(QStringList *lines, int timeoutMs
 
 FrameReader::Result FrameReader::readBytes(qsizetype size, QByteArray *out, int idleMs, int restMs)
 {
-    const Result first =
-        waitFor([&] { return m_buffer.isEmpty() ? ParseStatus::Incomplete : ParseStatus::Done; }, idleMs, size);
+    const Result first = waitFor([&] { return m_buffer.isEmpty() ? ParseStatus::Incomplete : ParseStatus::Done; },
+                                 idleMs, size);
     if (first != Result::Ok)
         return first;
     return waitFor(

@@ -16,8 +16,7 @@ constexpr qsizetype kPruneAt = 4096;
 
 LoginThrottle::LoginThrottle(int firstDelayMs, int longestDelayMs)
     : m_firstDelayMs(firstDelayMs), m_longestDelayMs(longestDelayMs)
-{
-}
+{}
 
 void LoginThrottle::setFirstDelay(int ms)
 {

@@ -36,7 +36,7 @@ public:
 private:
     struct Entry {
         int failures = 0;
-        bool checking = false;  // an attempt holds the turn
+        bool checking = false; // an attempt holds the turn
         qint64 lastFailure = 0;
         bool spacedOnly = false; // the user name from any address: the first delay, no doubling
     };

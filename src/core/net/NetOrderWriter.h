@@ -30,8 +30,8 @@ inline const QString kReplyBusy = QStringLiteral("Ed:服务端忙，请稍后再
 // SQLite, which has one writer at a time: one writer thread books for every connection, with
 // commits that are on disk before they return (an acknowledged order survives a power cut).
 // Connections queue their orders (at most `capacity` waiting; beyond that the answer is
-// kReplyBusy) and are answered after the commit. The writer takes every waiting order, books them all in one transaction and
-// commits (group commit: one disk flush for the batch); when any of them fails, the batch is rolled
+// kReplyBusy) and are answered after the commit. The writer takes every waiting order, books them all in one
+// transaction and commits (group commit: one disk flush for the batch); when any of them fails, the batch is rolled
 // back and its orders are booked one transaction each.
 class NetOrderWriter {
 public:

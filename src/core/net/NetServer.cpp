@@ -25,8 +25,7 @@ class AcceptingServer : public QTcpServer {
 public:
     AcceptingServer(std::function<void(qintptr)> accept, QObject *parent)
         : QTcpServer(parent), m_accept(std::move(accept))
-    {
-    }
+    {}
 
 protected:
     void incomingConnection(qintptr descriptor) override { m_accept(descriptor); }
@@ -91,7 +90,6 @@ NetLimits NetLimits::fromSettings()
     return l;
 }
 
-
 NetServer::NetServer(BookingFn book, QObject *parent) : QObject(parent), m_orders(std::move(book))
 {
     m_clock.start();
@@ -138,8 +136,9 @@ bool NetServer::start(quint16 port, QString *error, const QHostAddress &address)
     const QString where = (address == QHostAddress::Any ? QStringLiteral("*") : address.toString()) + QLatin1Char(':');
     if (!m_listener) {
         stopSocketThreads();
-        programLog(LogLevel::Error, QStringLiteral("无法在 ") + where + QString::number(port) +
-                                        QStringLiteral(" 开启网络接收服务：") + failure);
+        programLog(LogLevel::Error,
+                   QStringLiteral("无法在 ") + where + QString::number(port) + QStringLiteral(" 开启网络接收服务：") +
+                       failure);
         if (error)
             *error = failure;
         return false;
@@ -261,7 +260,7 @@ void NetServer::accept(qintptr descriptor)
             refusal = QStringLiteral("这个地址的连接数已达上限（NETMAXPERIP）");
         else if (!makeRoom())
             refusal = QStringLiteral("已有 ") + QString::number(m_connections.size()) +
-                      QStringLiteral(" 个连接，达到上限（NETMAXCONN）");
+                QStringLiteral(" 个连接，达到上限（NETMAXCONN）");
         if (refusal.isEmpty()) {
             NetSocketThread *thread = m_threads[m_nextThread++ % m_threads.size()].get();
             auto *session = new NetStationSession(this, descriptor, address);
@@ -269,7 +268,8 @@ void NetServer::accept(qintptr descriptor)
             ++m_sessions;
             session->moveToThread(thread);
             QObject *home = thread->home;
-            QMetaObject::invokeMethod(session, [session, home] { session->begin(home); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                session, [session, home] { session->begin(home); }, Qt::QueuedConnection);
             return;
         }
     }
@@ -277,8 +277,9 @@ void NetServer::accept(qintptr descriptor)
     QTcpSocket refused;
     if (refused.setSocketDescriptor(descriptor)) {
         if (!address.isEmpty())
-            programLog(LogLevel::Warning, address + QLatin1Char(':') + QString::number(refused.peerPort()) +
-                                              QStringLiteral(" 被拒绝：") + refusal);
+            programLog(LogLevel::Warning,
+                       address + QLatin1Char(':') + QString::number(refused.peerPort()) + QStringLiteral(" 被拒绝：") +
+                           refusal);
         refused.abort();
     }
 }
@@ -313,9 +314,8 @@ void NetServer::markLoggedIn(NetStationSession *session)
         if (c != session && c->loggedIn && !c->closeRequested)
             others << c;
     if (others.size() >= room) {
-        const auto idlest = std::min_element(others.cbegin(), others.cend(), [](auto *a, auto *b) {
-            return a->lastActive < b->lastActive;
-        });
+        const auto idlest = std::min_element(others.cbegin(), others.cend(),
+                                             [](auto *a, auto *b) { return a->lastActive < b->lastActive; });
         (*idlest)->askToClose();
     }
     session->loggedIn = true;
@@ -348,7 +348,8 @@ void NetServer::checkLogin(NetStationSession *session, const QString &user, cons
 void NetServer::bookOrder(NetStationSession *session, const NetOrderRequest &request)
 {
     const auto answer = [session](const NetOrderResult &r) {
-        QMetaObject::invokeMethod(session, [session, r] { session->orderAnswered(r); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            session, [session, r] { session->orderAnswered(r); }, Qt::QueuedConnection);
     };
     if (!request.refusal.isEmpty() || Database::instance().engine() == Engine::Sqlite) {
         m_orders.enqueue(request, answer);

@@ -29,13 +29,13 @@ class NetStationSession;
 
 // What the server allows its peers, so that no peer, logged in or not, can exhaust it.
 struct NetLimits {
-    int loginTimeoutMs = 30000;  // to send the login, and the rest of a started order record
-    int idleTimeoutMs = 300000;  // a logged-in station that sends nothing this long is closed; 0: never
+    int loginTimeoutMs = 30000; // to send the login, and the rest of a started order record
+    int idleTimeoutMs = 300000; // a logged-in station that sends nothing this long is closed; 0: never
     int maxConnections = 256;
-    int maxPerAddress = 32;      // connections from one peer address
-    int reservedForLogins = 16;  // slots logged-in stations never fill: the longest idle gives way;
-                                 // when the server is full, the oldest connection not logged in does
-    int loginDelayMs = 1000;     // the delay after a wrong password (LoginThrottle)
+    int maxPerAddress = 32;     // connections from one peer address
+    int reservedForLogins = 16; // slots logged-in stations never fill: the longest idle gives way;
+                                // when the server is full, the oldest connection not logged in does
+    int loginDelayMs = 1000;    // the delay after a wrong password (LoginThrottle)
 
     // The NETLOGINTIME, NETIDLETIME (seconds), NETMAXCONN, NETMAXPERIP, NETRESERVED and
     // NETLOGINDELAY (milliseconds) settings.
@@ -114,7 +114,7 @@ private:
     QTcpServer *m_listener = nullptr; // lives on the first socket thread
     size_t m_nextThread = 0;
     QList<NetStationSession *> m_connections; // serving, oldest first
-    int m_sessions = 0;                        // not deleted yet
+    int m_sessions = 0;                       // not deleted yet
     QWaitCondition m_sessionsChanged;
     mutable QMutex m_mutex;
     std::atomic<bool> m_stopping{false};

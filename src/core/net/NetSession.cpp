@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QSqlQuery>
 
-
 namespace lhc {
 
 namespace {
@@ -84,7 +83,8 @@ QString creditText(double credit)
 
 double currentCredit(int clientId)
 {
-    return GetFieldValue(QStringLiteral("khlb"), QStringLiteral("额度"), QStringLiteral("ID = ?"), {clientId}).toDouble();
+    return GetFieldValue(QStringLiteral("khlb"), QStringLiteral("额度"), QStringLiteral("ID = ?"), {clientId})
+        .toDouble();
 }
 
 QString acceptance(bool limited, double creditAfter)
@@ -137,7 +137,7 @@ NetLogin checkNetLogin(const QString &userName, const QString &password, const Q
             QStringLiteral("SELECT 玩法, 赔率, 回水 FROM pl WHERE 姓名 = ? ORDER BY ID"), {client.Name});
         while (q.next())
             r.odds << q.value(0).toString().trimmed() + QLatin1Char('|') + trimmedNumber(q.value(1)) +
-                          QLatin1Char('|') + trimmedNumber(q.value(2));
+                    QLatin1Char('|') + trimmedNumber(q.value(2));
     }
     r.logLine = prefix + client.Name + QStringLiteral(" 登录成功，IP地址：") + peerIp;
     return r;

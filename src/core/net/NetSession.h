@@ -19,10 +19,10 @@ using BookingFn = std::function<TXzInfo(const TXzRec &)>;
 
 struct NetLogin {
     bool accepted = false;
-    QString reply;        // "Eb", "Ea", "可用余额：" + credit, or "可用额：无限制"
-    QStringList odds;     // "玩法|赔率|回水" per pl row of the client, when accepted
+    QString reply;    // "Eb", "Ea", "可用余额：" + credit, or "可用额：无限制"
+    QStringList odds; // "玩法|赔率|回水" per pl row of the client, when accepted
     QString logLine;
-    QString userName;     // the user name that logged in
+    QString userName; // the user name that logged in
     QString clientName;
 };
 
@@ -35,10 +35,10 @@ QString loginRefusalText(const QString &reply);
 
 struct NetOrderResult {
     QString reply;
-    bool booked = false;   // a new order was written (the owner reloads its figures)
+    bool booked = false; // a new order was written (the owner reloads its figures)
     QString clientName;
-    TXzRec order;          // the order booked
-    QString failure;       // why booking failed: the database's own message
+    TXzRec order;               // the order booked
+    QString failure;            // why booking failed: the database's own message
     bool commitUnknown = false; // the commit was sent but not answered: it may have been written
 };
 
@@ -47,9 +47,9 @@ struct NetOrderResult {
 struct NetOrderRequest {
     QString loginUser;
     NetOrder record;
-    TXzRec order;      // the record as an order; the booking fills in who, when and the stake
+    TXzRec order; // the record as an order; the booking fills in who, when and the stake
     OrderCheck check;
-    QString refusal;   // the reply when the order is refused already
+    QString refusal; // the reply when the order is refused already
 };
 NetOrderRequest checkNetOrder(const NetOrder &record, const QString &loginUser);
 
@@ -69,7 +69,8 @@ NetOrderResult handleNetOrder(const NetOrderRequest &request, const BookingFn &b
 NetOrderResult handleNetOrder(const NetOrder &record, const QString &loginUser, const BookingFn &book);
 
 // Refusal replies beyond the protocol's three: the record names another user than the login, the
-// order itself is unsound (invalidOrderReply) or has no usable identifier, or booking failed. Peers show them as an unexplained refusal.
+// order itself is unsound (invalidOrderReply) or has no usable identifier, or booking failed. Peers show them as an
+// unexplained refusal.
 inline const QString kReplyWrongUser = QStringLiteral("Ed:用户名与登录不符");
 inline const QString kReplyNotBooked = QStringLiteral("Ed:服务端记账失败");
 inline const QString kReplyBadOrderId = QStringLiteral("Ed:注单编号无效");

@@ -42,9 +42,9 @@ QString unverifiedUserName(const QString &text)
 } // namespace
 
 NetStationSession::NetStationSession(NetServer *server, qintptr descriptor, QString address)
-    : address(std::move(address)), m_server(server), m_descriptor(descriptor), m_loginScanner(kLoginLines, kLoginLineBytes)
-{
-}
+    : address(std::move(address)), m_server(server), m_descriptor(descriptor),
+      m_loginScanner(kLoginLines, kLoginLineBytes)
+{}
 
 NetStationSession::~NetStationSession()
 {
@@ -91,11 +91,14 @@ void NetStationSession::begin(QObject *home)
 void NetStationSession::askToClose()
 {
     closeRequested = true;
-    QMetaObject::invokeMethod(this, [this] {
-        // An answer still out is sent first; the connection closes after it.
-        if (m_state == State::Login || m_state == State::WaitingTurn || m_state == State::Orders)
-            finish();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // An answer still out is sent first; the connection closes after it.
+            if (m_state == State::Login || m_state == State::WaitingTurn || m_state == State::Orders)
+                finish();
+        },
+        Qt::QueuedConnection);
 }
 
 void NetStationSession::readable()
@@ -117,8 +120,8 @@ void NetStationSession::timedOut()
         tryTurn();
         break;
     case State::Orders:
-        programLog(LogLevel::Info, m_peer + QStringLiteral("（") + m_clientName +
-                                       QStringLiteral("）超时没有发来完整的注单，连接关闭"));
+        programLog(LogLevel::Info,
+                   m_peer + QStringLiteral("（") + m_clientName + QStringLiteral("）超时没有发来完整的注单，连接关闭"));
         finish();
         break;
     case State::Closing:
@@ -192,8 +195,9 @@ void NetStationSession::tryTurn()
     }
     if (!leaving()) {
         const QString why = QStringLiteral("登录被拒绝：密码错误次数过多，请稍后再试");
-        programLogRepeating(LogLevel::Warning, why, m_peer + QLatin1Char(' ') + why + QStringLiteral("（") +
-                                                        unverifiedUserName(user) + QStringLiteral("）"));
+        programLogRepeating(LogLevel::Warning, why,
+                            m_peer + QLatin1Char(' ') + why + QStringLiteral("（") + unverifiedUserName(user) +
+                                QStringLiteral("）"));
     }
     finish();
 }
@@ -213,13 +217,15 @@ void NetStationSession::loginChecked(const NetLogin &result, const QString &fail
         // Counted as logged in before the station hears so, so that no newcomer takes it for a
         // connection that never logged in.
         m_server->markLoggedIn(this);
-        programLog(LogLevel::Info, m_peer + QStringLiteral(" 登录成功：") + result.clientName +
-                                       QStringLiteral("（用户名 ") + peerWord(user) + QStringLiteral("）"));
+        programLog(LogLevel::Info,
+                   m_peer + QStringLiteral(" 登录成功：") + result.clientName + QStringLiteral("（用户名 ") +
+                       peerWord(user) + QStringLiteral("）"));
     } else {
         // "Ea": the user name is an account's, only the password was wrong.
         const QString who = result.reply == QStringLiteral("Ea") ? QStringLiteral("用户名 ") + peerWord(user)
-                                                                  : unverifiedUserName(user);
-        const QString why = QStringLiteral("登录被拒绝：") + loginRefusalText(result.reply) + QStringLiteral("，") + who;
+                                                                 : unverifiedUserName(user);
+        const QString why = QStringLiteral("登录被拒绝：") + loginRefusalText(result.reply) + QStringLiteral("，") +
+            who;
         programLogRepeating(LogLevel::Warning, why, m_peer + QLatin1Char(' ') + why);
     }
     if (!result.logLine.isEmpty())
@@ -278,7 +284,8 @@ void NetStationSession::orderAnswered(const NetOrderResult &handled)
     } else if (!handled.failure.isEmpty()) {
         // The database's own words, once a minute while it keeps failing the same way.
         const QString why = QStringLiteral("注单记账失败：") + handled.failure;
-        programLogRepeating(LogLevel::Error, why, who + QStringLiteral("的") + why + QStringLiteral("；答复 ") + handled.reply);
+        programLogRepeating(LogLevel::Error, why,
+                            who + QStringLiteral("的") + why + QStringLiteral("；答复 ") + handled.reply);
     } else {
         const QString why = QStringLiteral("注单被拒绝：") + peerWord(handled.reply);
         programLogRepeating(LogLevel::Warning, why, who + QStringLiteral("的") + why);
@@ -300,8 +307,10 @@ void NetStationSession::finish()
     m_state = State::Closing;
     m_timer->stop();
     if (closeRequested && !m_server->m_stopping)
-        programLog(LogLevel::Info, m_peer + (loggedIn ? QStringLiteral(" 让出位置：连接已满，空闲最久的已登录站点被断开")
-                                                      : QStringLiteral(" 让出位置：连接已满，最早一个未登录的连接被断开")));
+        programLog(LogLevel::Info,
+                   m_peer +
+                       (loggedIn ? QStringLiteral(" 让出位置：连接已满，空闲最久的已登录站点被断开")
+                                 : QStringLiteral(" 让出位置：连接已满，最早一个未登录的连接被断开")));
     programLog(LogLevel::Info, m_peer + QStringLiteral(" 断开连接"));
     m_server->sessionClosed(this);
     // Closing, not aborting, so that a last reply ("Eb", "Ea") still reaches the peer.

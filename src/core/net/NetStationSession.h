@@ -67,13 +67,13 @@ private:
     State m_state = State::Login;
     QByteArray m_buffer;
     LineBlockScanner m_loginScanner;
-    QStringList m_login;      // user name and password, until the check has them
+    QStringList m_login; // user name and password, until the check has them
     qint64 m_turnDeadline = 0;
     bool m_orderStarted = false; // the first byte of an order has come: the rest has the shorter time
     int m_loginTimeoutMs = 0;
     int m_idleTimeoutMs = 0;
-    QString m_peer;           // "address:port" in the log
-    QString m_userName;       // of the login
+    QString m_peer;     // "address:port" in the log
+    QString m_userName; // of the login
     QString m_clientName;
     bool m_ended = false;
 };

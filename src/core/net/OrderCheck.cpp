@@ -64,9 +64,8 @@ OrderCheck CheckNetworkOrder(const TXzRec &order)
     }
     // Every line must cover a number, except the four totals, which bet on the sum of the draw.
     const bool coversNothing = lines.isEmpty() || (rows.bundle && rows.bundle->numbers.isEmpty()) ||
-                               std::any_of(rows.items.cbegin(), rows.items.cend(), [](const OrderRows::Line &l) {
-                                   return l.numbers.isEmpty() && !IsTotalKind(l.method);
-                               });
+        std::any_of(rows.items.cbegin(), rows.items.cend(),
+                    [](const OrderRows::Line &l) { return l.numbers.isEmpty() && !IsTotalKind(l.method); });
     if (coversNothing)
         return invalid(QStringLiteral("没有可下注的号码或项目"));
     // A bet that costs nothing (0.04 rounded away, or a share too small to keep) is no bet.

@@ -27,8 +27,7 @@ constexpr qsizetype kMaxOddsLineBytes = 1024;
 // Runs a local event loop until one of the socket's signals or the time-out; the window keeps
 // painting, user input waits.
 enum class Woken { Signal, Timeout };
-template <typename... Signals>
-Woken waitOn(QTcpSocket &socket, int ms, Signals... signals)
+template <typename... Signals> Woken waitOn(QTcpSocket &socket, int ms, Signals... signals)
 {
     QEventLoop loop;
     QTimer timer;
@@ -140,8 +139,8 @@ RetryRequest retryRequest(const Tkhzl &dealer, const UpstreamResult &result)
     request.caption = QStringLiteral("连接到 ") + dealer.Name;
     const bool refused = result.failure == UpstreamFailure::Refused;
     request.text = QStringLiteral("    ") + result.text +
-                   (refused ? QStringLiteral("，请检查用户名和密码，是否重试？")
-                            : QStringLiteral("，可能是还没开盘，或者是网络故障，是否重试？"));
+        (refused ? QStringLiteral("，请检查用户名和密码，是否重试？")
+                 : QStringLiteral("，可能是还没开盘，或者是网络故障，是否重试？"));
     request.address = dealer.IPad;
     request.userName = dealer.UserName;
     request.password = dealer.password;
@@ -154,9 +153,9 @@ QString refusalMessage(const QString &reply, const TXzRec &order, const Tkhzl &d
 {
     const QString code = reply.left(2);
     if (code == QStringLiteral("Ea"))
-        return QStringLiteral("您此单的总额为：") + formatAmount(order.XzZe) + QStringLiteral("，但您在 ") + dealer.Name +
-               QStringLiteral(" 的可用余额只有：") + afterColon(reply) + QStringLiteral(" 。  ") + QLatin1Char('\n') +
-               dealer.Name + QStringLiteral(" 已拒绝您的下注，请调整您的下注额。");
+        return QStringLiteral("您此单的总额为：") + formatAmount(order.XzZe) + QStringLiteral("，但您在 ") +
+            dealer.Name + QStringLiteral(" 的可用余额只有：") + afterColon(reply) + QStringLiteral(" 。  ") +
+            QLatin1Char('\n') + dealer.Name + QStringLiteral(" 已拒绝您的下注，请调整您的下注额。");
     if (code == QStringLiteral("Eb"))
         return QStringLiteral("在线上报不允许负数操作！如果您想减注，请联系您的上庄。");
     if (code == QStringLiteral("Ec"))
@@ -235,11 +234,10 @@ void UpstreamClient::storeLogin(const Tkhzl &dealer)
     runTransaction([&] {
         Database::instance().exec(QStringLiteral("UPDATE khlb SET IP地址 = ?, 用户名 = ?, 密码 = ? WHERE ID = ?"),
                                   {dealer.IPad, dealer.UserName, dealer.password, dealer.ID});
-        appendAudit({AuditAction::NetworkChanged, dealer.Name, QStringLiteral("上庄登录"),
-                     loginText(stored),
-                     loginText(dealer) +
-                         (stored.password != dealer.password ? QStringLiteral(" 密码已更改") : QString()),
-                     QString()});
+        appendAudit(
+            {AuditAction::NetworkChanged, dealer.Name, QStringLiteral("上庄登录"), loginText(stored),
+             loginText(dealer) + (stored.password != dealer.password ? QStringLiteral(" 密码已更改") : QString()),
+             QString()});
     });
 }
 
@@ -267,17 +265,17 @@ UpstreamResult UpstreamClient::attempt(const Tkhzl &dealer, Link &link)
     const QString address = dealer.IPad.trimmed();
     const int port = Settings::instance().integer(Key::PORT);
     const QString server = QStringLiteral("上庄 ") + dealer.Name + QStringLiteral(" 的服务器 ") + address +
-                           QLatin1Char(':') + QString::number(port);
+        QLatin1Char(':') + QString::number(port);
     const auto unreachable = [&](const QString &why) {
-        return UpstreamResult{UpstreamFailure::Unreachable, QStringLiteral("无法连接") + server + QStringLiteral("（") + why +
-                                                                QStringLiteral("）")};
+        return UpstreamResult{UpstreamFailure::Unreachable,
+                              QStringLiteral("无法连接") + server + QStringLiteral("（") + why + QStringLiteral("）")};
     };
     // A read that did not give the login's answer: the network's fault, never the password's.
     const auto noAnswer = [&](FrameReader::Result r) {
         if (r == FrameReader::Result::Timeout)
             return UpstreamResult{UpstreamFailure::TimedOut,
-                                  server + QStringLiteral(" 没有回应登录（等待") + QString::number(m_replyTimeoutMs / 1000) +
-                                      QStringLiteral(" 秒超时）")};
+                                  server + QStringLiteral(" 没有回应登录（等待") +
+                                      QString::number(m_replyTimeoutMs / 1000) + QStringLiteral(" 秒超时）")};
         if (r == FrameReader::Result::Invalid)
             return unreachable(QStringLiteral("对方的回应无法识别，不是本软件的网络接收服务"));
         return unreachable(socketProblem(link.socket));
@@ -291,8 +289,9 @@ UpstreamResult UpstreamClient::attempt(const Tkhzl &dealer, Link &link)
         waitOn(link.socket, kConnectTimeoutMs, &QAbstractSocket::connected, &QAbstractSocket::errorOccurred) ==
             Woken::Timeout &&
         link.socket.state() != QAbstractSocket::ConnectedState)
-        return {UpstreamFailure::TimedOut, QStringLiteral("连接") + server + QStringLiteral(" 超时（") +
-                                               QString::number(kConnectTimeoutMs / 1000) + QStringLiteral(" 秒内没有回应）")};
+        return {UpstreamFailure::TimedOut,
+                QStringLiteral("连接") + server + QStringLiteral(" 超时（") +
+                    QString::number(kConnectTimeoutMs / 1000) + QStringLiteral(" 秒内没有回应）")};
     if (link.socket.state() != QAbstractSocket::ConnectedState)
         return unreachable(socketProblem(link.socket));
 
@@ -307,7 +306,8 @@ UpstreamResult UpstreamClient::attempt(const Tkhzl &dealer, Link &link)
         return {UpstreamFailure::Refused, server + QStringLiteral(" 拒绝登录：") + loginRefusal(reply, dealer)};
     showStatus(dealer, reply);
     QStringList odds;
-    if (const FrameReader::Result r = link.reader.readLineBlock(&odds, m_replyTimeoutMs, kMaxOddsLines, kMaxOddsLineBytes);
+    if (const FrameReader::Result r = link.reader.readLineBlock(&odds, m_replyTimeoutMs, kMaxOddsLines,
+                                                                kMaxOddsLineBytes);
         r != FrameReader::Result::Ok)
         return noAnswer(r);
     if (Settings::instance().flag(Key::DOWNPL)) {
@@ -327,7 +327,8 @@ void UpstreamClient::applyOdds(const Tkhzl &dealer, const QStringList &odds)
         QStringList kinds, was, now;
         // A QString, not a string builder: the builder would keep references to the temporaries.
         auto text = [](const QString &kind, double rate, double rebate) -> QString {
-            return kind + QStringLiteral(" 赔率=") + formatAmount(rate) + QStringLiteral(" 回水=") + formatAmount(rebate);
+            return kind + QStringLiteral(" 赔率=") + formatAmount(rate) + QStringLiteral(" 回水=") +
+                formatAmount(rebate);
         };
         for (const QString &line : odds) {
             const QStringList parts = line.split(QLatin1Char('|'));
@@ -356,8 +357,8 @@ void UpstreamClient::applyOdds(const Tkhzl &dealer, const QStringList &odds)
                     {rate, rebate, kind, dealer.Name});
         }
         if (!kinds.isEmpty()) {
-            appendAudit({AuditAction::OddsChanged, dealer.Name, kinds.join(QLatin1Char(',')), was.join(QLatin1Char('\n')),
-                         now.join(QLatin1Char('\n')), QString()});
+            appendAudit({AuditAction::OddsChanged, dealer.Name, kinds.join(QLatin1Char(',')),
+                         was.join(QLatin1Char('\n')), now.join(QLatin1Char('\n')), QString()});
             noteChange(ChangeKind::Odds, dealer.Name);
         }
         tx.commit();
@@ -448,7 +449,7 @@ bool UpstreamClient::SendOrder(TXzRec &order, const Tkhzl &dealer, QString *mess
             return say(QStringLiteral("上一单仍在等待 ") + current.Name + QStringLiteral(" 的回复，请稍候再下注。"));
         link->busy = true;
         const bool answered = writeAll(link->socket, encodeNetOrder(current.UserName, order), m_replyTimeoutMs) &&
-                              link->reader.readLine(&reply, m_replyTimeoutMs) == FrameReader::Result::Ok;
+            link->reader.readLine(&reply, m_replyTimeoutMs) == FrameReader::Result::Ok;
         link->busy = false;
         if (answered)
             break;

@@ -29,11 +29,11 @@ struct UpstreamResult {
 // What the retry dialog shows and what the operator corrects in it.
 struct RetryRequest {
     int dealerId = 0;
-    QString caption;       // "连接到 " + dealer name
-    QString text;          // why the connection failed, ending with "是否重试？"
+    QString caption; // "连接到 " + dealer name
+    QString text;    // why the connection failed, ending with "是否重试？"
     QString address;
     QString userName;
-    QString password;      // shown masked, never logged
+    QString password;         // shown masked, never logged
     bool focusAddress = true; // the address field first (network failure), else the user name (refused login)
     UpstreamResult result;
 };

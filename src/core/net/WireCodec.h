@@ -14,8 +14,8 @@ namespace lhc {
 
 inline constexpr int kDefaultNetPort = 2892;
 inline constexpr int kNetOrderSize = 1248;
-inline constexpr int kNetTextBytes = 50;      // longest code-page text of a length-prefixed field
-inline constexpr int kNetItemUnits = 513;     // longest XzItem in UTF-16 code units
+inline constexpr int kNetTextBytes = 50;  // longest code-page text of a length-prefixed field
+inline constexpr int kNetItemUnits = 513; // longest XzItem in UTF-16 code units
 
 // Limits a reader applies to what a peer may send, so that no input can make it allocate without bound.
 inline constexpr qsizetype kMaxLineBytes = 64 * 1024;
@@ -52,8 +52,7 @@ class LineBlockScanner {
 public:
     explicit LineBlockScanner(int maxLines = kMaxBlockLines, qsizetype maxLineBytes = kMaxLineBytes)
         : m_maxLines(maxLines), m_line(maxLineBytes)
-    {
-    }
+    {}
     ParseStatus take(QByteArray &buffer, QStringList *lines);
     void reset();
 
@@ -61,7 +60,7 @@ private:
     int m_maxLines;
     LineScanner m_line;
     qint32 m_count = -1; // not read yet
-    qsizetype m_at = 0;   // where the next line starts
+    qsizetype m_at = 0;  // where the next line starts
     QStringList m_found;
 };
 

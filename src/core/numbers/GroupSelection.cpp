@@ -25,8 +25,8 @@ QString namesJoined(const QString &names)
 
 const QStringList &groupPanelFirstPage()
 {
-    static const QStringList page =
-        zodiacSigns() + words("头0 头1 头2 头3 头4 尾0 尾1 尾2 尾3 尾4 尾5 尾6 尾7 尾8 尾9 "
+    static const QStringList page = zodiacSigns() +
+        words("头0 头1 头2 头3 头4 尾0 尾1 尾2 尾3 尾4 尾5 尾6 尾7 尾8 尾9 "
               "红波 红单 红双 红大 红小 绿波 绿单 绿双 绿大 绿小 蓝波 蓝单 蓝双 蓝大 蓝小 金 木 水 火 土 "
               "大 合大 大单 尾大 内围 小 合小 小单 尾小 外围 单 合单 大双 前六 家禽 双 合双 小双 后六 野兽");
     return page;
@@ -34,10 +34,10 @@ const QStringList &groupPanelFirstPage()
 
 const QStringList &groupPanelSecondPage()
 {
-    static const QStringList page =
-        words("合单单 合单双 合双单 合双双 合单大 合单小 合双大 合双小 红单大 红单小 红双大 红双小 "
-              "绿单大 绿单小 绿双大 绿双小 蓝单大 蓝单小 蓝双大 蓝双小 合1 合2 合3 合4 合5 合6 合7 合8 "
-              "合9 合10 合11 合12 合13 阴肖 阳肖 天肖 地肖 男肖 女肖");
+    static const QStringList page = words(
+        "合单单 合单双 合双单 合双双 合单大 合单小 合双大 合双小 红单大 红单小 红双大 红双小 "
+        "绿单大 绿单小 绿双大 绿双小 蓝单大 蓝单小 蓝双大 蓝双小 合1 合2 合3 合4 合5 合6 合7 合8 "
+        "合9 合10 合11 合12 合13 阴肖 阳肖 天肖 地肖 男肖 女肖");
     return page;
 }
 
@@ -85,7 +85,7 @@ TselStr Gettmjg(const QString &selectedGroups)
             working = numbers;
             step = 1;
             result.gc = QStringLiteral("挑码过程：\r\n第1次：") + working.join(QLatin1Char(',')) + QLatin1Char('(') +
-                        names + QLatin1Char(')');
+                names + QLatin1Char(')');
             continue;
         }
         const QSet<QString> present(numbers.begin(), numbers.end());
@@ -95,7 +95,7 @@ TselStr Gettmjg(const QString &selectedGroups)
                 kept << n;
         ++step;
         result.gc += QStringLiteral("\r\n第") + QString::number(step) + QStringLiteral("次：") +
-                     kept.join(QLatin1Char(',')) + QLatin1Char('(') + names + QLatin1Char(')');
+            kept.join(QLatin1Char(',')) + QLatin1Char('(') + names + QLatin1Char(')');
         if (kept.isEmpty()) {
             result.gc += QStringLiteral("\r\n您挑选的分组组合没有结果,请重新调整挑码方案！");
             result.hm.clear();
@@ -160,7 +160,7 @@ QString groupHint(const QString &name)
     for (int n : g->numbers)
         numbers << numberText(n);
     return name + QLatin1Char('(') + QString::number(numbers.size()) + QStringLiteral("码)：\r") +
-           numbers.join(QLatin1Char(' '));
+        numbers.join(QLatin1Char(' '));
 }
 
 } // namespace lhc

@@ -18,8 +18,7 @@ QList<int> parseList(const char *text)
     return out;
 }
 
-template <typename Pred>
-QList<int> numbersWhere(Pred pred)
+template <typename Pred> QList<int> numbersWhere(Pred pred)
 {
     QList<int> out;
     for (int n = 1; n <= 49; ++n)
@@ -92,8 +91,8 @@ QList<GroupRow> buildTable()
     base[QStringLiteral("红波")] = parseList("01,02,07,08,12,13,18,19,23,24,29,30,34,35,40,45,46");
     base[QStringLiteral("绿波")] = parseList("05,06,11,16,17,21,22,27,28,32,33,38,39,43,44,49");
     base[QStringLiteral("蓝波")] = parseList("03,04,09,10,14,15,20,25,26,31,36,37,41,42,47,48");
-    base[QStringLiteral("内围")] =
-        parseList("09,10,11,12,13,16,17,18,19,20,23,24,25,26,27,30,31,32,33,34,37,38,39,40,41");
+    base[QStringLiteral("内围")] = parseList(
+        "09,10,11,12,13,16,17,18,19,20,23,24,25,26,27,30,31,32,33,34,37,38,39,40,41");
     base[QStringLiteral("外围")] = numbersWhere([&](int n) { return !base[QStringLiteral("内围")].contains(n); });
     base[QStringLiteral("金")] = parseList("02,03,16,17,24,25,32,33,46,47");
     base[QStringLiteral("木")] = parseList("06,07,14,15,28,29,36,37,44,45");
@@ -278,8 +277,9 @@ QList<QPair<QString, QString>> SplitByCategory(const QString &names)
         // fall into an unnamed category that no bundle-special rule knows.
         const GroupRow *g = findGroup(name);
         QString category;
-        if (g && std::any_of(categoryTable().begin(), categoryTable().end(),
-                             [&](const CategoryRow &c) { return c.name == g->category; }))
+        if (g && std::any_of(categoryTable().begin(), categoryTable().end(), [&](const CategoryRow &c) {
+                return c.name == g->category;
+            }))
             category = g->category;
         auto it = std::find_if(out.begin(), out.end(), [&](const auto &p) { return p.first == category; });
         if (it == out.end())
@@ -366,15 +366,32 @@ QString WaveOf(int n)
 
 QStringList trendGroupColumns()
 {
-    static const QStringList categories = {
-        QStringLiteral("单双"), QStringLiteral("大小"), QStringLiteral("大小单双"), QStringLiteral("头数"),
-        QStringLiteral("尾数"), QStringLiteral("波段"), QStringLiteral("波段单双"), QStringLiteral("波段大小"),
-        QStringLiteral("波段单双大小"), QStringLiteral("合数单双"), QStringLiteral("合数大小"),
-        QStringLiteral("合数单双单双"), QStringLiteral("合数单双大小"), QStringLiteral("内外围"),
-        QStringLiteral("内外围大小"), QStringLiteral("内外围单双"), QStringLiteral("内外围大小单双"),
-        QStringLiteral("家禽野兽"), QStringLiteral("家禽野兽大小"), QStringLiteral("家禽野兽单双"),
-        QStringLiteral("家禽野兽大小单双"), QStringLiteral("天地肖"), QStringLiteral("天地肖大小"),
-        QStringLiteral("天地肖单双"), QStringLiteral("天地肖大小单双"), QStringLiteral("五行")};
+    static const QStringList categories = {QStringLiteral("单双"),
+                                           QStringLiteral("大小"),
+                                           QStringLiteral("大小单双"),
+                                           QStringLiteral("头数"),
+                                           QStringLiteral("尾数"),
+                                           QStringLiteral("波段"),
+                                           QStringLiteral("波段单双"),
+                                           QStringLiteral("波段大小"),
+                                           QStringLiteral("波段单双大小"),
+                                           QStringLiteral("合数单双"),
+                                           QStringLiteral("合数大小"),
+                                           QStringLiteral("合数单双单双"),
+                                           QStringLiteral("合数单双大小"),
+                                           QStringLiteral("内外围"),
+                                           QStringLiteral("内外围大小"),
+                                           QStringLiteral("内外围单双"),
+                                           QStringLiteral("内外围大小单双"),
+                                           QStringLiteral("家禽野兽"),
+                                           QStringLiteral("家禽野兽大小"),
+                                           QStringLiteral("家禽野兽单双"),
+                                           QStringLiteral("家禽野兽大小单双"),
+                                           QStringLiteral("天地肖"),
+                                           QStringLiteral("天地肖大小"),
+                                           QStringLiteral("天地肖单双"),
+                                           QStringLiteral("天地肖大小单双"),
+                                           QStringLiteral("五行")};
     QStringList out;
     for (const QString &c : categories)
         out += groupsOfCategory(c);

@@ -20,8 +20,7 @@ namespace {
 
 // The client reading of a row; the dealer reading is its negation. "输" is the older word for "应付"
 // that bills of earlier databases may still hold.
-const QString kClientReading =
-    QStringLiteral("CASE WHEN 操作摘要 IN ('应付', '收款', '输') THEN 金额 ELSE -金额 END");
+const QString kClientReading = QStringLiteral("CASE WHEN 操作摘要 IN ('应付', '收款', '输') THEN 金额 ELSE -金额 END");
 const QString kNoSelection = QStringLiteral("请先选择要操作的玩家或上庄。");
 
 QString paymentWord(PaymentKind kind)
@@ -84,7 +83,8 @@ QList<BillRow> filterBills(const QList<BillRow> &rows, const BillFilter &filter)
             continue;
         if (filter.from.isValid() || filter.to.isValid()) {
             const QDate day = QDate::fromString(r.date.left(10), QStringLiteral("yyyy-MM-dd"));
-            if (!day.isValid() || (filter.from.isValid() && day < filter.from) || (filter.to.isValid() && day > filter.to))
+            if (!day.isValid() || (filter.from.isValid() && day < filter.from) ||
+                (filter.to.isValid() && day > filter.to))
                 continue;
         }
         out << r;
@@ -172,9 +172,9 @@ QString PaymentBeyondBalanceQuestion(const QString &level, const QString &name, 
     if (after * before >= 0 && std::fabs(after) <= std::fabs(before))
         return {};
     const QString word = paymentWord(kind);
-    return name + QStringLiteral(" 的余额是 ") + billAmountText(before) + QStringLiteral("，") + word + QLatin1Char(' ') +
-           billAmountText(amount) + QStringLiteral(" 后余额将是 ") + billAmountText(after) +
-           QStringLiteral("，超出了现有余额。确定要") + word + QStringLiteral("吗？");
+    return name + QStringLiteral(" 的余额是 ") + billAmountText(before) + QStringLiteral("，") + word +
+        QLatin1Char(' ') + billAmountText(amount) + QStringLiteral(" 后余额将是 ") + billAmountText(after) +
+        QStringLiteral("，超出了现有余额。确定要") + word + QStringLiteral("吗？");
 }
 
 PaymentResult RecordPayment(const QString &level, const QString &name, PaymentKind kind, const QString &amountText,
@@ -213,8 +213,8 @@ PaymentResult RecordPayment(const QString &level, const QString &name, PaymentKi
                                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                                   {level, name, dbTimeText(QDateTime::currentDateTime()), QString(), QString(), word,
                                    static_cast<double>(amount)});
-        appendAudit({kind == PaymentKind::Receive ? AuditAction::PaymentReceived : AuditAction::PaymentMade, name, level,
-                     QString(), word + QLatin1Char(' ') + QString::number(amount), QString()});
+        appendAudit({kind == PaymentKind::Receive ? AuditAction::PaymentReceived : AuditAction::PaymentMade, name,
+                     level, QString(), word + QLatin1Char(' ') + QString::number(amount), QString()});
         noteChange(ChangeKind::Bills, name);
     });
     result.error = !result.written;
@@ -231,7 +231,7 @@ QString PostedBillWarning(const QString &name, const QString &orderTime)
                        {name, period, orderTime}) == 0)
         return {};
     return QStringLiteral("注意：") + name + QStringLiteral(" 第 ") + period +
-           QStringLiteral(" 期的帐单已经过帐，撤销此单不会改变帐单，撤销后请重新对奖并过帐。");
+        QStringLiteral(" 期的帐单已经过帐，撤销此单不会改变帐单，撤销后请重新对奖并过帐。");
 }
 
 QString WithBillWarning(const QString &question, const QString &name, const QString &orderTime)
@@ -260,8 +260,8 @@ bool DeleteBillRow(int id)
         if (rows.isEmpty())
             return;
         Database::instance().exec(QStringLiteral("DELETE FROM lszd WHERE ID = ?"), {id});
-        appendAudit({AuditAction::BillDeleted, rows.first().name, QString::number(id), billText(rows.first()), QString(),
-                     QString()});
+        appendAudit({AuditAction::BillDeleted, rows.first().name, QString::number(id), billText(rows.first()),
+                     QString(), QString()});
         noteChange(ChangeKind::Bills, rows.first().name);
     });
 }

@@ -45,9 +45,9 @@ double DealerBalance(const QString &name = {});
 enum class PaymentKind { Receive, Pay };
 struct PaymentResult {
     bool written = false;
-    bool error = false;  // shown with a warning icon
-    QString message;     // empty when there is nothing to say
-    QString caption;     // "输入错误" for a bad amount, else empty
+    bool error = false; // shown with a warning icon
+    QString message;    // empty when there is nothing to say
+    QString caption;    // "输入错误" for a bad amount, else empty
 };
 using PaymentConfirm = std::function<bool(const QString &question)>;
 PaymentResult RecordPayment(const QString &level, const QString &name, PaymentKind kind, const QString &amountText,

@@ -15,7 +15,8 @@ bool readNumber(const QVariant &value, double *out)
 {
     if (!value.isValid() || value.isNull())
         return false;
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong ||
+        value.typeId() == QMetaType::Int) {
         *out = value.toDouble();
         return true;
     }
@@ -65,9 +66,8 @@ bool everyItemDrawn(const DrawNumbers &draw, const QStringList &items)
         return false;
     for (const QString &item : items) {
         const QStringList numbers = SplitList(GroupNumbers(item));
-        const bool drawn = std::any_of(numbers.begin(), numbers.end(), [&](const QString &n) {
-            return n == draw.special || draw.regular.contains(n);
-        });
+        const bool drawn = std::any_of(numbers.begin(), numbers.end(),
+                                       [&](const QString &n) { return n == draw.special || draw.regular.contains(n); });
         if (!drawn)
             return false;
     }
@@ -109,9 +109,8 @@ double roundWhole(double value)
     return roundDecimal(value, 0, Rounding::HalfAwayFromZero);
 }
 
-RowOutcome SettleBaoteRow(const DrawNumbers &draw, const QString &method, const QString &item,
-                          const QString &numbers, double stake, const PersonOdds &odds, const QString &tieNumber,
-                          bool noRebateOnTie)
+RowOutcome SettleBaoteRow(const DrawNumbers &draw, const QString &method, const QString &item, const QString &numbers,
+                          double stake, const PersonOdds &odds, const QString &tieNumber, bool noRebateOnTie)
 {
     RowOutcome out;
     const QStringList items = SplitList(item);
@@ -205,7 +204,7 @@ RowOutcome SettlePlmRow(const DrawNumbers &draw, const QString &method, const QS
     } else if (method == QStringLiteral("三中二") || method == QStringLiteral("二中特")) {
         // The rebate is that of the lower prize; the odds those of the prize hit.
         const QString base = method == QStringLiteral("三中二") ? QStringLiteral("三中二中二")
-                                                               : QStringLiteral("二中特中特");
+                                                                : QStringLiteral("二中特中特");
         out.rebatePercent = odds.rebate(base);
         out.odds = odds.odds(out.won ? out.winType : base);
     } else {

@@ -45,9 +45,8 @@ struct RowOutcome {
 
 // A bundle-special row. `tieNumber` is the 打和码 of the method's btdh row when that row says it
 // can tie, else empty; `noRebateOnTie` is the DHHS setting.
-RowOutcome SettleBaoteRow(const DrawNumbers &draw, const QString &method, const QString &item,
-                          const QString &numbers, double stake, const PersonOdds &odds, const QString &tieNumber,
-                          bool noRebateOnTie);
+RowOutcome SettleBaoteRow(const DrawNumbers &draw, const QString &method, const QString &item, const QString &numbers,
+                          double stake, const PersonOdds &odds, const QString &tieNumber, bool noRebateOnTie);
 
 // Whether a regular-number row wins and under which win type (empty when lost).
 bool PlmWins(const DrawNumbers &draw, const QString &method, const QString &item, QString *winType);

@@ -134,9 +134,11 @@ bool storedOutcomeIs(const RowStream &rows, int first, bool baote, const RowOutc
     const bool flagSame = baote ? (rows.value(first + 1).toInt() != 0) == o.tied
                                 : rows.value(first + 1).toString() == o.winType;
     return (rows.value(first).toInt() != 0) == o.won && flagSame &&
-           sameAmount(rows.value(first + 2).toDouble(), o.rebatePercent) &&
-           sameAmount(rows.value(first + 3).toDouble(), o.rebate) && sameAmount(rows.value(first + 4).toDouble(), o.odds) &&
-           sameAmount(rows.value(first + 5).toDouble(), o.payout) && sameAmount(rows.value(first + 6).toDouble(), o.result);
+        sameAmount(rows.value(first + 2).toDouble(), o.rebatePercent) &&
+        sameAmount(rows.value(first + 3).toDouble(), o.rebate) &&
+        sameAmount(rows.value(first + 4).toDouble(), o.odds) &&
+        sameAmount(rows.value(first + 5).toDouble(), o.payout) &&
+        sameAmount(rows.value(first + 6).toDouble(), o.result);
 }
 
 // Settles every row of BaoTe or Plm as it is read, adds it to its person's sums, and writes back
@@ -174,8 +176,9 @@ void settleTable(const QString &table, bool baote, QHash<QString, PersonSums> &s
             }
             (baote ? person->baote : person->plm).add(row.amount, o);
             if (!storedOutcomeIs(rows, 6, baote, o))
-                changed.add(rows.value(0), {yesNo(o.won), baote ? QVariant(yesNo(o.tied)) : QVariant(o.winType),
-                                            o.rebatePercent, o.rebate, o.odds, o.payout, o.result});
+                changed.add(rows.value(0),
+                            {yesNo(o.won), baote ? QVariant(yesNo(o.tied)) : QVariant(o.winType), o.rebatePercent,
+                             o.rebate, o.odds, o.payout, o.result});
             progress.step();
         }
     }
@@ -264,8 +267,9 @@ QList<DetailRow> details(const QString &table, bool baote, const QString &name)
 {
     const QString extra = baote ? QStringLiteral("是否打和") : QStringLiteral("中奖类型");
     // Everybody's rows come person by person.
-    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT b.方法, b.项目, b.金额, b.回水点数, b.应付回水, b.赔率, "
-                                                           "b.应付赔金, b.是否中奖, b.") +
+    QSqlQuery q = Database::instance().exec(QStringLiteral(
+                                                "SELECT b.方法, b.项目, b.金额, b.回水点数, b.应付回水, b.赔率, "
+                                                "b.应付赔金, b.是否中奖, b.") +
                                                 extra + QStringLiteral(", b.输赢, b.姓名 FROM ") + table +
                                                 (name.isEmpty() ? QStringLiteral(" b ORDER BY b.姓名, ")
                                                                 : QStringLiteral(" b WHERE b.姓名 = ? ORDER BY ")) +
@@ -313,8 +317,8 @@ QString replaceQuestion(const QString &name, const QString &periodKey)
 QString betEntryOrder(const QString &alias)
 {
     const QString a = alias + QLatin1Char('.');
-    return QStringLiteral("COALESCE((SELECT MIN(x.序号) FROM xzlb x WHERE x.ID = ") + a + QStringLiteral("ID), 0), ") + a +
-           QStringLiteral("时间, ") + a + QStringLiteral("ID, ") + a + QStringLiteral("项目");
+    return QStringLiteral("COALESCE((SELECT MIN(x.序号) FROM xzlb x WHERE x.ID = ") + a + QStringLiteral("ID), 0), ") +
+        a + QStringLiteral("时间, ") + a + QStringLiteral("ID, ") + a + QStringLiteral("项目");
 }
 
 QString DrawNumbers::billText() const
@@ -485,8 +489,9 @@ namespace {
 QString periodBillText(const QString &name, const QString &periodKey)
 {
     QStringList texts;
-    QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 操作摘要, 金额 FROM lszd WHERE 姓名 = ? AND 期号 = ? "
-                                                           "ORDER BY ID"),
+    QSqlQuery q = Database::instance().exec(QStringLiteral(
+                                                "SELECT 操作摘要, 金额 FROM lszd WHERE 姓名 = ? AND 期号 = ? "
+                                                "ORDER BY ID"),
                                             {name, periodKey});
     while (q.next())
         texts << q.value(0).toString() + QLatin1Char(' ') + formatAmount(q.value(1).toDouble());
@@ -559,8 +564,9 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
             case Action::Replace:
                 appendAudit({AuditAction::BillReplaced, w.name, periodKey, periodBillText(w.name, periodKey), after,
                              QString()});
-                Database::instance().exec(QStringLiteral("UPDATE lszd SET 日期 = ?, 开奖号码 = ?, 操作摘要 = ?, 金额 = ? "
-                                                         "WHERE 姓名 = ? AND 期号 = ?"),
+                Database::instance().exec(QStringLiteral(
+                                              "UPDATE lszd SET 日期 = ?, 开奖号码 = ?, 操作摘要 = ?, 金额 = ? "
+                                              "WHERE 姓名 = ? AND 期号 = ?"),
                                           {now, drawText, w.summary, w.amount, w.name, periodKey});
                 ++post.replaced;
                 break;
@@ -572,8 +578,9 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
                 ++post.removed;
                 break;
             case Action::Insert:
-                Database::instance().exec(QStringLiteral("INSERT INTO lszd (级别, 姓名, 日期, 期号, 开奖号码, 操作摘要, 金额) "
-                                                         "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                Database::instance().exec(QStringLiteral(
+                                              "INSERT INTO lszd (级别, 姓名, 日期, 期号, 开奖号码, 操作摘要, 金额) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                                           {w.level, w.name, now, periodKey, drawText, w.summary, w.amount});
                 appendAudit({AuditAction::BillPosted, w.name, periodKey, QString(), after, QString()});
                 ++post.inserted;
@@ -594,7 +601,8 @@ PostBillsResult PostToBills(const SettleResult &result, const ReplaceQuestion &a
     if (post.declined > 0 && writes.isEmpty())
         post.message = QStringLiteral("没有过帐：已有的帐单都没有替换。");
     else if (post.declined > 0)
-        post.message = QStringLiteral("过帐成功。") + QString::number(post.declined) + QStringLiteral(" 人已有的帐单没有替换。");
+        post.message = QStringLiteral("过帐成功。") + QString::number(post.declined) +
+            QStringLiteral(" 人已有的帐单没有替换。");
     else
         post.message = QStringLiteral("过帐成功。");
     return post;

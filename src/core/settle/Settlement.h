@@ -47,10 +47,20 @@ QString betEntryOrder(const QString &alias);
 
 // Columns of the result table after 姓名, in order.
 enum ResultField {
-    SmTotal, SmHit, SmRebate, SmResult,
-    BtTotal, BtHit, BtRebate, BtResult,
-    PmTotal, PmHit, PmRebate, PmResult,
-    AllStake, AllResult,
+    SmTotal,
+    SmHit,
+    SmRebate,
+    SmResult,
+    BtTotal,
+    BtHit,
+    BtRebate,
+    BtResult,
+    PmTotal,
+    PmHit,
+    PmRebate,
+    PmResult,
+    AllStake,
+    AllResult,
     ResultFieldCount
 };
 
@@ -115,8 +125,8 @@ struct DetailRow {
     QString method, item;
     double amount = 0, rebatePercent = 0, rebate = 0, odds = 0, payout = 0, result = 0;
     bool won = false;
-    bool tied = false;  // bundle-special rows only
-    QString winType;    // regular-number rows only
+    bool tied = false; // bundle-special rows only
+    QString winType;   // regular-number rows only
 };
 QList<DetailRow> BaoteDetails(const QString &name);
 QList<DetailRow> PlmDetails(const QString &name);

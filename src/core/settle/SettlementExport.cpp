@@ -36,7 +36,7 @@ lxw_format *titleRowFormat(lxw_workbook *book, lxw_color_t color)
 QString SettlementTitle(const DrawNumbers &draw)
 {
     return QStringLiteral("第 ") + draw.periodKey() + QStringLiteral(" 期对奖报表    开奖号码：") +
-           draw.regular.join(QLatin1Char('-')) + QStringLiteral(" 特码：") + draw.special;
+        draw.regular.join(QLatin1Char('-')) + QStringLiteral(" 特码：") + draw.special;
 }
 
 bool ExportSettlementXlsx(const SettleResult &result, const QString &path, QString *message)
@@ -73,8 +73,8 @@ bool ExportSettlementXlsx(const SettleResult &result, const QString &path, QStri
         int firstRow, firstCol, lastRow, lastCol;
         const char *text;
     };
-    const Merge merges[] = {{1, 0, 2, 0, "姓名"},          {1, 1, 1, 4, "散码统计"}, {1, 5, 1, 8, "包特统计"},
-                            {1, 9, 1, 12, "平码统计"},     {1, 13, 2, 13, "总下注数"}, {1, 14, 2, 14, "总输赢"}};
+    const Merge merges[] = {{1, 0, 2, 0, "姓名"},      {1, 1, 1, 4, "散码统计"},   {1, 5, 1, 8, "包特统计"},
+                            {1, 9, 1, 12, "平码统计"}, {1, 13, 2, 13, "总下注数"}, {1, 14, 2, 14, "总输赢"}};
     for (const Merge &m : merges)
         worksheet_merge_range(sheet, m.firstRow, m.firstCol, m.lastRow, m.lastCol, m.text, red);
     const char *subtitles[] = {"散码总数", "已中特码", "特码回水", "特码输赢", "包特总数", "已中包特",

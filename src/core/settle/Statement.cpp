@@ -72,7 +72,7 @@ void amountLines(QStringList &lines, const QList<NumberItem> &items)
     for (const QString &value : values) {
         const QStringList &group = numbers[value];
         lines << group.join(QLatin1Char(',')) + QLatin1Char('=') + value + QStringLiteral(" 合计:") +
-                     formatAmount(RoundAmount(value.toDouble() * group.size()));
+                formatAmount(RoundAmount(value.toDouble() * group.size()));
     }
 }
 
@@ -90,7 +90,7 @@ double betSection(QStringList &lines, const QString &table, const QString &name,
         while (q.next()) {
             const double amount = q.value(2).toDouble();
             lines << q.value(0).toString() + QStringLiteral("：") + q.value(1).toString() + QStringLiteral(" = ") +
-                         formatAmount(amount);
+                    formatAmount(amount);
             total += roundDecimal(amount, 0, Rounding::HalfToEven);
         }
     }
@@ -104,8 +104,9 @@ double betSection(QStringList &lines, const QString &table, const QString &name,
 QStringList ClientStatement(const QString &name, bool dealer, StatementLayout layout, const QDate &today)
 {
     QStringList lines;
-    addClosing(lines, QStringLiteral("日期：") + today.toString(QStringLiteral("yyyy-MM-dd")).leftJustified(30) +
-                          (dealer ? QStringLiteral("上庄：") : QStringLiteral("客户：")) + name);
+    addClosing(lines,
+               QStringLiteral("日期：") + today.toString(QStringLiteral("yyyy-MM-dd")).leftJustified(30) +
+                   (dealer ? QStringLiteral("上庄：") : QStringLiteral("客户：")) + name);
 
     lines << QStringLiteral("散码数据：") << kSpaceLine;
     double singleSum = 0;

@@ -71,8 +71,8 @@ AuditVerdict verifyAuditTrail(const AuditProgress &progress)
             if (r.position > expected)
                 return broken(expected, QStringLiteral("缺失：下一条是") + at(r.position) + QStringLiteral("。"));
             if (r.position < expected)
-                return broken(expected, QStringLiteral("的序号重复或顺序错乱（记为") + at(r.position) +
-                                            QStringLiteral("）。"));
+                return broken(expected,
+                              QStringLiteral("的序号重复或顺序错乱（记为") + at(r.position) + QStringLiteral("）。"));
             if (r.previousHash != lastHash)
                 return broken(expected, QStringLiteral("与前一条记录的链接断开：前面的记录被删除、改动或调换过。"));
             if (auditHash(r) != r.hash)
@@ -93,7 +93,8 @@ AuditVerdict verifyAuditTrail(const AuditProgress &progress)
         return v;
     }
     if (head->position > v.count)
-        return broken(v.count + 1, QStringLiteral("缺失：链头记有 %1 条记录，只找到 %2 条。").arg(head->position).arg(v.count));
+        return broken(v.count + 1,
+                      QStringLiteral("缺失：链头记有 %1 条记录，只找到 %2 条。").arg(head->position).arg(v.count));
     if (head->position < v.count)
         return broken(head->position + 1, QStringLiteral("不在链上：链头只记有 %1 条记录。").arg(head->position));
     if (head->hash && *head->hash != lastHash)

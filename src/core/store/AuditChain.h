@@ -8,17 +8,17 @@ namespace lhc {
 
 // One row of the trail as stored.
 struct AuditRecord {
-    qint64 position = 0; // 序号: 1, 2, 3 … in the order the records were appended
-    QString time;        // 时间, "yyyy-MM-dd HH:mm:ss"
-    QString station;     // 站点
+    qint64 position = 0;  // 序号: 1, 2, 3 … in the order the records were appended
+    QString time;         // 时间, "yyyy-MM-dd HH:mm:ss"
+    QString station;      // 站点
     QString operatorName; // 操作员
-    QString action;      // 动作
-    QString client;      // 姓名
-    QString object;      // 对象
-    QString before;      // 变更前
-    QString after;       // 变更后
+    QString action;       // 动作
+    QString client;       // 姓名
+    QString object;       // 对象
+    QString before;       // 变更前
+    QString after;        // 变更后
     QString previousHash; // 前哈希: the hash of the record before, empty for the first
-    QString hash;        // 哈希
+    QString hash;         // 哈希
 };
 
 // SHA-256 (hexadecimal) over the previous record's hash and every field of the record, each field

@@ -13,8 +13,7 @@ namespace lhc {
 
 namespace {
 
-const QString kColumns =
-    QStringLiteral("序号, 时间, 站点, 操作员, 动作, 姓名, 对象, 变更前, 变更后, 前哈希, 哈希");
+const QString kColumns = QStringLiteral("序号, 时间, 站点, 操作员, 动作, 姓名, 对象, 变更前, 变更后, 前哈希, 哈希");
 
 // A time as typed: a date alone, or a date with hours and minutes (and seconds).
 std::optional<QDateTime> readTime(const QString &text, bool endOfDay)
@@ -53,17 +52,20 @@ AuditRecord readRecord(const QSqlQuery &q)
 bool checkAuditFilter(const AuditFilter &filter, QString *message)
 {
     if (!filter.since.trimmed().isEmpty() && !readTime(filter.since, false))
-        return refuse(message, QStringLiteral("无法识别的起始时间：") + filter.since +
-                                   QStringLiteral("（格式 2026-12-01 或 2026-12-01 20:30）"));
+        return refuse(message,
+                      QStringLiteral("无法识别的起始时间：") + filter.since +
+                          QStringLiteral("（格式 2026-12-01 或 2026-12-01 20:30）"));
     if (!filter.until.trimmed().isEmpty() && !readTime(filter.until, true))
-        return refuse(message, QStringLiteral("无法识别的截止时间：") + filter.until +
-                                   QStringLiteral("（格式 2026-12-01 或 2026-12-01 20:30）"));
+        return refuse(message,
+                      QStringLiteral("无法识别的截止时间：") + filter.until +
+                          QStringLiteral("（格式 2026-12-01 或 2026-12-01 20:30）"));
     if (!filter.action.isEmpty() && !auditActionFromText(filter.action)) {
         QStringList names;
         for (AuditAction a : allAuditActions())
             names << auditActionText(a);
-        return refuse(message, QStringLiteral("没有这种动作：") + filter.action + QStringLiteral("（") +
-                                   names.join(QStringLiteral("、")) + QStringLiteral("）"));
+        return refuse(message,
+                      QStringLiteral("没有这种动作：") + filter.action + QStringLiteral("（") +
+                          names.join(QStringLiteral("、")) + QStringLiteral("）"));
     }
     return true;
 }
@@ -110,7 +112,8 @@ QList<AuditRecord> auditRecords(const AuditFilter &filter, int latest)
 AuditNames auditNames()
 {
     AuditNames names;
-    GetFirstColumn(QStringLiteral("SELECT DISTINCT 操作员 FROM audit WHERE 操作员 <> '' ORDER BY 操作员"), names.operators);
+    GetFirstColumn(QStringLiteral("SELECT DISTINCT 操作员 FROM audit WHERE 操作员 <> '' ORDER BY 操作员"),
+                   names.operators);
     GetFirstColumn(QStringLiteral("SELECT DISTINCT 姓名 FROM audit WHERE 姓名 <> '' ORDER BY 姓名"), names.clients);
     return names;
 }

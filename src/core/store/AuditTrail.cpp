@@ -56,8 +56,9 @@ const QString kTakeHeadRow = QStringLiteral("UPDATE AuditHead SET 序号 = 序�
 // would be one page more written with every order. The next position follows the highest one ever
 // given (SQLite keeps it in sqlite_sequence, on the page the order's own counter dirties anyway), so
 // that records cut off at the end leave a gap the next record shows.
-const QString kReadHead = QStringLiteral("SELECT COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'audit'), 0) + 1, "
-                                         "COALESCE((SELECT 哈希 FROM audit ORDER BY 序号 DESC LIMIT 1), '')");
+const QString kReadHead = QStringLiteral(
+    "SELECT COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'audit'), 0) + 1, "
+    "COALESCE((SELECT 哈希 FROM audit ORDER BY 序号 DESC LIMIT 1), '')");
 const QString kInsert = QStringLiteral("INSERT INTO audit (序号, 时间, 站点, 操作员, 动作, 姓名, 对象, 变更前, 变更后, "
                                        "前哈希, 哈希) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
@@ -85,8 +86,9 @@ void writeRecord(const AuditEntry &entry)
     r.before = entry.before;
     r.after = entry.after;
     r.hash = auditHash(r);
-    db.execCached(kInsert, {r.position, r.time, r.station, r.operatorName, r.action, r.client, r.object, r.before,
-                            r.after, r.previousHash, r.hash});
+    db.execCached(kInsert,
+                  {r.position, r.time, r.station, r.operatorName, r.action, r.client, r.object, r.before, r.after,
+                   r.previousHash, r.hash});
 }
 
 const TableDef &auditTable()
@@ -121,8 +123,9 @@ void giveSqliteTrailItsKey()
             QStringLiteral(" FROM audit_before_key ORDER BY 序号"));
     db.exec(QStringLiteral("DROP TABLE audit_before_key"));
     db.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = 'audit'"));
-    db.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT 'audit', "
-                           "MAX((SELECT COALESCE(MAX(序号), 0) FROM audit), (SELECT COALESCE(MAX(序号), 0) FROM AuditHead))"));
+    db.exec(QStringLiteral(
+        "INSERT INTO sqlite_sequence (name, seq) SELECT 'audit', "
+        "MAX((SELECT COALESCE(MAX(序号), 0) FROM audit), (SELECT COALESCE(MAX(序号), 0) FROM AuditHead))"));
     db.exec(QStringLiteral("DELETE FROM AuditHead"));
 }
 
@@ -199,7 +202,8 @@ std::optional<AuditHeadMark> auditHeadMark()
         mark.position = head.value(0).toLongLong();
         mark.hash = head.value(1).toString();
     } else {
-        QSqlQuery head = db.exec(QStringLiteral("SELECT COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'audit'), 0)"));
+        QSqlQuery head = db.exec(
+            QStringLiteral("SELECT COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'audit'), 0)"));
         if (!head.next())
             return std::nullopt;
         mark.position = head.value(0).toLongLong();

@@ -46,10 +46,10 @@ std::optional<AuditAction> auditActionFromText(const QString &text);
 
 struct AuditEntry {
     AuditAction action = AuditAction::OrderPosted;
-    QString client; // 姓名: the client or dealer concerned; empty when none
-    QString object; // 对象: order identifier, report number, period, play type, setting …
-    QString before; // 变更前: figures before the change (order lines in the strict text form)
-    QString after;  // 变更后: figures after it
+    QString client;       // 姓名: the client or dealer concerned; empty when none
+    QString object;       // 对象: order identifier, report number, period, play type, setting …
+    QString before;       // 变更前: figures before the change (order lines in the strict text form)
+    QString after;        // 变更后: figures after it
     QString operatorName; // empty: the operator logged in at this station
 };
 

@@ -27,8 +27,9 @@ QString shellQuoted(const QString &word)
 bool samePath(const QString &a, const QString &b)
 {
     const QFileInfo fa(a), fb(b);
-    return fa.exists() && fb.exists() ? fa.canonicalFilePath() == fb.canonicalFilePath()
-                                      : QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+    return fa.exists() && fb.exists()
+        ? fa.canonicalFilePath() == fb.canonicalFilePath()
+        : QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
 // Copies this thread's connection into `target` page by page.
@@ -83,7 +84,8 @@ bool BackupSqliteDatabase(const QString &path, bool replaceExisting, const Backu
     if (QFileInfo::exists(path) && !replaceExisting)
         return refuse(message, QStringLiteral("文件已存在：") + path);
 
-    return WriteSnapshotCopy(path, [&](const QString &part) { return copyPages(part, progress, message); }, message);
+    return WriteSnapshotCopy(
+        path, [&](const QString &part) { return copyPages(part, progress, message); }, message);
 }
 
 bool WriteSnapshotCopy(const QString &path, const std::function<bool(const QString &part)> &copy, QString *message)
@@ -107,12 +109,13 @@ bool WriteSnapshotCopy(const QString &path, const std::function<bool(const QStri
 QString pgDumpCommand(const QString &path)
 {
     return QStringLiteral("pg_dump --format=custom --file=") + shellQuoted(path) + QStringLiteral(" --dbname=") +
-           shellQuoted(Database::instance().displayTarget());
+        shellQuoted(Database::instance().displayTarget());
 }
 
 QString backupFileName(const QString &folder, const QDateTime &time)
 {
-    const QString stem = QDir(folder).filePath(QStringLiteral("lhc-备份-") + time.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString stem = QDir(folder).filePath(QStringLiteral("lhc-备份-") +
+                                               time.toString(QStringLiteral("yyyyMMdd-HHmmss")));
     QString path = stem + QStringLiteral(".db");
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = stem + QStringLiteral("-%1.db").arg(n);

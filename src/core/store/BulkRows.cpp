@@ -12,8 +12,8 @@ namespace lhc {
 namespace {
 
 constexpr int kChunkRows = 5000;
-constexpr int kRowsPerInsert = 200;      // SQLite: rows per multi-row INSERT
-constexpr int kRowsPerCopy = 20000;      // PostgreSQL: rows per COPY
+constexpr int kRowsPerInsert = 200; // SQLite: rows per multi-row INSERT
+constexpr int kRowsPerCopy = 20000; // PostgreSQL: rows per COPY
 
 bool postgres()
 {
@@ -42,7 +42,8 @@ RowStream::RowStream(const QString &select)
     }
     m_query = QSqlQuery(Database::instance().connection());
     m_cursor = QStringLiteral("lhc_rows_%1").arg(++g_cursorCounter);
-    Database::instance().exec(QStringLiteral("DECLARE ") + m_cursor + QStringLiteral(" NO SCROLL CURSOR FOR ") + select);
+    Database::instance().exec(QStringLiteral("DECLARE ") + m_cursor + QStringLiteral(" NO SCROLL CURSOR FOR ") +
+                              select);
     // Each chunk is read whole, so statements may run between its rows.
     m_query.setForwardOnly(false);
     fetchChunk();
@@ -54,8 +55,7 @@ RowStream::~RowStream()
         m_query.finish();
         try {
             Database::instance().exec(QStringLiteral("CLOSE ") + m_cursor);
-        } catch (const DbError &) {
-        }
+        } catch (const DbError &) {}
     }
 }
 
@@ -95,14 +95,13 @@ BulkUpdate::~BulkUpdate()
 {
     try {
         Database::instance().exec(QStringLiteral("DROP TABLE IF EXISTS ") + m_temp);
-    } catch (const DbError &) {
-    }
+    } catch (const DbError &) {}
 }
 
 QString BulkUpdate::insertSql(int rows) const
 {
     return QStringLiteral("INSERT INTO ") + m_temp + QStringLiteral(" VALUES ") +
-           QStringList(rows, placeholderRow(m_columns.size() + 1)).join(QLatin1Char(','));
+        QStringList(rows, placeholderRow(m_columns.size() + 1)).join(QLatin1Char(','));
 }
 
 void BulkUpdate::add(const QVariant &rowId, const QVariantList &values)

@@ -64,8 +64,8 @@ private:
     QString m_table, m_temp;
     QStringList m_columns;
     QStringList m_types;
-    QVariantList m_pending;       // SQLite: the values of the rows not yet inserted
-    PgCopyRows m_copy;            // PostgreSQL: the rows not yet copied
+    QVariantList m_pending; // SQLite: the values of the rows not yet inserted
+    PgCopyRows m_copy;      // PostgreSQL: the rows not yet copied
     int m_pendingRows = 0;
     int m_added = 0;
 };

@@ -33,9 +33,9 @@ bool fail(QString *message, const QString &text)
 QString damaged(const QString &file, const QString &reason, bool ownDatabase)
 {
     return kConnectFailed + QLatin1Char('\n') + file + QStringLiteral("：") + reason + QLatin1Char('\n') +
-           (ownDatabase ? QStringLiteral("请退出程序，把最近保存的期数据文件（*.Lqx）复制为该文件后再启动；"
-                                         "或把该文件移走，程序将新建一个空数据库。")
-                        : QStringLiteral("请选择另一个保存的期数据文件。"));
+        (ownDatabase ? QStringLiteral("请退出程序，把最近保存的期数据文件（*.Lqx）复制为该文件后再启动；"
+                                      "或把该文件移走，程序将新建一个空数据库。")
+                     : QStringLiteral("请选择另一个保存的期数据文件。"));
 }
 
 // SQLite's own check of the file's structure, "ok" when sound; the first few faults otherwise (a
@@ -55,8 +55,9 @@ bool openFile(const QString &file, bool ownDatabase, QString *message)
     const bool exists = info.exists();
     if ((exists && (!info.isReadable() || !info.isWritable())) || !folder.isReadable() || !folder.isWritable() ||
         !folder.isExecutable())
-        return refuse(message, QStringLiteral("无法读写数据库文件 ") + file + QStringLiteral("：权限不足。\n") +
-                                 QStringLiteral("请确认当前用户对该文件及其所在的文件夹有读写权限。"));
+        return refuse(message,
+                      QStringLiteral("无法读写数据库文件 ") + file + QStringLiteral("：权限不足。\n") +
+                          QStringLiteral("请确认当前用户对该文件及其所在的文件夹有读写权限。"));
     if (exists && info.size() == 0)
         return refuse(message, damaged(file, QStringLiteral("文件是空的（0 字节）。"), ownDatabase));
     if (!exists && !createOwnerOnlyFile(file))
@@ -68,8 +69,9 @@ bool openFile(const QString &file, bool ownDatabase, QString *message)
     try {
         const QString check = quickCheck();
         if (check != QStringLiteral("ok"))
-            return fail(message, damaged(file, QStringLiteral("完整性检查未通过（") + check + QStringLiteral("）。"),
-                                         ownDatabase));
+            return fail(message,
+                        damaged(file, QStringLiteral("完整性检查未通过（") + check + QStringLiteral("）。"),
+                                ownDatabase));
     } catch (const DbError &e) {
         return fail(message, damaged(file, e.message(), ownDatabase));
     }
@@ -131,8 +133,8 @@ bool ConnectDb(LoginType type, const QString &path, QString *message)
             // The server's own reason tells a wrong password from a missing database or user.
             if (message)
                 *message = QStringLiteral("无法访问 ") + shown + QStringLiteral(" ，或是数据库不存在！\n") +
-                           QStringLiteral("请检查地址是否正确，并确认主机的数据库服务已开启并允许本机连接。\n") +
-                           QStringLiteral("服务器的回答：") + error.simplified();
+                    QStringLiteral("请检查地址是否正确，并确认主机的数据库服务已开启并允许本机连接。\n") +
+                    QStringLiteral("服务器的回答：") + error.simplified();
             return false;
         }
         QString state;
@@ -151,10 +153,9 @@ bool ConnectDb(LoginType type, const QString &path, QString *message)
             Database::instance().close();
             if (message)
                 *message = DbError(error, state).permissionDenied()
-                               ? QStringLiteral("数据库 ") + shown + QStringLiteral(" 可以访问，但没有写入权限！\n") +
-                                     QStringLiteral("请确认主机为本机的数据库用户开启了完全读写权限。")
-                               : QStringLiteral("数据库 ") + shown + QStringLiteral(" 可以访问，但无法准备数据表：\n") +
-                                     error;
+                    ? QStringLiteral("数据库 ") + shown + QStringLiteral(" 可以访问，但没有写入权限！\n") +
+                        QStringLiteral("请确认主机为本机的数据库用户开启了完全读写权限。")
+                    : QStringLiteral("数据库 ") + shown + QStringLiteral(" 可以访问，但无法准备数据表：\n") + error;
             return false;
         }
         rt.currentDbPath = shown;

@@ -36,9 +36,9 @@ bool ExSql(const QString &sql, const QVariantList &params)
 
 double GetFieldSum(const QString &table, const QString &expression, const QString &tail, const QVariantList &params)
 {
-    CachedQuery q = Database::instance().cached(
-        QStringLiteral("select sum(") + expression + QStringLiteral(") as Tj from ") + table + QLatin1Char(' ') + tail,
-        params);
+    CachedQuery q = Database::instance().cached(QStringLiteral("select sum(") + expression +
+                                                    QStringLiteral(") as Tj from ") + table + QLatin1Char(' ') + tail,
+                                                params);
     const double v = q.next() && !q.value(0).isNull() ? q.value(0).toDouble() : 0.0;
     return RoundAmount(v);
 }
@@ -52,8 +52,9 @@ int GetRecordCount(const QString &table, const QString &condition, const QVarian
 
 QString GetFieldValue(const QString &table, const QString &field, const QString &condition, const QVariantList &params)
 {
-    CachedQuery q = Database::instance().cached(
-        QStringLiteral("select ") + field + QStringLiteral(" from ") + table + QStringLiteral(" WHERE ") + condition, params);
+    CachedQuery q = Database::instance().cached(QStringLiteral("select ") + field + QStringLiteral(" from ") + table +
+                                                    QStringLiteral(" WHERE ") + condition,
+                                                params);
     if (!q.next() || q.value(0).isNull())
         return {};
     const QVariant v = q.value(0);
@@ -77,8 +78,10 @@ void GetKhList(const QString &level, QStringList &list)
 
 Tkhzl GetKhzl(const QString &condition, const QVariantList &params)
 {
-    CachedQuery q = Database::instance().cached(QStringLiteral("select ID, 级别, 姓名, 网络, 额度限制, IP地址, 用户名, 密码, 额度 "
-                                                               "from khlb WHERE ") + condition,
+    CachedQuery q = Database::instance().cached(QStringLiteral(
+                                                    "select ID, 级别, 姓名, 网络, 额度限制, IP地址, 用户名, 密码, 额度 "
+                                                    "from khlb WHERE ") +
+                                                    condition,
                                                 params);
     Tkhzl k;
     if (!q.next())
@@ -115,7 +118,7 @@ void GetSmhz(const QString &view, const QString &clientName, bool trbt, QStringL
         const QString c = QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0'));
         if (net)
             cols << QStringLiteral("SUM(CASE WHEN 级别 = '玩家' THEN ") + c + QStringLiteral(" ELSE -") + c +
-                        QStringLiteral(" END)");
+                    QStringLiteral(" END)");
         else
             cols << QStringLiteral("SUM(") + c + QLatin1Char(')');
     }
@@ -125,8 +128,7 @@ void GetSmhz(const QString &view, const QString &clientName, bool trbt, QStringL
         where = QStringLiteral("姓名 = ? AND ") + excl;
         params << clientName;
     } else if (view == kViewBaoteOption) {
-        where = QStringLiteral("级别 = '玩家' AND (") + excl +
-                QStringLiteral(" OR (包特摊入 = -1 AND 是否摊入 = -1))");
+        where = QStringLiteral("级别 = '玩家' AND (") + excl + QStringLiteral(" OR (包特摊入 = -1 AND 是否摊入 = -1))");
     } else if (net) {
         where = trbt ? QStringLiteral("1 = 1") : excl;
     } else if (view == kViewClient || view == kViewDealer) {
@@ -138,8 +140,9 @@ void GetSmhz(const QString &view, const QString &clientName, bool trbt, QStringL
         throw DbError(QStringLiteral("未知的汇总视图：") + view);
     }
 
-    CachedQuery q = Database::instance().cached(
-        QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(" FROM SanMaSum WHERE ") + where, params);
+    CachedQuery q = Database::instance().cached(QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) +
+                                                    QStringLiteral(" FROM SanMaSum WHERE ") + where,
+                                                params);
     const bool hasRow = q.next();
     list.clear();
     int count = 0;
@@ -192,7 +195,7 @@ void UpgradeSchema()
     QString error;
     if (!upgradeAmountColumns(&error))
         programLog(LogLevel::Warning, QStringLiteral("金额列未能改为精确小数：") + error);
-    static const char *const kinds[] = {"一肖", "二肖", "三肖", "四肖", "五肖", "六肖",
+    static const char *const kinds[] = {"一肖",     "二肖",     "三肖",     "四肖",     "五肖",     "六肖",
                                         "平特一肖", "平特二肖", "平特三肖", "平特四肖", "平特五肖", "平特六肖"};
     for (const char *k : kinds) {
         const QString kind = QString::fromUtf8(k);

@@ -26,7 +26,10 @@ double RoundAmount(double value);
 double RoundAmount(double value, int declen);
 
 // Yes/No columns hold -1 and 0.
-inline int yesNo(bool value) { return value ? -1 : 0; }
+inline int yesNo(bool value)
+{
+    return value ? -1 : 0;
+}
 
 // The generic operations. Table, field and expression texts are the program's own constants;
 // every value that comes from a user or a peer is bound through `params` (positional "?").
@@ -49,10 +52,10 @@ Tkhzl GetKhzl(const QString &condition, const QVariantList &params = {});
 Tkhzl GetKhzlByName(const QString &name);
 
 // The views of the per-number figures.
-inline const QString kViewSingle = QStringLiteral("散码");       // one name's own lines
-inline const QString kViewKeep = QStringLiteral("吃码");         // client stake less dealer stake
-inline const QString kViewClient = kLevelClient;                 // every client line
-inline const QString kViewDealer = kLevelDealer;                 // every dealer line
+inline const QString kViewSingle = QStringLiteral("散码");          // one name's own lines
+inline const QString kViewKeep = QStringLiteral("吃码");            // client stake less dealer stake
+inline const QString kViewClient = kLevelClient;                    // every client line
+inline const QString kViewDealer = kLevelDealer;                    // every dealer line
 inline const QString kViewBaoteOption = QStringLiteral("包特选项"); // client lines, spreads only when counted in
 
 // Per-number totals of SanMa for one view (kViewSingle …): `list` gets 49 lines "NN=value",

@@ -51,7 +51,9 @@ struct ThreadConnection {
     {
         statements.clear();
         if (!name.isEmpty()) {
-            { QSqlDatabase::database(name, false).close(); }
+            {
+                QSqlDatabase::database(name, false).close();
+            }
             QSqlDatabase::removeDatabase(name);
         }
     }
@@ -71,7 +73,8 @@ PGconn *Database::postgresHandle(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver()->handle();
     // The driver names the type by libpq's struct.
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
         return nullptr;
     return *static_cast<PGconn *const *>(handle.constData());
 }
@@ -274,7 +277,9 @@ QSqlDatabase Database::connection()
     }
     tc->statements.clear();
     if (!tc->name.isEmpty()) {
-        { QSqlDatabase::database(tc->name, false).close(); }
+        {
+            QSqlDatabase::database(tc->name, false).close();
+        }
         QSqlDatabase::removeDatabase(tc->name);
         tc->name.clear();
     }
@@ -287,8 +292,9 @@ QSqlDatabase Database::connection()
         tc->generation = m_generation;
     }
     tc->name = QStringLiteral("lhc-%1").arg(++g_connectionCounter);
-    QSqlDatabase db = QSqlDatabase::addDatabase(
-        engine == Engine::Postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), tc->name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(engine == Engine::Postgres ? QStringLiteral("QPSQL")
+                                                                           : QStringLiteral("QSQLITE"),
+                                                tc->name);
     QString error;
     if (openConnection(db, target, engine, &error) && t_durableCommits)
         applyDurability(db);
@@ -529,8 +535,8 @@ QVariant CachedQuery::value(int index) const
         return QVariant(QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(st, index)),
                                 sqlite3_column_bytes16(st, index) / static_cast<int>(sizeof(QChar))));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, index)),
-                                   sqlite3_column_bytes(st, index)));
+        return QVariant(
+            QByteArray(static_cast<const char *>(sqlite3_column_blob(st, index)), sqlite3_column_bytes(st, index)));
     default:
         return QVariant();
     }
@@ -714,9 +720,10 @@ ReadSnapshot::ReadSnapshot()
     if (t_transactionDepth > 0)
         return;
     m_db = Database::instance().connection();
-    m_active = execPlain(m_db, Database::instance().engine() == Engine::Postgres
-                                   ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
-                                   : QStringLiteral("BEGIN"));
+    m_active = execPlain(m_db,
+                         Database::instance().engine() == Engine::Postgres
+                             ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                             : QStringLiteral("BEGIN"));
     if (m_active)
         ++t_transactionDepth;
 }

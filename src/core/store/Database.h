@@ -24,8 +24,7 @@ class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString &message, const QString &sqlState = {})
         : std::runtime_error(message.toStdString()), m_message(message), m_sqlState(sqlState)
-    {
-    }
+    {}
     explicit DbError(const QSqlError &error);
     QString message() const { return m_message; }
     // The engine's error code (PostgreSQL's SQLSTATE, e.g. "42501" for a refused permission).

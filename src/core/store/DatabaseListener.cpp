@@ -125,7 +125,8 @@ bool DatabaseListener::connectOnce(Connection &c, QString *error)
         return false;
     }
     // The server's messages (a shutdown's FATAL) come through lost(), not on stderr.
-    PQsetNoticeProcessor(c.pg, [](void *, const char *) {}, nullptr);
+    PQsetNoticeProcessor(
+        c.pg, [](void *, const char *) {}, nullptr);
     QElapsedTimer clock;
     clock.start();
     PostgresPollingStatusType state = PGRES_POLLING_WRITING;
@@ -148,7 +149,8 @@ bool DatabaseListener::connectOnce(Connection &c, QString *error)
 
 bool DatabaseListener::listen(Connection &c, QString *error)
 {
-    char *channel = PQescapeIdentifier(c.pg, m_channel.toUtf8().constData(), static_cast<size_t>(m_channel.toUtf8().size()));
+    char *channel = PQescapeIdentifier(c.pg, m_channel.toUtf8().constData(),
+                                       static_cast<size_t>(m_channel.toUtf8().size()));
     if (!channel) {
         *error = pgError(c.pg);
         return false;

@@ -16,10 +16,9 @@ struct KindName {
 };
 
 constexpr KindName kKindNames[] = {
-    {ChangeKind::Orders, "orders"},         {ChangeKind::Reports, "reports"},
-    {ChangeKind::Accounts, "accounts"},     {ChangeKind::Odds, "odds"},
-    {ChangeKind::Settings, "settings"},     {ChangeKind::Settlement, "settlement"},
-    {ChangeKind::Bills, "bills"},           {ChangeKind::Period, "period"},
+    {ChangeKind::Orders, "orders"}, {ChangeKind::Reports, "reports"},   {ChangeKind::Accounts, "accounts"},
+    {ChangeKind::Odds, "odds"},     {ChangeKind::Settings, "settings"}, {ChangeKind::Settlement, "settlement"},
+    {ChangeKind::Bills, "bills"},   {ChangeKind::Period, "period"},
 };
 
 // Station ids are NewGuidStr: 32 hexadecimal digits.

@@ -32,17 +32,18 @@ const QList<DefaultOdds> &defaultOddsScheme()
             s.append({tail[i] + QStringLiteral("尾0"), tailZeroOdds[i], 0});
         }
         const QList<QPair<QString, double>> oneGroup = {
-            {QStringLiteral("家禽野兽"), 1.95}, {QStringLiteral("男女肖"), 1.95}, {QStringLiteral("天地肖"), 1.95},
-            {QStringLiteral("前后肖"), 1.95},   {QStringLiteral("阴阳肖"), 1.95}, {QStringLiteral("单双"), 1.95},
-            {QStringLiteral("大小"), 1.95},     {QStringLiteral("大小单双"), 3.8}, {QStringLiteral("尾数大小"), 1.95},
-            {QStringLiteral("头数"), 4.6},      {QStringLiteral("波段"), 2.8},     {QStringLiteral("波段单双"), 5.6},
+            {QStringLiteral("家禽野兽"), 1.95}, {QStringLiteral("男女肖"), 1.95},   {QStringLiteral("天地肖"), 1.95},
+            {QStringLiteral("前后肖"), 1.95},   {QStringLiteral("阴阳肖"), 1.95},   {QStringLiteral("单双"), 1.95},
+            {QStringLiteral("大小"), 1.95},     {QStringLiteral("大小单双"), 3.8},  {QStringLiteral("尾数大小"), 1.95},
+            {QStringLiteral("头数"), 4.6},      {QStringLiteral("波段"), 2.8},      {QStringLiteral("波段单双"), 5.6},
             {QStringLiteral("波段大小"), 5.6},  {QStringLiteral("合数单双"), 1.95}, {QStringLiteral("合数大小"), 1.95},
-            {QStringLiteral("内外围"), 1.95},   {QStringLiteral("五行"), 4.6},     {QStringLiteral("特段"), 1.95},
+            {QStringLiteral("内外围"), 1.95},   {QStringLiteral("五行"), 4.6},      {QStringLiteral("特段"), 1.95},
         };
         for (const auto &g : oneGroup)
             s.append({g.first, g.second, 0});
-        const QStringList anySign = {QStringLiteral("平特一肖"), QStringLiteral("平特二肖"), QStringLiteral("平特三肖"),
-                                     QStringLiteral("平特四肖"), QStringLiteral("平特五肖"), QStringLiteral("平特六肖")};
+        const QStringList anySign = {QStringLiteral("平特一肖"), QStringLiteral("平特二肖"),
+                                     QStringLiteral("平特三肖"), QStringLiteral("平特四肖"),
+                                     QStringLiteral("平特五肖"), QStringLiteral("平特六肖")};
         const double anySignOdds[] = {2.0, 3.8, 9.5, 25, 70, 200};
         const double anyMonkeyOdds[] = {1.8, 3.4, 8.5, 22, 60, 180};
         for (int i = 0; i < 6; ++i) {
@@ -58,15 +59,15 @@ const QList<DefaultOdds> &defaultOddsScheme()
             s.append({anyTail[i] + QStringLiteral("尾0"), anyTailZeroOdds[i], 0});
         }
         s += {
-            {QStringLiteral("平码"), 7.8, 5},       {QStringLiteral("二全中"), 65, 10},
-            {QStringLiteral("二中特中二"), 31, 10}, {QStringLiteral("二中特中特"), 51, 10},
-            {QStringLiteral("三全中"), 650, 10},    {QStringLiteral("三中二中二"), 20, 10},
+            {QStringLiteral("平码"), 7.8, 5},        {QStringLiteral("二全中"), 65, 10},
+            {QStringLiteral("二中特中二"), 31, 10},  {QStringLiteral("二中特中特"), 51, 10},
+            {QStringLiteral("三全中"), 650, 10},     {QStringLiteral("三中二中二"), 20, 10},
             {QStringLiteral("三中二中三"), 100, 10}, {QStringLiteral("特串"), 150, 10},
-            {QStringLiteral("硬碰"), 300, 10},      {QStringLiteral("五不中"), 2.1, 0},
-            {QStringLiteral("六不中"), 2.5, 0},     {QStringLiteral("七不中"), 3.0, 0},
-            {QStringLiteral("八不中"), 3.6, 0},     {QStringLiteral("九不中"), 4.3, 0},
-            {QStringLiteral("十不中"), 5.2, 0},     {QStringLiteral("总大"), 1.95, 0},
-            {QStringLiteral("总小"), 1.95, 0},      {QStringLiteral("总单"), 1.95, 0},
+            {QStringLiteral("硬碰"), 300, 10},       {QStringLiteral("五不中"), 2.1, 0},
+            {QStringLiteral("六不中"), 2.5, 0},      {QStringLiteral("七不中"), 3.0, 0},
+            {QStringLiteral("八不中"), 3.6, 0},      {QStringLiteral("九不中"), 4.3, 0},
+            {QStringLiteral("十不中"), 5.2, 0},      {QStringLiteral("总大"), 1.95, 0},
+            {QStringLiteral("总小"), 1.95, 0},       {QStringLiteral("总单"), 1.95, 0},
             {QStringLiteral("总双"), 1.95, 0},
         };
         return s;
@@ -102,10 +103,10 @@ void insertDefaultRows()
 
     // Bundle-special spread: bundles that can tie on 49 spread by rate with half a share on 49,
     // the rest evenly.
-    const QStringList tieTypes = {QStringLiteral("单双"), QStringLiteral("大小"), QStringLiteral("合数单双"),
+    const QStringList tieTypes = {QStringLiteral("单双"),     QStringLiteral("大小"),   QStringLiteral("合数单双"),
                                   QStringLiteral("合数大小"), QStringLiteral("内外围"), QStringLiteral("家禽野兽"),
-                                  QStringLiteral("阴阳肖"), QStringLiteral("前后肖"), QStringLiteral("六肖"),
-                                  QStringLiteral("五尾"), QStringLiteral("特段")};
+                                  QStringLiteral("阴阳肖"),   QStringLiteral("前后肖"), QStringLiteral("六肖"),
+                                  QStringLiteral("五尾"),     QStringLiteral("特段")};
     for (const QString &type : defaultSpreadTypes()) {
         const bool tie = tieTypes.contains(type);
         db.exec(QStringLiteral("INSERT INTO btdh (包特类型, 打和, 打和码, 打和码摊入率, 摊入率, 平均摊入) "
@@ -114,7 +115,8 @@ void insertDefaultRows()
     }
 
     db.exec(QStringLiteral("INSERT INTO StrJgf (格式名称, 间隔符, 结束符, 格式举例) VALUES (?, ?, ?, ?)"),
-            {QStringLiteral("默认格式"), QStringLiteral("="), QStringLiteral(" "), QStringLiteral("01=20 02=30 龙=100")});
+            {QStringLiteral("默认格式"), QStringLiteral("="), QStringLiteral(" "),
+             QStringLiteral("01=20 02=30 龙=100")});
 
     // Short codes: 51-62 the signs, 70-79 the tails, 80-84 the heads, 85-87 the waves, 88-92 the elements,
     // 93-96 big/small/odd/even; the other groups of the code dialog start without a code.
@@ -132,10 +134,11 @@ void insertDefaultRows()
                                QStringLiteral("绿小"), QStringLiteral("蓝波"), QStringLiteral("蓝单"),
                                QStringLiteral("蓝双"), QStringLiteral("蓝大"), QStringLiteral("蓝小")};
     for (const QString &w : waves)
-        codes.append({w, w == QStringLiteral("红波")   ? QStringLiteral("85")
-                         : w == QStringLiteral("绿波") ? QStringLiteral("86")
-                         : w == QStringLiteral("蓝波") ? QStringLiteral("87")
-                                                       : QString()});
+        codes.append({w,
+                      w == QStringLiteral("红波")       ? QStringLiteral("85")
+                          : w == QStringLiteral("绿波") ? QStringLiteral("86")
+                          : w == QStringLiteral("蓝波") ? QStringLiteral("87")
+                                                        : QString()});
     const QStringList elements = groupsOfCategory(QStringLiteral("五行"));
     for (int i = 0; i < elements.size(); ++i)
         codes.append({elements[i], QString::number(88 + i)});
@@ -155,7 +158,8 @@ void insertDefaultRows()
         db.exec(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES (?, ?, ?, ?, ?)"),
                 {kDefaultScheme, o.playType, o.odds, o.rebate, -1});
 
-    for (const auto &[name, level] : {std::pair{kDefaultClient, kLevelClient}, std::pair{kDefaultDealer, kLevelDealer}}) {
+    for (const auto &[name, level] :
+         {std::pair{kDefaultClient, kLevelClient}, std::pair{kDefaultDealer, kLevelDealer}}) {
         db.exec(QStringLiteral("INSERT INTO khlb (级别, 姓名, 排序) VALUES (?, ?, ?)"), {level, name, 0});
         db.exec(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) "
                                "SELECT ?, 玩法, 赔率, 回水, 可用 FROM pl WHERE 姓名 = ? ORDER BY ID"),

@@ -28,8 +28,7 @@ QStringList selectableOperators()
     return list;
 }
 
-LoginOutcome checkLogin(LoginType type, const QString &chosenOperator, const QString &password,
-                        QString *operatorName)
+LoginOutcome checkLogin(LoginType type, const QString &chosenOperator, const QString &password, QString *operatorName)
 {
     if (verifyPassword(password, storedHash(kAdminOperator))) {
         if (operatorName)

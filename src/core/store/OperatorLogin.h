@@ -16,8 +16,7 @@ enum class LoginOutcome { Admin, Operator, NoOperatorChosen, WrongPassword };
 // Checks a typed password: the administrator password logs in anywhere; otherwise the
 // operator is the host for a local login or `chosenOperator` for a share login.
 // `operatorName` gets who logged in.
-LoginOutcome checkLogin(LoginType type, const QString &chosenOperator, const QString &password,
-                        QString *operatorName);
+LoginOutcome checkLogin(LoginType type, const QString &chosenOperator, const QString &password, QString *operatorName);
 
 // Whether an operator still has the password every new database starts with.
 bool hasDefaultPassword(const QString &operatorName);

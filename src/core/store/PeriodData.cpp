@@ -29,7 +29,6 @@ namespace lhc {
 
 namespace {
 
-
 // Where RestoreMainData returns to: the database open before the first period file.
 struct MainDatabase {
     bool known = false;
@@ -80,9 +79,10 @@ bool copyTablesToSqlite(const QString &target, QString *message)
                 while (read.next()) {
                     for (int i = 0; i < columns.size(); ++i) {
                         const QVariant v = read.value(i);
-                        write.bindValue(i, v.isNull() && table.columns.at(i).type != ColumnType::AutoNumber
-                                               ? QVariant(QStringLiteral(""))
-                                               : v);
+                        write.bindValue(i,
+                                        v.isNull() && table.columns.at(i).type != ColumnType::AutoNumber
+                                            ? QVariant(QStringLiteral(""))
+                                            : v);
                     }
                     if (!write.exec())
                         throw DbError(write.lastError().text());
@@ -208,7 +208,8 @@ bool IsPeriodClearedLogLine(const QString &text)
 
 QString SuggestedPeriodFileName(const QDate &date)
 {
-    return unusedPeriodFileName(runtime().dataDir + QStringLiteral("本期数据-") + date.toString(QStringLiteral("yyyyMMdd")));
+    return unusedPeriodFileName(runtime().dataDir + QStringLiteral("本期数据-") +
+                                date.toString(QStringLiteral("yyyyMMdd")));
 }
 
 bool SavePeriodFile(const QString &path, bool replaceExisting, QString *message)
@@ -223,7 +224,8 @@ bool SavePeriodFile(const QString &path, bool replaceExisting, QString *message)
     if (QFileInfo::exists(path) && !replaceExisting)
         return refuse(message, QStringLiteral("文件已存在：") + path);
 
-    return WriteSnapshotCopy(path, [&](const QString &part) { return copyTablesToSqlite(part, message); }, message);
+    return WriteSnapshotCopy(
+        path, [&](const QString &part) { return copyTablesToSqlite(part, message); }, message);
 }
 
 bool OpenPeriodFile(const QString &path, QString *message)
@@ -242,9 +244,9 @@ bool OpenPeriodFile(const QString &path, QString *message)
         // The file keeps its own trail: what is done to it from now on is recorded there. A file
         // that cannot be written to is still opened to be looked at.
         try {
-            appendAudit({AuditAction::PeriodOpened, QString(), QFileInfo(path).fileName(), QString(), QString(), QString()});
-        } catch (const DbError &) {
-        }
+            appendAudit(
+                {AuditAction::PeriodOpened, QString(), QFileInfo(path).fileName(), QString(), QString(), QString()});
+        } catch (const DbError &) {}
         return true;
     }
     // A file that exists but does not open has closed the connection: take up the previous one again.
@@ -271,8 +273,8 @@ bool RestoreMainData(QString *message)
 QString periodFileTitle(const QString &path)
 {
     const Runtime &rt = runtime();
-    return rt.productName + QLatin1Char(' ') + rt.versionText + QStringLiteral("          载入文件：") + QLatin1Char('"') +
-           QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + QLatin1Char('"');
+    return rt.productName + QLatin1Char(' ') + rt.versionText + QStringLiteral("          载入文件：") +
+        QLatin1Char('"') + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + QLatin1Char('"');
 }
 
 } // namespace lhc

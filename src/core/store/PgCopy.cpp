@@ -58,11 +58,20 @@ void PgCopyRows::add(const QVariant &value)
     }
     for (const char c : value.toString().toUtf8()) {
         switch (c) {
-        case '\\': m_data += "\\\\"; break;
-        case '\t': m_data += "\\t"; break;
-        case '\n': m_data += "\\n"; break;
-        case '\r': m_data += "\\r"; break;
-        default: m_data += c;
+        case '\\':
+            m_data += "\\\\";
+            break;
+        case '\t':
+            m_data += "\\t";
+            break;
+        case '\n':
+            m_data += "\\n";
+            break;
+        case '\r':
+            m_data += "\\r";
+            break;
+        default:
+            m_data += c;
         }
     }
 }

@@ -15,9 +15,8 @@ void ensurePgTrigger(const QString &name, const QString &table, const QString &e
     if (!current.next() || current.value(0).toString() != body)
         db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION ") + name +
                 QStringLiteral("() RETURNS trigger LANGUAGE plpgsql AS $$") + body + QStringLiteral("$$"));
-    QSqlQuery trigger =
-        db.exec(QStringLiteral("SELECT 1 FROM pg_trigger WHERE tgname = ? AND tgrelid = CAST(? AS regclass)"),
-                {name, table});
+    QSqlQuery trigger = db.exec(
+        QStringLiteral("SELECT 1 FROM pg_trigger WHERE tgname = ? AND tgrelid = CAST(? AS regclass)"), {name, table});
     if (!trigger.next())
         db.exec(QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" AFTER ") + events + QStringLiteral(" ON ") +
                 table + QStringLiteral(" FOR EACH ROW EXECUTE FUNCTION ") + name + QStringLiteral("()"));

@@ -26,10 +26,11 @@ QString upsert(const QString &row, const QString &sign)
         sets << column(n) + QStringLiteral(" = SanMaSum.") + column(n) + QStringLiteral(" + excluded.") + column(n);
     }
     return QStringLiteral("INSERT INTO SanMaSum (级别, 姓名, 包特摊入, 是否摊入, ") + cols.join(QLatin1Char(',')) +
-           QStringLiteral(") VALUES (") + row + QStringLiteral(".级别, ") + row + QStringLiteral(".姓名, CASE WHEN COALESCE(") +
-           row + QStringLiteral(".备注, '') = '包特摊入' THEN -1 ELSE 0 END, ") + row + QStringLiteral(".是否摊入, ") +
-           values.join(QLatin1Char(',')) +
-           QStringLiteral(") ON CONFLICT (级别, 姓名, 包特摊入, 是否摊入) DO UPDATE SET ") + sets.join(QLatin1Char(','));
+        QStringLiteral(") VALUES (") + row + QStringLiteral(".级别, ") + row +
+        QStringLiteral(".姓名, CASE WHEN COALESCE(") + row +
+        QStringLiteral(".备注, '') = '包特摊入' THEN -1 ELSE 0 END, ") + row + QStringLiteral(".是否摊入, ") +
+        values.join(QLatin1Char(',')) +
+        QStringLiteral(") ON CONFLICT (级别, 姓名, 包特摊入, 是否摊入) DO UPDATE SET ") + sets.join(QLatin1Char(','));
 }
 
 } // namespace
@@ -47,13 +48,14 @@ void createSanMaTotals(bool postgres)
     if (!existed)
         db.exec(QStringLiteral("CREATE TABLE SanMaSum (级别 TEXT NOT NULL, 姓名 TEXT NOT NULL, "
                                "包特摊入 INTEGER NOT NULL, 是否摊入 INTEGER NOT NULL, ") +
-                definitions.join(QStringLiteral(", ")) + QStringLiteral(", PRIMARY KEY (级别, 姓名, 包特摊入, 是否摊入))"));
+                definitions.join(QStringLiteral(", ")) +
+                QStringLiteral(", PRIMARY KEY (级别, 姓名, 包特摊入, 是否摊入))"));
 
     if (postgres) {
         const QString body = QStringLiteral(" BEGIN IF TG_OP IN ('DELETE', 'UPDATE') THEN ") +
-                             upsert(QStringLiteral("OLD"), QStringLiteral("-")) +
-                             QStringLiteral("; END IF; IF TG_OP IN ('INSERT', 'UPDATE') THEN ") +
-                             upsert(QStringLiteral("NEW"), QString()) + QStringLiteral("; END IF; RETURN NULL; END ");
+            upsert(QStringLiteral("OLD"), QStringLiteral("-")) +
+            QStringLiteral("; END IF; IF TG_OP IN ('INSERT', 'UPDATE') THEN ") +
+            upsert(QStringLiteral("NEW"), QString()) + QStringLiteral("; END IF; RETURN NULL; END ");
         ensurePgTrigger(QStringLiteral("sanma_sum"), QStringLiteral("SanMa"),
                         QStringLiteral("INSERT OR UPDATE OR DELETE"), body);
     } else {
@@ -69,8 +71,9 @@ void createSanMaTotals(bool postgres)
     if (!existed) {
         // A database from before the totals table (a saved period file): total what is there.
         const QString spread = QStringLiteral("CASE WHEN COALESCE(备注, '') = '包特摊入' THEN -1 ELSE 0 END");
-        db.exec(QStringLiteral("INSERT INTO SanMaSum (级别, 姓名, 包特摊入, 是否摊入, ") + names.join(QLatin1Char(',')) +
-                QStringLiteral(") SELECT 级别, 姓名, ") + spread + QStringLiteral(", 是否摊入, ") + sums.join(QLatin1Char(',')) +
+        db.exec(QStringLiteral("INSERT INTO SanMaSum (级别, 姓名, 包特摊入, 是否摊入, ") +
+                names.join(QLatin1Char(',')) + QStringLiteral(") SELECT 级别, 姓名, ") + spread +
+                QStringLiteral(", 是否摊入, ") + sums.join(QLatin1Char(',')) +
                 QStringLiteral(" FROM SanMa GROUP BY 级别, 姓名, ") + spread + QStringLiteral(", 是否摊入"));
     }
 }

@@ -20,12 +20,9 @@ namespace {
 
 QList<ColumnDef> orderColumns()
 {
-    return {{QStringLiteral("ID"), ColumnType::Text},
-            {QStringLiteral("上报单号"), ColumnType::Text},
-            {QStringLiteral("时间"), ColumnType::DateTime},
-            {QStringLiteral("操作员"), ColumnType::Text},
-            {QStringLiteral("级别"), ColumnType::Text},
-            {QStringLiteral("姓名"), ColumnType::Text}};
+    return {{QStringLiteral("ID"), ColumnType::Text},       {QStringLiteral("上报单号"), ColumnType::Text},
+            {QStringLiteral("时间"), ColumnType::DateTime}, {QStringLiteral("操作员"), ColumnType::Text},
+            {QStringLiteral("级别"), ColumnType::Text},     {QStringLiteral("姓名"), ColumnType::Text}};
 }
 
 QList<ColumnDef> numberColumns(const QString &prefix)
@@ -66,7 +63,8 @@ QString columnTypeSql(ColumnType type, bool postgres)
     case ColumnType::DateTime:
         // Texts sort by their bytes on both engines, whatever language the server's default
         // collation follows: lists come in the same order from SQLite and PostgreSQL.
-        return postgres ? QStringLiteral("TEXT COLLATE \"C\" NOT NULL DEFAULT ''") : QStringLiteral("TEXT NOT NULL DEFAULT ''");
+        return postgres ? QStringLiteral("TEXT COLLATE \"C\" NOT NULL DEFAULT ''")
+                        : QStringLiteral("TEXT NOT NULL DEFAULT ''");
     case ColumnType::Long:
         return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
     case ColumnType::Short:
@@ -74,7 +72,8 @@ QString columnTypeSql(ColumnType type, bool postgres)
     case ColumnType::Double:
         return QStringLiteral("DOUBLE PRECISION NOT NULL DEFAULT 0");
     case ColumnType::Amount:
-        return postgres ? QStringLiteral("NUMERIC NOT NULL DEFAULT 0") : QStringLiteral("DOUBLE PRECISION NOT NULL DEFAULT 0");
+        return postgres ? QStringLiteral("NUMERIC NOT NULL DEFAULT 0")
+                        : QStringLiteral("DOUBLE PRECISION NOT NULL DEFAULT 0");
     case ColumnType::YesNo:
         return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
     }
@@ -116,7 +115,8 @@ const QList<TableDef> &schemaTables()
                           {QStringLiteral("金额"), ColumnType::Amount},
                           {QStringLiteral("是否摊入"), ColumnType::YesNo}};
         baote.columns += settled;
-        baote.columns += {{QStringLiteral("是否打和"), ColumnType::YesNo}, {QStringLiteral("输赢"), ColumnType::Amount}};
+        baote.columns += {{QStringLiteral("是否打和"), ColumnType::YesNo},
+                          {QStringLiteral("输赢"), ColumnType::Amount}};
         baote.indexes = {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_baote_id ON BaoTe(ID)"),
                          QStringLiteral("CREATE INDEX IF NOT EXISTS ix_baote_name ON BaoTe(姓名)")};
         t << baote;
@@ -190,7 +190,8 @@ const QList<TableDef> &schemaTables()
                       {}};
         t << TableDef{QStringLiteral("xmdm"),
                       {{QStringLiteral("名称"), ColumnType::Text}, {QStringLiteral("代码"), ColumnType::Text}},
-                      {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_xmdm_code ON xmdm(代码) WHERE 代码 <> ''")}};
+                      {QStringLiteral(
+                          "CREATE UNIQUE INDEX IF NOT EXISTS ux_xmdm_code ON xmdm(代码) WHERE 代码 <> ''")}};
         t << TableDef{QStringLiteral("StrJgf"),
                       {{QStringLiteral("格式名称"), ColumnType::Text},
                        {QStringLiteral("间隔符"), ColumnType::Text},
@@ -233,8 +234,8 @@ const QList<TableDef> &schemaTables()
                        {QStringLiteral("哈希"), ColumnType::Text}},
                       {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_audithead ON AuditHead(键)")}};
 
-        const QStringList drawCols = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"),
-                                      QStringLiteral("P4"), QStringLiteral("P5"), QStringLiteral("P6"),
+        const QStringList drawCols = {QStringLiteral("P1"),  QStringLiteral("P2"), QStringLiteral("P3"),
+                                      QStringLiteral("P4"),  QStringLiteral("P5"), QStringLiteral("P6"),
                                       QStringLiteral("特码")};
         TableDef kjjl{QStringLiteral("Zst_KJJL"), textColumns({QStringLiteral("期号")}), {}};
         kjjl.columns += textColumns(drawCols);
@@ -274,8 +275,8 @@ QString createTableSql(const TableDef &table, bool postgres)
     QStringList cols;
     for (const ColumnDef &c : table.columns)
         cols << c.name + QLatin1Char(' ') + columnTypeSql(c.type, postgres);
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + table.name + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
-           QLatin1Char(')');
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + table.name + QStringLiteral(" (") +
+        cols.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 namespace {
@@ -317,8 +318,7 @@ bool createOrderIdIndex(const QStringList &indexes)
         try {
             db.exec(QStringLiteral("CREATE UNIQUE INDEX ") + kOrderIdIndex + QStringLiteral(" ON xzlb(ID)"));
             unique = savepoint.commit();
-        } catch (const DbError &) {
-        }
+        } catch (const DbError &) {}
     }
     if (unique)
         db.exec(QStringLiteral("DROP INDEX IF EXISTS ix_xzlb_id"));
@@ -354,9 +354,9 @@ QSet<QString> columnsToConvert()
         for (const QString &c : columns)
             wanted.insert(table.toLower() + QLatin1Char('.') + c.toLower());
     QSet<QString> out;
-    QSqlQuery q = Database::instance().exec(QStringLiteral(
-        "SELECT table_name, column_name FROM information_schema.columns "
-        "WHERE table_schema = current_schema() AND data_type <> 'numeric'"));
+    QSqlQuery q = Database::instance().exec(
+        QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                       "WHERE table_schema = current_schema() AND data_type <> 'numeric'"));
     while (q.next()) {
         const QString key = q.value(0).toString() + QLatin1Char('.') + q.value(1).toString();
         if (wanted.contains(key))
@@ -381,7 +381,8 @@ void sortTextsByTheirBytes()
                 columns << q.value(0).toString();
         }
         for (const QString &column : columns)
-            if (std::any_of(t.columns.begin(), t.columns.end(), [&](const ColumnDef &c) { return c.name.compare(column, Qt::CaseInsensitive) == 0; }))
+            if (std::any_of(t.columns.begin(), t.columns.end(),
+                            [&](const ColumnDef &c) { return c.name.compare(column, Qt::CaseInsensitive) == 0; }))
                 db.exec(QStringLiteral("ALTER TABLE ") + t.name + QStringLiteral(" ALTER COLUMN ") + column +
                         QStringLiteral(" TYPE TEXT COLLATE \"C\""));
     }
@@ -448,7 +449,8 @@ bool createSchema(QString *error, QString *sqlState)
             // Settlement rewrites every bet row in one transaction: with half of each page free the
             // new row versions stay on their page and no index changes (PostgreSQL's HOT updates).
             for (const char *table : {"BaoTe", "Plm"})
-                db.exec(QStringLiteral("ALTER TABLE ") + QString::fromLatin1(table) + QStringLiteral(" SET (fillfactor = 50)"));
+                db.exec(QStringLiteral("ALTER TABLE ") + QString::fromLatin1(table) +
+                        QStringLiteral(" SET (fillfactor = 50)"));
         }
         if (fresh || newIndex)
             RefreshStatistics();

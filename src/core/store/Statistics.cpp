@@ -45,8 +45,7 @@ void RefreshStatistics(const QStringList &tables)
             for (const QString &table : tables)
                 db.exec(QStringLiteral("ANALYZE ") + table);
         }
-    } catch (const DbError &) {
-    }
+    } catch (const DbError &) {}
 }
 
 } // namespace lhc

@@ -16,11 +16,7 @@ struct EventStreams::Stream {
     OwnerView view;
 };
 
-EventStreams::EventStreams(qint64 maxUnsentBytes, QObject *parent)
-    : QObject(parent)
-    , m_maxUnsent(maxUnsentBytes)
-{
-}
+EventStreams::EventStreams(qint64 maxUnsentBytes, QObject *parent) : QObject(parent), m_maxUnsent(maxUnsentBytes) {}
 
 EventStreams::~EventStreams()
 {
@@ -67,7 +63,8 @@ void EventStreams::publish(const std::function<QByteArray(const OwnerView &)> &e
     for (const auto &s : m_streams)
         sockets << s->socket;
     for (const QPointer<QTcpSocket> &socket : sockets) {
-        const auto it = std::find_if(m_streams.begin(), m_streams.end(), [&](const auto &s) { return s->socket == socket; });
+        const auto it = std::find_if(m_streams.begin(), m_streams.end(),
+                                     [&](const auto &s) { return s->socket == socket; });
         if (!socket || it == m_streams.end())
             continue;
         Stream &stream = **it;
@@ -86,7 +83,8 @@ void EventStreams::heartbeat()
     for (const auto &s : m_streams)
         sockets << s->socket;
     for (const QPointer<QTcpSocket> &socket : sockets) {
-        const auto it = std::find_if(m_streams.begin(), m_streams.end(), [&](const auto &s) { return s->socket == socket; });
+        const auto it = std::find_if(m_streams.begin(), m_streams.end(),
+                                     [&](const auto &s) { return s->socket == socket; });
         if (socket && it != m_streams.end())
             send(**it, QByteArrayLiteral(": \n\n"));
     }
@@ -129,7 +127,8 @@ QList<QByteArray> EventStreams::sessionKeys() const
 
 int EventStreams::countOf(const QByteArray &sessionKey) const
 {
-    return int(std::count_if(m_streams.begin(), m_streams.end(), [&](const auto &s) { return s->sessionKey == sessionKey; }));
+    return int(
+        std::count_if(m_streams.begin(), m_streams.end(), [&](const auto &s) { return s->sessionKey == sessionKey; }));
 }
 
 void EventStreams::drop(QTcpSocket *socket)

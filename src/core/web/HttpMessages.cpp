@@ -10,8 +10,9 @@ namespace lhc {
 HttpHeaders securityHeaders(bool tls)
 {
     HttpHeaders h = {
-        {"Content-Security-Policy", "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
-                                    "connect-src 'self'; form-action 'self'; base-uri 'none'; frame-ancestors 'none'"},
+        {"Content-Security-Policy",
+         "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
+         "connect-src 'self'; form-action 'self'; base-uri 'none'; frame-ancestors 'none'"},
         {"X-Content-Type-Options", "nosniff"},
         {"Referrer-Policy", "no-referrer"},
         {"X-Frame-Options", "DENY"},
@@ -74,7 +75,7 @@ HttpAnswer redirectAnswer(const QByteArray &location)
 QByteArray sessionCookie(const QByteArray &token, qint64 maxAgeSeconds, bool tls)
 {
     return kSessionCookie + '=' + token + "; Path=/; Max-Age=" + QByteArray::number(maxAgeSeconds) +
-           "; HttpOnly; SameSite=Strict" + (tls ? "; Secure" : "");
+        "; HttpOnly; SameSite=Strict" + (tls ? "; Secure" : "");
 }
 
 QByteArray clearedSessionCookie(bool tls)

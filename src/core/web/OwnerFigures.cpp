@@ -70,7 +70,8 @@ QJsonObject itemSide(ItemTable table, const QString &level)
     const ItemSummary s = LoadItemSummary(table, level, ItemMode::ByTypeItem);
     QJsonArray rows;
     for (const QVariantList &r : s.rows)
-        rows.append(QJsonObject{{QStringLiteral("类型项目"), r.value(0).toString()}, {QStringLiteral("金额"), r.value(1).toDouble()}});
+        rows.append(QJsonObject{{QStringLiteral("类型项目"), r.value(0).toString()},
+                                {QStringLiteral("金额"), r.value(1).toDouble()}});
     return {{QStringLiteral("合计"), s.footer}, {QStringLiteral("明细"), rows}};
 }
 
@@ -131,21 +132,24 @@ QJsonObject riskJson(const OwnerView &view)
     const RiskTable table = riskOf(view);
     QJsonArray rows;
     for (const RiskRow &r : table.rows)
-        rows.append(QJsonObject{{QStringLiteral("号码"), r.HM}, {QStringLiteral("金额"), r.amount}, {QStringLiteral("风险"), r.risk}});
+        rows.append(QJsonObject{
+            {QStringLiteral("号码"), r.HM}, {QStringLiteral("金额"), r.amount}, {QStringLiteral("风险"), r.risk}});
     return {{QStringLiteral("风险"), rows},
-            {QStringLiteral("合计"), oneRow({{QStringLiteral("盈利"), table.profitCount},
-                                             {QStringLiteral("亏损"), table.lossCount},
-                                             {QStringLiteral("风险"), table.smallestRisk}})}};
+            {QStringLiteral("合计"),
+             oneRow({{QStringLiteral("盈利"), table.profitCount},
+                     {QStringLiteral("亏损"), table.lossCount},
+                     {QStringLiteral("风险"), table.smallestRisk}})}};
 }
 
 QJsonObject keepJson(const OwnerView &view)
 {
     if (!view.name.isEmpty()) {
         const NameTotal t = LoadNameTotal(view.name);
-        return {{QStringLiteral("合计"), oneRow({{QStringLiteral("散码"), t.singles},
-                                                 {QStringLiteral("包特"), t.baote},
-                                                 {QStringLiteral("平码"), t.plm},
-                                                 {QStringLiteral("总额"), t.total}})},
+        return {{QStringLiteral("合计"),
+                 oneRow({{QStringLiteral("散码"), t.singles},
+                         {QStringLiteral("包特"), t.baote},
+                         {QStringLiteral("平码"), t.plm},
+                         {QStringLiteral("总额"), t.total}})},
                 {QStringLiteral("包特"), nameLines(ItemTable::Baote, view.name)},
                 {QStringLiteral("平码"), nameLines(ItemTable::Plm, view.name)}};
     }
@@ -155,17 +159,20 @@ QJsonObject keepJson(const OwnerView &view)
     a.applyUniform(true, a.slider().maximum);
     const AllocHints h = a.loadHintMsg();
     const AllocRiskSummary risk = a.LoadFxlb();
-    return {{QStringLiteral("信息"), QJsonArray{hintRow(QStringLiteral("吃码信息"), h.keep),
-                                                hintRow(QStringLiteral("下注信息"), h.bet),
-                                                hintRow(QStringLiteral("上报信息"), h.reported)}},
-            {QStringLiteral("风险"), oneRow({{QStringLiteral("盈利个数"), risk.profitCount},
-                                             {QStringLiteral("亏损个数"), risk.lossCount},
-                                             {QStringLiteral("最大赢利"), double(risk.largest)},
-                                             {risk.smallestLabel(), double(risk.smallest)}})},
-            {QStringLiteral("包特"), QJsonObject{{kLevelClient, itemSide(ItemTable::Baote, kLevelClient)},
-                                                 {kLevelDealer, itemSide(ItemTable::Baote, kLevelDealer)}}},
-            {QStringLiteral("平码"), QJsonObject{{kLevelClient, itemSide(ItemTable::Plm, kLevelClient)},
-                                                 {kLevelDealer, itemSide(ItemTable::Plm, kLevelDealer)}}}};
+    return {{QStringLiteral("信息"),
+             QJsonArray{hintRow(QStringLiteral("吃码信息"), h.keep), hintRow(QStringLiteral("下注信息"), h.bet),
+                        hintRow(QStringLiteral("上报信息"), h.reported)}},
+            {QStringLiteral("风险"),
+             oneRow({{QStringLiteral("盈利个数"), risk.profitCount},
+                     {QStringLiteral("亏损个数"), risk.lossCount},
+                     {QStringLiteral("最大赢利"), double(risk.largest)},
+                     {risk.smallestLabel(), double(risk.smallest)}})},
+            {QStringLiteral("包特"),
+             QJsonObject{{kLevelClient, itemSide(ItemTable::Baote, kLevelClient)},
+                         {kLevelDealer, itemSide(ItemTable::Baote, kLevelDealer)}}},
+            {QStringLiteral("平码"),
+             QJsonObject{{kLevelClient, itemSide(ItemTable::Plm, kLevelClient)},
+                         {kLevelDealer, itemSide(ItemTable::Plm, kLevelDealer)}}}};
 }
 
 QJsonArray ordersJson(const OwnerView &view, int since, int limit)

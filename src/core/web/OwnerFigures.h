@@ -14,8 +14,8 @@ namespace lhc {
 // Whose figures are shown: the whole book (the keep view, or all clients' or all dealers' lines)
 // or one client or dealer.
 struct OwnerView {
-    QString name;  // one client or dealer; empty for the whole book
-    QString level; // the whole book only: empty (吃码), "玩家" or "上庄"
+    QString name;     // one client or dealer; empty for the whole book
+    QString level;    // the whole book only: empty (吃码), "玩家" or "上庄"
     bool trbt = true; // "摊入包特"
     bool operator==(const OwnerView &) const = default;
 };

@@ -28,15 +28,15 @@ struct WebConfig {
 struct WebLimits {
     int maxConnections = 256;
     int maxPerAddress = 32;
-    int maxStreams = 200;           // live streams open at once
-    int maxStreamsPerSession = 8;   // one login's tabs
+    int maxStreams = 200;               // live streams open at once
+    int maxStreamsPerSession = 8;       // one login's tabs
     qint64 maxRequestBytes = 64 * 1024; // a request's head and body together
-    int requestTimeoutMs = 30000;   // a connection must complete each request within this time
-    int idleTimeoutMs = 120000;     // a kept-alive connection without a request this long is closed
-    int heartbeatMs = 15000;        // a comment on every live stream keeps it open through proxies
-    qint64 maxUnsentBytes = 1 << 20; // a stream whose browser reads nothing is closed
+    int requestTimeoutMs = 30000;       // a connection must complete each request within this time
+    int idleTimeoutMs = 120000;         // a kept-alive connection without a request this long is closed
+    int heartbeatMs = 15000;            // a comment on every live stream keeps it open through proxies
+    qint64 maxUnsentBytes = 1 << 20;    // a stream whose browser reads nothing is closed
     int maxSessions = 1000;
-    int updateIntervalMs = 250;     // live updates come at most this often
+    int updateIntervalMs = 250; // live updates come at most this often
 };
 
 } // namespace lhc

@@ -10,7 +10,7 @@ namespace lhc {
 namespace {
 
 // What the listener keeps on each connection.
-const char kUnread[] = "lhcUnread";  // bytes received since the last whole request
+const char kUnread[] = "lhcUnread";   // bytes received since the last whole request
 const char kReading[] = "lhcReading"; // a request has begun and is not complete
 const char kStream[] = "lhcStream";
 
@@ -27,11 +27,8 @@ QString peerText(const QTcpSocket *socket)
 } // namespace
 
 WebListener::WebListener(const WebLimits &limits, std::optional<QSslConfiguration> tls, QObject *parent)
-    : QTcpServer(parent)
-    , m_limits(limits)
-    , m_tls(std::move(tls))
-{
-}
+    : QTcpServer(parent), m_limits(limits), m_tls(std::move(tls))
+{}
 
 void WebListener::incomingConnection(qintptr descriptor)
 {
@@ -43,9 +40,11 @@ void WebListener::incomingConnection(qintptr descriptor)
     const QHostAddress peer = socket->peerAddress();
     QString refusal;
     if (m_connections >= m_limits.maxConnections)
-        refusal = QStringLiteral("网页连接已满（") + QString::number(m_limits.maxConnections) + QStringLiteral("），拒绝 ");
+        refusal = QStringLiteral("网页连接已满（") + QString::number(m_limits.maxConnections) +
+            QStringLiteral("），拒绝 ");
     else if (m_perAddress.value(peer) >= m_limits.maxPerAddress)
-        refusal = QStringLiteral("同一地址的网页连接过多（") + QString::number(m_limits.maxPerAddress) + QStringLiteral("），拒绝 ");
+        refusal = QStringLiteral("同一地址的网页连接过多（") + QString::number(m_limits.maxPerAddress) +
+            QStringLiteral("），拒绝 ");
     if (!refusal.isEmpty()) {
         programLog(LogLevel::Warning, refusal + peer.toString());
         socket->abort();
@@ -106,8 +105,9 @@ void WebListener::readSome(QTcpSocket *socket)
     if (unread > m_limits.maxRequestBytes) {
         // The library must not read what comes after: it would keep it all.
         disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
-        close(socket, QStringLiteral("网页请求超过 ") + QString::number(m_limits.maxRequestBytes / 1024) +
-                          QStringLiteral(" KB，连接已关闭："));
+        close(socket,
+              QStringLiteral("网页请求超过 ") + QString::number(m_limits.maxRequestBytes / 1024) +
+                  QStringLiteral(" KB，连接已关闭："));
     }
 }
 
@@ -129,8 +129,9 @@ void WebListener::streaming(QTcpSocket *socket)
 void WebListener::timedOut(QTcpSocket *socket)
 {
     if (socket->property(kReading).toBool())
-        close(socket, QStringLiteral("网页请求未在 ") + QString::number(m_limits.requestTimeoutMs / 1000.0) +
-                          QStringLiteral(" 秒内发完，连接已关闭："));
+        close(socket,
+              QStringLiteral("网页请求未在 ") + QString::number(m_limits.requestTimeoutMs / 1000.0) +
+                  QStringLiteral(" 秒内发完，连接已关闭："));
     else
         socket->disconnectFromHost(); // an idle connection: nothing to report
 }

@@ -61,13 +61,14 @@ bool WebServer::start(const WebConfig &config, QString *error, const WebLimits &
     if (config.address.protocol() == QAbstractSocket::IPv6Protocol)
         host = QLatin1Char('[') + host + QLatin1Char(']');
     m_url = (tls ? QStringLiteral("https://") : QStringLiteral("http://")) + host + QLatin1Char(':') +
-            QString::number(m_port) + QLatin1Char('/');
+        QString::number(m_port) + QLatin1Char('/');
     programLog(LogLevel::Info, QStringLiteral("网页服务已开启：") + m_url);
     if (!tls && config.beyondLoopback())
         programLog(LogLevel::Warning,
                    QStringLiteral("警告：网页服务在 ") + host + QLatin1Char(':') + QString::number(m_port) +
-                       QStringLiteral(" 上不加密监听，其它电脑可以连接：密码和数据在网络上可被窃听。请设置 WEBCERT 和 WEBKEY "
-                                      "（证书和私钥文件）使用 HTTPS，或只在 127.0.0.1 上监听（WEBADDRESS）。"));
+                       QStringLiteral(
+                           " 上不加密监听，其它电脑可以连接：密码和数据在网络上可被窃听。请设置 WEBCERT 和 WEBKEY "
+                           "（证书和私钥文件）使用 HTTPS，或只在 127.0.0.1 上监听（WEBADDRESS）。"));
     return true;
 }
 
@@ -79,7 +80,8 @@ void WebServer::stop()
         std::swap(service, m_service);
     }
     if (service) {
-        QMetaObject::invokeMethod(m_context, [service] { delete service; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_context, [service] { delete service; }, Qt::BlockingQueuedConnection);
         programLog(LogLevel::Info, QStringLiteral("网页服务已关闭。"));
     }
     if (m_thread.isRunning()) {

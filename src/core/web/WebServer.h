@@ -43,7 +43,7 @@ public:
 private:
     QThread m_thread;
     QObject *m_context = nullptr; // lives in m_thread: queued calls run there
-    QMutex m_mutex; // guards m_service against notices from other threads
+    QMutex m_mutex;               // guards m_service against notices from other threads
     WebService *m_service = nullptr;
     std::function<qint64()> m_clock;
     quint16 m_port = 0;

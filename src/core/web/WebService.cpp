@@ -87,20 +87,14 @@ struct WebService::Login {
 
 WebService::WebService(const WebConfig &config, const WebLimits &limits, std::optional<QSslConfiguration> tls,
                        QObject *parent)
-    : QAbstractHttpServer(parent)
-    , m_config(config)
-    , m_limits(limits)
-    , m_tls(std::move(tls))
-    , m_sessions(limits.maxSessions)
-    , m_throttle(config.loginDelayMs)
-    , m_streams(std::make_unique<EventStreams>(limits.maxUnsentBytes))
-    , m_updates(limits.updateIntervalMs)
+    : QAbstractHttpServer(parent), m_config(config), m_limits(limits), m_tls(std::move(tls)),
+      m_sessions(limits.maxSessions), m_throttle(config.loginDelayMs),
+      m_streams(std::make_unique<EventStreams>(limits.maxUnsentBytes)), m_updates(limits.updateIntervalMs)
 {
     m_monotonic.start();
     m_clock = [this] { return m_monotonic.elapsed(); };
-    connect(&m_updates, &RefreshThrottle::reload, this, [this] {
-        m_streams->publish([this](const OwnerView &view) { return figuresEvent(view); });
-    });
+    connect(&m_updates, &RefreshThrottle::reload, this,
+            [this] { m_streams->publish([this](const OwnerView &view) { return figuresEvent(view); }); });
     connect(&m_heartbeat, &QTimer::timeout, this, [this] {
         expireSessions();
         m_streams->heartbeat();
@@ -185,8 +179,9 @@ HttpAnswer WebService::answer(const QHttpServerRequest &request, const QString &
         if (!get)
             return errorAnswer(HttpStatus::MethodNotAllowed, QStringLiteral("只能用 GET。"));
         if (!session) {
-            programLog(LogLevel::Info, QStringLiteral("网页数据请求未登录：") + path + QStringLiteral("，IP地址：") +
-                                           request.remoteAddress().toString());
+            programLog(LogLevel::Info,
+                       QStringLiteral("网页数据请求未登录：") + path + QStringLiteral("，IP地址：") +
+                           request.remoteAddress().toString());
             return errorAnswer(HttpStatus::Unauthorized, QStringLiteral("请先登录。"));
         }
         return dataAnswer(request, path, *session);
@@ -233,8 +228,8 @@ HttpAnswer WebService::dataAnswer(const QHttpServerRequest &request, const QStri
         const int limit = limitText.isEmpty() ? kDefaultOrderLimit : limitText.toInt(&limitOk);
         if (!sinceOk || since < 0 || !limitOk || limit < 1 || limit > kMostOrders)
             return errorAnswer(HttpStatus::BadRequest,
-                               QStringLiteral("since 是不小于 0 的序号，limit 是 1 到 ") + QString::number(kMostOrders) +
-                                   QStringLiteral(" 的整数。"));
+                               QStringLiteral("since 是不小于 0 的序号，limit 是 1 到 ") +
+                                   QString::number(kMostOrders) + QStringLiteral(" 的整数。"));
         return jsonAnswer(ordersJson(view, since, limit));
     }
     if (path == QStringLiteral("/api/events"))
@@ -257,7 +252,8 @@ void WebService::login(const QHttpServerRequest &request, QTcpSocket *socket)
     if (l.name.isEmpty() || l.password.isEmpty() || l.name.size() > kMostNameLength ||
         l.password.size() > kMostPasswordLength) {
         send(request, socket,
-             l.fromForm ? redirectAnswer("/login#missing") : errorAnswer(HttpStatus::BadRequest, QStringLiteral("请输入操作员和密码。")));
+             l.fromForm ? redirectAnswer("/login#missing")
+                        : errorAnswer(HttpStatus::BadRequest, QStringLiteral("请输入操作员和密码。")));
         return;
     }
     loginInTurn(l, std::make_shared<QHttpServerResponder>(makeResponder(request, socket)), socket);
@@ -315,8 +311,8 @@ void WebService::finishLogin(const Login &l, QHttpServerResponder &responder)
     case WebLoginOutcome::DefaultPassword:
         m_throttle.succeeded(l.name, l.address);
         programLog(LogLevel::Warning, QStringLiteral("网页登录被拒绝，仍在使用默认密码：") + who);
-        refuse(HttpStatus::Forbidden, QStringLiteral("该操作员仍在使用默认密码：请先在本机“系统设置”中修改密码，再从网页登录。"),
-               "default");
+        refuse(HttpStatus::Forbidden,
+               QStringLiteral("该操作员仍在使用默认密码：请先在本机“系统设置”中修改密码，再从网页登录。"), "default");
         return;
     case WebLoginOutcome::Refused:
         m_throttle.failed(l.name, l.address, m_monotonic.elapsed());
@@ -332,8 +328,9 @@ HttpAnswer WebService::logout(const QHttpServerRequest &request)
     if (const auto session = m_sessions.find(token, now())) {
         m_sessions.end(token);
         m_streams->closeSessions({WebSessions::keyOf(token)});
-        programLog(LogLevel::Info, QStringLiteral("网页退出登录：") + session->operatorName + QStringLiteral("，IP地址：") +
-                                       request.remoteAddress().toString());
+        programLog(LogLevel::Info,
+                   QStringLiteral("网页退出登录：") + session->operatorName + QStringLiteral("，IP地址：") +
+                       request.remoteAddress().toString());
     }
     HttpAnswer a = jsonAnswer(QJsonObject{});
     a.headers.append({QByteArrayLiteral("Set-Cookie"), clearedSessionCookie(m_tls.has_value())});
@@ -350,9 +347,11 @@ void WebService::openStream(const QHttpServerRequest &request, QTcpSocket *socke
     }
     const QByteArray key = WebSessions::keyOf(cookieValue(request, kSessionCookie));
     if (m_streams->count() >= m_limits.maxStreams || m_streams->countOf(key) >= m_limits.maxStreamsPerSession) {
-        programLog(LogLevel::Warning, QStringLiteral("网页实时连接过多，拒绝：") + session.operatorName +
-                                          QStringLiteral("，IP地址：") + request.remoteAddress().toString());
-        send(request, socket, errorAnswer(HttpStatus::TooManyRequests, QStringLiteral("实时连接过多，请关闭其它页面。")));
+        programLog(LogLevel::Warning,
+                   QStringLiteral("网页实时连接过多，拒绝：") + session.operatorName + QStringLiteral("，IP地址：") +
+                       request.remoteAddress().toString());
+        send(request, socket,
+             errorAnswer(HttpStatus::TooManyRequests, QStringLiteral("实时连接过多，请关闭其它页面。")));
         return;
     }
     const QByteArray first = "retry: 3000\n\n" + figuresEvent(view);
@@ -371,7 +370,8 @@ void WebService::send(const QHttpServerRequest &request, QTcpSocket *socket, con
 QByteArray WebService::figuresEvent(const OwnerView &view)
 {
     try {
-        return EventStreams::event("figures", QJsonDocument(snapshotJson(view, kOrdersInUpdate)).toJson(QJsonDocument::Compact));
+        return EventStreams::event("figures",
+                                   QJsonDocument(snapshotJson(view, kOrdersInUpdate)).toJson(QJsonDocument::Compact));
     } catch (const DbError &e) {
         programLog(LogLevel::Error, QStringLiteral("网页实时数据查询数据库出错：") + e.message());
         return {};

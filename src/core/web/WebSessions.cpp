@@ -16,23 +16,23 @@ constexpr qsizetype kTokenLength = 43; // base64url of 32 bytes without padding
 bool looksLikeToken(const QByteArray &token)
 {
     return token.size() == kTokenLength && std::all_of(token.begin(), token.end(), [](char c) {
-               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                   c == '_';
            });
 }
 
 } // namespace
 
-WebSessions::WebSessions(int maxSessions)
-    : m_maxSessions(std::max(1, maxSessions))
-{
-}
+WebSessions::WebSessions(int maxSessions) : m_maxSessions(std::max(1, maxSessions)) {}
 
 QByteArray WebSessions::create(const QString &operatorName, qint64 nowMs, qint64 lifetimeMs)
 {
     expire(nowMs);
     if (m_sessions.size() >= m_maxSessions) {
         const auto oldest = std::min_element(m_sessions.cbegin(), m_sessions.cend(),
-                                             [](const WebSession &a, const WebSession &b) { return a.expiresMs < b.expiresMs; });
+                                             [](const WebSession &a, const WebSession &b) {
+                                                 return a.expiresMs < b.expiresMs;
+                                             });
         m_sessions.erase(oldest);
     }
     std::array<quint32, kTokenBytes / 4> random;

@@ -32,7 +32,8 @@ bool checkFieldMap(FieldMap *map, QString *message)
         return true;
     }
     if (!map->numberPattern.contains(kTwoDigits) && !map->numberPattern.contains(kPlain))
-        return refuse(message, QStringLiteral("号码输入框的选择器中要有号码的位置：{NN}（两位数 01-49）或 {N}（1-49）。"));
+        return refuse(message,
+                      QStringLiteral("号码输入框的选择器中要有号码的位置：{NN}（两位数 01-49）或 {N}（1-49）。"));
     return true;
 }
 

@@ -116,9 +116,9 @@ QString buildScript(const char *mode, const FieldMap &map, const QList<WebReport
 std::optional<FieldState> stateFromText(const QString &text)
 {
     static const QHash<QString, FieldState> states = {
-        {QStringLiteral("found"), FieldState::Found},         {QStringLiteral("missing"), FieldState::Missing},
-        {QStringLiteral("bad"), FieldState::BadSelector},     {QStringLiteral("notfield"), FieldState::NotAField},
-        {QStringLiteral("shared"), FieldState::Shared},       {QStringLiteral("changed"), FieldState::Changed},
+        {QStringLiteral("found"), FieldState::Found},     {QStringLiteral("missing"), FieldState::Missing},
+        {QStringLiteral("bad"), FieldState::BadSelector}, {QStringLiteral("notfield"), FieldState::NotAField},
+        {QStringLiteral("shared"), FieldState::Shared},   {QStringLiteral("changed"), FieldState::Changed},
         {QStringLiteral("unset"), FieldState::Unset}};
     const auto it = states.constFind(text);
     return it == states.constEnd() ? std::nullopt : std::optional(*it);

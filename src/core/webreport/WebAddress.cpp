@@ -13,8 +13,8 @@ constexpr int kMaxAddressLength = 2000;
 bool isAllowedWebAddress(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-           && !url.host().isEmpty();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+        !url.host().isEmpty();
 }
 
 bool normaliseWebAddress(const QString &typed, QString *address, QString *message)

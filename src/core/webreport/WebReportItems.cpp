@@ -27,7 +27,8 @@ bool parseWebReportItems(const QString &text, QList<WebReportItem> *items, QStri
         seen[number] = true;
         const double value = m.captured(2).toDouble();
         if (value <= 0 || !WithinEntryLimit(value))
-            return refuse(message, QStringLiteral("“%1”的金额应大于 0 且不超过 %2。").arg(word, formatAmount(kMaxLineAmount)));
+            return refuse(message,
+                          QStringLiteral("“%1”的金额应大于 0 且不超过 %2。").arg(word, formatAmount(kMaxLineAmount)));
         read.append({number, formatAmount(value), value});
     }
     *items = read;

@@ -16,7 +16,8 @@ const QString kGone = QStringLiteral("该网站已被删除。");
 
 void writeMap(Database &db, int id, const FieldMap &map)
 {
-    QSqlQuery q = db.exec(QStringLiteral("UPDATE WebSiteMap SET NumberPattern = ?, SubmitSelector = ? WHERE SiteID = ?"),
+    QSqlQuery q = db.exec(QStringLiteral(
+                              "UPDATE WebSiteMap SET NumberPattern = ?, SubmitSelector = ? WHERE SiteID = ?"),
                           {map.numberPattern, map.submitSelector, id});
     if (q.numRowsAffected() == 0)
         db.exec(QStringLiteral("INSERT INTO WebSiteMap (SiteID, NumberPattern, SubmitSelector) VALUES (?, ?, ?)"),
@@ -32,7 +33,9 @@ QList<WebSite> webSites()
                        "FROM WebSite s LEFT JOIN WebSiteMap m ON m.SiteID = s.ID ORDER BY s.ID"));
     QList<WebSite> sites;
     while (q.next())
-        sites.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
+        sites.append({q.value(0).toInt(),
+                      q.value(1).toString(),
+                      q.value(2).toString(),
                       {q.value(3).toString(), q.value(4).toString()}});
     return sites;
 }

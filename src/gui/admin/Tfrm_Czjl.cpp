@@ -5,9 +5,9 @@
 #include "app/ExportFlow.h"
 #include "app/MsgBox.h"
 #include "domain/BetOrder.h"
-#include "widgets/NameList.h"
 #include "settle/Bills.h"
 #include "store/DataAccess.h"
+#include "widgets/NameList.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,8 +27,7 @@ enum Column { ColTime, ColOperator, ColLevel, ColName, ColTotal, ColSource, ColS
 
 } // namespace
 
-Tfrm_Czjl::Tfrm_Czjl(QWidget *parent)
-    : QDialog(parent)
+Tfrm_Czjl::Tfrm_Czjl(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tfrm_Czjl"));
     setWindowTitle(QStringLiteral("历史操作记录"));
@@ -123,7 +122,8 @@ void Tfrm_Czjl::showOrders(const QString &level, const QString &name)
     m_grid->setRowCount(m_orders.size());
     for (int r = 0; r < m_orders.size(); ++r) {
         const OrderHeader &o = m_orders.at(r);
-        const QStringList cells = {o.time, o.operatorName, o.level, o.name, formatAmount(o.total), o.source, o.summary, o.id};
+        const QStringList cells = {o.time,   o.operatorName, o.level, o.name, formatAmount(o.total),
+                                   o.source, o.summary,      o.id};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells.at(c));
             if (c == ColTotal)

@@ -14,8 +14,7 @@
 
 namespace lhc {
 
-Tfrm_KjCodeSet::Tfrm_KjCodeSet(QWidget *parent)
-    : QDialog(parent)
+Tfrm_KjCodeSet::Tfrm_KjCodeSet(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tfrm_KjCodeSet"));
     setWindowTitle(QStringLiteral("快捷代码设置"));

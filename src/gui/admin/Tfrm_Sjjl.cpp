@@ -23,7 +23,18 @@ namespace lhc {
 
 namespace {
 
-enum Column { ColPosition, ColTime, ColStation, ColOperator, ColAction, ColName, ColObject, ColBefore, ColAfter, ColHash };
+enum Column {
+    ColPosition,
+    ColTime,
+    ColStation,
+    ColOperator,
+    ColAction,
+    ColName,
+    ColObject,
+    ColBefore,
+    ColAfter,
+    ColHash
+};
 
 const QString kAll = QStringLiteral("全部");
 
@@ -53,8 +64,7 @@ QString oneLine(QString text)
 
 } // namespace
 
-Tfrm_Sjjl::Tfrm_Sjjl(QWidget *parent)
-    : QDialog(parent)
+Tfrm_Sjjl::Tfrm_Sjjl(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tfrm_Sjjl"));
     setWindowTitle(QStringLiteral("审计记录"));
@@ -178,9 +188,8 @@ void Tfrm_Sjjl::query()
             m_grid->setItem(r, c, item);
         }
     }
-    m_count->setText(m_records.size() < kShownAtMost
-                         ? QStringLiteral("共 %1 条").arg(m_records.size())
-                         : QStringLiteral("只显示最近的 %1 条").arg(kShownAtMost));
+    m_count->setText(m_records.size() < kShownAtMost ? QStringLiteral("共 %1 条").arg(m_records.size())
+                                                     : QStringLiteral("只显示最近的 %1 条").arg(kShownAtMost));
     if (!m_records.isEmpty())
         m_grid->setCurrentCell(m_records.size() - 1, ColTime);
     rowChanged();

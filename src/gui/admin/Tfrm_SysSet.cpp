@@ -1,13 +1,13 @@
 #include "admin/Tfrm_SysSet.h"
 
+#include "admin/AlertLines.h"
+#include "admin/SystemSettings.h"
 #include "admin/sysset/AlertPage.h"
 #include "admin/sysset/GeneralPage.h"
 #include "admin/sysset/NamePage.h"
 #include "admin/sysset/OperatorPage.h"
 #include "admin/sysset/PageButton.h"
 #include "admin/sysset/SpreadPage.h"
-#include "admin/AlertLines.h"
-#include "admin/SystemSettings.h"
 #include "app/MsgBox.h"
 #include "app/Runtime.h"
 
@@ -17,8 +17,7 @@
 
 namespace lhc {
 
-Tfrm_SysSet::Tfrm_SysSet(QWidget *parent)
-    : QDialog(parent)
+Tfrm_SysSet::Tfrm_SysSet(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tfrm_SysSet"));
     setWindowTitle(QStringLiteral("系统设置"));

@@ -6,8 +6,8 @@
 #include "app/InputBox.h"
 #include "app/MsgBox.h"
 #include "domain/BetOrder.h"
-#include "widgets/NameList.h"
 #include "store/DataAccess.h"
+#include "widgets/NameList.h"
 
 #include <QCheckBox>
 #include <QDoubleValidator>
@@ -63,8 +63,7 @@ const QString kOddsNote = QStringLiteral(
 
 } // namespace
 
-Tfrm_Wjset::Tfrm_Wjset(QWidget *parent)
-    : QDialog(parent)
+Tfrm_Wjset::Tfrm_Wjset(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tfrm_Wjset"));
     setWindowTitle(kAccountDialogCaption);
@@ -124,8 +123,8 @@ Tfrm_Wjset::Tfrm_Wjset(QWidget *parent)
     schemeRow->addStretch();
     m_grid = new QTableWidget(0, 5, this);
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
-    m_grid->setHorizontalHeaderLabels(
-        {QStringLiteral("姓名"), QStringLiteral("玩法"), QStringLiteral("赔率倍数"), QStringLiteral("回水百分比"), QStringLiteral("可用")});
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("姓名"), QStringLiteral("玩法"), QStringLiteral("赔率倍数"),
+                                       QStringLiteral("回水百分比"), QStringLiteral("可用")});
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(22);
@@ -156,8 +155,8 @@ Tfrm_Wjset::Tfrm_Wjset(QWidget *parent)
     m_clientLimit = namedCheckBox(QStringLiteral("chkWjXz"), QStringLiteral("限制其下注金额"), m_clientBox);
     m_clientCredit = namedLineEdit(QStringLiteral("leWjKyed"), m_clientBox);
     // An amount: the server lowers the credit by decimal stakes.
-    m_clientCredit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d{0,10}(\\.\\d{0,2})?")), m_clientCredit));
+    m_clientCredit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}(\\.\\d{0,2})?")), m_clientCredit));
     auto *cf = new QFormLayout(m_clientBox);
     cf->addRow(m_clientNet);
     cf->addRow(QStringLiteral("用户名："), m_clientUser);
@@ -437,7 +436,8 @@ void Tfrm_Wjset::copyToAll()
 
 void Tfrm_Wjset::saveAndApply(const QString &question, bool (*apply)(const QString &, QString *))
 {
-    if (MsgBox(question, kWarningCaption, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (MsgBox(question, kWarningCaption, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes)
         return;
     if (!save())
         return;

@@ -2,8 +2,8 @@
 
 #include "app/Settings.h"
 
-#include <QHash>
 #include <QAudioDevice>
+#include <QHash>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>

@@ -16,11 +16,7 @@ enum Column { NameColumn, SizeColumn, TypeColumn, DateColumn };
 
 class FileListTexts : public QIdentityProxyModel {
 public:
-    explicit FileListTexts(QObject *parent)
-        : QIdentityProxyModel(parent)
-        , m_locale(standardDialogLocale())
-    {
-    }
+    explicit FileListTexts(QObject *parent) : QIdentityProxyModel(parent), m_locale(standardDialogLocale()) {}
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -30,7 +26,8 @@ public:
         const QFileInfo info = files->fileInfo(mapToSource(index));
         switch (index.column()) {
         case SizeColumn:
-            return info.isDir() ? QString() : m_locale.formattedDataSize(info.size(), 1, QLocale::DataSizeTraditionalFormat);
+            return info.isDir() ? QString()
+                                : m_locale.formattedDataSize(info.size(), 1, QLocale::DataSizeTraditionalFormat);
         case TypeColumn:
             if (info.isDir())
                 return QStringLiteral("文件夹");

@@ -20,8 +20,7 @@
 
 namespace lhc {
 
-LoginDialog::LoginDialog(QWidget *parent)
-    : QDialog(parent)
+LoginDialog::LoginDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tfrm_Login"));
     const Runtime &rt = runtime();

@@ -16,8 +16,7 @@
 
 namespace lhc {
 
-LoginSetDialog::LoginSetDialog(QWidget *parent)
-    : QDialog(parent)
+LoginSetDialog::LoginSetDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tfrm_LoginSet"));
     setWindowTitle(QStringLiteral("登录设置"));

@@ -10,8 +10,7 @@
 namespace lhc {
 
 PasswordChangeDialog::PasswordChangeDialog(const QString &operatorName, QWidget *parent)
-    : QDialog(parent)
-    , m_operator(operatorName)
+    : QDialog(parent), m_operator(operatorName)
 {
     setObjectName(QStringLiteral("Tfrm_ChangePassword"));
     setWindowTitle(QStringLiteral("修改密码"));

@@ -6,12 +6,11 @@
 
 namespace lhc {
 
-SingleInstance::SingleInstance(const QString &dataDir, QObject *parent)
-    : QObject(parent)
+SingleInstance::SingleInstance(const QString &dataDir, QObject *parent) : QObject(parent)
 {
     const QString folder = QDir(dataDir).absolutePath();
     m_serverName = QStringLiteral("lhc-") +
-                   QString::fromLatin1(QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+        QString::fromLatin1(QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
     m_lock = std::make_unique<QLockFile>(folder + QStringLiteral("/lhc.lock"));
     m_lock->setStaleLockTime(0);
     connect(&m_server, &QLocalServer::newConnection, this, [this] {

@@ -13,8 +13,8 @@
 #include "store/Connect.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QCommandLineParser>
+#include <QPointer>
 
 namespace lhc {
 
@@ -98,8 +98,10 @@ int runDesktop(const QStringList &arguments)
     SingleInstance instance(runtime().dataDir);
     if (!instance.claim()) {
         if (instance.runningCopyFound() &&
-            !askYesNo(QStringLiteral("您已经开启了程序,如果联网多台使用，多开将只有一个程序能接收和发送网络数据，确定要再开一个吗？"),
-                      QStringLiteral("提问"), true)) {
+            !askYesNo(
+                QStringLiteral(
+                    "您已经开启了程序,如果联网多台使用，多开将只有一个程序能接收和发送网络数据，确定要再开一个吗？"),
+                QStringLiteral("提问"), true)) {
             instance.raiseRunningCopy();
             return 0;
         }
@@ -111,8 +113,9 @@ int runDesktop(const QStringList &arguments)
         if (!w) {
             const auto windows = QApplication::topLevelWidgets();
             for (QWidget *t : windows)
-                if (t->isVisible() && (t->objectName() == QStringLiteral("Tfrm_Login") ||
-                                       t->objectName() == QStringLiteral("Tfrm_LoginSet")))
+                if (t->isVisible() &&
+                    (t->objectName() == QStringLiteral("Tfrm_Login") ||
+                     t->objectName() == QStringLiteral("Tfrm_LoginSet")))
                     w = t;
         }
         raiseWindow(w);

@@ -4,10 +4,7 @@
 
 namespace lhc {
 
-CombinationJob::CombinationJob(QObject *parent)
-    : QObject(parent)
-{
-}
+CombinationJob::CombinationJob(QObject *parent) : QObject(parent) {}
 
 CombinationJob::~CombinationJob()
 {
@@ -30,10 +27,13 @@ void CombinationJob::start(const CombinationInput &input)
         GenerationControl control;
         control.cancel = &run->cancel;
         control.progress = [this, run](std::uint64_t done, std::uint64_t total) {
-            QMetaObject::invokeMethod(this, [this, run, done, total] {
-                if (m_current == run)
-                    Q_EMIT progress(done, total);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, run, done, total] {
+                    if (m_current == run)
+                        Q_EMIT progress(done, total);
+                },
+                Qt::QueuedConnection);
         };
         run->list = GetZh(input, control, &run->cancelled);
     });

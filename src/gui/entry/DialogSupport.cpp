@@ -37,11 +37,7 @@ bool isNavigation(int key)
 
 } // namespace
 
-EntryBoxes::EntryBoxes(QDialog *dialog)
-    : QObject(dialog)
-    , m_dialog(dialog)
-{
-}
+EntryBoxes::EntryBoxes(QDialog *dialog) : QObject(dialog), m_dialog(dialog) {}
 
 void EntryBoxes::add(QLineEdit *box, const KeyRule &rule)
 {

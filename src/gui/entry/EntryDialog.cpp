@@ -8,11 +8,8 @@
 namespace lhc {
 
 EntryDialog::EntryDialog(EntryHost host, QWidget *parent)
-    : QDialog(parent)
-    , m_host(std::move(host))
-    , m_boxes(new EntryBoxes(this))
-{
-}
+    : QDialog(parent), m_host(std::move(host)), m_boxes(new EntryBoxes(this))
+{}
 
 void EntryDialog::showForPosting()
 {

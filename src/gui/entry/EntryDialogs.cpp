@@ -17,10 +17,7 @@ EntryDialogs *g_dialogs = nullptr;
 
 } // namespace
 
-EntryDialogs::EntryDialogs(QWidget *owner, EntryHost host)
-    : QObject(owner)
-    , m_owner(owner)
-    , m_host(std::move(host))
+EntryDialogs::EntryDialogs(QWidget *owner, EntryHost host) : QObject(owner), m_owner(owner), m_host(std::move(host))
 {
     g_dialogs = this;
 }

@@ -13,8 +13,8 @@ enum class EntryPages { SanMa, BaoTe, PingMa };
 // posting with the pages that show the new bet.
 struct EntryHost {
     std::function<QString()> currentName;
-    std::function<void()> refresh;                 // DataRefresh
-    std::function<void(EntryPages)> showPages;     // turns the client and totals pages
+    std::function<void()> refresh;             // DataRefresh
+    std::function<void(EntryPages)> showPages; // turns the client and totals pages
 };
 
 } // namespace lhc

@@ -29,8 +29,7 @@ QPlainTextEdit *helpPanel(const QString &objectName, const QString &text)
 
 } // namespace
 
-Tfrm_Dhte::Tfrm_Dhte(EntryHost host, QWidget *parent)
-    : ResultDialog(std::move(host), parent)
+Tfrm_Dhte::Tfrm_Dhte(EntryHost host, QWidget *parent) : ResultDialog(std::move(host), parent)
 {
     m_mode = kModePost;
     setObjectName(QStringLiteral("Tfrm_Dhte"));
@@ -41,10 +40,10 @@ Tfrm_Dhte::Tfrm_Dhte(EntryHost host, QWidget *parent)
 
     auto *helpGroup = new QGroupBox(QStringLiteral("说明"));
     auto *helpLayout = new QVBoxLayout(helpGroup);
-    helpLayout->addWidget(helpPanel(
-        QStringLiteral("MemoSm"),
-        QStringLiteral("号码之间可用任意非数字字符分隔；不分隔时每两位数字为一个号码。"
-                       "例如 01,02/132527-36 即 01、02、13、25、27、36。两位代码 00、50～99 为分组代码。")));
+    helpLayout->addWidget(
+        helpPanel(QStringLiteral("MemoSm"),
+                  QStringLiteral("号码之间可用任意非数字字符分隔；不分隔时每两位数字为一个号码。"
+                                 "例如 01,02/132527-36 即 01、02、13、25、27、36。两位代码 00、50～99 为分组代码。")));
     column->addWidget(helpGroup);
     auto *noteGroup = new QGroupBox(QStringLiteral("注意"));
     auto *noteLayout = new QVBoxLayout(noteGroup);

@@ -3,9 +3,9 @@
 #include "app/MsgBox.h"
 #include "entry/DialogSupport.h"
 #include "entry/DifferentAmountEntry.h"
+#include "numbers/Groups.h"
 #include "widgets/FigureColours.h"
 #include "widgets/NumberCells.h"
-#include "numbers/Groups.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,8 +24,7 @@ constexpr int kRowsPerColumn = 12;
 
 } // namespace
 
-Tfrm_Dhye::Tfrm_Dhye(EntryHost host, QWidget *parent)
-    : EntryDialog(std::move(host), parent)
+Tfrm_Dhye::Tfrm_Dhye(EntryHost host, QWidget *parent) : EntryDialog(std::move(host), parent)
 {
     setObjectName(QStringLiteral("Tfrm_Dhye"));
     setWindowTitle(QStringLiteral("多号异额输入"));

@@ -1,17 +1,17 @@
 #include "entry/Tfrm_Plm.h"
 
+#include "app/BackgroundTask.h"
 #include "app/MsgBox.h"
 #include "app/WaveColours.h"
 #include "domain/Signs.h"
-#include "app/BackgroundTask.h"
 #include "entry/CombinationJob.h"
 #include "entry/CombinationModel.h"
 #include "entry/DialogSupport.h"
 #include "entry/LinkedInput.h"
 #include "entry/LinkedOrder.h"
 #include "entry/Posting.h"
-#include "widgets/NumberCells.h"
 #include "numbers/Groups.h"
+#include "widgets/NumberCells.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -41,12 +41,15 @@ constexpr std::uint64_t kGenerateAtOnce = 20000;
 constexpr qsizetype kPostInBackground = 20000;
 
 // The other groups' buttons, five to a row as the form lays them out.
-const QStringList kOthers = {
-    QStringLiteral("头0"), QStringLiteral("头1"), QStringLiteral("头2"), QStringLiteral("头3"), QStringLiteral("头4"),
-    QStringLiteral("红波"), QStringLiteral("绿波"), QStringLiteral("蓝波"), QStringLiteral("内围"), QStringLiteral("外围"),
-    QStringLiteral("大"),   QStringLiteral("单"),   QStringLiteral("合单"), QStringLiteral("合大"), QStringLiteral("家禽"),
-    QStringLiteral("小"),   QStringLiteral("双"),   QStringLiteral("合双"), QStringLiteral("合小"), QStringLiteral("野兽"),
-    QStringLiteral("金"),   QStringLiteral("木"),   QStringLiteral("水"),   QStringLiteral("火"),   QStringLiteral("土")};
+const QStringList kOthers = {QStringLiteral("头0"),  QStringLiteral("头1"),  QStringLiteral("头2"),
+                             QStringLiteral("头3"),  QStringLiteral("头4"),  QStringLiteral("红波"),
+                             QStringLiteral("绿波"), QStringLiteral("蓝波"), QStringLiteral("内围"),
+                             QStringLiteral("外围"), QStringLiteral("大"),   QStringLiteral("单"),
+                             QStringLiteral("合单"), QStringLiteral("合大"), QStringLiteral("家禽"),
+                             QStringLiteral("小"),   QStringLiteral("双"),   QStringLiteral("合双"),
+                             QStringLiteral("合小"), QStringLiteral("野兽"), QStringLiteral("金"),
+                             QStringLiteral("木"),   QStringLiteral("水"),   QStringLiteral("火"),
+                             QStringLiteral("土")};
 
 bool isSelected(const QPushButton *b)
 {
@@ -75,9 +78,7 @@ QLabel *boldLabel(const QString &objectName)
 } // namespace
 
 Tfrm_Plm::Tfrm_Plm(EntryHost host, QWidget *parent)
-    : EntryDialog(std::move(host), parent)
-    , m_model(new CombinationModel(this))
-    , m_job(new CombinationJob(this))
+    : EntryDialog(std::move(host), parent), m_model(new CombinationModel(this)), m_job(new CombinationJob(this))
 {
     setObjectName(QStringLiteral("Tfrm_Plm"));
     setWindowTitle(QStringLiteral("平码/平特输入"));
@@ -137,8 +138,7 @@ QWidget *Tfrm_Plm::buildPlayTypes()
     m_rule->setFocusPolicy(Qt::NoFocus);
     m_rule->setFixedHeight(40);
     column->addWidget(m_rule);
-    connect(m_types, &QButtonGroup::buttonClicked, this,
-            [this](QAbstractButton *b) { choosePlayType(b->text()); });
+    connect(m_types, &QButtonGroup::buttonClicked, this, [this](QAbstractButton *b) { choosePlayType(b->text()); });
     return box;
 }
 
@@ -500,7 +500,7 @@ void Tfrm_Plm::groupClicked(Side side, QPushButton *button)
 void Tfrm_Plm::bankerEnter()
 {
     const bool toDrag = m_type->kind == ItemKind::Numbers &&
-                        (m_mode == InputMode::BankerDrag || m_mode == InputMode::CompoundBankerDrag);
+        (m_mode == InputMode::BankerDrag || m_mode == InputMode::CompoundBankerDrag);
     (toDrag ? m_drag : m_amount)->setFocus();
 }
 
@@ -631,7 +631,8 @@ void Tfrm_Plm::copySelected()
     QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
     if (selected.isEmpty())
         return;
-    std::sort(selected.begin(), selected.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     QList<QStringList> combinations;
     for (const QModelIndex &i : std::as_const(selected))
         combinations << m_model->list().at(i.row());

@@ -68,8 +68,7 @@ QTableWidget *previewGrid(const char *objectName, const QStringList &titles)
 } // namespace
 
 Tfrm_QQRec::Tfrm_QQRec(EntryHost host, QWidget *parent)
-    : EntryDialog(std::move(host), parent)
-    , m_previewTimer(new QTimer(this))
+    : EntryDialog(std::move(host), parent), m_previewTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("Tfrm_QQRec"));
     setWindowTitle(QStringLiteral("接收文本数据"));
@@ -164,8 +163,9 @@ QWidget *Tfrm_QQRec::buildText()
     m_strict->setColumnWidth(0, 28);
     m_strict->hide();
     previewColumn->addWidget(m_strict, 3);
-    m_preview = previewGrid("GridPreview", {QStringLiteral("类型"), QStringLiteral("项目"), QStringLiteral("每注"),
-                                            QStringLiteral("总额")});
+    m_preview = previewGrid("GridPreview",
+                            {QStringLiteral("类型"), QStringLiteral("项目"), QStringLiteral("每注"),
+                             QStringLiteral("总额")});
     m_preview->setColumnWidth(0, 80);
     m_preview->setColumnWidth(2, 55);
     m_preview->setColumnWidth(3, 65);
@@ -195,7 +195,8 @@ QWidget *Tfrm_QQRec::buildText()
     bottom->addWidget(m_negate);
     m_lenient = new QCheckBox(QStringLiteral("宽松识别"));
     m_lenient->setObjectName(QStringLiteral("CbLenient"));
-    m_lenient->setToolTip(QStringLiteral("按客户的习惯写法识别（如 01 02 03各20、5号50元），改写成标准格式后再检查；按格式分别保存"));
+    m_lenient->setToolTip(
+        QStringLiteral("按客户的习惯写法识别（如 01 02 03各20、5号50元），改写成标准格式后再检查；按格式分别保存"));
     m_lenient->setEnabled(false);
     bottom->addWidget(m_lenient);
     bottom->addStretch(1);
@@ -331,10 +332,11 @@ void Tfrm_QQRec::saveFormat()
     QString message;
     if (!SaveTextFormat(m_formatName->text(), m_separator->text(), m_terminator->text(), m_adding, &message)) {
         showInfo(message);
-        const bool nameProblem = message.startsWith(QStringLiteral("格式名称")) || message.startsWith(QStringLiteral("该格式"));
-        (nameProblem ? m_formatName
-                     : message.startsWith(QStringLiteral("结束符")) ? m_terminator
-                                                                    : m_separator)
+        const bool nameProblem = message.startsWith(QStringLiteral("格式名称")) ||
+            message.startsWith(QStringLiteral("该格式"));
+        (nameProblem                                        ? m_formatName
+             : message.startsWith(QStringLiteral("结束符")) ? m_terminator
+                                                            : m_separator)
             ->setFocus();
         return;
     }

@@ -13,8 +13,7 @@
 
 namespace lhc {
 
-Tfrm_TeDuan::Tfrm_TeDuan(EntryHost host, QWidget *parent)
-    : ResultDialog(std::move(host), parent)
+Tfrm_TeDuan::Tfrm_TeDuan(EntryHost host, QWidget *parent) : ResultDialog(std::move(host), parent)
 {
     m_mode = kModePost;
     setObjectName(QStringLiteral("Tfrm_TeDuan"));
@@ -105,9 +104,10 @@ void Tfrm_TeDuan::submit(RangeButton button)
         reject();
         return;
     case DialogOutcome::Action::Message: {
-        QLineEdit *focus = o.focus == RangeStart ? m_start : o.focus == RangeEnd ? m_end
-                           : o.focus == RangeAmount                   ? m_amount
-                                                                      : nullptr;
+        QLineEdit *focus = o.focus == RangeStart ? m_start
+            : o.focus == RangeEnd                ? m_end
+            : o.focus == RangeAmount             ? m_amount
+                                                 : nullptr;
         showOutcomeMessage(o, focus);
         return;
     }

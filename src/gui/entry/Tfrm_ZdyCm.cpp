@@ -3,9 +3,9 @@
 #include "app/WaveColours.h"
 #include "domain/Signs.h"
 #include "entry/DialogSupport.h"
+#include "numbers/Groups.h"
 #include "widgets/FigureColours.h"
 #include "widgets/NumberCells.h"
-#include "numbers/Groups.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -25,12 +25,10 @@ namespace {
 
 // After the twelve signs.
 const char *const kGroupCaptions[] = {
-    "头0", "头1", "头2", "头3", "头4",
-    "尾0", "尾1", "尾2", "尾3", "尾4", "尾5", "尾6", "尾7", "尾8", "尾9",
-    "大", "小", "单", "双", "金", "木", "水", "火", "土", "合大", "合小", "合单", "合双",
-    "大单", "小单", "大双", "小双", "内围", "外围", "家禽", "野兽", "前六", "后六", "男肖", "女肖",
-    "红波", "绿波", "蓝波", "红单", "绿单", "蓝单", "红双", "绿双", "蓝双",
-    "红大", "绿大", "蓝大", "红小", "绿小", "蓝小",
+    "头0",  "头1",  "头2",  "头3",  "头4",  "尾0",  "尾1",  "尾2",  "尾3",  "尾4",  "尾5",  "尾6",  "尾7",  "尾8",
+    "尾9",  "大",   "小",   "单",   "双",   "金",   "木",   "水",   "火",   "土",   "合大", "合小", "合单", "合双",
+    "大单", "小单", "大双", "小双", "内围", "外围", "家禽", "野兽", "前六", "后六", "男肖", "女肖", "红波", "绿波",
+    "蓝波", "红单", "绿单", "蓝单", "红双", "绿双", "蓝双", "红大", "绿大", "蓝大", "红小", "绿小", "蓝小",
 };
 constexpr int kGroupsPerRow = 12;
 
@@ -45,10 +43,7 @@ QString allNumbers()
 // A percentage mark under the track bar that moves it when clicked.
 class MarkLabel : public QLabel {
 public:
-    MarkLabel(int value, QSlider *track)
-        : QLabel(QString::number(value))
-        , m_value(value)
-        , m_track(track)
+    MarkLabel(int value, QSlider *track) : QLabel(QString::number(value)), m_value(value), m_track(track)
     {
         setObjectName(QStringLiteral("LabMark") + QString::number(value));
         setCursor(Qt::PointingHandCursor);
@@ -65,9 +60,7 @@ private:
 
 } // namespace
 
-Tfrm_ZdyCm::Tfrm_ZdyCm(const QString &mode, QWidget *parent)
-    : QDialog(parent)
-    , m_boxes(new EntryBoxes(this))
+Tfrm_ZdyCm::Tfrm_ZdyCm(const QString &mode, QWidget *parent) : QDialog(parent), m_boxes(new EntryBoxes(this))
 {
     setObjectName(QStringLiteral("Tfrm_ZdyCm"));
     const CustomPickWording wording = CustomPickWordingFor(mode);
@@ -265,8 +258,8 @@ void Tfrm_ZdyCm::paintTick(QCheckBox *box)
 {
     const QColor back = box->isChecked() ? QColor(147, 201, 204) : palette().color(QPalette::Button);
     const QColor text = screenColour(waveColour(numberOf(box->objectName().right(2))), palette());
-    box->setStyleSheet(QStringLiteral("QCheckBox { background-color: %1; color: %2; padding: 1px; }")
-                           .arg(back.name(), text.name()));
+    box->setStyleSheet(
+        QStringLiteral("QCheckBox { background-color: %1; color: %2; padding: 1px; }").arg(back.name(), text.name()));
 }
 
 void Tfrm_ZdyCm::percentTyped()

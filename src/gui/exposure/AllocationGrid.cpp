@@ -59,8 +59,7 @@ constexpr int kRowHeight = 17;
 
 } // namespace
 
-AllocationGrid::AllocationGrid(const QString &objectName, QWidget *parent)
-    : QTableWidget(0, 5, parent)
+AllocationGrid::AllocationGrid(const QString &objectName, QWidget *parent) : QTableWidget(0, 5, parent)
 {
     setObjectName(objectName);
     setHorizontalHeaderLabels(kTitles);
@@ -79,7 +78,8 @@ AllocationGrid::AllocationGrid(const QString &objectName, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed);
     setItemDelegate(new AmountDelegate(this));
     setTabKeyNavigation(false);
     setFixedWidth(43 + 4 * 67 + 2 * frameWidth());

@@ -9,11 +9,11 @@
 
 namespace lhc {
 
-AllocationRiskList::AllocationRiskList(QWidget *parent)
-    : QTableWidget(0, 4, parent)
+AllocationRiskList::AllocationRiskList(QWidget *parent) : QTableWidget(0, 4, parent)
 {
     setObjectName(QStringLiteral("DBGridEh3"));
-    setHorizontalHeaderLabels({QStringLiteral("HM"), QStringLiteral("金额"), QStringLiteral("风险"), QStringLiteral("ID")});
+    setHorizontalHeaderLabels(
+        {QStringLiteral("HM"), QStringLiteral("金额"), QStringLiteral("风险"), QStringLiteral("ID")});
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // In line with the rows of the allocation grids.
@@ -39,7 +39,9 @@ AllocationRiskList::AllocationRiskList(QWidget *parent)
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (section < 3)
-            clickTitle(section == 0 ? AllocRiskColumn::HM : section == 1 ? AllocRiskColumn::Amount : AllocRiskColumn::Risk);
+            clickTitle(section == 0       ? AllocRiskColumn::HM
+                           : section == 1 ? AllocRiskColumn::Amount
+                                          : AllocRiskColumn::Risk);
     });
     connect(this, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row >= 0 && row < m_rows.size()) {
@@ -72,7 +74,9 @@ void AllocationRiskList::clickTitle(AllocRiskColumn column)
     // A column that shows the ascending marker turns descending; any other click sorts ascending.
     m_ascending = !(column == m_column && m_ascending);
     m_column = column;
-    horizontalHeader()->setSortIndicator(column == AllocRiskColumn::HM ? 0 : column == AllocRiskColumn::Amount ? 1 : 2,
+    horizontalHeader()->setSortIndicator(column == AllocRiskColumn::HM           ? 0
+                                             : column == AllocRiskColumn::Amount ? 1
+                                                                                 : 2,
                                          m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     sortRisk(m_rows, m_column, m_ascending);
     paintRows();
@@ -88,13 +92,15 @@ void AllocationRiskList::paintRows()
         const bool current = row.HM == m_current;
         const QColor bg = current ? QColor(0, 128, 255) : pal.color(QPalette::Base);
         const QColor wave = current ? QColor(Qt::white) : screenColour(waveColour(row.HM.toInt()), pal);
-        const QString texts[] = {row.HM, QString::number(row.amount), QString::number(row.risk), QString::number(row.ID)};
+        const QString texts[] = {row.HM, QString::number(row.amount), QString::number(row.risk),
+                                 QString::number(row.ID)};
         const bool zero[] = {false, row.amount == 0, row.risk == 0, false};
         for (int c = 0; c < 4; ++c) {
             QTableWidgetItem *it = item(r, c);
             if (!it) {
                 it = new QTableWidgetItem;
-                it->setTextAlignment(c == 0 ? Qt::Alignment(Qt::AlignCenter) : Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+                it->setTextAlignment(c == 0 ? Qt::Alignment(Qt::AlignCenter)
+                                            : Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
                 if (c == 0) {
                     QFont f = font();
                     f.setBold(true);

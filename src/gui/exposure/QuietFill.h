@@ -11,10 +11,7 @@ namespace lhc {
 // removed meanwhile.
 class QuietFill {
 public:
-    explicit QuietFill(QTableWidget *table)
-        : m_table(table), m_block(table->model())
-    {
-    }
+    explicit QuietFill(QTableWidget *table) : m_table(table), m_block(table->model()) {}
     ~QuietFill() { m_table->viewport()->update(); }
     QuietFill(const QuietFill &) = delete;
     QuietFill &operator=(const QuietFill &) = delete;

@@ -38,8 +38,7 @@ QIcon dealerIcon(bool network)
 
 } // namespace
 
-ReportPanel::ReportPanel(QWidget *parent)
-    : QWidget(parent)
+ReportPanel::ReportPanel(QWidget *parent) : QWidget(parent)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -57,13 +56,18 @@ ReportPanel::ReportPanel(QWidget *parent)
         std::function<CopyOutcome(const ReportPanel &)> outcome;
     };
     const Copy buttons[] = {
-        {"BtnCopySmsj", "复制散码数据", [](const ReportPanel &p) { return copyReportText(p.m_texts.single, reportCopySeparator()); }},
-        {"BtnCopyBtsj", "复制包特数据", [](const ReportPanel &p) { return copyReportText(p.m_texts.bundle, reportCopySeparator()); }},
+        {"BtnCopySmsj", "复制散码数据",
+         [](const ReportPanel &p) { return copyReportText(p.m_texts.single, reportCopySeparator()); }},
+        {"BtnCopyBtsj", "复制包特数据",
+         [](const ReportPanel &p) { return copyReportText(p.m_texts.bundle, reportCopySeparator()); }},
         {"BtnCopyPtsj", "复制平特数据",
          [](const ReportPanel &p) { return copyReportText(p.m_texts.anyPosition, reportCopySeparator()); }},
-        {"BtnCopyPmsj", "复制平码数据", [](const ReportPanel &p) { return copyReportText(p.m_texts.regular, reportCopySeparator()); }},
-        {"BtnCopyAllSj", "复制所有数据", [](const ReportPanel &p) { return copyAllReportTexts(p.m_texts, reportCopySeparator()); }},
-        {"BtnCopyCmsj", "复制吃码数据", [](const ReportPanel &p) { return copyKeepText(p.m_allocation(), reportCopySeparator()); }},
+        {"BtnCopyPmsj", "复制平码数据",
+         [](const ReportPanel &p) { return copyReportText(p.m_texts.regular, reportCopySeparator()); }},
+        {"BtnCopyAllSj", "复制所有数据",
+         [](const ReportPanel &p) { return copyAllReportTexts(p.m_texts, reportCopySeparator()); }},
+        {"BtnCopyCmsj", "复制吃码数据",
+         [](const ReportPanel &p) { return copyKeepText(p.m_allocation(), reportCopySeparator()); }},
     };
     int i = 0;
     for (const Copy &c : buttons) {

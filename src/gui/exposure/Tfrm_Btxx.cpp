@@ -17,8 +17,7 @@ namespace {
 constexpr int kSpreadColumn = 5;
 }
 
-Tfrm_Btxx::Tfrm_Btxx(QWidget *parent)
-    : QDialog(parent)
+Tfrm_Btxx::Tfrm_Btxx(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tfrm_Btxx"));
     setWindowTitle(QStringLiteral("包特选项"));

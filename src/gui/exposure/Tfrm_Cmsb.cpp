@@ -1,13 +1,13 @@
 #include "exposure/Tfrm_Cmsb.h"
 
 #include "app/MsgBox.h"
+#include "app/ScreenButton.h"
 #include "exposure/AllocationGrid.h"
 #include "exposure/AllocationPicks.h"
 #include "exposure/AllocationRiskList.h"
 #include "exposure/Exposure.h"
 #include "exposure/ReportPanel.h"
 #include "exposure/ReportReview.h"
-#include "app/ScreenButton.h"
 #include "exposure/Tfrm_Btxx.h"
 #include "exposure/Tfrm_JJx.h"
 #include "exposure/Tfrm_Ysbsj.h"
@@ -36,8 +36,7 @@ const QString kReportMode = QStringLiteral("上报");
 // A caption under the slider that moves it when clicked.
 class SliderMark : public QLabel {
 public:
-    SliderMark(const QString &objectName, std::function<void(const QString &)> clicked)
-        : m_clicked(std::move(clicked))
+    SliderMark(const QString &objectName, std::function<void(const QString &)> clicked) : m_clicked(std::move(clicked))
     {
         setObjectName(objectName);
         setText(QStringLiteral("0"));
@@ -62,8 +61,7 @@ QLineEdit *digitsBox(const QString &objectName)
 
 } // namespace
 
-Tfrm_Cmsb::Tfrm_Cmsb(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+Tfrm_Cmsb::Tfrm_Cmsb(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Tfrm_Cmsb"));
     setWindowTitle(QStringLiteral("吃码上报"));
@@ -142,8 +140,8 @@ QWidget *Tfrm_Cmsb::buildTopBar()
     controls->addSpacing(8);
     buildMenus(screenButton(QStringLiteral("BtnCmMenu"), kKeepMode, controls),
                screenButton(QStringLiteral("BtnSbMenu"), kReportMode, controls));
-    connect(screenButton(QStringLiteral("BtnYsbsj"), QStringLiteral("已上报数据"), controls), &QPushButton::clicked, this,
-            &Tfrm_Cmsb::openReportedData);
+    connect(screenButton(QStringLiteral("BtnYsbsj"), QStringLiteral("已上报数据"), controls), &QPushButton::clicked,
+            this, &Tfrm_Cmsb::openReportedData);
     connect(screenButton(QStringLiteral("BtnBtxx"), QStringLiteral("包特选项"), controls), &QPushButton::clicked, this,
             &Tfrm_Cmsb::openBundleOptions);
     grid->addLayout(controls, 0, 0);
@@ -263,17 +261,19 @@ QWidget *Tfrm_Cmsb::buildFigures()
     };
     const QString total = QStringLiteral("总额"), count = QStringLiteral("个数"), largest = QStringLiteral("最大"),
                   smallest = QStringLiteral("最小");
-    group(QStringLiteral("盈亏信息"), {{QStringLiteral("LeYlgs"), QStringLiteral("盈利个数")},
-                                       {QStringLiteral("LeKsgs"), QStringLiteral("亏损个数")},
-                                       {QStringLiteral("LeZdyl"), QStringLiteral("最大赢利")},
-                                       {QStringLiteral("LeZdfx"), QStringLiteral("最大亏损")}});
-    for (const auto &[title, prefix] : {std::pair{"吃码信息", "LeCm"}, std::pair{"下注信息", "LeXz"},
-                                        std::pair{"上报信息", "LeSb"}}) {
+    group(QStringLiteral("盈亏信息"),
+          {{QStringLiteral("LeYlgs"), QStringLiteral("盈利个数")},
+           {QStringLiteral("LeKsgs"), QStringLiteral("亏损个数")},
+           {QStringLiteral("LeZdyl"), QStringLiteral("最大赢利")},
+           {QStringLiteral("LeZdfx"), QStringLiteral("最大亏损")}});
+    for (const auto &[title, prefix] :
+         {std::pair{"吃码信息", "LeCm"}, std::pair{"下注信息", "LeXz"}, std::pair{"上报信息", "LeSb"}}) {
         const QString p = QString::fromLatin1(prefix);
-        group(QString::fromUtf8(title), {{p + QStringLiteral("ze"), total},
-                                         {p + QStringLiteral("gs"), count},
-                                         {p + QStringLiteral("zd"), largest},
-                                         {p + QStringLiteral("zx"), smallest}});
+        group(QString::fromUtf8(title),
+              {{p + QStringLiteral("ze"), total},
+               {p + QStringLiteral("gs"), count},
+               {p + QStringLiteral("zd"), largest},
+               {p + QStringLiteral("zx"), smallest}});
     }
     boxes->addStretch();
     h->addLayout(boxes, 1);

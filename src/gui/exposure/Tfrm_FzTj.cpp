@@ -11,8 +11,7 @@
 
 namespace lhc {
 
-Tfrm_FzTj::Tfrm_FzTj(QWidget *parent)
-    : QDialog(parent)
+Tfrm_FzTj::Tfrm_FzTj(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tfrm_FzTj"));
     setWindowTitle(QStringLiteral("分组统计（单击表标题可排序）"));
@@ -44,7 +43,8 @@ Tfrm_FzTj::Tfrm_FzTj(QWidget *parent)
         categoryWidth = std::max(categoryWidth, m_grids.first()->fontMetrics().horizontalAdvance(t.category) + 12);
     for (QTableWidget *grid : m_grids) {
         grid->setColumnWidth(0, categoryWidth);
-        grid->setFixedWidth(categoryWidth + 120 + grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth());
+        grid->setFixedWidth(categoryWidth + 120 + grid->verticalScrollBar()->sizeHint().width() +
+                            2 * grid->frameWidth());
     }
     resize(sizeHint().width(), 35 * 18 + 60);
     showTotals();
@@ -76,8 +76,8 @@ void Tfrm_FzTj::showTotals()
         }
         grid->horizontalHeader()->setSortIndicatorShown(m_sort.has_value());
         if (m_sort)
-            grid->horizontalHeader()->setSortIndicator(int(*m_sort), m_descending ? Qt::DescendingOrder
-                                                                                   : Qt::AscendingOrder);
+            grid->horizontalHeader()->setSortIndicator(int(*m_sort),
+                                                       m_descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     }
 }
 

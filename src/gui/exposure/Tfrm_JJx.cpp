@@ -7,8 +7,7 @@
 
 namespace lhc {
 
-Tfrm_JJx::Tfrm_JJx(const QString &listText, QWidget *parent)
-    : QDialog(parent)
+Tfrm_JJx::Tfrm_JJx(const QString &listText, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tfrm_JJx"));
     setWindowTitle(QStringLiteral("超出警戒线数据"));

@@ -14,15 +14,15 @@
 
 namespace lhc {
 
-Tfrm_Ysbsj::Tfrm_Ysbsj(QWidget *parent)
-    : QDialog(parent)
+Tfrm_Ysbsj::Tfrm_Ysbsj(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tfrm_Ysbsj"));
     setWindowTitle(QStringLiteral("已上报数据"));
     auto *v = new QVBoxLayout(this);
     m_grid = new QTableWidget(0, 3);
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("上报单号"), QStringLiteral("上报时间"), QStringLiteral("上庄姓名")});
+    m_grid->setHorizontalHeaderLabels(
+        {QStringLiteral("上报单号"), QStringLiteral("上报时间"), QStringLiteral("上庄姓名")});
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

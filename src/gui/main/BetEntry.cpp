@@ -31,11 +31,8 @@ QStringList selectionList(const QString &commaList)
 } // namespace
 
 BetEntry::BetEntry(const Widgets &widgets, Window window, QObject *parent)
-    : QObject(parent)
-    , m_w(widgets)
-    , m_window(std::move(window))
-{
-}
+    : QObject(parent), m_w(widgets), m_window(std::move(window))
+{}
 
 bool BetEntry::showEntryMessage(const EntryResult &result)
 {
@@ -107,8 +104,8 @@ void BetEntry::pressAnyPosition()
         m_window.focusQuickInput();
         return;
     }
-    const EntryResult result =
-        AnyPositionOrder(m_window.host.currentName(), selectionList(m_w.groups->GetSelBtn()), m_w.amount->text());
+    const EntryResult result = AnyPositionOrder(m_window.host.currentName(), selectionList(m_w.groups->GetSelBtn()),
+                                                m_w.amount->text());
     if (showEntryMessage(result) || result.orders.isEmpty())
         return;
     resetSelection();
@@ -136,9 +133,8 @@ void BetEntry::amountKey(bool plus)
 void BetEntry::numberBoxChanged(int n, const QString &before, const QString &after)
 {
     QLineEdit *box = m_w.cells->box(n);
-    const EntryResult result =
-        NumberBoxOrder(m_window.host.currentName(), box->objectName(), before, after,
-                       [](const QString &e) { return EvalAmount(e); });
+    const EntryResult result = NumberBoxOrder(m_window.host.currentName(), box->objectName(), before, after,
+                                              [](const QString &e) { return EvalAmount(e); });
     if (result.message) {
         MsgBox(result.message->text, result.message->caption, messageBoxIcon(result.message->icon));
         if (result.restoreText)

@@ -32,9 +32,7 @@ QPushButton *button(const QString &objectName, const QString &caption)
 } // namespace
 
 ClientTabs::ClientTabs(NumberCells *cells, std::function<QString()> currentName, QWidget *parent)
-    : QTabWidget(parent)
-    , m_cells(cells)
-    , m_currentName(std::move(currentName))
+    : QTabWidget(parent), m_cells(cells), m_currentName(std::move(currentName))
 {
     setObjectName(QStringLiteral("RzPageWJ"));
     addTab(buildNumbersPage(), QStringLiteral("散码"));
@@ -189,7 +187,7 @@ void ClientTabs::deleteOneLine(bool bundle)
     const QString amountText = grid->item(row, 3)->text();
     const double amount = grid->item(row, 3)->data(Qt::UserRole).toDouble();
     const QString question = QStringLiteral("类型：") + type + QStringLiteral("\r项目：") + item +
-                             QStringLiteral("\r金额：") + amountText + QStringLiteral("\r\r确定要删除该记录吗？");
+        QStringLiteral("\r金额：") + amountText + QStringLiteral("\r\r确定要删除该记录吗？");
     if (askYesNo(question, QStringLiteral("提问"), true)) {
         QString error;
         const bool ok = bundle ? DeleteOrder(id, &error) : DeleteLinkedLine(id, type, item, amount, &error);
@@ -197,8 +195,8 @@ void ClientTabs::deleteOneLine(bool bundle)
             Q_EMIT linesChanged();
             const QString name = m_currentName();
             Q_EMIT logLine((bundle ? QStringLiteral("删除包特[") : QStringLiteral("删除特平/平码[")) + name +
-                         QLatin1Char(' ') + type + QLatin1Char(' ') + item + QLatin1Char(' ') + amountText +
-                         QLatin1Char(']'));
+                           QLatin1Char(' ') + type + QLatin1Char(' ') + item + QLatin1Char(' ') + amountText +
+                           QLatin1Char(']'));
         } else {
             showWarning(error);
         }

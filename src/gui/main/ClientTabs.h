@@ -37,8 +37,8 @@ Q_SIGNALS:
 private:
     QWidget *buildNumbersPage();
     QWidget *buildLinesPage(const char *pageName, const char *gridName, QTableWidget *&grid, const char *totalName,
-                            const char *totalCaption, QLabel *&total, const char *clearName,
-                            const char *clearCaption, const char *deleteName, bool bundle);
+                            const char *totalCaption, QLabel *&total, const char *clearName, const char *clearCaption,
+                            const char *deleteName, bool bundle);
     void relayoutCells();
     void clearLines(LineKind kind);
     void deleteOneLine(bool bundle);

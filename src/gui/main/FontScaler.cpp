@@ -25,11 +25,7 @@ qreal fontScaleFactor(const QSize &size, const QSize &designed)
     return qBound(kMinFactor, f, kMaxFactor);
 }
 
-FontScaler::FontScaler(QWidget *window, const QSize &designed)
-    : m_window(window)
-    , m_designed(designed)
-{
-}
+FontScaler::FontScaler(QWidget *window, const QSize &designed) : m_window(window), m_designed(designed) {}
 
 void FontScaler::resized(const QSize &size)
 {

@@ -26,8 +26,8 @@ public:
 private:
     struct Base {
         QPointer<QWidget> widget;
-        qreal points = 0;  // 0: the font is inherited
-        int pixels = 0;    // a pixel-sized font
+        qreal points = 0; // 0: the font is inherited
+        int pixels = 0;   // a pixel-sized font
         int fixedWidth = -1;
         int fixedHeight = -1;
     };

@@ -1,11 +1,11 @@
 #include "main/GroupPanel.h"
 
-#include "widgets/NumberCells.h"
 #include "numbers/Groups.h"
+#include "widgets/NumberCells.h"
 
 #include <QGridLayout>
-#include <QPainter>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -49,15 +49,15 @@ private:
 
 } // namespace
 
-GroupPanel::GroupPanel(NumberCells *cells, QWidget *parent)
-    : QWidget(parent)
-    , m_cells(cells)
+GroupPanel::GroupPanel(NumberCells *cells, QWidget *parent) : QWidget(parent), m_cells(cells)
 {
     setObjectName(QStringLiteral("GroupPanel"));
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("RzPageFz"));
-    m_tabs->addTab(makePage(groupPanelFirstPage(), QStringLiteral("FlowPanelfz1"), -1, kButtonsPerRow), QStringLiteral("分组"));
-    m_tabs->addTab(makePage(groupPanelSecondPage(), QStringLiteral("FlowPanelfz2"), groupPanelSpacerIndex(), kWideButtonsPerRow),
+    m_tabs->addTab(makePage(groupPanelFirstPage(), QStringLiteral("FlowPanelfz1"), -1, kButtonsPerRow),
+                   QStringLiteral("分组"));
+    m_tabs->addTab(makePage(groupPanelSecondPage(), QStringLiteral("FlowPanelfz2"), groupPanelSpacerIndex(),
+                            kWideButtonsPerRow),
                    QStringLiteral("更多"));
 
     struct ModeDef {
@@ -134,7 +134,8 @@ QWidget *GroupPanel::makePage(const QStringList &names, const QString &objectNam
 void GroupPanel::paintButton(QPushButton *b)
 {
     QPalette p = b->palette();
-    p.setColor(QPalette::Button, b->property("tag").toInt() == 1 ? selectedColour() : palette().color(QPalette::Button));
+    p.setColor(QPalette::Button,
+               b->property("tag").toInt() == 1 ? selectedColour() : palette().color(QPalette::Button));
     b->setPalette(p);
     b->setFlat(false);
 }

@@ -27,8 +27,7 @@ QPlainTextEdit *memo(const QString &name, QWidget *parent)
 
 } // namespace
 
-LogPane::LogPane(QWidget *parent)
-    : QStackedWidget(parent)
+LogPane::LogPane(QWidget *parent) : QStackedWidget(parent)
 {
     m_log = memo(QStringLiteral("Memo_Log"), this);
     m_trace = memo(QStringLiteral("Memo_TM"), this);

@@ -9,17 +9,12 @@
 #include "entry/PrepareOrder.h"
 #include "main/BetEntry.h"
 #include "main/ClientTabs.h"
-#include "widgets/ElidedLabel.h"
 #include "main/FontScaler.h"
 #include "main/GroupPanel.h"
+#include "main/HelpMenu.h"
 #include "main/LogPane.h"
 #include "main/MainWindowWidths.h"
-#include "widgets/NamedLabel.h"
-#include "widgets/NameList.h"
-#include "main/HelpMenu.h"
 #include "main/NetControl.h"
-#include "widgets/NumberCells.h"
-#include "widgets/NumberPad.h"
 #include "main/PeriodCommands.h"
 #include "main/RiskGrid.h"
 #include "main/SummaryTabs.h"
@@ -29,6 +24,11 @@
 #include "store/ChangeNotice.h"
 #include "store/DataAccess.h"
 #include "store/Refresh.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/NameList.h"
+#include "widgets/NamedLabel.h"
+#include "widgets/NumberCells.h"
+#include "widgets/NumberPad.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,8 +48,7 @@
 
 namespace lhc {
 
-MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Tfrm_Main"));
     setMinimumSize(1016, 742);
@@ -132,10 +131,13 @@ MainWindow::MainWindow(QWidget *parent)
     QPointer<MainWindow> self(this);
     setOrderLogSink([self](const QString &line) {
         if (self)
-            QMetaObject::invokeMethod(self, [self, line] {
-                if (self)
-                    self->AddLog(line);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self,
+                [self, line] {
+                    if (self)
+                        self->AddLog(line);
+                },
+                Qt::QueuedConnection);
     });
     // Every committed change of data tells the other stations and the owner's web view.
     setChangeSink([this](const QList<DataChange> &) {
@@ -144,7 +146,8 @@ MainWindow::MainWindow(QWidget *parent)
             m_net->noteChange();
     });
     setNetworkClientConfirm([](const TXzRec &) {
-        return askYesNo(QStringLiteral("对网络玩家下注将会造成您的数据与对方的数据不符，继续吗？"), QStringLiteral("提示"));
+        return askYesNo(QStringLiteral("对网络玩家下注将会造成您的数据与对方的数据不符，继续吗？"),
+                        QStringLiteral("提示"));
     });
 }
 
@@ -202,9 +205,9 @@ QWidget *MainWindow::buildLeftColumn()
         const char *caption;
     };
     const ScreenDef screens[] = {
-        {"RzBitBtn9", "系统设置"},    {"RzBitBtn10", "玩家上庄设置"}, {"RzBitBtn14", "历史帐单"},
-        {"RzBitBtn15", "操作记录"},   {"BtnSjjl", "审计记录"},       {"RzBitBtn16", "客户清单"},
-        {"RzBitBtn17", "吃码上报"},   {"RzBitBtn18", "对奖/分析"},
+        {"RzBitBtn9", "系统设置"},  {"RzBitBtn10", "玩家上庄设置"}, {"RzBitBtn14", "历史帐单"},
+        {"RzBitBtn15", "操作记录"}, {"BtnSjjl", "审计记录"},        {"RzBitBtn16", "客户清单"},
+        {"RzBitBtn17", "吃码上报"}, {"RzBitBtn18", "对奖/分析"},
     };
     for (const ScreenDef &s : screens) {
         QPushButton *b = screenButton(QString::fromLatin1(s.name), QString::fromUtf8(s.caption));
@@ -516,10 +519,13 @@ void MainWindow::AddLog(const QString &text)
 {
     if (QThread::currentThread() != thread()) {
         QPointer<MainWindow> self(this);
-        QMetaObject::invokeMethod(this, [self, text] {
-            if (self)
-                self->appendLogLine(text);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [self, text] {
+                if (self)
+                    self->appendLogLine(text);
+            },
+            Qt::QueuedConnection);
         return;
     }
     appendLogLine(text);

@@ -1,7 +1,7 @@
 #include "main/MainWindowWidths.h"
 
-#include "widgets/FigureWidths.h"
 #include "main/RiskGrid.h"
+#include "widgets/FigureWidths.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -18,11 +18,16 @@ struct FigureLabel {
 };
 
 const FigureLabel kFigureLabels[] = {
-    {"LeSmHj", "散码合计：", FigureKind::Total},       {"LesmGs", "下注个数：", FigureKind::Count},
-    {"LeHz", "合计：", FigureKind::Total},             {"StGs", "", FigureKind::Count},
-    {"StYl", "", FigureKind::Count},                   {"StKs", "", FigureKind::Count},
-    {"StFx", "", FigureKind::Risk},                    {"LeWjBthz", "当前包特合计:", FigureKind::Total},
-    {"leWjPlmhz", "当前平码合计:", FigureKind::Total}, {"LeHzBthz", "汇总合计:", FigureKind::Total},
+    {"LeSmHj", "散码合计：", FigureKind::Total},
+    {"LesmGs", "下注个数：", FigureKind::Count},
+    {"LeHz", "合计：", FigureKind::Total},
+    {"StGs", "", FigureKind::Count},
+    {"StYl", "", FigureKind::Count},
+    {"StKs", "", FigureKind::Count},
+    {"StFx", "", FigureKind::Risk},
+    {"LeWjBthz", "当前包特合计:", FigureKind::Total},
+    {"leWjPlmhz", "当前平码合计:", FigureKind::Total},
+    {"LeHzBthz", "汇总合计:", FigureKind::Total},
     {"LeHzPmhz", "汇总合计:", FigureKind::Total},
 };
 
@@ -35,7 +40,7 @@ int namesColumnWidth(const QWidget *column)
     if (const auto *label = column->findChild<QLabel *>(QStringLiteral("StxtWjHz"))) {
         const QMargins m = label->contentsMargins();
         total = figureTextWidth(label->font(), FigureKind::Total, QStringLiteral("额：")) + m.left() + m.right() +
-                2 * label->margin();
+            2 * label->margin();
     }
     int widest = 0;
     int levelRow = 0;

@@ -1,13 +1,13 @@
 #include "main/NetControl.h"
 
 #include "app/MsgBox.h"
+#include "app/Runtime.h"
 #include "app/Settings.h"
 #include "entry/Posting.h"
 #include "exposure/RefreshThrottle.h"
-#include "net/ConErrorDialog.h"
 #include "net/ChangeFeed.h"
+#include "net/ConErrorDialog.h"
 #include "net/ExternalAddress.h"
-#include "app/Runtime.h"
 #include "net/NetServer.h"
 
 #include <QApplication>
@@ -18,9 +18,7 @@
 
 namespace lhc {
 
-NetControl::NetControl(QWidget *window)
-    : QObject(window)
-    , m_window(window)
+NetControl::NetControl(QWidget *window) : QObject(window), m_window(window)
 {
     m_button = new QPushButton(QStringLiteral("开启网络接收"));
     m_button->setObjectName(QStringLiteral("BtNet"));
@@ -115,7 +113,8 @@ void NetControl::startServer()
     QString error;
     if (!m_server->start(static_cast<quint16>(port), &error)) {
         showStopped();
-        showWarning(error + QLatin1Char('\n') + QStringLiteral("通常每个套接字地址(协议/网络地址/端口)只允许使用一次。"),
+        showWarning(error + QLatin1Char('\n') +
+                        QStringLiteral("通常每个套接字地址(协议/网络地址/端口)只允许使用一次。"),
                     QStringLiteral("服务开启失败"));
         return;
     }

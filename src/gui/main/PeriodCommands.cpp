@@ -28,11 +28,7 @@ QString shownPath(const QString &path)
 
 } // namespace
 
-PeriodCommands::PeriodCommands(QMainWindow *window)
-    : QObject(window)
-    , m_window(window)
-{
-}
+PeriodCommands::PeriodCommands(QMainWindow *window) : QObject(window), m_window(window) {}
 
 void PeriodCommands::clearPeriod()
 {
@@ -45,8 +41,7 @@ void PeriodCommands::clearPeriod()
     QString message, archive;
     bool ok = false;
     // The archive copy and the deletes of a full period take a while.
-    runInBackground(m_window, kClearWaitText, false,
-                    [&](TaskProgress &) { ok = ClearPeriodData(&message, &archive); });
+    runInBackground(m_window, kClearWaitText, false, [&](TaskProgress &) { ok = ClearPeriodData(&message, &archive); });
     bar->clearMessage();
     if (!ok) {
         showWarning(message);
@@ -104,7 +99,8 @@ void PeriodCommands::savePeriod()
 
 void PeriodCommands::openPeriod()
 {
-    const QString path = askOpenFile(m_window, QStringLiteral("载入保存过的数据"), kPeriodFileFilter, runtime().dataDir);
+    const QString path = askOpenFile(m_window, QStringLiteral("载入保存过的数据"), kPeriodFileFilter,
+                                     runtime().dataDir);
     if (path.isEmpty())
         return;
     QString message;
@@ -141,8 +137,8 @@ void PeriodCommands::backupDatabase()
     QString message;
     // The copy reads one state of the data; other stations go on booking meanwhile.
     runInBackground(m_window, QStringLiteral("正在备份数据库,请稍候..."), true, [&](TaskProgress &progress) {
-        ok = BackupSqliteDatabase(path, true, [&](qint64 done, qint64 total) { return progress.report(done, total); },
-                                  &message);
+        ok = BackupSqliteDatabase(
+            path, true, [&](qint64 done, qint64 total) { return progress.report(done, total); }, &message);
         cancelled = progress.cancelled();
     });
     if (cancelled)
@@ -151,7 +147,8 @@ void PeriodCommands::backupDatabase()
         showWarning(QStringLiteral("备份数据库失败：") + message);
         return;
     }
-    showInfo(QStringLiteral("数据库已备份为 ") + shownPath(path) + QStringLiteral("。\n恢复时先退出所有使用该数据库的程序，再用这个文件替换 ") +
+    showInfo(QStringLiteral("数据库已备份为 ") + shownPath(path) +
+                 QStringLiteral("。\n恢复时先退出所有使用该数据库的程序，再用这个文件替换 ") +
                  shownPath(runtime().currentDbPath) + QStringLiteral("。"),
              QStringLiteral("备份数据库"));
 }

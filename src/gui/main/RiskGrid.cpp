@@ -10,15 +10,15 @@
 namespace lhc {
 
 namespace {
-const QStringList kTitles = {QStringLiteral("HM"), QStringLiteral("金额"), QStringLiteral("风险"), QStringLiteral("ID")};
+const QStringList kTitles = {QStringLiteral("HM"), QStringLiteral("金额"), QStringLiteral("风险"),
+                             QStringLiteral("ID")};
 const RiskColumn kColumns[] = {RiskColumn::HM, RiskColumn::Amount, RiskColumn::Risk, RiskColumn::ID};
 
 // Titles with the sort marker as a small triangle above the title, so that a narrow column's
 // title keeps its whole width (the grid has no room for a marker beside "HM").
 class MarkerAboveHeader : public QHeaderView {
 public:
-    explicit MarkerAboveHeader(QWidget *parent)
-        : QHeaderView(Qt::Horizontal, parent)
+    explicit MarkerAboveHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
     {
         setSortIndicatorShown(false); // the marker is drawn here, from the same sort state
     }
@@ -55,8 +55,7 @@ protected:
 
 } // namespace
 
-RiskGrid::RiskGrid(QWidget *parent)
-    : QTableWidget(49, 4, parent)
+RiskGrid::RiskGrid(QWidget *parent) : QTableWidget(49, 4, parent)
 {
     setObjectName(QStringLiteral("DBGridEh1"));
     setHorizontalHeader(new MarkerAboveHeader(this));
@@ -134,7 +133,8 @@ void RiskGrid::paintRows()
     }
     const int column = int(kTitles.indexOf(m_table.sort.column));
     if (column >= 0)
-        horizontalHeader()->setSortIndicator(column, m_table.sort.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        horizontalHeader()->setSortIndicator(column,
+                                             m_table.sort.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     setUpdatesEnabled(true);
 }
 

@@ -39,8 +39,7 @@ ItemMode modeOf(const QList<QRadioButton *> &buttons)
 } // namespace
 
 SummaryTabs::SummaryTabs(std::function<QString()> currentName, QWidget *parent)
-    : QTabWidget(parent)
-    , m_currentName(std::move(currentName))
+    : QTabWidget(parent), m_currentName(std::move(currentName))
 {
     setObjectName(QStringLiteral("RzPageTJ"));
     addTab(buildKeepPage(), QStringLiteral("散码汇总"));
@@ -212,10 +211,10 @@ void SummaryTabs::showViewCopyMenu(const QPoint &at)
         const char *view;
     };
     const Entry entries[] = {
-        {"N9", "散码吃码数据", PlayKind::Single, "吃码"},   {"N10", "散码玩家数据", PlayKind::Single, "玩家"},
-        {"N11", "散码上庄数据", PlayKind::Single, "上庄"},  {"N13", "包特玩家数据", PlayKind::Bundle, "玩家"},
-        {"N14", "包特上庄数据", PlayKind::Bundle, "上庄"},  {"N16", "平码玩家数据", PlayKind::Regular, "玩家"},
-        {"N17", "平码上庄数据", PlayKind::Regular, "上庄"}, {"N20", "平特玩家数据", PlayKind::AnyPosition, "玩家"},
+        {"N9", "散码吃码数据", PlayKind::Single, "吃码"},       {"N10", "散码玩家数据", PlayKind::Single, "玩家"},
+        {"N11", "散码上庄数据", PlayKind::Single, "上庄"},      {"N13", "包特玩家数据", PlayKind::Bundle, "玩家"},
+        {"N14", "包特上庄数据", PlayKind::Bundle, "上庄"},      {"N16", "平码玩家数据", PlayKind::Regular, "玩家"},
+        {"N17", "平码上庄数据", PlayKind::Regular, "上庄"},     {"N20", "平特玩家数据", PlayKind::AnyPosition, "玩家"},
         {"N21", "平特上庄数据", PlayKind::AnyPosition, "上庄"},
     };
     for (const Entry &e : entries) {
@@ -253,8 +252,8 @@ void SummaryTabs::showFigures(const RefreshResult &result)
     if (result.items) {
         const bool bundle = currentIndex() == 1;
         // One line's amount, or a sum over a name's or an item's lines.
-        const FigureKind figures =
-            modeOf(bundle ? m_btMode : m_pmMode) == ItemMode::AllRows ? FigureKind::Amount : FigureKind::Total;
+        const FigureKind figures = modeOf(bundle ? m_btMode : m_pmMode) == ItemMode::AllRows ? FigureKind::Amount
+                                                                                             : FigureKind::Total;
         fillFigureGrid(bundle ? m_btSummary : m_pmSummary, result.items->columns, result.items->rows, figures);
         (bundle ? m_btSummaryTotal : m_pmSummaryTotal)
             ->setText(QStringLiteral("汇总合计:") + formatAmount(result.items->footer));

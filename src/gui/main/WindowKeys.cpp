@@ -16,12 +16,7 @@ namespace lhc {
 
 WindowKeys::WindowKeys(QWidget *window, QLineEdit *amount, QLineEdit *quick, NumberPad *pad, GroupPanel *groups,
                        Actions actions)
-    : m_window(window)
-    , m_amount(amount)
-    , m_quick(quick)
-    , m_pad(pad)
-    , m_groups(groups)
-    , m_actions(std::move(actions))
+    : m_window(window), m_amount(amount), m_quick(quick), m_pad(pad), m_groups(groups), m_actions(std::move(actions))
 {
     qApp->installEventFilter(this);
 }

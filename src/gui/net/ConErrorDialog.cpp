@@ -22,9 +22,7 @@ QPointer<Tfrm_ConError> g_offered;
 
 } // namespace
 
-Tfrm_ConError::Tfrm_ConError(const RetryRequest &request, QWidget *parent)
-    : QDialog(parent)
-    , m_request(request)
+Tfrm_ConError::Tfrm_ConError(const RetryRequest &request, QWidget *parent) : QDialog(parent), m_request(request)
 {
     setObjectName(QStringLiteral("Tfrm_ConError"));
     setWindowTitle(request.caption);
@@ -137,9 +135,9 @@ void Tfrm_ConError::tryAccept()
         return;
     }
     showWarning(problem);
-    editFields(typed.address.trimmed().isEmpty()    ? m_address
-               : typed.userName.trimmed().isEmpty() ? m_user
-                                                    : m_password);
+    editFields(typed.address.trimmed().isEmpty()        ? m_address
+                   : typed.userName.trimmed().isEmpty() ? m_user
+                                                        : m_password);
 }
 
 bool Tfrm_ConError::ask(RetryRequest &request, QWidget *parent)

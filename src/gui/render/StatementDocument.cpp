@@ -14,8 +14,8 @@ namespace lhc {
 QFont statementFont()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setFamilies({QStringLiteral("WenQuanYi Micro Hei Mono"), QStringLiteral("Noto Sans Mono CJK SC"),
-                      font.family()});
+    font.setFamilies(
+        {QStringLiteral("WenQuanYi Micro Hei Mono"), QStringLiteral("Noto Sans Mono CJK SC"), font.family()});
     font.setStyleHint(QFont::TypeWriter);
     font.setPointSize(10);
     return font;

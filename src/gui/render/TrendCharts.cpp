@@ -1,9 +1,9 @@
 #include "render/TrendCharts.h"
 
 #include <QBarCategoryAxis>
-#include <QCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QCursor>
 #include <QFileInfo>
@@ -75,7 +75,7 @@ QChart *missChart(const MissSeries &series, const QString &item)
     QString title = item + QStringLiteral(" 遗漏期数");
     if (!series.keys.isEmpty())
         title += QStringLiteral("（") + series.keys.first() + QStringLiteral(" – ") + series.keys.last() +
-                 QStringLiteral("）");
+            QStringLiteral("）");
     QChart *chart = newChart(title);
     auto *line = new QLineSeries;
     line->setName(item);
@@ -105,8 +105,9 @@ QChart *missChart(const MissSeries &series, const QString &item)
             QToolTip::hideText();
             return;
         }
-        QToolTip::showText(QCursor::pos(), QStringLiteral("第 ") + keys.at(i) + QStringLiteral(" 期：遗漏 ") +
-                                               QString::number(qRound(point.y())));
+        QToolTip::showText(QCursor::pos(),
+                           QStringLiteral("第 ") + keys.at(i) + QStringLiteral(" 期：遗漏 ") +
+                               QString::number(qRound(point.y())));
     });
     return chart;
 }
@@ -143,8 +144,9 @@ QChart *frequencyChart(const QList<HitCount> &counts, const QString &viewName)
             QToolTip::hideText();
             return;
         }
-        QToolTip::showText(QCursor::pos(), items.at(index) + QStringLiteral("：") +
-                                               QString::number(static_cast<int>(set->at(index))) + QStringLiteral(" 次"));
+        QToolTip::showText(QCursor::pos(),
+                           items.at(index) + QStringLiteral("：") + QString::number(static_cast<int>(set->at(index))) +
+                               QStringLiteral(" 次"));
     });
     return chart;
 }

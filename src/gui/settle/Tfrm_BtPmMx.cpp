@@ -38,12 +38,19 @@ Tfrm_BtPmMx::Tfrm_BtPmMx(const QString &name, bool baote, const QList<DetailRow>
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tfrm_BtPmMx"));
-    setWindowTitle(name + (baote ? QStringLiteral(" 的包特明细  -  点击标题排序 ")
-                                 : QStringLiteral(" 的平码明细  -  点击标题排序")));
-    const QStringList titles = {QStringLiteral("方法"),     QStringLiteral("项目"),     QStringLiteral("金额"),
-                                QStringLiteral("回水点数"), QStringLiteral("应付回水"), QStringLiteral("赔率"),
-                                QStringLiteral("应付赔金"), QStringLiteral("是否中奖"),
-                                baote ? QStringLiteral("是否打和") : QStringLiteral("中奖类型"), QStringLiteral("输赢")};
+    setWindowTitle(
+        name +
+        (baote ? QStringLiteral(" 的包特明细  -  点击标题排序 ") : QStringLiteral(" 的平码明细  -  点击标题排序")));
+    const QStringList titles = {QStringLiteral("方法"),
+                                QStringLiteral("项目"),
+                                QStringLiteral("金额"),
+                                QStringLiteral("回水点数"),
+                                QStringLiteral("应付回水"),
+                                QStringLiteral("赔率"),
+                                QStringLiteral("应付赔金"),
+                                QStringLiteral("是否中奖"),
+                                baote ? QStringLiteral("是否打和") : QStringLiteral("中奖类型"),
+                                QStringLiteral("输赢")};
     m_grid = new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(titles.size()), this);
     m_grid->setObjectName(QStringLiteral("Db2"));
     m_grid->setHorizontalHeaderLabels(titles);

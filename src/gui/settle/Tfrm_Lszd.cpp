@@ -23,10 +23,10 @@ namespace lhc {
 
 namespace {
 
-const QColor kOwed(255, 0, 0);        // 应收
-const QColor kOwing(128, 0, 0);       // 应付
-const QColor kReceived(0, 0, 255);    // 收款
-const QColor kPaid(64, 128, 128);     // 付款
+const QColor kOwed(255, 0, 0);     // 应收
+const QColor kOwing(128, 0, 0);    // 应付
+const QColor kReceived(0, 0, 255); // 收款
+const QColor kPaid(64, 128, 128);  // 付款
 
 QColor summaryColour(const QString &summary)
 {
@@ -226,7 +226,7 @@ void Tfrm_Lszd::showView(View view)
     m_balance->setText(billAmountText(shown.balance));
     m_shownSum->setText(f.isEmpty() ? QString()
                                     : QStringLiteral("筛选出 %1 笔，合计: ").arg(rows.size()) +
-                                          billAmountText(billsSum(rows, sumLevel)));
+                                billAmountText(billsSum(rows, sumLevel)));
 }
 
 void Tfrm_Lszd::fillGrid(const QList<BillRow> &rows)
@@ -236,8 +236,8 @@ void Tfrm_Lszd::fillGrid(const QList<BillRow> &rows)
         titles << QStringLiteral("级别");
     if (m_view != View::Person)
         titles << QStringLiteral("姓名");
-    titles << QStringLiteral("日期") << QStringLiteral("期号") << QStringLiteral("开奖号码") << QStringLiteral("操作摘要")
-           << QStringLiteral("金额");
+    titles << QStringLiteral("日期") << QStringLiteral("期号") << QStringLiteral("开奖号码")
+           << QStringLiteral("操作摘要") << QStringLiteral("金额");
     m_grid->clear();
     m_grid->setColumnCount(static_cast<int>(titles.size()));
     m_grid->setHorizontalHeaderLabels(titles);
@@ -274,8 +274,10 @@ void Tfrm_Lszd::recordPayment(PaymentKind kind)
         showInfo(QStringLiteral("请先选择要操作的玩家或上庄。"));
         return;
     }
-    const std::optional<QString> typed = askText(
-        this, kind == PaymentKind::Receive ? QStringLiteral("请输入收款金额") : QStringLiteral("请输入付款金额"), QString());
+    const std::optional<QString> typed = askText(this,
+                                                 kind == PaymentKind::Receive ? QStringLiteral("请输入收款金额")
+                                                                              : QStringLiteral("请输入付款金额"),
+                                                 QString());
     if (!typed)
         return;
     const PaymentResult r = RecordPayment(side(), name, kind, *typed, [](const QString &question) {

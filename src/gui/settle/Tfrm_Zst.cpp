@@ -2,14 +2,14 @@
 
 #include "app/BackgroundTask.h"
 #include "app/MsgBox.h"
-#include "settle/ReadOnlyGrid.h"
 #include "app/Prompts.h"
+#include "app/ScreenButton.h"
 #include "app/WaveColours.h"
 #include "numbers/Groups.h"
 #include "render/TrendCharts.h"
 #include "settle/DrawInputRow.h"
-#include "app/ScreenButton.h"
 #include "settle/GroupedHeader.h"
+#include "settle/ReadOnlyGrid.h"
 #include "settle/TrendTableModel.h"
 #include "settle/trend/DrawList.h"
 
@@ -126,9 +126,10 @@ Tfrm_Zst::Tfrm_Zst(QWidget *parent) : QWidget(parent)
     m_counts->horizontalHeader()->setSortIndicatorShown(true);
     connect(m_counts->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         QHeaderView *h = m_counts->horizontalHeader();
-        const Qt::SortOrder order = h->sortIndicatorSection() == column && h->sortIndicatorOrder() == Qt::DescendingOrder
-                                        ? Qt::AscendingOrder
-                                        : Qt::DescendingOrder;
+        const Qt::SortOrder order = h->sortIndicatorSection() == column &&
+                h->sortIndicatorOrder() == Qt::DescendingOrder
+            ? Qt::AscendingOrder
+            : Qt::DescendingOrder;
         m_counts->sortItems(column, order);
         h->setSortIndicator(column, order);
     });
@@ -197,7 +198,8 @@ QWidget *Tfrm_Zst::buildFilters()
     m_last = radio("RadZj", "最近");
     m_lastCount = new QLineEdit(QStringLiteral("50"), box);
     m_lastCount->setObjectName(QStringLiteral("EdtZj"));
-    m_lastCount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), m_lastCount));
+    m_lastCount->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), m_lastCount));
     m_lastCount->setFixedWidth(50);
     m_fromTo = radio("RadC", "从");
     m_from = new QComboBox(box);
@@ -453,7 +455,8 @@ void Tfrm_Zst::download()
 
 void Tfrm_Zst::importFile()
 {
-    const QString path = askOpenFile(this, QStringLiteral("导入开奖记录"), QStringLiteral("文本文件(*.txt);;所有文件(*)"));
+    const QString path = askOpenFile(this, QStringLiteral("导入开奖记录"),
+                                     QStringLiteral("文本文件(*.txt);;所有文件(*)"));
     if (path.isEmpty())
         return;
     QFile file(path);
@@ -470,9 +473,8 @@ void Tfrm_Zst::importText(const QString &text)
     int applied = 0;
     QString message;
     runInBackground(this, QStringLiteral("下载完成, 正在更新,请稍候..."), true, [&](TaskProgress &progress) {
-        applied = importDrawList(text, &message, [&progress](qint64 done, qint64 total) {
-            return progress.report(done, total);
-        });
+        applied = importDrawList(text, &message,
+                                 [&progress](qint64 done, qint64 total) { return progress.report(done, total); });
     });
     reload();
     if (!message.isEmpty())

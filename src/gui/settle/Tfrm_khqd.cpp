@@ -118,10 +118,10 @@ void Tfrm_khqd::pressSide(const QString &level)
 void Tfrm_khqd::build()
 {
     const QString name = selectedName();
-    m_lines = name.isEmpty() ? QStringList()
-                             : ClientStatement(name, m_picker->side() == kLevelDealer,
-                                               m_byAmount->isChecked() ? StatementLayout::ByAmount
-                                                                       : StatementLayout::ByZodiac);
+    m_lines = name.isEmpty()
+        ? QStringList()
+        : ClientStatement(name, m_picker->side() == kLevelDealer,
+                          m_byAmount->isChecked() ? StatementLayout::ByAmount : StatementLayout::ByZodiac);
     m_text->setPlainText(m_lines.join(QLatin1Char('\n')));
 }
 

@@ -43,8 +43,7 @@ QColor stateColour(FieldState state)
 
 } // namespace
 
-Tfrm_WebReport::Tfrm_WebReport(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+Tfrm_WebReport::Tfrm_WebReport(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Tfrm_WebReport"));
     setWindowTitle(QStringLiteral("上报至网站"));
@@ -276,8 +275,9 @@ void Tfrm_WebReport::itemsEdited()
         m_fields->item(n - 1, AmountColumn)->setText({});
     for (const WebReportItem &item : m_items)
         m_fields->item(item.number - 1, AmountColumn)->setText(item.amount);
-    m_summary->setText(ok ? QStringLiteral("散码个数:%1   金额:%2").arg(m_items.size()).arg(formatAmount(webReportTotal(m_items)))
-                          : message);
+    m_summary->setText(
+        ok ? QStringLiteral("散码个数:%1   金额:%2").arg(m_items.size()).arg(formatAmount(webReportTotal(m_items)))
+           : message);
 }
 
 bool Tfrm_WebReport::readyToRun(const WebSite **site)

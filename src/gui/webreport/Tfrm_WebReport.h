@@ -73,14 +73,14 @@ private:
 
     QWebEngineProfile *m_profile;
     WebReportPage *m_page;
-    QWebEngineView *m_view;       // WebBrowser
-    QComboBox *m_siteBox;         // CbbSite
-    QLineEdit *m_address;         // EtAddress
-    QPlainTextEdit *m_memo;       // mmo
-    QLabel *m_summary;            // LbSummary
-    QTableWidget *m_fields;       // GridFields
-    QCheckBox *m_autoSubmit;      // CbAutoSubmit
-    QLabel *m_result;             // LbResult
+    QWebEngineView *m_view;         // WebBrowser
+    QComboBox *m_siteBox;           // CbbSite
+    QLineEdit *m_address;           // EtAddress
+    QPlainTextEdit *m_memo;         // mmo
+    QLabel *m_summary;              // LbSummary
+    QTableWidget *m_fields;         // GridFields
+    QCheckBox *m_autoSubmit;        // CbAutoSubmit
+    QLabel *m_result;               // LbResult
     QList<QPushButton *> m_actions; // 检测, 填入: off while a script runs
 };
 

@@ -23,8 +23,7 @@ QLineEdit *box(const char *name, const QString &text, const QString &placeholder
 
 } // namespace
 
-WebSiteDialog::WebSiteDialog(const WebSite &site, QWidget *parent)
-    : QDialog(parent), m_site(site)
+WebSiteDialog::WebSiteDialog(const WebSite &site, QWidget *parent) : QDialog(parent), m_site(site)
 {
     setWindowTitle(site.ID == 0 ? QStringLiteral("增加网站") : QStringLiteral("编辑网站"));
     auto *form = new QFormLayout;

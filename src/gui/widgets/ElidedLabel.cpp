@@ -5,8 +5,7 @@
 
 namespace lhc {
 
-ElidedLabel::ElidedLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
+ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     setToolTip(text);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

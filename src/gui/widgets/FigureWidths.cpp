@@ -30,10 +30,7 @@ const char *const kFollowsFont = "lhcWidthFollowsFont";
 class WidthKeeper : public QObject {
 public:
     WidthKeeper(QWidget *widget, std::function<int(const QWidget *)> need, Fit fit)
-        : QObject(widget)
-        , m_widget(widget)
-        , m_need(std::move(need))
-        , m_fit(fit)
+        : QObject(widget), m_widget(widget), m_need(std::move(need)), m_fit(fit)
     {
         widget->setProperty(kFollowsFont, true);
         widget->installEventFilter(this);
@@ -146,9 +143,8 @@ bool widthFollowsFont(const QWidget *widget)
 
 void fitFigures(QLineEdit *box, FigureKind kind)
 {
-    keepWideEnough(box, [box, kind](const QWidget *) {
-        return lineEditWidthFor(box, figureTextWidth(box->font(), kind));
-    });
+    keepWideEnough(box,
+                   [box, kind](const QWidget *) { return lineEditWidthFor(box, figureTextWidth(box->font(), kind)); });
 }
 
 void fitFigures(QLabel *label, const QString &caption, FigureKind kind)
@@ -161,23 +157,29 @@ void fitFigures(QLabel *label, const QString &caption, FigureKind kind)
 
 void fitCaptions(QAbstractButton *button, const QStringList &captions)
 {
-    keepWideEnough(button, [button, captions](const QWidget *) {
-        int widest = 0;
-        for (const QString &c : captions)
-            widest = std::max(widest, textWidth(button->font(), c));
-        return buttonWidthFor(button, widest);
-    }, Fit::Exactly);
+    keepWideEnough(
+        button,
+        [button, captions](const QWidget *) {
+            int widest = 0;
+            for (const QString &c : captions)
+                widest = std::max(widest, textWidth(button->font(), c));
+            return buttonWidthFor(button, widest);
+        },
+        Fit::Exactly);
 }
 
 void fitCaptions(QLabel *label, const QStringList &captions)
 {
-    keepWideEnough(label, [label, captions](const QWidget *) {
-        int widest = 0;
-        for (const QString &c : captions)
-            widest = std::max(widest, textWidth(label->font(), c));
-        const QMargins m = label->contentsMargins();
-        return widest + m.left() + m.right() + 2 * label->margin();
-    }, Fit::Exactly);
+    keepWideEnough(
+        label,
+        [label, captions](const QWidget *) {
+            int widest = 0;
+            for (const QString &c : captions)
+                widest = std::max(widest, textWidth(label->font(), c));
+            const QMargins m = label->contentsMargins();
+            return widest + m.left() + m.right() + 2 * label->margin();
+        },
+        Fit::Exactly);
 }
 
 } // namespace lhc

@@ -9,9 +9,7 @@
 
 namespace lhc {
 
-GridColumnFit::GridColumnFit(QTableWidget *grid)
-    : QObject(grid)
-    , m_grid(grid)
+GridColumnFit::GridColumnFit(QTableWidget *grid) : QObject(grid), m_grid(grid)
 {
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     grid->setTextElideMode(Qt::ElideRight);
@@ -81,7 +79,8 @@ void GridColumnFit::apply()
 bool GridColumnFit::eventFilter(QObject *watched, QEvent *event)
 {
     const bool resized = watched == m_grid->viewport() && event->type() == QEvent::Resize;
-    const bool restyled = watched == m_grid && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange);
+    const bool restyled = watched == m_grid &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange);
     if ((resized || restyled) && !m_columns.isEmpty())
         apply();
     return false;

@@ -24,8 +24,9 @@ QWidget *keepCaption(int n, const QStringList &captions, QWidget *cell)
 } // namespace
 
 KeepCells::KeepCells(QWidget *parent)
-    : NumberGrid({QStringLiteral("FlowPanelHz"), [](int n) -> QString { return QStringLiteral("PSmHz") + numberText(n); },
-                  QStringLiteral("leSmHz"), QStringLiteral("PeSmHz")},
+    : NumberGrid({QStringLiteral("FlowPanelHz"),
+                  [](int n) -> QString { return QStringLiteral("PSmHz") + numberText(n); }, QStringLiteral("leSmHz"),
+                  QStringLiteral("PeSmHz")},
                  keepCaption, parent)
 {
     for (int n = 1; n <= 49; ++n) {

@@ -4,8 +4,7 @@
 
 namespace lhc {
 
-LinkLabel::LinkLabel(const QString &objectName, const QString &text, QWidget *parent)
-    : QLabel(text, parent)
+LinkLabel::LinkLabel(const QString &objectName, const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     setObjectName(objectName);
     setCursor(Qt::PointingHandCursor);

@@ -2,10 +2,10 @@
 
 #include "app/DigitSound.h"
 #include "app/Settings.h"
-#include "widgets/FigureColours.h"
-#include "widgets/FigureWidths.h"
 #include "numbers/CellNavigation.h"
 #include "numbers/Groups.h"
+#include "widgets/FigureColours.h"
+#include "widgets/FigureWidths.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -47,7 +47,9 @@ QWidget *numberButton(int n, const QStringList &captions, QWidget *cell)
 
 NumberCells::NumberCells(QWidget *parent)
     : NumberGrid({QStringLiteral("FlowPanelwjsm"),
-                  [](int n) -> QString { return (n == 49 ? QStringLiteral("Panw") : QStringLiteral("panw")) + numberText(n); },
+                  [](int n) -> QString {
+                      return (n == 49 ? QStringLiteral("Panw") : QStringLiteral("panw")) + numberText(n);
+                  },
                   QStringLiteral("EtSm"), QStringLiteral("panelsm")},
                  numberButton, parent)
 {
@@ -210,9 +212,7 @@ bool NumberCells::eventFilter(QObject *watched, QEvent *event)
             to->setFocus();
             return true;
         };
-        auto go = [&](CellMove m) {
-            return moveTo(box(flowOrder().at(positionOfFlowIndex(moveFlowIndex(flow, m)))));
-        };
+        auto go = [&](CellMove m) { return moveTo(box(flowOrder().at(positionOfFlowIndex(moveFlowIndex(flow, m))))); };
         switch (k->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

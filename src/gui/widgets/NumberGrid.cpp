@@ -15,8 +15,7 @@ QString numberCaption(int n)
     return numberText(n) + GroupOfNumber(numberText(n), QStringLiteral("生肖"));
 }
 
-NumberGrid::NumberGrid(const Names &names, const CaptionMaker &makeCaption, QWidget *parent)
-    : QWidget(parent)
+NumberGrid::NumberGrid(const Names &names, const CaptionMaker &makeCaption, QWidget *parent) : QWidget(parent)
 {
     setObjectName(names.grid);
     m_grid = new QGridLayout(this);

@@ -14,8 +14,7 @@
 namespace lhc {
 
 NumberPad::NumberPad(QWidget *mainWindow)
-    : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
-    , m_main(mainWindow)
+    : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus), m_main(mainWindow)
 {
     setObjectName(QStringLiteral("Tfrm_Keyboard"));
     setWindowTitle(QStringLiteral("软键盘"));

@@ -13,7 +13,8 @@ QPoint padPlacement(const QSize &pad, const QRect &window, const QRect &availabl
         x = window.left() - pad.width();
     else
         x = available.right() + 1 - pad.width();
-    const int y = std::clamp(anchorY, available.top(), std::max(available.top(), available.bottom() + 1 - pad.height()));
+    const int y = std::clamp(anchorY, available.top(),
+                             std::max(available.top(), available.bottom() + 1 - pad.height()));
     return {std::max(x, available.left()), y};
 }
 

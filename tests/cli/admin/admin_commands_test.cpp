@@ -27,26 +27,31 @@ protected:
 TEST_F(AdminCommandsTest, ClientCommands)
 {
     ASSERT_EQ(cli({QStringLiteral("client"), QStringLiteral("add"), QStringLiteral("甲")}).code, 0);
-    const CliRun rename = cli({QStringLiteral("client"), QStringLiteral("rename"), QStringLiteral("甲"), QStringLiteral("乙")});
+    const CliRun rename = cli(
+        {QStringLiteral("client"), QStringLiteral("rename"), QStringLiteral("甲"), QStringLiteral("乙")});
     ASSERT_EQ(rename.code, 0) << rename.err.toStdString();
     EXPECT_EQ(rename.out, QStringLiteral("级别\t姓名\n玩家\t乙\n"));
 
     const CliRun list = cli({QStringLiteral("client"), QStringLiteral("list")});
     EXPECT_EQ(list.out, QStringLiteral("姓名\t网络\t用户名\t额度限制\t额度\n散客\t0\t\t0\t0\n乙\t0\t\t0\t0\n"));
     const QString dealers = QStringLiteral("姓名\t网络\tIP地址\t用户名\n上家\t0\t\t\n");
-    EXPECT_EQ(cli({QStringLiteral("client"), QStringLiteral("list"), QStringLiteral("--level"), QStringLiteral("上庄")}).out,
-              dealers);
+    EXPECT_EQ(
+        cli({QStringLiteral("client"), QStringLiteral("list"), QStringLiteral("--level"), QStringLiteral("上庄")}).out,
+        dealers);
     const CliRun old = cli({QStringLiteral("client"), QStringLiteral("list"), QStringLiteral("--dealers")});
     EXPECT_EQ(old.out, dealers);
     EXPECT_TRUE(old.err.contains(QStringLiteral("--level 上庄"))) << "the old spelling is noted";
 
-    const CliRun taken = cli({QStringLiteral("client"), QStringLiteral("rename"), QStringLiteral("乙"), QStringLiteral("上家")});
+    const CliRun taken = cli(
+        {QStringLiteral("client"), QStringLiteral("rename"), QStringLiteral("乙"), QStringLiteral("上家")});
     EXPECT_EQ(taken.code, 1);
     EXPECT_EQ(taken.err.trimmed(), QStringLiteral("上家已经存在玩家或上庄的列表当中，请换一个姓名。"));
 
-    EXPECT_EQ(cli({QStringLiteral("client"), QStringLiteral("delete"), QStringLiteral("乙"), QStringLiteral("--yes")}).out,
-              QStringLiteral("级别\t姓名\n玩家\t乙\n"));
-    const CliRun last = cli({QStringLiteral("client"), QStringLiteral("delete"), QStringLiteral("散客"), QStringLiteral("-y")});
+    EXPECT_EQ(
+        cli({QStringLiteral("client"), QStringLiteral("delete"), QStringLiteral("乙"), QStringLiteral("--yes")}).out,
+        QStringLiteral("级别\t姓名\n玩家\t乙\n"));
+    const CliRun last = cli(
+        {QStringLiteral("client"), QStringLiteral("delete"), QStringLiteral("散客"), QStringLiteral("-y")});
     EXPECT_EQ(last.code, 1);
     EXPECT_EQ(last.err.trimmed(), QStringLiteral("请最少保留一个客户。"));
 }
@@ -59,15 +64,16 @@ TEST_F(AdminCommandsTest, OddsListAndSet)
     EXPECT_EQ(list.out.count(QLatin1Char('\n')) - 1,
               GetRecordCount(QStringLiteral("pl"), QStringLiteral("姓名 = '默认'")));
 
-    const CliRun set = cli({QStringLiteral("odds"), QStringLiteral("散客"), QStringLiteral("--play"), QStringLiteral("特码"),
-                            QStringLiteral("--odds=41.5"), QStringLiteral("--rebate"), QStringLiteral("9.5")});
+    const CliRun set = cli({QStringLiteral("odds"), QStringLiteral("散客"), QStringLiteral("--play"),
+                            QStringLiteral("特码"), QStringLiteral("--odds=41.5"), QStringLiteral("--rebate"),
+                            QStringLiteral("9.5")});
     ASSERT_EQ(set.code, 0) << set.err.toStdString();
     EXPECT_EQ(set.out, QStringLiteral("玩法\t赔率\t回水\t可用\n特码\t41.5\t9.5\t1\n"));
     const CliRun rebateOnly = cli({QStringLiteral("odds"), QStringLiteral("散客"), QStringLiteral("--play"),
                                    QStringLiteral("特码"), QStringLiteral("--rebate"), QStringLiteral("8")});
     EXPECT_EQ(rebateOnly.out, QStringLiteral("玩法\t赔率\t回水\t可用\n特码\t41.5\t8\t1\n"));
-    const CliRun old = cli({QStringLiteral("odds"), QStringLiteral("散客"), QStringLiteral("特码"), QStringLiteral("41"),
-                            QStringLiteral("9")});
+    const CliRun old = cli({QStringLiteral("odds"), QStringLiteral("散客"), QStringLiteral("特码"),
+                            QStringLiteral("41"), QStringLiteral("9")});
     EXPECT_EQ(old.out, QStringLiteral("玩法\t赔率\t回水\t可用\n特码\t41\t9\t1\n"));
     EXPECT_TRUE(old.err.contains(QStringLiteral("--play"))) << old.err.toStdString();
     EXPECT_EQ(cli({QStringLiteral("odds"), QStringLiteral("散客"), QStringLiteral("--play"), QStringLiteral("特码"),
@@ -113,7 +119,8 @@ TEST_F(AdminCommandsTest, TrendCommands)
     EXPECT_EQ(cells[12], QStringLiteral("*12"));
     EXPECT_EQ(cells[49], QStringLiteral("1"));
 
-    const CliRun counts = cli({QStringLiteral("trend"), QStringLiteral("show"), QStringLiteral("1"), QStringLiteral("--counts")});
+    const CliRun counts = cli(
+        {QStringLiteral("trend"), QStringLiteral("show"), QStringLiteral("1"), QStringLiteral("--counts")});
     EXPECT_TRUE(counts.out.startsWith(QStringLiteral("项目\t次数\n12\t1\n49\t1\n01\t0\n"))) << counts.out.toStdString();
 }
 

@@ -52,8 +52,9 @@ TEST_F(AuditCommandsTest, ListsTheDaysChangesAndFindsADeletedRecord)
         EXPECT_EQ(r[QStringLiteral("操作员")].toString(), kHostOperator);
         EXPECT_EQ(r[QStringLiteral("哈希")].toString().size(), 64);
     }
-    EXPECT_EQ(actions, (QStringList{QStringLiteral("下注"), QStringLiteral("下注"), QStringLiteral("下注"),
-                                    QStringLiteral("撤销下注"), QStringLiteral("赔率变更"), QStringLiteral("数据清空")}));
+    EXPECT_EQ(actions,
+              (QStringList{QStringLiteral("下注"), QStringLiteral("下注"), QStringLiteral("下注"),
+                           QStringLiteral("撤销下注"), QStringLiteral("赔率变更"), QStringLiteral("数据清空")}));
     ASSERT_EQ(records.size(), 6);
     EXPECT_EQ(records[3][QStringLiteral("对象")].toString(), second);
     EXPECT_EQ(records[3][QStringLiteral("变更前")].toString(), QStringLiteral("上报散码数据:\n05=30"));
@@ -66,7 +67,8 @@ TEST_F(AuditCommandsTest, ListsTheDaysChangesAndFindsADeletedRecord)
 
     CliRun verified = cli({QStringLiteral("audit"), QStringLiteral("verify")});
     EXPECT_EQ(verified.code, 0) << verified.err.toStdString();
-    EXPECT_TRUE(verified.out.startsWith(QStringLiteral("结果\t记录数\t最后哈希\n完好\t6\t"))) << verified.out.toStdString();
+    EXPECT_TRUE(verified.out.startsWith(QStringLiteral("结果\t记录数\t最后哈希\n完好\t6\t")))
+        << verified.out.toStdString();
 
     // What the sqlite3 tool would do to the file.
     Database::instance().exec(QStringLiteral("DELETE FROM audit WHERE 序号 = 4"));

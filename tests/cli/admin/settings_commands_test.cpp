@@ -66,7 +66,8 @@ TEST_P(SettingsCommandsTest, SettingsAreCheckedPerKey)
     }
     Settings::instance().open(Settings::instance().filePath());
     EXPECT_EQ(Settings::instance().integer(Key::DECLEN), 0);
-    EXPECT_EQ(Settings::instance().text(Key::KJJ), QStringLiteral("0,1,2,3,4,5,6,7,8,9,10,11")) << "refused: not written";
+    EXPECT_EQ(Settings::instance().text(Key::KJJ), QStringLiteral("0,1,2,3,4,5,6,7,8,9,10,11"))
+        << "refused: not written";
     // Each value written is in the audit trail, the refused ones are not.
     const QList<AuditRecord> changes = auditRecords({.action = QStringLiteral("系统设置变更")});
     ASSERT_EQ(changes.size(), 3);
@@ -83,8 +84,8 @@ TEST(SettingsCommand, AFailedWriteIsAnError)
         GTEST_SKIP() << "LHC_CLI is not set";
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Config.ini"))) << "a folder where the file would go";
-    const CliRun run = lhc::test::runCli(dir.path(), {QStringLiteral("settings"), QStringLiteral("set"),
-                                                      QStringLiteral("DECLEN"), QStringLiteral("0")});
+    const CliRun run = lhc::test::runCli(
+        dir.path(), {QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("DECLEN"), QStringLiteral("0")});
     EXPECT_EQ(run.code, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("无法写入"))) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
@@ -100,14 +101,18 @@ TEST_P(SettingsCommandsTest, AlertSpreadAndCodes)
     EXPECT_EQ(LoadAlertLines().value(49), 100);
 
     // A stored bundle bet follows a spread change at once.
-    TXzRec bundle = makeOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("大小"), QStringLiteral("小"), 100, 100);
+    TXzRec bundle = makeOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("大小"), QStringLiteral("小"), 100,
+                              100);
     ASSERT_TRUE(PrepareOrder(bundle));
     ASSERT_TRUE(PostOrder(bundle).Success);
-    EXPECT_EQ(GetFieldSum(QStringLiteral("SanMa"), QStringLiteral("t01"), QStringLiteral("WHERE 备注 = '包特摊入'")), 4);
+    EXPECT_EQ(GetFieldSum(QStringLiteral("SanMa"), QStringLiteral("t01"), QStringLiteral("WHERE 备注 = '包特摊入'")),
+              4);
     const CliRun spread = cli(words("spread 大小 摊入率 30"));
     ASSERT_EQ(spread.code, 0) << spread.err.toStdString();
-    EXPECT_EQ(spread.out, QStringLiteral("打和\t包特类型\t打和码\t打和码摊入率\t摊入率\t平均摊入\n1\t大小\t49\t50\t30\t0\n"));
-    EXPECT_EQ(GetFieldSum(QStringLiteral("SanMa"), QStringLiteral("t01"), QStringLiteral("WHERE 备注 = '包特摊入'")), 3);
+    EXPECT_EQ(spread.out,
+              QStringLiteral("打和\t包特类型\t打和码\t打和码摊入率\t摊入率\t平均摊入\n1\t大小\t49\t50\t30\t0\n"));
+    EXPECT_EQ(GetFieldSum(QStringLiteral("SanMa"), QStringLiteral("t01"), QStringLiteral("WHERE 备注 = '包特摊入'")),
+              3);
     EXPECT_EQ(cli(words("spread 大小 打和码 50")).code, 2);
     EXPECT_EQ(cli(words("spread 大小 摊入率")).code, 2);
 
@@ -141,7 +146,8 @@ TEST_P(SettingsCommandsTest, AnOperatorAddedHereLogsIn)
     EXPECT_EQ(add.out, QStringLiteral("操作员\n甲\n"));
     EXPECT_TRUE(selectableOperators().contains(QStringLiteral("甲")));
     QString who;
-    EXPECT_EQ(checkLogin(LoginType::Shared, QStringLiteral("甲"), QStringLiteral("s3cret"), &who), LoginOutcome::Operator);
+    EXPECT_EQ(checkLogin(LoginType::Shared, QStringLiteral("甲"), QStringLiteral("s3cret"), &who),
+              LoginOutcome::Operator);
     EXPECT_FALSE(hasDefaultPassword(QStringLiteral("甲")));
 
     const CliRun passwd = cli(words("operator passwd 甲 --password-file -"), "n3w\n");

@@ -10,13 +10,13 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+#include <csignal>
 #include <poll.h>
 #include <pty.h>
-#include <termios.h>
-#include <utmp.h>
-#include <csignal>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 using namespace lhc;
 using lhc::test::CliRun;
@@ -64,7 +64,8 @@ TEST_F(Conventions, CommandLinesGiveTheirExitCodeAndOutputs)
         // usage errors: exit code 2, the usage on stderr
         {"", 2, nullptr, "缺少命令。"},
         {"bogus", 2, nullptr, "没有这个命令：bogus"},
-        {"client", 2, nullptr, "client 需要子命令：add、copy-odds、default-odds、delete、disable、enable、list、order、rename、set"},
+        {"client", 2, nullptr,
+         "client 需要子命令：add、copy-odds、default-odds、delete、disable、enable、list、order、rename、set"},
         {"client list --bogus", 2, nullptr, "用法：lhc-cli client list"},
         {"--bogus client list", 2, nullptr, "bogus"},
         {"client list --level", 2, nullptr, "level"},
@@ -155,10 +156,11 @@ TEST_F(Conventions, OutputIsTsvWithAHeaderOrJson)
     const CliRun tsv = cli({QStringLiteral("client"), QStringLiteral("list")});
     EXPECT_TRUE(tsv.out.contains(QStringLiteral("\na\\\\b\\tc\t0\t\t0\t0\n"))) << tsv.out.toStdString();
 
-    for (const QStringList &args : {QStringList{QStringLiteral("client"), QStringLiteral("list"), QStringLiteral("--json")},
-                                    QStringList{QStringLiteral("--json"), QStringLiteral("exposure")},
-                                    QStringList{QStringLiteral("report"), QStringLiteral("--json")},
-                                    QStringList{QStringLiteral("eval"), QStringLiteral("1+1"), QStringLiteral("--json")}}) {
+    for (const QStringList &args :
+         {QStringList{QStringLiteral("client"), QStringLiteral("list"), QStringLiteral("--json")},
+          QStringList{QStringLiteral("--json"), QStringLiteral("exposure")},
+          QStringList{QStringLiteral("report"), QStringLiteral("--json")},
+          QStringList{QStringLiteral("eval"), QStringLiteral("1+1"), QStringLiteral("--json")}}) {
         const CliRun r = cli(args);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         QJsonParseError error;
@@ -192,8 +194,8 @@ TEST_F(Conventions, OutputIsTsvWithAHeaderOrJson)
 
 // A terminal: lhc-cli on a pseudo-terminal, typing each answer once its prompt has appeared.
 struct TerminalRun {
-    int code = -1;    // -1 when a signal ended it
-    int signal = 0;   // the signal that ended it
+    int code = -1;     // -1 when a signal ended it
+    int signal = 0;    // the signal that ended it
     bool echo = false; // whether the terminal echoes what is typed after it ended
     QByteArray screen;
 };
@@ -270,7 +272,8 @@ TerminalRun onTerminal(const QStringList &args, const std::vector<Typed> &typing
 TEST_F(Conventions, DestructiveCommandsAskOnATerminal)
 {
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO xzlb (ID, 级别, 姓名, 总额) VALUES ('A', '玩家', '散客', 30)")));
-    const QStringList clear{QStringLiteral("--data-dir"), db->dataDir(), QStringLiteral("period"), QStringLiteral("clear")};
+    const QStringList clear{QStringLiteral("--data-dir"), db->dataDir(), QStringLiteral("period"),
+                            QStringLiteral("clear")};
     TerminalRun r = onTerminal(clear, {{"[y/N]", "n\n"}});
     EXPECT_EQ(r.code, 1) << r.screen.toStdString();
     EXPECT_TRUE(QString::fromUtf8(r.screen).contains(QStringLiteral("已取消")));
@@ -283,8 +286,8 @@ TEST_F(Conventions, DestructiveCommandsAskOnATerminal)
 
 TEST_F(Conventions, PasswordsAreTypedTwiceWithoutEcho)
 {
-    const QStringList set{QStringLiteral("--data-dir"), db->dataDir(), QStringLiteral("client"), QStringLiteral("set"),
-                          QStringLiteral("散客"), QStringLiteral("--ask-password")};
+    const QStringList set{QStringLiteral("--data-dir"), db->dataDir(),          QStringLiteral("client"),
+                          QStringLiteral("set"),        QStringLiteral("散客"), QStringLiteral("--ask-password")};
     TerminalRun r = onTerminal(set, {{"新密码：", "hidden-pw\n"}, {"再输入一次", "other-pw\n"}});
     EXPECT_EQ(r.code, 1) << r.screen.toStdString();
     EXPECT_TRUE(QString::fromUtf8(r.screen).contains(QStringLiteral("两次输入的密码不一致"))) << r.screen.toStdString();
@@ -299,8 +302,8 @@ TEST_F(Conventions, PasswordsAreTypedTwiceWithoutEcho)
 
 TEST_F(Conventions, CtrlCAtAPasswordPromptGivesTheTerminalItsEchoBack)
 {
-    const QStringList set{QStringLiteral("--data-dir"), db->dataDir(), QStringLiteral("client"), QStringLiteral("set"),
-                          QStringLiteral("散客"), QStringLiteral("--ask-password")};
+    const QStringList set{QStringLiteral("--data-dir"), db->dataDir(),          QStringLiteral("client"),
+                          QStringLiteral("set"),        QStringLiteral("散客"), QStringLiteral("--ask-password")};
     const TerminalRun r = onTerminal(set, {{"新密码：", "\x03"}});
     EXPECT_EQ(r.signal, SIGINT) << r.screen.toStdString();
     EXPECT_TRUE(r.echo) << "the shell is left without echo";
@@ -312,7 +315,8 @@ TEST_F(Conventions, ManPageAndCompletionComeFromTheCommands)
     ASSERT_EQ(man.code, 0);
     EXPECT_TRUE(man.out.startsWith(QStringLiteral(".TH LHC\\-CLI 1")));
     for (const char *command : {"client add", "period clear", "serve", "trend show"})
-        EXPECT_TRUE(man.out.contains(QStringLiteral(".SS \"") + QString::fromUtf8(command) + QLatin1Char('"'))) << command;
+        EXPECT_TRUE(man.out.contains(QStringLiteral(".SS \"") + QString::fromUtf8(command) + QLatin1Char('"')))
+            << command;
     EXPECT_TRUE(man.out.contains(QStringLiteral("\\-\\-level 玩家|上庄"))) << "the options as --help shows them";
 
     const QString library = QStringLiteral("/usr/share/bash-completion/bash_completion");
@@ -337,7 +341,8 @@ TEST_F(Conventions, ManPageAndCompletionComeFromTheCommands)
         bash.waitForFinished(30000);
         return QString::fromUtf8(bash.readAllStandardOutput()).trimmed();
     };
-    EXPECT_EQ(complete(QStringLiteral("lhc-cli client ")), QStringLiteral("add copy-odds default-odds delete disable enable list order rename set"));
+    EXPECT_EQ(complete(QStringLiteral("lhc-cli client ")),
+              QStringLiteral("add copy-odds default-odds delete disable enable list order rename set"));
     EXPECT_EQ(complete(QStringLiteral("lhc-cli client add 甲 --level ")), QStringLiteral("玩家 上庄"));
     EXPECT_TRUE(complete(QStringLiteral("lhc-cli period clear --")).contains(QStringLiteral("--yes")));
     EXPECT_EQ(complete(QStringLiteral("lhc-cli help tr")), QStringLiteral("trend"));

@@ -13,7 +13,10 @@ using lhc::test::CliRun;
 
 namespace {
 
-QString u8(const char *text) { return QString::fromUtf8(text); }
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 QStringList words(const char *text)
 {
@@ -80,7 +83,8 @@ TEST_F(EntryCommands, LinkedModesDryRunCopyAndRefusals)
         {"linked 张三 --type 平特二肖 --mode 连续 --banker 鼠,牛,鼠,虎 --each 5 --copy", 0,
          "上报特平数据:\n二肖鼠牛=5 二肖鼠虎=5"},
         {"linked 张三 --type 二全中 --banker 0102 --each 100 --copy", 0, "上报平码数据:\n二全中 01 02=100"},
-        {"linked 张三 --type 总大 --each 100 --dry-run", 0, "姓名\t类型\t方法\t注数\t每注\t总额\t摘要\n张三\t特平|总大\t每注\t1\t100\t100\t总大=100"},
+        {"linked 张三 --type 总大 --each 100 --dry-run", 0,
+         "姓名\t类型\t方法\t注数\t每注\t总额\t摘要\n张三\t特平|总大\t每注\t1\t100\t100\t总大=100"},
         {"linked 张三 --type 十不中 --banker 01020304050607080910111213141516171819202122232425 --each 1", 1,
          "当前输入共有 3268760 注组合，超过了 1000000 注的上限，请减少号码后再试。"},
         // typed numbers read as the dialog's box reads them, with a note when that is not as written
@@ -94,13 +98,14 @@ TEST_F(EntryCommands, LinkedModesDryRunCopyAndRefusals)
         {"linked 李四 --type 二全中 --banker 0102 --each 1", 1, "没有名为 李四"},
         {"linked 张三 --type 二全中 --banker 0102 --each 1 --share 2", 2, "--each 和 --share 需要且只能给一个。"},
         {"linked 张三 --type 四全中 --banker 0102 --each 1", 2, "--type 的值“四全中”无效"},
-        {"linked 张三 --type 三全中 --mode 复式胆拖 --banker 01 --drag 02 --each 1", 2, "这种输入方式需要 2 个 --drag。"},
+        {"linked 张三 --type 三全中 --mode 复式胆拖 --banker 01 --drag 02 --each 1", 2,
+         "这种输入方式需要 2 个 --drag。"},
     };
     for (const Case &c : cases) {
         const CliRun r = cli(words(c.line));
         EXPECT_EQ(r.code, c.code) << c.line << '\n' << r.err.toStdString();
         EXPECT_TRUE((c.code == 0 ? r.out : r.err).startsWith(u8(c.out))) << c.line << '\n'
-                                                                          << (c.code == 0 ? r.out : r.err).toStdString();
+                                                                         << (c.code == 0 ? r.out : r.err).toStdString();
     }
     EXPECT_EQ(orders(), QStringLiteral("0"));
     const CliRun read = cli(words("linked 张三 --type 平码 --banker 1,2,3 --each 5 --dry-run"));
@@ -191,8 +196,8 @@ TEST_F(EntryCommands, FormatsAreListedAddedEditedAndDeleted)
              QStringLiteral("--end"), QStringLiteral(";")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(u8("该格式名称已经存在，请重新命名一个名称。")));
-    r = cli({QStringLiteral("format"), QStringLiteral("edit"), u8("斜杠"), QStringLiteral("--sep"), QStringLiteral("::"),
-             QStringLiteral("--end"), QStringLiteral(":")});
+    r = cli({QStringLiteral("format"), QStringLiteral("edit"), u8("斜杠"), QStringLiteral("--sep"),
+             QStringLiteral("::"), QStringLiteral("--end"), QStringLiteral(":")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(u8("间隔符和结束符不能相同。")));
     r = cli({QStringLiteral("format"), QStringLiteral("edit"), u8("斜杠"), QStringLiteral("--sep"), QStringLiteral(":"),

@@ -22,9 +22,12 @@ protected:
         if (qEnvironmentVariableIsEmpty("LHC_CLI"))
             GTEST_SKIP() << "LHC_CLI is not set";
         ASSERT_TRUE(addAccount(QStringLiteral("甲"), QStringLiteral("玩家")));
-        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, t05, t12) VALUES ('A', '玩家', '甲', 1000, 0)")));
-        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, 备注, t07) VALUES ('B', '玩家', '甲', '包特摊入', 40)")));
-        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, t05) VALUES ('C', '上庄', '上家', 100.5)")));
+        ASSERT_TRUE(
+            ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, t05, t12) VALUES ('A', '玩家', '甲', 1000, 0)")));
+        ASSERT_TRUE(ExSql(QStringLiteral(
+            "INSERT INTO SanMa (ID, 级别, 姓名, 备注, t07) VALUES ('B', '玩家', '甲', '包特摊入', 40)")));
+        ASSERT_TRUE(
+            ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, t05) VALUES ('C', '上庄', '上家', 100.5)")));
     }
 };
 
@@ -105,7 +108,8 @@ TEST_F(ExposureCliTest, RiskListsEveryNumberThenTheCounters)
 
 TEST_F(ExposureCliTest, CopyPrintsTheClipboardText)
 {
-    const QString text = QStringLiteral("上报散码数据:\r\n05=1000\r\n------------------------\r\n散码个数:1   金额:1000\n");
+    const QString text = QStringLiteral(
+        "上报散码数据:\r\n05=1000\r\n------------------------\r\n散码个数:1   金额:1000\n");
     CliRun r = cli({QStringLiteral("copy"), QStringLiteral("甲"), QStringLiteral("--kind"), QStringLiteral("散码")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, text);
@@ -118,7 +122,8 @@ TEST_F(ExposureCliTest, CopyPrintsTheClipboardText)
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("上报散码数据:\r\n05=101\r\n")));
 
     r = cli({QStringLiteral("copy"), QStringLiteral("--json"), QStringLiteral("甲"), QStringLiteral("--kind=散码")});
-    EXPECT_EQ(QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("文本")).toString(), text.chopped(1));
+    EXPECT_EQ(QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("文本")).toString(),
+              text.chopped(1));
 
     r = cli({QStringLiteral("copy"), QStringLiteral("甲"), QStringLiteral("--kind"), QStringLiteral("包特")});
     EXPECT_EQ(r.code, 1);

@@ -73,8 +73,9 @@ public:
         m_output.clear();
         // The log goes to stderr; read it together with anything else the server prints.
         m_server.setProcessChannelMode(QProcess::MergedChannels);
-        m_server.start(program(), {QStringLiteral("--data-dir"), dir(), QStringLiteral("serve"), QStringLiteral("--port"),
-                                   QString::number(port), QStringLiteral("--address"), QStringLiteral("127.0.0.1")});
+        m_server.start(program(),
+                       {QStringLiteral("--data-dir"), dir(), QStringLiteral("serve"), QStringLiteral("--port"),
+                        QString::number(port), QStringLiteral("--address"), QStringLiteral("127.0.0.1")});
         const QString marker = QStringLiteral("请将端口");
         for (int i = 0; i < kWaitMs / 100 && !m_output.contains(marker); ++i) {
             if (m_server.state() == QProcess::NotRunning)

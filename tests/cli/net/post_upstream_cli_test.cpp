@@ -21,9 +21,10 @@ void reportTo(DealerStation &station, quint16 port, const QByteArray &password)
     ASSERT_TRUE(ini.open(QIODevice::Append));
     ini.write("[DEFAULT]\nPORT=" + QByteArray::number(port) + "\n");
     ini.close();
-    ASSERT_EQ(station.cli({QStringLiteral("client"), QStringLiteral("set"), QStringLiteral("上家"), QStringLiteral("--network"),
-                           QStringLiteral("on"), QStringLiteral("--ip"), QStringLiteral("127.0.0.1"), QStringLiteral("--user"),
-                           QStringLiteral("u1"), QStringLiteral("--password-file"), QStringLiteral("-")},
+    ASSERT_EQ(station.cli({QStringLiteral("client"), QStringLiteral("set"), QStringLiteral("上家"),
+                           QStringLiteral("--network"), QStringLiteral("on"), QStringLiteral("--ip"),
+                           QStringLiteral("127.0.0.1"), QStringLiteral("--user"), QStringLiteral("u1"),
+                           QStringLiteral("--password-file"), QStringLiteral("-")},
                           nullptr, nullptr, password + "\n"),
               0);
 }
@@ -34,9 +35,9 @@ TEST(PostToANetworkDealer, FailuresNameTheirCause)
 {
     DealerStation dealer;
     ASSERT_EQ(dealer.cli({QStringLiteral("client"), QStringLiteral("add"), QStringLiteral("甲")}), 0);
-    ASSERT_EQ(dealer.cli({QStringLiteral("client"), QStringLiteral("set"), QStringLiteral("甲"), QStringLiteral("--network"),
-                          QStringLiteral("on"), QStringLiteral("--user"), QStringLiteral("u1"), QStringLiteral("--password-file"),
-                          QStringLiteral("-")},
+    ASSERT_EQ(dealer.cli({QStringLiteral("client"), QStringLiteral("set"), QStringLiteral("甲"),
+                          QStringLiteral("--network"), QStringLiteral("on"), QStringLiteral("--user"),
+                          QStringLiteral("u1"), QStringLiteral("--password-file"), QStringLiteral("-")},
                          nullptr, nullptr, "p1\n"),
               0);
     const quint16 port = dealer.start();

@@ -25,11 +25,12 @@ TEST(ServeCommand, PortInUseIsReported)
     const quint16 port = first.start();
     ASSERT_NE(port, 0);
     QString out, err;
-    EXPECT_EQ(second.cli({QStringLiteral("serve"), QStringLiteral("--port"), QString::number(port), QStringLiteral("--address"),
-                          QStringLiteral("127.0.0.1")},
+    EXPECT_EQ(second.cli({QStringLiteral("serve"), QStringLiteral("--port"), QString::number(port),
+                          QStringLiteral("--address"), QStringLiteral("127.0.0.1")},
                          &out, &err),
               1);
-    EXPECT_TRUE(err.startsWith(QStringLiteral("无法在 127.0.0.1:") + QString::number(port) + QStringLiteral(" 开启网络接收服务：")))
+    EXPECT_TRUE(err.startsWith(QStringLiteral("无法在 127.0.0.1:") + QString::number(port) +
+                               QStringLiteral(" 开启网络接收服务：")))
         << err.toStdString();
     EXPECT_FALSE(err.contains(QStringLiteral("通常每个套接字地址"))) << "no Windows text";
     EXPECT_TRUE(out.isEmpty());
@@ -40,7 +41,9 @@ TEST(ClientSetCommand, SetsNetworkFieldsAndNeverShowsThePassword)
     DealerStation station;
     ASSERT_EQ(station.cli({QStringLiteral("client"), QStringLiteral("add"), QStringLiteral("甲")}), 0);
     ASSERT_EQ(station.cli({QStringLiteral("client"), QStringLiteral("add"), QStringLiteral("乙")}), 0);
-    ASSERT_EQ(station.cli({QStringLiteral("client"), QStringLiteral("add"), QStringLiteral("庄"), QStringLiteral("--dealer")}), 0);
+    ASSERT_EQ(station.cli(
+                  {QStringLiteral("client"), QStringLiteral("add"), QStringLiteral("庄"), QStringLiteral("--dealer")}),
+              0);
     const QString secret = QStringLiteral("s3cret");
     const QString secretFile = station.dir() + QStringLiteral("/secret.txt");
     {
@@ -56,29 +59,44 @@ TEST(ClientSetCommand, SetsNetworkFieldsAndNeverShowsThePassword)
         QByteArray input = {};
     };
     const Case cases[] = {
-        {{QStringLiteral("甲"), QStringLiteral("--network"), QStringLiteral("on"), QStringLiteral("--user"), QStringLiteral("u1"),
-          QStringLiteral("--password-file"), secretFile, QStringLiteral("--credit"), QStringLiteral("500")},
-         0, clients + QStringLiteral("甲\t1\tu1\t1\t500\n")},
+        {{QStringLiteral("甲"), QStringLiteral("--network"), QStringLiteral("on"), QStringLiteral("--user"),
+          QStringLiteral("u1"), QStringLiteral("--password-file"), secretFile, QStringLiteral("--credit"),
+          QStringLiteral("500")},
+         0,
+         clients + QStringLiteral("甲\t1\tu1\t1\t500\n")},
         {{QStringLiteral("甲"), QStringLiteral("--no-credit")}, 0, clients + QStringLiteral("甲\t1\tu1\t0\t500\n")},
-        {{QStringLiteral("乙"), QStringLiteral("--user"), QStringLiteral("u1")}, 1, QStringLiteral("此用户名已经分配给其它玩家")},
+        {{QStringLiteral("乙"), QStringLiteral("--user"), QStringLiteral("u1")},
+         1,
+         QStringLiteral("此用户名已经分配给其它玩家")},
         {{QStringLiteral("庄"), QStringLiteral("--network"), QStringLiteral("on"), QStringLiteral("--ip"),
-          QStringLiteral("127.0.0.1"), QStringLiteral("--user"), QStringLiteral("me"), QStringLiteral("--password-file"),
-          QStringLiteral("-")},
-         0, QStringLiteral("姓名\t网络\tIP地址\t用户名\n庄\t1\t127.0.0.1\tme\n"), secret.toUtf8() + "\n"},
-        {{QStringLiteral("庄"), QStringLiteral("--credit"), QStringLiteral("5")}, 1, QStringLiteral("额度只用于玩家。")},
-        {{QStringLiteral("甲"), QStringLiteral("--ip"), QStringLiteral("1.2.3.4")}, 1, QStringLiteral("IP地址只用于上庄。")},
-        {{QStringLiteral("甲"), QStringLiteral("--credit"), QStringLiteral("-1")}, 2, QStringLiteral("--credit 的值“-1”无效")},
+          QStringLiteral("127.0.0.1"), QStringLiteral("--user"), QStringLiteral("me"),
+          QStringLiteral("--password-file"), QStringLiteral("-")},
+         0,
+         QStringLiteral("姓名\t网络\tIP地址\t用户名\n庄\t1\t127.0.0.1\tme\n"),
+         secret.toUtf8() + "\n"},
+        {{QStringLiteral("庄"), QStringLiteral("--credit"), QStringLiteral("5")},
+         1,
+         QStringLiteral("额度只用于玩家。")},
+        {{QStringLiteral("甲"), QStringLiteral("--ip"), QStringLiteral("1.2.3.4")},
+         1,
+         QStringLiteral("IP地址只用于上庄。")},
+        {{QStringLiteral("甲"), QStringLiteral("--credit"), QStringLiteral("-1")},
+         2,
+         QStringLiteral("--credit 的值“-1”无效")},
         {{QStringLiteral("丙")}, 1, QStringLiteral("没有名为 丙 的玩家或上庄。")},
         {{QStringLiteral("甲"), QStringLiteral("--network"), QStringLiteral("maybe")}, 2, QStringLiteral("用法：")},
         // a password on the command line is refused, and nothing changes
         {{QStringLiteral("甲"), QStringLiteral("--password"), secret}, 2, QStringLiteral("--password-file")},
         {{QStringLiteral("甲"), QStringLiteral("--ask-password")}, 2, QStringLiteral("需要在终端上输入")},
-        {{QStringLiteral("甲"), QStringLiteral("--password-file"), secretFile + QStringLiteral("x")}, 1,
+        {{QStringLiteral("甲"), QStringLiteral("--password-file"), secretFile + QStringLiteral("x")},
+         1,
          QStringLiteral("无法读取文件 ") + secretFile + QStringLiteral("x")},
     };
     for (const Case &c : cases) {
         QString out, err;
-        EXPECT_EQ(station.cli(QStringList{QStringLiteral("client"), QStringLiteral("set")} + c.args, &out, &err, c.input), c.code)
+        EXPECT_EQ(station.cli(QStringList{QStringLiteral("client"), QStringLiteral("set")} + c.args, &out, &err,
+                              c.input),
+                  c.code)
             << c.args.join(u' ').toStdString() << err.toStdString();
         if (c.code == 0)
             EXPECT_EQ(out, c.output);

@@ -46,10 +46,10 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         ASSERT_EQ(dealer.cli({QStringLiteral("client"), QStringLiteral("add"), QStringLiteral("甲")}), 0);
-        ASSERT_EQ(dealer.cli({QStringLiteral("client"), QStringLiteral("set"), QStringLiteral("甲"), QStringLiteral("--network"),
-                              QStringLiteral("on"), QStringLiteral("--user"), QStringLiteral("u1"),
-                              QStringLiteral("--password-file"), QStringLiteral("-"), QStringLiteral("--credit"),
-                              QStringLiteral("1000")},
+        ASSERT_EQ(dealer.cli({QStringLiteral("client"), QStringLiteral("set"), QStringLiteral("甲"),
+                              QStringLiteral("--network"), QStringLiteral("on"), QStringLiteral("--user"),
+                              QStringLiteral("u1"), QStringLiteral("--password-file"), QStringLiteral("-"),
+                              QStringLiteral("--credit"), QStringLiteral("1000")},
                              nullptr, nullptr, "p1\n"),
                   0);
         ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 网络 = -1, IP地址 = '127.0.0.1', 用户名 = 'u1', 密码 = 'p1' "
@@ -79,10 +79,7 @@ protected:
         ASSERT_NE(bound, 0) << dealer.stop().toStdString();
         Settings::instance().set(Key::PORT, bound);
     }
-    int bookedAtDealer()
-    {
-        return dealer.value(QStringLiteral("SELECT COUNT(*) FROM xzlb WHERE 姓名 = '甲'")).toInt();
-    }
+    int bookedAtDealer() { return dealer.value(QStringLiteral("SELECT COUNT(*) FROM xzlb WHERE 姓名 = '甲'")).toInt(); }
     bool send(TXzRec order, QString *message = nullptr)
     {
         QString text;
@@ -108,8 +105,9 @@ TEST_P(UpstreamTest, OrdersAreAnsweredAsTheDealerDecides)
 
     QString message;
     EXPECT_FALSE(send(singleNumbers(600, 1200), &message));
-    EXPECT_EQ(message, QStringLiteral("您此单的总额为：1200，但您在 上家 的可用余额只有：1000 。  \n"
-                                      "上家 已拒绝您的下注，请调整您的下注额。"));
+    EXPECT_EQ(message,
+              QStringLiteral("您此单的总额为：1200，但您在 上家 的可用余额只有：1000 。  \n"
+                             "上家 已拒绝您的下注，请调整您的下注额。"));
     EXPECT_FALSE(send(singleNumbers(-50, -100), &message));
     EXPECT_EQ(message, QStringLiteral("在线上报不允许负数操作！如果您想减注，请联系您的上庄。"));
     TXzRec bundle = singleNumbers(10, 10);
@@ -179,7 +177,9 @@ TEST_P(UpstreamTest, RefusedLoginOffersRetryAndStoresTheCorrectionOnceItLogsIn)
     EXPECT_TRUE(result.ok()) << result.text.toStdString();
     ASSERT_EQ(prompts.size(), 2);
     EXPECT_EQ(prompts[0].caption, QStringLiteral("连接到 上家"));
-    EXPECT_EQ(prompts[0].text, QStringLiteral("    ") + server + QStringLiteral(" 拒绝登录：密码不正确，请检查用户名和密码，是否重试？"));
+    EXPECT_EQ(prompts[0].text,
+              QStringLiteral("    ") + server +
+                  QStringLiteral(" 拒绝登录：密码不正确，请检查用户名和密码，是否重试？"));
     EXPECT_EQ(prompts[0].result.failure, UpstreamFailure::Refused);
     EXPECT_FALSE(prompts[0].focusAddress);
     EXPECT_EQ(prompts[0].password, QStringLiteral("wrong"));
@@ -195,8 +195,9 @@ TEST_P(UpstreamTest, RefusedLoginOffersRetryAndStoresTheCorrectionOnceItLogsIn)
     };
     EXPECT_EQ(client().ConnectDealer(upstream()).failure, UpstreamFailure::Refused);
     ASSERT_EQ(prompts.size(), 3);
-    EXPECT_EQ(prompts[2].text, QStringLiteral("    ") + server +
-                                   QStringLiteral(" 拒绝登录：用户名 nobody 不是对方的网络玩家，请检查用户名和密码，是否重试？"));
+    EXPECT_EQ(prompts[2].text,
+              QStringLiteral("    ") + server +
+                  QStringLiteral(" 拒绝登录：用户名 nobody 不是对方的网络玩家，请检查用户名和密码，是否重试？"));
     EXPECT_FALSE(client().isConnected(upstream().ID)) << "cancelled";
     EXPECT_EQ(upstream().IPad, QStringLiteral("127.0.0.1")) << "a cancelled correction is not stored";
 }
@@ -209,8 +210,9 @@ TEST_P(UpstreamTest, UnreachableDealerAsksAgainWithEveryOrder)
     EXPECT_FALSE(send(singleNumbers(1, 2), &message));
     EXPECT_TRUE(message.isEmpty()) << "cancelling needs no further message";
     ASSERT_EQ(prompts.size(), 1);
-    EXPECT_EQ(prompts[0].text, QStringLiteral("    无法连接上庄 上家 的服务器 127.0.0.1:") + Settings::instance().text(Key::PORT) +
-                                   QStringLiteral("（对方拒绝连接，可能没有开启网络接收），可能是还没开盘，或者是网络故障，是否重试？"));
+    EXPECT_EQ(prompts[0].text,
+              QStringLiteral("    无法连接上庄 上家 的服务器 127.0.0.1:") + Settings::instance().text(Key::PORT) +
+                  QStringLiteral("（对方拒绝连接，可能没有开启网络接收），可能是还没开盘，或者是网络故障，是否重试？"));
     EXPECT_EQ(prompts[0].result.failure, UpstreamFailure::Unreachable);
     EXPECT_TRUE(prompts[0].focusAddress);
     EXPECT_EQ(prompts[0].address, QStringLiteral("127.0.0.1"));
@@ -241,7 +243,8 @@ TEST_P(UpstreamTest, OfferedRetryReturnsAtOnceAndConnectsLaterWithTheCorrection)
 {
     startDealer();
     const QString port = Settings::instance().text(Key::PORT);
-    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET IP地址 = '127.0.0.1 ', 密码 = 'wrong' WHERE 姓名 = ?"), {kDefaultDealer}));
+    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET IP地址 = '127.0.0.1 ', 密码 = 'wrong' WHERE 姓名 = ?"),
+                      {kDefaultDealer}));
     QList<RetryRequest> offers;
     client().setRetryOffer([&offers](const RetryRequest &r) { offers << r; });
     EXPECT_EQ(client().ConnectDealer(upstream(), RetryStyle::Offer).failure, UpstreamFailure::Refused);
@@ -338,10 +341,10 @@ TEST_P(UpstreamTest, ReportBatchToANetworkDealerArrivesAtItsStationOnce)
 {
     // A second player at the dealer with too little credit for the whole batch.
     ASSERT_EQ(dealer.cli({QStringLiteral("client"), QStringLiteral("add"), QStringLiteral("乙")}), 0);
-    ASSERT_EQ(dealer.cli({QStringLiteral("client"), QStringLiteral("set"), QStringLiteral("乙"), QStringLiteral("--network"),
-                          QStringLiteral("on"), QStringLiteral("--user"), QStringLiteral("u2"),
-                          QStringLiteral("--password-file"), QStringLiteral("-"), QStringLiteral("--credit"),
-                          QStringLiteral("400")},
+    ASSERT_EQ(dealer.cli({QStringLiteral("client"), QStringLiteral("set"), QStringLiteral("乙"),
+                          QStringLiteral("--network"), QStringLiteral("on"), QStringLiteral("--user"),
+                          QStringLiteral("u2"), QStringLiteral("--password-file"), QStringLiteral("-"),
+                          QStringLiteral("--credit"), QStringLiteral("400")},
                          nullptr, nullptr, "p2\n"),
               0);
     startDealer();
@@ -352,8 +355,8 @@ TEST_P(UpstreamTest, ReportBatchToANetworkDealerArrivesAtItsStationOnce)
         makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("07"), 300, 300),
         makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("12"), 150, 150),
         makeOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 100, 100),
-        makeOrder(kDefaultClient, QStringLiteral("特平|五不中"), QStringLiteral("每注"), QStringLiteral("\"03,04,05,06,07\""),
-                  100, 100),
+        makeOrder(kDefaultClient, QStringLiteral("特平|五不中"), QStringLiteral("每注"),
+                  QStringLiteral("\"03,04,05,06,07\""), 100, 100),
     };
     for (TXzRec bet : bets) {
         QString message;
@@ -361,8 +364,8 @@ TEST_P(UpstreamTest, ReportBatchToANetworkDealerArrivesAtItsStationOnce)
         ASSERT_TRUE(PostOrder(bet).Success) << bet.XzType.toStdString();
     }
 
-    const QString refusedForCredit =
-        QStringLiteral("您此单的总额为：100，但您在 上家 的可用余额只有：50 。  \n上家 已拒绝您的下注，请调整您的下注额。");
+    const QString refusedForCredit = QStringLiteral(
+        "您此单的总额为：100，但您在 上家 的可用余额只有：50 。  \n上家 已拒绝您的下注，请调整您的下注额。");
     struct Case {
         const char *player, *user, *password;
         QStringList bookedTypes; // at the dealer, in the batch's order
@@ -370,7 +373,12 @@ TEST_P(UpstreamTest, ReportBatchToANetworkDealerArrivesAtItsStationOnce)
         int creditLeft;
     };
     const Case cases[] = {
-        {"甲", "u1", "p1", {QStringLiteral("散码"), QStringLiteral("包特"), QStringLiteral("特平|五不中")}, {}, 1000 - 550},
+        {"甲",
+         "u1",
+         "p1",
+         {QStringLiteral("散码"), QStringLiteral("包特"), QStringLiteral("特平|五不中")},
+         {},
+         1000 - 550},
         // The dealer refuses what exceeds the credit; the batch keeps the rest and names the refusals.
         {"乙", "u2", "p2", {QStringLiteral("散码")}, {refusedForCredit, refusedForCredit}, 400 - 350},
     };
@@ -384,24 +392,28 @@ TEST_P(UpstreamTest, ReportBatchToANetworkDealerArrivesAtItsStationOnce)
         Allocation a;
         a.show(true);
         a.WriteCmsb(true, QStringLiteral("07"), AllocMode::Fixed, 100);
-        const ReportBatchOutcome out =
-            postReportBatch(a.rows(), kDefaultDealer, ReportKinds::everything(), postingOrderChannel());
+        const ReportBatchOutcome out = postReportBatch(a.rows(), kDefaultDealer, ReportKinds::everything(),
+                                                       postingOrderChannel());
         ASSERT_EQ(out.status, ReportBatchOutcome::Posted) << out.message.toStdString();
         EXPECT_EQ(out.refusals, c.refusals);
         EXPECT_EQ(out.postedOrders, c.bookedTypes.size());
 
         // This side: the batch row, and the accepted orders stamped with its number and marked as sent.
-        EXPECT_EQ(GetFieldValue(QStringLiteral("Ysbsj"), QStringLiteral("上庄姓名"), QStringLiteral("上报单号 = ?"), {out.sbdh}),
+        EXPECT_EQ(GetFieldValue(QStringLiteral("Ysbsj"), QStringLiteral("上庄姓名"), QStringLiteral("上报单号 = ?"),
+                                {out.sbdh}),
                   kDefaultDealer);
-        EXPECT_EQ(GetFieldValue(QStringLiteral("Ysbsj"), QStringLiteral("上报明细"), QStringLiteral("上报单号 = ?"), {out.sbdh}),
+        EXPECT_EQ(GetFieldValue(QStringLiteral("Ysbsj"), QStringLiteral("上报明细"), QStringLiteral("上报单号 = ?"),
+                                {out.sbdh}),
                   QStringLiteral("上报散码数据:\r\n07=200 12=150\r\n上报包特数据:\r\n二肖鼠牛=100\r\n"
                                  "上报平码数据:\r\n五不中 03 04 05 06 07=100"));
         EXPECT_EQ(GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("上报单号 = ? AND 级别 = '上庄' AND 来源 = ?"),
                                  {out.sbdh, kSourceNetwork}),
                   c.bookedTypes.size());
         // The client rows are stamped whatever the dealer refused.
-        EXPECT_EQ(GetRecordCount(QStringLiteral("BaoTe"), QStringLiteral("级别 = '玩家' AND 上报单号 = ?"), {out.sbdh}), 1);
-        EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("级别 = '玩家' AND 上报单号 = ?"), {out.sbdh}), 1);
+        EXPECT_EQ(GetRecordCount(QStringLiteral("BaoTe"), QStringLiteral("级别 = '玩家' AND 上报单号 = ?"), {out.sbdh}),
+                  1);
+        EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("级别 = '玩家' AND 上报单号 = ?"), {out.sbdh}),
+                  1);
 
         // The dealer's side: each accepted order booked once, under this side's identifier, with its amount.
         EXPECT_EQ(dealer.value(QStringLiteral("SELECT COUNT(*) FROM xzlb WHERE 姓名 = ?"), {player}).toInt(),
@@ -413,9 +425,11 @@ TEST_P(UpstreamTest, ReportBatchToANetworkDealerArrivesAtItsStationOnce)
             const QString id = q.value(0).toString();
             typesHere << q.value(1).toString();
             SCOPED_TRACE(typesHere.last().toStdString());
-            EXPECT_EQ(dealer.value(QStringLiteral("SELECT COUNT(*) FROM xzlb WHERE ID = ? AND 姓名 = ?"), {id, player}).toInt(),
+            EXPECT_EQ(dealer.value(QStringLiteral("SELECT COUNT(*) FROM xzlb WHERE ID = ? AND 姓名 = ?"), {id, player})
+                          .toInt(),
                       1);
-            EXPECT_EQ(dealer.value(QStringLiteral("SELECT 类型 FROM xzlb WHERE ID = ?"), {id}).toString(), typesHere.last());
+            EXPECT_EQ(dealer.value(QStringLiteral("SELECT 类型 FROM xzlb WHERE ID = ?"), {id}).toString(),
+                      typesHere.last());
             EXPECT_EQ(dealer.value(QStringLiteral("SELECT 总额 FROM xzlb WHERE ID = ?"), {id}).toDouble(),
                       q.value(2).toDouble());
         }

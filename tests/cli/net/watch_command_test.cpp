@@ -87,14 +87,16 @@ protected:
 TEST_F(WatchOnPostgres, PrintsAPostingOfAnotherStation)
 {
     for (const bool json : {false, true}) {
-        QStringList args{QStringLiteral("--db"), database.url(), QStringLiteral("watch"), QStringLiteral("--count"),
-                         QStringLiteral("1"), QStringLiteral("--timeout"), QStringLiteral("30")};
+        QStringList args{QStringLiteral("--db"),    database.url(),      QStringLiteral("watch"),
+                         QStringLiteral("--count"), QStringLiteral("1"), QStringLiteral("--timeout"),
+                         QStringLiteral("30")};
         if (json)
             args << QStringLiteral("--json");
         Watch watch(here, args);
         ASSERT_TRUE(watch.listening()) << watch.err().toStdString();
-        const CliRun post = runCli(there.dir.path(), {QStringLiteral("--db"), database.url(), QStringLiteral("post"),
-                                                      QStringLiteral("散客"), QStringLiteral("09=70")});
+        const CliRun post = runCli(there.dir.path(),
+                                   {QStringLiteral("--db"), database.url(), QStringLiteral("post"),
+                                    QStringLiteral("散客"), QStringLiteral("09=70")});
         ASSERT_EQ(post.code, 0) << post.err.toStdString();
         QString out;
         ASSERT_EQ(watch.finish(&out), 0) << watch.err().toStdString();
@@ -120,12 +122,14 @@ TEST_F(WatchOnPostgres, PrintsAPostingOfAnotherStation)
 
 TEST_F(WatchOnPostgres, EndsWithFailureWhenNothingArrivesInTime)
 {
-    Watch watch(here, {QStringLiteral("--db"), database.url(), QStringLiteral("watch"), QStringLiteral("--timeout"),
-                       QStringLiteral("1")});
+    Watch watch(here,
+                {QStringLiteral("--db"), database.url(), QStringLiteral("watch"), QStringLiteral("--timeout"),
+                 QStringLiteral("1")});
     ASSERT_TRUE(watch.listening()) << watch.err().toStdString();
     // A refused posting announces nothing.
-    const CliRun refused = runCli(there.dir.path(), {QStringLiteral("--db"), database.url(), QStringLiteral("post"),
-                                                     QStringLiteral("无此人"), QStringLiteral("09=70")});
+    const CliRun refused = runCli(there.dir.path(),
+                                  {QStringLiteral("--db"), database.url(), QStringLiteral("post"),
+                                   QStringLiteral("无此人"), QStringLiteral("09=70")});
     EXPECT_EQ(refused.code, 1);
     QString out;
     EXPECT_EQ(watch.finish(&out), 1);
@@ -137,8 +141,9 @@ TEST(WatchOnSqlite, PrintsTheLanNoticesOnItsRefreshPort)
 {
     const quint16 port = freeUdpPort();
     Station here;
-    Watch watch(here, {QStringLiteral("watch"), QStringLiteral("--count"), QStringLiteral("1"), QStringLiteral("--timeout"),
-                       QStringLiteral("30"), QStringLiteral("--port"), QString::number(port)});
+    Watch watch(here,
+                {QStringLiteral("watch"), QStringLiteral("--count"), QStringLiteral("1"), QStringLiteral("--timeout"),
+                 QStringLiteral("30"), QStringLiteral("--port"), QString::number(port)});
     ASSERT_TRUE(watch.listening()) << watch.err().toStdString();
     EXPECT_TRUE(watch.err().contains(QStringLiteral("UDP 端口 ") + QString::number(port))) << watch.err().toStdString();
     QUdpSocket lan;
@@ -148,5 +153,6 @@ TEST(WatchOnSqlite, PrintsTheLanNoticesOnItsRefreshPort)
     ASSERT_EQ(watch.finish(&out), 0) << watch.err().toStdString();
     const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << out.toStdString();
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\t0123456789ABCDEF0123456789ABCDEF\t局域网\t刷新"))) << out.toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\t0123456789ABCDEF0123456789ABCDEF\t局域网\t刷新")))
+        << out.toStdString();
 }

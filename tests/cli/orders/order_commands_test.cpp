@@ -49,8 +49,9 @@ TEST_F(OrderCommandsTest, ListUndoAndWithdraw)
     ASSERT_EQ(f.size(), 9);
     EXPECT_EQ(f[0], QStringLiteral("1"));
     EXPECT_EQ(f[1].size(), 19); // yyyy-MM-dd HH:mm:ss
-    EXPECT_EQ(f.mid(2), (QStringList{kHostOperator, kLevelClient, QStringLiteral("散码"), kDefaultClient, kSourceLocal,
-                                     QStringLiteral("12.5"), QStringLiteral("01,02=12.5")}));
+    EXPECT_EQ(f.mid(2),
+              (QStringList{kHostOperator, kLevelClient, QStringLiteral("散码"), kDefaultClient, kSourceLocal,
+                           QStringLiteral("12.5"), QStringLiteral("01,02=12.5")}));
 
     r = run({QStringLiteral("orders"), kDefaultDealer});
     EXPECT_EQ(r.out.count(QLatin1Char('\n')), 2);
@@ -95,8 +96,8 @@ TEST_F(OrderCommandsTest, ExportToADashWritesToStandardOutput)
     ASSERT_EQ(csv.code, 0) << csv.err.toStdString();
     EXPECT_TRUE(csv.out.contains(QStringLiteral("01,02=12.5"))) << csv.out.toStdString();
     EXPECT_FALSE(QFile::exists(QStringLiteral("-.csv")));
-    const CliRun html = run({QStringLiteral("orders"), QStringLiteral("--export"), QStringLiteral("-"), QStringLiteral("--format"),
-                             QStringLiteral("htm")});
+    const CliRun html = run({QStringLiteral("orders"), QStringLiteral("--export"), QStringLiteral("-"),
+                             QStringLiteral("--format"), QStringLiteral("htm")});
     ASSERT_EQ(html.code, 0) << html.err.toStdString();
     EXPECT_TRUE(html.out.contains(QStringLiteral("<table"), Qt::CaseInsensitive)) << html.out.toStdString();
 }

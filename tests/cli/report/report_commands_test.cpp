@@ -36,21 +36,22 @@ TEST_F(ReportCommandsTest, ReportShowsTheAllocationAndItsTexts)
 
     const CliRun r = cli({QStringLiteral("report"), QStringLiteral("--keep"), QStringLiteral("100")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("号码\t下注总额\t预备吃码\t预备上报\t已经上报\n"
-                                    "07虎\t300\t100\t200\t0\n"
-                                    "12鸡\t150\t100\t50\t0\n"
-                                    "\n"
-                                    "项目\t总额\t个数\t最大\t最小\n"
-                                    "吃码信息\t200\t2\t100\t0\n"
-                                    "下注信息\t450\t2\t300\t0\n"
-                                    "上报信息\t250\t2\t200\t0\n"
-                                    "\n"
-                                    "盈利个数\t亏损个数\t最大赢利\t最大亏损\n"
-                                    "47\t2\t180\t-4020\n"
-                                    "\n"
-                                    "上报散码数据:\n07=200 12=50\n"
-                                    "------------------------\n"
-                                    "散码个数:2   金额:250\n"));
+    EXPECT_EQ(r.out,
+              QStringLiteral("号码\t下注总额\t预备吃码\t预备上报\t已经上报\n"
+                             "07虎\t300\t100\t200\t0\n"
+                             "12鸡\t150\t100\t50\t0\n"
+                             "\n"
+                             "项目\t总额\t个数\t最大\t最小\n"
+                             "吃码信息\t200\t2\t100\t0\n"
+                             "下注信息\t450\t2\t300\t0\n"
+                             "上报信息\t250\t2\t200\t0\n"
+                             "\n"
+                             "盈利个数\t亏损个数\t最大赢利\t最大亏损\n"
+                             "47\t2\t180\t-4020\n"
+                             "\n"
+                             "上报散码数据:\n07=200 12=50\n"
+                             "------------------------\n"
+                             "散码个数:2   金额:250\n"));
 
     const CliRun all = cli({QStringLiteral("report"), QStringLiteral("--report-all")});
     ASSERT_EQ(all.code, 0);
@@ -58,7 +59,9 @@ TEST_F(ReportCommandsTest, ReportShowsTheAllocationAndItsTexts)
 
     const CliRun json = cli({QStringLiteral("report"), QStringLiteral("--keep=100"), QStringLiteral("--json")});
     const QJsonObject sections = QJsonDocument::fromJson(json.out.toUtf8()).object();
-    EXPECT_EQ(sections.value(QStringLiteral("分配")).toArray().at(0).toObject().value(QStringLiteral("预备上报")).toInt(), 200);
+    EXPECT_EQ(
+        sections.value(QStringLiteral("分配")).toArray().at(0).toObject().value(QStringLiteral("预备上报")).toInt(),
+        200);
     EXPECT_TRUE(sections.value(QStringLiteral("上报文本")).toString().startsWith(QStringLiteral("上报散码数据:")));
 
     const CliRun bad = cli({QStringLiteral("report"), QStringLiteral("--keep"), QStringLiteral("x")});
@@ -94,8 +97,8 @@ TEST_F(ReportCommandsTest, PostingABatchToADealer)
     EXPECT_EQ(unknown.code, 1);
     EXPECT_EQ(unknown.err.trimmed(), QStringLiteral("没有这个上庄：无此人"));
 
-    const CliRun r = cli({QStringLiteral("report"), QStringLiteral("--keep"), QStringLiteral("100"), QStringLiteral("--to"),
-                          QStringLiteral("上家")});
+    const CliRun r = cli({QStringLiteral("report"), QStringLiteral("--keep"), QStringLiteral("100"),
+                          QStringLiteral("--to"), QStringLiteral("上家")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2);
@@ -119,15 +122,18 @@ TEST_F(ReportCommandsTest, WithdrawAndGroupStats)
     EXPECT_EQ(none.code, 1) << "nothing to ask about";
     EXPECT_EQ(none.err.trimmed(), QStringLiteral("没有上报的数据。"));
 
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO Ysbsj (上报单号, 上报时间, 上庄姓名) VALUES ('AAA', '2026-12-11 20:00:00', '上家')")));
+    ASSERT_TRUE(ExSql(QStringLiteral(
+        "INSERT INTO Ysbsj (上报单号, 上报时间, 上庄姓名) VALUES ('AAA', '2026-12-11 20:00:00', '上家')")));
     bet(QStringLiteral("D"), QStringLiteral("上庄"), 7, 100);
     ASSERT_TRUE(ExSql(QStringLiteral("UPDATE SanMa SET 上报单号 = 'AAA' WHERE ID = 'D'")));
-    EXPECT_EQ(cli({QStringLiteral("reported")}).out, QStringLiteral("上报单号\t上报时间\t上庄\nAAA\t2026-12-11 20:00:00\t上家\n"));
+    EXPECT_EQ(cli({QStringLiteral("reported")}).out,
+              QStringLiteral("上报单号\t上报时间\t上庄\nAAA\t2026-12-11 20:00:00\t上家\n"));
     EXPECT_EQ(cli({QStringLiteral("withdraw-report"), QStringLiteral("BBB")}).err.trimmed(),
               QStringLiteral("没有这个上报单号：BBB"));
     const CliRun asked = cli({QStringLiteral("withdraw-report"), QStringLiteral("AAA")});
     EXPECT_EQ(asked.code, 2) << "one batch is asked about too";
-    EXPECT_TRUE(asked.err.startsWith(QStringLiteral("确定要撤消此单上报吗？（上报单号 AAA）"))) << asked.err.toStdString();
+    EXPECT_TRUE(asked.err.startsWith(QStringLiteral("确定要撤消此单上报吗？（上报单号 AAA）")))
+        << asked.err.toStdString();
     EXPECT_TRUE(asked.err.contains(QStringLiteral("--yes")));
     EXPECT_EQ(GetRecordCount(QStringLiteral("SanMa"), QStringLiteral("1 = 1")), 1);
     const CliRun r = cli({QStringLiteral("withdraw-report"), QStringLiteral("AAA"), QStringLiteral("--yes")});
@@ -138,7 +144,8 @@ TEST_F(ReportCommandsTest, WithdrawAndGroupStats)
     // The withdrawal is in the operation log.
     QFile log(db->dataDir() + QStringLiteral("Czjl.Log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("撤回上报 AAA（上庄 上家，2026-12-11 20:00:00）")));
+    EXPECT_TRUE(
+        QString::fromUtf8(log.readAll()).contains(QStringLiteral("撤回上报 AAA（上庄 上家，2026-12-11 20:00:00）")));
 
     bet(QStringLiteral("A"), QStringLiteral("玩家"), 9, 100);
     const CliRun stats = cli({QStringLiteral("group-stats"), QStringLiteral("--sort")});
@@ -160,7 +167,8 @@ TEST_F(ReportCommandsTest, TheMaximumLossSearchPrintsItsTrailAndTheKeepPerNumber
     const CliRun r = cli({QStringLiteral("report"), QStringLiteral("--max-loss"), QStringLiteral("1000"),
                           QStringLiteral("--dry-run"), QStringLiteral("--to"), QStringLiteral("上家")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.startsWith(QStringLiteral("步\t平均吃码\t最大亏损\n1\t150\t5958\n2\t74\t2908\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("步\t平均吃码\t最大亏损\n1\t150\t5958\n2\t74\t2908\n")))
+        << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("\n10\t25\t983\n\n目标\t平均吃码\t最大亏损\n1000\t25\t983\n")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("07虎\t300\t25\t275\t0\n12鸡\t150\t25\t125\t0\n25猴\t80\t25\t55\t0\n")));
     // The risk list, worst first, and nothing booked.
@@ -197,8 +205,8 @@ TEST_F(ReportCommandsTest, AllocationsOnPartOfTheNumbers)
 
     // Usage errors: exit code 2, nothing on stdout, nothing booked.
     for (const char *line : {"--keep 1 --report 2", "--range 12-07 --keep 1", "--range 01-50 --keep 1",
-                             "--numbers 07,50 --keep 1", "--numbers 07 --report-all", "--range 01-10",
-                             "--percent 101", "--max-loss -5", "--range 01-02 --numbers 03 --keep 1"}) {
+                             "--numbers 07,50 --keep 1", "--numbers 07 --report-all", "--range 01-10", "--percent 101",
+                             "--max-loss -5", "--range 01-02 --numbers 03 --keep 1"}) {
         SCOPED_TRACE(line);
         const CliRun r = cli(QStringList{QStringLiteral("report")} + QString::fromUtf8(line).split(QLatin1Char(' ')));
         EXPECT_EQ(r.code, 2);
@@ -219,12 +227,15 @@ TEST_F(ReportCommandsTest, ABatchsDetailsAndTheBundleOptions)
                           {QString::fromLatin1(id), QString::fromUtf8(name)}));
 
     EXPECT_EQ(cli({QStringLiteral("bundle-options")}).out,
-              QStringLiteral("ID\t姓名\t方法\t项目\t金额\t是否摊入\nB1\t甲\t单双\t单\t100\t否\nB2\t乙\t单双\t单\t100\t否\n"));
+              QStringLiteral(
+                  "ID\t姓名\t方法\t项目\t金额\t是否摊入\nB1\t甲\t单双\t单\t100\t否\nB2\t乙\t单双\t单\t100\t否\n"));
     const CliRun spread = cli({QStringLiteral("bundle-options"), QStringLiteral("乙"), QStringLiteral("--spread")});
     ASSERT_EQ(spread.code, 0) << spread.err.toStdString();
     EXPECT_TRUE(spread.out.contains(QStringLiteral("B2\t乙\t单双\t单\t100\t是\n")));
-    EXPECT_EQ(GetFieldValue(QStringLiteral("BaoTe"), QStringLiteral("是否摊入"), QStringLiteral("ID = 'B2'")), QStringLiteral("-1"));
-    EXPECT_EQ(GetFieldValue(QStringLiteral("BaoTe"), QStringLiteral("是否摊入"), QStringLiteral("ID = 'B1'")), QStringLiteral("0"));
+    EXPECT_EQ(GetFieldValue(QStringLiteral("BaoTe"), QStringLiteral("是否摊入"), QStringLiteral("ID = 'B2'")),
+              QStringLiteral("-1"));
+    EXPECT_EQ(GetFieldValue(QStringLiteral("BaoTe"), QStringLiteral("是否摊入"), QStringLiteral("ID = 'B1'")),
+              QStringLiteral("0"));
     EXPECT_EQ(cli({QStringLiteral("bundle-options"), QStringLiteral("乙")}).code, 2);
     EXPECT_EQ(cli({QStringLiteral("bundle-options"), QStringLiteral("--spread"), QStringLiteral("--report")}).code, 2);
     const CliRun nobody = cli({QStringLiteral("bundle-options"), QStringLiteral("丙"), QStringLiteral("--report")});
@@ -233,8 +244,9 @@ TEST_F(ReportCommandsTest, ABatchsDetailsAndTheBundleOptions)
     ASSERT_EQ(cli({QStringLiteral("bundle-options"), QStringLiteral("--report")}).code, 0);
     EXPECT_EQ(GetRecordCount(QStringLiteral("BaoTe"), QStringLiteral("是否摊入 = -1")), 0);
 
-    const CliRun posted = cli({QStringLiteral("report"), QStringLiteral("--keep"), QStringLiteral("100"), QStringLiteral("--to"),
-                               QStringLiteral("上家"), QStringLiteral("--kinds"), QStringLiteral("散码,包特")});
+    const CliRun posted = cli({QStringLiteral("report"), QStringLiteral("--keep"), QStringLiteral("100"),
+                               QStringLiteral("--to"), QStringLiteral("上家"), QStringLiteral("--kinds"),
+                               QStringLiteral("散码,包特")});
     ASSERT_EQ(posted.code, 0) << posted.err.toStdString();
     const QString sbdh = GetFieldValue(QStringLiteral("Ysbsj"), QStringLiteral("上报单号"), QStringLiteral("1 = 1"));
     // The whole number, the short one shown and its start name the batch, in any case.

@@ -32,12 +32,13 @@ TEST_F(SettleCommandsTest, SettlePrintsTheTableAndPosts)
                       {QStringLiteral("甲"), 250.0}));
 
     CliRun r = cli({QStringLiteral("settle"), QStringLiteral("2016"), QStringLiteral("5"),
-                 QStringLiteral("1,2,3,4,5,6,7"), QStringLiteral("--post")});
+                    QStringLiteral("1,2,3,4,5,6,7"), QStringLiteral("--post")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines.at(0), QStringLiteral("姓名\t散码总数\t已中特码\t散码回水\t散码输赢\t包特总数\t已中包特\t包特回水\t"
-                                          "包特输赢\t平码总数\t已中平码\t平码回水\t平码输赢\t总下注数\t总输赢"));
+    EXPECT_EQ(lines.at(0),
+              QStringLiteral("姓名\t散码总数\t已中特码\t散码回水\t散码输赢\t包特总数\t已中包特\t包特回水\t"
+                             "包特输赢\t平码总数\t已中平码\t平码回水\t平码输赢\t总下注数\t总输赢"));
     EXPECT_EQ(lines.at(1), QStringLiteral("甲\t0\t0\t0\t0\t250\t0\t0\t250\t0\t0\t0\t0\t250\t250"));
     EXPECT_TRUE(lines.at(2).startsWith(QStringLiteral("玩家统计\t")));
     EXPECT_TRUE(lines.at(4).startsWith(QStringLiteral("上庄统计\t")));
@@ -56,12 +57,15 @@ TEST_F(SettleCommandsTest, SettlePrintsTheTableAndPosts)
     // Beyond the balance: asked as the bills screen asks, and without a terminal only with --yes.
     r = cli({QStringLiteral("pay"), QStringLiteral("甲"), QStringLiteral("--amount=10"), QStringLiteral("--pay")});
     EXPECT_EQ(r.code, 2);
-    EXPECT_TRUE(r.err.startsWith(QStringLiteral("甲 的余额是 0，付款 10 后余额将是 -10，超出了现有余额。确定要付款吗？\n"
-                                                "没有终端可以确认时请加 --yes。")))
+    EXPECT_TRUE(
+        r.err.startsWith(QStringLiteral("甲 的余额是 0，付款 10 后余额将是 -10，超出了现有余额。确定要付款吗？\n"
+                                        "没有终端可以确认时请加 --yes。")))
         << r.err.toStdString();
-    r = cli({QStringLiteral("pay"), QStringLiteral("甲"), QStringLiteral("--amount=10000000"), QStringLiteral("--pay")});
+    r = cli(
+        {QStringLiteral("pay"), QStringLiteral("甲"), QStringLiteral("--amount=10000000"), QStringLiteral("--pay")});
     EXPECT_EQ(r.code, 2) << "held to the entry limit";
-    r = cli({QStringLiteral("pay"), QStringLiteral("甲"), QStringLiteral("10"), QStringLiteral("--pay"), QStringLiteral("--yes")});
+    r = cli({QStringLiteral("pay"), QStringLiteral("甲"), QStringLiteral("10"), QStringLiteral("--pay"),
+             QStringLiteral("--yes")});
     EXPECT_EQ(r.code, 0) << "the old spelling still works";
     EXPECT_TRUE(r.err.contains(QStringLiteral("--amount"))) << r.err.toStdString();
     r = cli({QStringLiteral("pay"), QStringLiteral("甲"), QStringLiteral("--amount=-5"), QStringLiteral("--pay")});
@@ -79,8 +83,8 @@ TEST_F(SettleCommandsTest, SettlePrintsTheTableAndPosts)
 
 TEST_F(SettleCommandsTest, BadDrawIsRefusedBeforeAnythingIsWritten)
 {
-    const CliRun r = cli({QStringLiteral("settle"), QStringLiteral("2016"), QStringLiteral("5"),
-                       QStringLiteral("1,2,3,4,5,6,50")});
+    const CliRun r = cli(
+        {QStringLiteral("settle"), QStringLiteral("2016"), QStringLiteral("5"), QStringLiteral("1,2,3,4,5,6,50")});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err.trimmed(), QStringLiteral("无效的特码，请重输。"));
     EXPECT_TRUE(r.out.isEmpty());
@@ -124,7 +128,8 @@ protected:
     static QStringList bills()
     {
         QStringList names;
-        GetFirstColumn(QStringLiteral("SELECT 姓名 || ' ' || 操作摘要 || ' ' || CAST(金额 AS INTEGER) FROM lszd ORDER BY ID"),
+        GetFirstColumn(QStringLiteral(
+                           "SELECT 姓名 || ' ' || 操作摘要 || ' ' || CAST(金额 AS INTEGER) FROM lszd ORDER BY ID"),
                        names);
         return names;
     }
@@ -141,7 +146,8 @@ TEST_F(SettlePostingCommandsTest, PostingReplacesAnEarlierPostingOnlyWithReplace
     r = settle("1,2,3,4,5,6,7", {QStringLiteral("--post")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_TRUE(r.err.endsWith(QStringLiteral("甲 已经有第 2026005 期的帐单，没有过帐；要替换这些帐单请加 --replace。\n")))
+    EXPECT_TRUE(
+        r.err.endsWith(QStringLiteral("甲 已经有第 2026005 期的帐单，没有过帐；要替换这些帐单请加 --replace。\n")))
         << r.err.toStdString();
     EXPECT_EQ(bills(), QStringList{QStringLiteral("甲 应收 100")});
 
@@ -171,8 +177,9 @@ TEST_F(SettlePostingCommandsTest, DetailsListEachSettledBet)
 {
     CliRun r = settle("1,2,3,4,5,6,7", {QStringLiteral("--details")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("\n\n姓名\t方法\t项目\t金额\t回水点数\t应付回水\t赔率\t应付赔金\t是否中奖\t是否打和\t输赢\n"
-                                              "甲\t单双\t单\t100\t0\t0\t2\t-100\t是\t否\t-100\n")))
+    EXPECT_TRUE(r.out.contains(
+        QStringLiteral("\n\n姓名\t方法\t项目\t金额\t回水点数\t应付回水\t赔率\t应付赔金\t是否中奖\t是否打和\t输赢\n"
+                       "甲\t单双\t单\t100\t0\t0\t2\t-100\t是\t否\t-100\n")))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("\t中奖类型\t输赢\n"))) << r.out.toStdString();
 
@@ -189,7 +196,10 @@ TEST_F(SettlePostingCommandsTest, DetailsListEachSettledBet)
 TEST_F(SettlePostingCommandsTest, BillsDeleteAndClear)
 {
     ASSERT_EQ(settle("1,2,3,4,5,6,8", {QStringLiteral("--post")}).code, 0);
-    ASSERT_EQ(cli({QStringLiteral("pay"), QStringLiteral("甲"), QStringLiteral("--receive"), QStringLiteral("--amount=40")}).code, 0);
+    ASSERT_EQ(cli({QStringLiteral("pay"), QStringLiteral("甲"), QStringLiteral("--receive"),
+                   QStringLiteral("--amount=40")})
+                  .code,
+              0);
     const QString id = GetFieldValue(QStringLiteral("lszd"), QStringLiteral("ID"), QStringLiteral("操作摘要 = '收款'"));
 
     CliRun r = cli({QStringLiteral("bills"), QStringLiteral("delete"), id});

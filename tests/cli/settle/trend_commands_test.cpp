@@ -39,10 +39,12 @@ protected:
 
 TEST_F(TrendCommandsTest, PlotsAreWrittenAsSvgWithoutAWindow)
 {
-    CliRun r = cli({QStringLiteral("trend"), QStringLiteral("plot"), QStringLiteral("特码走势图"), QStringLiteral("--item"),
-                    QStringLiteral("07"), QStringLiteral("--svg"), file("miss.svg")});
+    CliRun r = cli({QStringLiteral("trend"), QStringLiteral("plot"), QStringLiteral("特码走势图"),
+                    QStringLiteral("--item"), QStringLiteral("07"), QStringLiteral("--svg"), file("miss.svg")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("文件\t标题\n") + file("miss.svg") + QStringLiteral("\t07 遗漏期数（2025149 – 2026003）\n"));
+    EXPECT_EQ(r.out,
+              QStringLiteral("文件\t标题\n") + file("miss.svg") +
+                  QStringLiteral("\t07 遗漏期数（2025149 – 2026003）\n"));
     const QString svg = read(file("miss.svg"));
     EXPECT_TRUE(svg.contains(QStringLiteral("<svg")));
     EXPECT_TRUE(svg.contains(QStringLiteral("2026002"))) << "the periods under the line";
@@ -71,7 +73,8 @@ TEST_F(TrendCommandsTest, WithoutTheDrawingModulePlotsSayToInstallTheDesktopPack
     qputenv("LHC_CLI", alone.toLocal8Bit());
     CliRun plot = cli({QStringLiteral("trend"), QStringLiteral("plot"), QStringLiteral("生肖"), QStringLiteral("--svg"),
                        file("bars.svg")});
-    CliRun show = cli({QStringLiteral("trend"), QStringLiteral("show"), QStringLiteral("生肖"), QStringLiteral("--last=1")});
+    CliRun show = cli(
+        {QStringLiteral("trend"), QStringLiteral("show"), QStringLiteral("生肖"), QStringLiteral("--last=1")});
     qputenv("LHC_CLI", built.toLocal8Bit());
 
     EXPECT_EQ(plot.code, 1);
@@ -86,13 +89,16 @@ TEST_F(TrendCommandsTest, DeleteAndClearAskFirst)
 {
     CliRun r = cli({QStringLiteral("trend"), QStringLiteral("delete"), QStringLiteral("2026"), QStringLiteral("1")});
     EXPECT_EQ(r.code, 2);
-    r = cli({QStringLiteral("trend"), QStringLiteral("delete"), QStringLiteral("2026"), QStringLiteral("1"), QStringLiteral("--yes")});
+    r = cli({QStringLiteral("trend"), QStringLiteral("delete"), QStringLiteral("2026"), QStringLiteral("1"),
+             QStringLiteral("--yes")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("期号\n2026001\n"));
     EXPECT_EQ(periodKeys().size(), 4);
-    r = cli({QStringLiteral("trend"), QStringLiteral("delete"), QStringLiteral("2026"), QStringLiteral("1"), QStringLiteral("--yes")});
+    r = cli({QStringLiteral("trend"), QStringLiteral("delete"), QStringLiteral("2026"), QStringLiteral("1"),
+             QStringLiteral("--yes")});
     EXPECT_EQ(r.code, 1) << "already gone";
-    r = cli({QStringLiteral("trend"), QStringLiteral("delete"), QStringLiteral("2026"), QStringLiteral("1234"), QStringLiteral("--yes")});
+    r = cli({QStringLiteral("trend"), QStringLiteral("delete"), QStringLiteral("2026"), QStringLiteral("1234"),
+             QStringLiteral("--yes")});
     EXPECT_EQ(r.code, 2);
 
     r = cli({QStringLiteral("trend"), QStringLiteral("clear"), QStringLiteral("--yes")});
@@ -114,7 +120,8 @@ TEST_F(TrendCommandsTest, APeriodRangeWithOneEndRunsToTheFirstOrTheLastPeriod)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.range.join(u' ').toStdString());
-        const CliRun r = cli(QStringList{QStringLiteral("trend"), QStringLiteral("show"), QStringLiteral("1")} + c.range);
+        const CliRun r = cli(QStringList{QStringLiteral("trend"), QStringLiteral("show"), QStringLiteral("1")} +
+                             c.range);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         QStringList periods;
         for (const QString &line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1))
@@ -123,8 +130,8 @@ TEST_F(TrendCommandsTest, APeriodRangeWithOneEndRunsToTheFirstOrTheLastPeriod)
     }
     for (const QStringList &wrong : {QStringList{QStringLiteral("--from"), QStringLiteral("2026")},
                                      QStringList{QStringLiteral("--to"), QStringLiteral("期号")},
-                                     QStringList{QStringLiteral("--from"), QStringLiteral("2026003"), QStringLiteral("--to"),
-                                                 QStringLiteral("2026001")}}) {
+                                     QStringList{QStringLiteral("--from"), QStringLiteral("2026003"),
+                                                 QStringLiteral("--to"), QStringLiteral("2026001")}}) {
         const CliRun r = cli(QStringList{QStringLiteral("trend"), QStringLiteral("show"), QStringLiteral("1")} + wrong);
         EXPECT_EQ(r.code, 2) << wrong.join(u' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty());

@@ -74,8 +74,8 @@ TEST(DatabaseFile, BackupWritesAWholeDatabaseWhileAnotherProgramWrites)
     EXPECT_EQ(again.code, 1);
     EXPECT_TRUE(again.err.contains(QStringLiteral("--replace"))) << again.err.toStdString();
     EXPECT_EQ(runCli(dir.path(), {QStringLiteral("backup"), backup, QStringLiteral("--replace")}).code, 0);
-    EXPECT_EQ(runCli(dir.path(), {QStringLiteral("backup"), dir.filePath(QStringLiteral("lhc.db")),
-                                  QStringLiteral("--replace")})
+    EXPECT_EQ(runCli(dir.path(),
+                     {QStringLiteral("backup"), dir.filePath(QStringLiteral("lhc.db")), QStringLiteral("--replace")})
                   .code,
               1)
         << "the database itself is never overwritten";

@@ -8,9 +8,9 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QUrl>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <unistd.h>
 
@@ -55,15 +55,16 @@ TEST_F(SharedDatabaseStart, FourStationsStartOnAFreshDatabaseAtOnce)
     qDeleteAll(dirs);
 
     // The default rows went in once; a later start finds everything and changes nothing.
-    const CliRun again = runCli(dir.path(), {QStringLiteral("--db"), database.url(), QStringLiteral("client"),
-                                             QStringLiteral("list")});
+    const CliRun again =
+        runCli(dir.path(), {QStringLiteral("--db"), database.url(), QStringLiteral("client"), QStringLiteral("list")});
     EXPECT_EQ(again.code, 0) << again.err.toStdString();
     QTemporaryDir single;
     FreshPostgresDatabase reference;
     ASSERT_EQ(runCli(single.path(), {QStringLiteral("--db"), reference.url(), QStringLiteral("init")}).code, 0);
-    EXPECT_EQ(again.out, runCli(single.path(), {QStringLiteral("--db"), reference.url(), QStringLiteral("client"),
-                                                QStringLiteral("list")})
-                             .out);
+    EXPECT_EQ(again.out,
+              runCli(single.path(),
+                     {QStringLiteral("--db"), reference.url(), QStringLiteral("client"), QStringLiteral("list")})
+                  .out);
 }
 
 // A station's role owns its database but is no superuser: setting the database up analyzes the
@@ -126,7 +127,8 @@ TEST(DataFolder, APermissionProblemIsReportedAsOne)
     if (geteuid() != 0)
         QFile::setPermissions(dir.path(), QFileDevice::Permissions());
     QProcess p;
-    p.start(command.takeFirst(), command + QStringList{QStringLiteral("--data-dir"), dir.path(), QStringLiteral("init")});
+    p.start(command.takeFirst(),
+            command + QStringList{QStringLiteral("--data-dir"), dir.path(), QStringLiteral("init")});
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_NE(p.exitCode(), 0);

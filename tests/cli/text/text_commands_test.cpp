@@ -16,7 +16,10 @@ using lhc::test::CliRun;
 
 namespace {
 
-QString u8(const char *text) { return QString::fromUtf8(text); }
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 class TextCommands : public testing::Test {
 protected:
@@ -80,7 +83,7 @@ TEST_F(TextCommands, PostWithoutAHeaderBooksAGroupAsABundleSpecialBet)
 TEST_F(TextCommands, PostReadsOtherFormatsNegationAndFiles)
 {
     CliRun r = cli({QStringLiteral("post"), u8("张三"), QStringLiteral("--sep"), QStringLiteral("/"),
-                 QStringLiteral("--end"), QStringLiteral(";"), u8("01/20;02/30.5")});
+                    QStringLiteral("--end"), QStringLiteral(";"), u8("01/20;02/30.5")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, u8("类型\t总额\t摘要\n散码\t50.5\t01=20,02=30.5\n"));
 
@@ -145,8 +148,8 @@ TEST_F(TextCommands, EvalPrintsTheValueOrError)
 
 TEST_F(TextCommands, ParsePrintsTheFourListsWithoutPosting)
 {
-    CliRun r = cli({QStringLiteral("parse"),
-                 u8("01=20 大=50\n上报特平数据:\n二肖鼠牛=5\n上报平码数据:\n平码 05=50 总双=100")});
+    CliRun r = cli(
+        {QStringLiteral("parse"), u8("01=20 大=50\n上报特平数据:\n二肖鼠牛=5\n上报平码数据:\n平码 05=50 总双=100")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, u8("玩法\t内容\n散码\t01=20\n包特\t大小|大|50\n平特\t二肖|鼠,牛|5\n平码\t平码|05|50 总双|100\n"));
 
@@ -165,8 +168,9 @@ TEST_F(TextCommands, LenientParsePrintsTheStrictTextOrNamesTheLineItCannotRead)
 {
     CliRun r = cli({QStringLiteral("parse"), QStringLiteral("--lenient"), u8("01 02 03各20\n二中二 01 02=10")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, u8("01=20 02=20 03=20\n上报平码数据:\n二全中 01 02=10\n\n"
-                        "玩法\t内容\n散码\t01=20 02=20 03=20\n包特\t\n平特\t\n平码\t二全中|01,02|10\n"));
+    EXPECT_EQ(r.out,
+              u8("01=20 02=20 03=20\n上报平码数据:\n二全中 01 02=10\n\n"
+                 "玩法\t内容\n散码\t01=20 02=20 03=20\n包特\t\n平特\t\n平码\t二全中|01,02|10\n"));
     EXPECT_EQ(r.err, u8("第1行 01 02 03各20 → 01=20 02=20 03=20\n第2行 二中二 01 02=10 → 二全中 01 02=10\n"));
 
     r = cli({QStringLiteral("parse"), QStringLiteral("--lenient"), u8("今晚01=20")});
@@ -194,8 +198,9 @@ TEST_F(TextCommands, LenientPostBooksWhatThePreviewShows)
 
     r = cli({QStringLiteral("post"), u8("张三"), QStringLiteral("--lenient"), u8("01各20\n二中二 01 02 03=10")});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, u8("第2行 二中二 01 02 03=10 无法接收：平码部份 二全中|01,02,03|10 "
-                        "描述的项目个数与实际个数不符，或者字符有误，请查证！二全中\n"));
+    EXPECT_EQ(r.err,
+              u8("第2行 二中二 01 02 03=10 无法接收：平码部份 二全中|01,02,03|10 "
+                 "描述的项目个数与实际个数不符，或者字符有误，请查证！二全中\n"));
     EXPECT_EQ(orderCount(), 3);
 }
 

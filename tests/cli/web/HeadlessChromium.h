@@ -44,19 +44,21 @@ public:
     bool start(QString *error)
     {
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(program(), {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                                    QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
-                                    QStringLiteral("--disable-sync"), QStringLiteral("--no-first-run"),
-                                    QStringLiteral("--user-data-dir=") + m_profile.path(),
-                                    QStringLiteral("--remote-debugging-port=0"), QStringLiteral("--window-size=1280,800"),
-                                    QStringLiteral("about:blank")});
+        m_process.start(program(),
+                        {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                         QStringLiteral("--disable-background-networking"),
+                         QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+                         QStringLiteral("--no-first-run"), QStringLiteral("--user-data-dir=") + m_profile.path(),
+                         QStringLiteral("--remote-debugging-port=0"), QStringLiteral("--window-size=1280,800"),
+                         QStringLiteral("about:blank")});
         // "DevTools listening on ws://127.0.0.1:PORT/devtools/browser/…" says where it listens.
         QString said;
         const QRegularExpression listening(QStringLiteral("DevTools listening on ws://127\\.0\\.0\\.1:(\\d+)/"));
         QElapsedTimer clock;
         clock.start();
         QRegularExpressionMatch m;
-        while (!(m = listening.match(said)).hasMatch() && clock.elapsed() < 30000 && m_process.state() != QProcess::NotRunning) {
+        while (!(m = listening.match(said)).hasMatch() && clock.elapsed() < 30000 &&
+               m_process.state() != QProcess::NotRunning) {
             m_process.waitForReadyRead(100);
             said += QString::fromUtf8(m_process.readAllStandardError());
         }
@@ -67,7 +69,8 @@ public:
         const QString port = m.captured(1);
         // The page's own endpoint, from the browser's list of targets.
         QNetworkAccessManager network;
-        QNetworkReply *list = network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:") + port + QStringLiteral("/json/list"))));
+        QNetworkReply *list = network.get(
+            QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:") + port + QStringLiteral("/json/list"))));
         QEventLoop loop;
         QObject::connect(list, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -96,19 +99,22 @@ public:
     QJsonObject call(const QString &method, const QJsonObject &params = {})
     {
         const int id = ++m_lastId;
-        m_socket.sendTextMessage(QString::fromUtf8(
-            QJsonDocument(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("method"), method}, {QStringLiteral("params"), params}})
-                .toJson(QJsonDocument::Compact)));
+        m_socket.sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("id"), id},
+                                                                             {QStringLiteral("method"), method},
+                                                                             {QStringLiteral("params"), params}})
+                                                       .toJson(QJsonDocument::Compact)));
         QJsonObject answer;
-        waitUntil([&] {
-            for (qsizetype i = 0; i < m_messages.size(); ++i)
-                if (m_messages.at(i)[QStringLiteral("id")].toInt() == id) {
-                    answer = m_messages.takeAt(i);
-                    return true;
-                }
-            m_messages.removeIf([](const QJsonObject &o) { return !o.contains(QStringLiteral("id")); }); // events
-            return false;
-        }, 30000);
+        waitUntil(
+            [&] {
+                for (qsizetype i = 0; i < m_messages.size(); ++i)
+                    if (m_messages.at(i)[QStringLiteral("id")].toInt() == id) {
+                        answer = m_messages.takeAt(i);
+                        return true;
+                    }
+                m_messages.removeIf([](const QJsonObject &o) { return !o.contains(QStringLiteral("id")); }); // events
+                return false;
+            },
+            30000);
         return answer.contains(QStringLiteral("error")) ? answer : answer[QStringLiteral("result")].toObject();
     }
 
@@ -141,10 +147,13 @@ public:
     QByteArray screenshot(int width, int height, bool phone)
     {
         call(QStringLiteral("Emulation.setDeviceMetricsOverride"),
-             {{QStringLiteral("width"), width}, {QStringLiteral("height"), height},
-              {QStringLiteral("deviceScaleFactor"), 1}, {QStringLiteral("mobile"), phone}});
+             {{QStringLiteral("width"), width},
+              {QStringLiteral("height"), height},
+              {QStringLiteral("deviceScaleFactor"), 1},
+              {QStringLiteral("mobile"), phone}});
         pause(300); // the page lays itself out again
-        const QJsonObject shot = call(QStringLiteral("Page.captureScreenshot"), {{QStringLiteral("format"), QStringLiteral("png")}});
+        const QJsonObject shot = call(QStringLiteral("Page.captureScreenshot"),
+                                      {{QStringLiteral("format"), QStringLiteral("png")}});
         return QByteArray::fromBase64(shot[QStringLiteral("data")].toString().toLatin1());
     }
 
@@ -156,8 +165,7 @@ public:
     }
 
 private:
-    template <typename Done>
-    bool waitUntil(Done done, int ms)
+    template <typename Done> bool waitUntil(Done done, int ms)
     {
         QElapsedTimer clock;
         clock.start();

@@ -21,8 +21,7 @@ inline const QString kWebPassword = QStringLiteral("boss-pass 7");
 
 class WebStation {
 public:
-    explicit WebStation(const QString &databaseUrl = {})
-        : m_database(databaseUrl)
+    explicit WebStation(const QString &databaseUrl = {}) : m_database(databaseUrl)
     {
         EXPECT_EQ(cli({QStringLiteral("init")}).code, 0);
         QUdpSocket probe;
@@ -31,19 +30,28 @@ public:
         EXPECT_TRUE(ini.open(QIODevice::Append));
         ini.write("[DEFAULT]\nREFRESHPORT=" + QByteArray::number(probe.localPort()) + "\nNETLOGINDELAY=0\n");
         ini.close();
-        EXPECT_EQ(cli({QStringLiteral("operator"), QStringLiteral("passwd"), QStringLiteral("主机"), QStringLiteral("--password-file"),
-                       QStringLiteral("-")},
+        EXPECT_EQ(cli({QStringLiteral("operator"), QStringLiteral("passwd"), QStringLiteral("主机"),
+                       QStringLiteral("--password-file"), QStringLiteral("-")},
                       kWebPassword.toUtf8() + "\n")
                       .code,
                   0);
         EXPECT_EQ(cli({QStringLiteral("client"), QStringLiteral("add"), QStringLiteral("甲")}).code, 0);
-        EXPECT_EQ(cli({QStringLiteral("client"), QStringLiteral("add"), QStringLiteral("庄"), QStringLiteral("--dealer")}).code, 0);
+        EXPECT_EQ(cli({QStringLiteral("client"), QStringLiteral("add"), QStringLiteral("庄"),
+                       QStringLiteral("--dealer")})
+                      .code,
+                  0);
     }
     ~WebStation() { stop(); }
 
     QString dir() const { return m_dir.path(); }
-    CliRun cli(const QStringList &args, const QByteArray &input = {}) { return runCli(dir(), database() + args, input); }
-    QStringList database() const { return m_database.isEmpty() ? QStringList{} : QStringList{QStringLiteral("--db"), m_database}; }
+    CliRun cli(const QStringList &args, const QByteArray &input = {})
+    {
+        return runCli(dir(), database() + args, input);
+    }
+    QStringList database() const
+    {
+        return m_database.isEmpty() ? QStringList{} : QStringList{QStringLiteral("--db"), m_database};
+    }
 
     // Starts `serve --web-port 0` (and `extra`); the page's address, empty when it did not start.
     QString start(const QStringList &extra = {})
@@ -51,9 +59,9 @@ public:
         m_server.setProcessChannelMode(QProcess::MergedChannels);
         m_server.start(qEnvironmentVariable("LHC_CLI"),
                        QStringList{QStringLiteral("--data-dir"), dir()} + database() +
-                           QStringList{QStringLiteral("serve"), QStringLiteral("--port"),
-                                   QStringLiteral("0"), QStringLiteral("--address"), QStringLiteral("127.0.0.1"),
-                                   QStringLiteral("--web-port"), QStringLiteral("0")} +
+                           QStringList{QStringLiteral("serve"), QStringLiteral("--port"), QStringLiteral("0"),
+                                       QStringLiteral("--address"), QStringLiteral("127.0.0.1"),
+                                       QStringLiteral("--web-port"), QStringLiteral("0")} +
                            extra);
         for (int i = 0; i < 150 && !m_output.contains(QStringLiteral("请将端口")); ++i) {
             if (m_server.state() == QProcess::NotRunning)

@@ -29,15 +29,19 @@ TEST(ServeWeb, ServesTheBookAndFollowsOtherRunsPostings)
     WebClient client(url);
     const QByteArray token = client.login(QStringLiteral("主机"), kWebPassword).sessionToken();
     ASSERT_FALSE(token.isEmpty());
-    EXPECT_EQ(client.get(QStringLiteral("/api/exposure"), token).json(), json(station.cli({QStringLiteral("exposure"), QStringLiteral("--json")})));
-    EXPECT_EQ(client.get(QStringLiteral("/api/risk"), token).json(), json(station.cli({QStringLiteral("risk"), QStringLiteral("--json")})));
+    EXPECT_EQ(client.get(QStringLiteral("/api/exposure"), token).json(),
+              json(station.cli({QStringLiteral("exposure"), QStringLiteral("--json")})));
+    EXPECT_EQ(client.get(QStringLiteral("/api/risk"), token).json(),
+              json(station.cli({QStringLiteral("risk"), QStringLiteral("--json")})));
 
     auto stream = client.stream(QStringLiteral("/api/events"), token);
     ASSERT_EQ(stream->status(), 200);
     ASSERT_FALSE(stream->nextEvent("figures", 10000).isEmpty());
     ASSERT_EQ(station.cli({QStringLiteral("post"), QStringLiteral("甲"), QStringLiteral("07=33")}).code, 0);
     const QJsonObject update = QJsonDocument::fromJson(stream->nextEvent("figures", 2000)).object();
-    EXPECT_EQ(update[QStringLiteral("exposure")][QStringLiteral("号码")].toArray().at(6)[QStringLiteral("金额")].toDouble(), 33);
+    EXPECT_EQ(
+        update[QStringLiteral("exposure")][QStringLiteral("号码")].toArray().at(6)[QStringLiteral("金额")].toDouble(),
+        33);
 
     station.stop();
     const QString log = station.output();
@@ -63,36 +67,53 @@ TEST(ServeWeb, FollowsAnotherStationThroughTheSharedDatabase)
     ASSERT_FALSE(stream->nextEvent("figures", 10000).isEmpty());
 
     QTemporaryDir elsewhere;
-    const CliRun post = runCli(elsewhere.path(), {QStringLiteral("--db"), database.url(), QStringLiteral("post"), QStringLiteral("甲"),
-                                                  QStringLiteral("08=44")});
+    const CliRun post = runCli(elsewhere.path(),
+                               {QStringLiteral("--db"), database.url(), QStringLiteral("post"), QStringLiteral("甲"),
+                                QStringLiteral("08=44")});
     ASSERT_EQ(post.code, 0) << post.err.toStdString();
     const QJsonObject update = QJsonDocument::fromJson(stream->nextEvent("figures", 2000)).object();
-    EXPECT_EQ(update[QStringLiteral("exposure")][QStringLiteral("号码")].toArray().at(7)[QStringLiteral("金额")].toDouble(), 44);
+    EXPECT_EQ(
+        update[QStringLiteral("exposure")][QStringLiteral("号码")].toArray().at(7)[QStringLiteral("金额")].toDouble(),
+        44);
 }
 
 TEST(ServeWeb, WebOptionsAndSettings)
 {
     WebStation station;
-    CliRun bad = station.cli({QStringLiteral("serve"), QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--web-port"),
-                              QStringLiteral("0"), QStringLiteral("--web-address"), QStringLiteral("far.away")});
+    CliRun bad = station.cli({QStringLiteral("serve"), QStringLiteral("--port"), QStringLiteral("0"),
+                              QStringLiteral("--web-port"), QStringLiteral("0"), QStringLiteral("--web-address"),
+                              QStringLiteral("far.away")});
     EXPECT_EQ(bad.code, 2);
-    EXPECT_TRUE(bad.err.contains(QStringLiteral("--web-address 的值“far.away”不是 IP 地址。"))) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("--web-address 的值“far.away”不是 IP 地址。")))
+        << bad.err.toStdString();
 
     // A certificate that cannot be read stops serve: it never falls back to plain HTTP.
-    ASSERT_EQ(station.cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("WEBCERT"), station.dir() + QStringLiteral("/none.pem")}).code, 0);
-    ASSERT_EQ(station.cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("WEBKEY"), station.dir() + QStringLiteral("/none.pem")}).code, 0);
-    CliRun noCert = station.cli({QStringLiteral("serve"), QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--address"),
-                                 QStringLiteral("127.0.0.1"), QStringLiteral("--web-port"), QStringLiteral("0")});
+    ASSERT_EQ(station
+                  .cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("WEBCERT"),
+                        station.dir() + QStringLiteral("/none.pem")})
+                  .code,
+              0);
+    ASSERT_EQ(station
+                  .cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("WEBKEY"),
+                        station.dir() + QStringLiteral("/none.pem")})
+                  .code,
+              0);
+    CliRun noCert = station.cli({QStringLiteral("serve"), QStringLiteral("--port"), QStringLiteral("0"),
+                                 QStringLiteral("--address"), QStringLiteral("127.0.0.1"), QStringLiteral("--web-port"),
+                                 QStringLiteral("0")});
     EXPECT_EQ(noCert.code, 1);
     EXPECT_TRUE(noCert.err.contains(QStringLiteral("开启网页服务：无法读取 "))) << noCert.err.toStdString();
 
     // Without --web-port the setting decides: here 0, no page.
-    ASSERT_EQ(station.cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("WEBCERT"), QString()}).code, 0);
-    ASSERT_EQ(station.cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("WEBKEY"), QString()}).code, 0);
+    ASSERT_EQ(
+        station.cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("WEBCERT"), QString()}).code, 0);
+    ASSERT_EQ(
+        station.cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("WEBKEY"), QString()}).code, 0);
     QProcess serve;
     serve.setProcessChannelMode(QProcess::MergedChannels);
-    serve.start(qEnvironmentVariable("LHC_CLI"), {QStringLiteral("--data-dir"), station.dir(), QStringLiteral("serve"), QStringLiteral("--port"),
-                                                   QStringLiteral("0"), QStringLiteral("--address"), QStringLiteral("127.0.0.1")});
+    serve.start(qEnvironmentVariable("LHC_CLI"),
+                {QStringLiteral("--data-dir"), station.dir(), QStringLiteral("serve"), QStringLiteral("--port"),
+                 QStringLiteral("0"), QStringLiteral("--address"), QStringLiteral("127.0.0.1")});
     QString out;
     for (int i = 0; i < 150 && !out.contains(QStringLiteral("请将端口")); ++i) {
         serve.waitForReadyRead(100);

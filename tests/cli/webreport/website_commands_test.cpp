@@ -32,8 +32,9 @@ TEST_F(WebsiteCommands, SitesAreListedAddedEditedAndDeleted)
     CliRun r = cli({QStringLiteral("website"), QStringLiteral("add"), QStringLiteral("--address=bet.example.com"),
                     QStringLiteral("--fields=input[name=\"n{NN}\"]")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("编号\t名称\t网址\t号码输入框\t提交按钮\n"
-                                    "1\tbet.example.com\thttp://bet.example.com\tinput[name=\"n{NN}\"]\t\n"));
+    EXPECT_EQ(r.out,
+              QStringLiteral("编号\t名称\t网址\t号码输入框\t提交按钮\n"
+                             "1\tbet.example.com\thttp://bet.example.com\tinput[name=\"n{NN}\"]\t\n"));
 
     r = cli({QStringLiteral("website"), QStringLiteral("edit"), QStringLiteral("1"), QStringLiteral("--name=甲站"),
              QStringLiteral("--submit=#go")});
@@ -72,9 +73,11 @@ TEST_F(WebsiteCommands, ScriptsAreThoseOfTheScreen)
                    QStringLiteral("--fields=#amt_{N}")})
                   .code,
               0);
-    CliRun r = cli({QStringLiteral("website"), QStringLiteral("script"), QStringLiteral("1"), QStringLiteral("--fill=07=200 12=150")});
+    CliRun r = cli({QStringLiteral("website"), QStringLiteral("script"), QStringLiteral("1"),
+                    QStringLiteral("--fill=07=200 12=150")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("{\"n\":7,\"sel\":\"#amt_7\",\"value\":\"200\"}"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("{\"n\":7,\"sel\":\"#amt_7\",\"value\":\"200\"}")))
+        << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("\"mode\":\"fill\"")));
     r = cli({QStringLiteral("website"), QStringLiteral("script"), QStringLiteral("1")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();

@@ -12,8 +12,8 @@ using lhc::test::DatabaseTest;
 
 namespace {
 
-const QString kClient = kDefaultClient;  // "散客", the one client of a new database
-const QString kDealer = kDefaultDealer;  // "上家", the one dealer
+const QString kClient = kDefaultClient; // "散客", the one client of a new database
+const QString kDealer = kDefaultDealer; // "上家", the one dealer
 
 int countNamed(const QString &table, const QString &name)
 {
@@ -24,18 +24,20 @@ int countNamed(const QString &table, const QString &name)
 void addActivity(const QString &name, const QString &level)
 {
     const QString id = NewGuidStr();
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO xzlb (ID, 级别, 姓名, 类型, 来源, 总额) VALUES (?, ?, ?, '散码', '本机', 10)"),
+    ASSERT_TRUE(ExSql(QStringLiteral(
+                          "INSERT INTO xzlb (ID, 级别, 姓名, 类型, 来源, 总额) VALUES (?, ?, ?, '散码', '本机', 10)"),
                       {id, level, name}));
     for (const char *table : {"SanMa", "BaoTe", "Plm"})
         ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO ") + QString::fromLatin1(table) +
                               QStringLiteral(" (ID, 级别, 姓名) VALUES (?, ?, ?)"),
                           {id, level, name}));
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO lszd (级别, 姓名, 期号, 操作摘要, 金额) VALUES (?, ?, '2026001', '输', 5)"),
-                      {level, name}));
+    ASSERT_TRUE(
+        ExSql(QStringLiteral("INSERT INTO lszd (级别, 姓名, 期号, 操作摘要, 金额) VALUES (?, ?, '2026001', '输', 5)"),
+              {level, name}));
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO Ysbsj (上报单号, 上庄姓名) VALUES ('R1', ?)"), {name}));
 }
 
-const QStringList kNameTables = {QStringLiteral("khlb"), QStringLiteral("pl"),  QStringLiteral("xzlb"),
+const QStringList kNameTables = {QStringLiteral("khlb"),  QStringLiteral("pl"),    QStringLiteral("xzlb"),
                                  QStringLiteral("SanMa"), QStringLiteral("BaoTe"), QStringLiteral("Plm"),
                                  QStringLiteral("lszd")};
 
@@ -108,7 +110,8 @@ TEST_P(AccountsTest, RenameChangesTheNameInEveryTable)
     ASSERT_TRUE(renameAccount(QStringLiteral("庄A"), QStringLiteral("庄B"), &message)) << message.toStdString();
     for (const QString &table : kNameTables) {
         EXPECT_EQ(countNamed(table, QStringLiteral("庄A")), 0) << table.toStdString();
-        EXPECT_EQ(countNamed(table, QStringLiteral("庄B")), table == QStringLiteral("pl") ? odds : 1) << table.toStdString();
+        EXPECT_EQ(countNamed(table, QStringLiteral("庄B")), table == QStringLiteral("pl") ? odds : 1)
+            << table.toStdString();
         EXPECT_EQ(countNamed(table, kDealer), table == QStringLiteral("pl") ? odds : 1) << "others untouched";
     }
     EXPECT_EQ(GetRecordCount(QStringLiteral("Ysbsj"), QStringLiteral("上庄姓名 = ?"), {QStringLiteral("庄B")}), 1);
@@ -147,7 +150,8 @@ TEST_P(AccountsTest, MoveAndRenumber)
 {
     ASSERT_TRUE(addAccount(QStringLiteral("甲"), kLevelClient));
     ASSERT_TRUE(addAccount(QStringLiteral("乙"), kLevelClient));
-    EXPECT_EQ(GetFieldValue(QStringLiteral("khlb"), QStringLiteral("排序"), QStringLiteral("姓名 = ?"), {QStringLiteral("乙")}),
+    EXPECT_EQ(GetFieldValue(QStringLiteral("khlb"), QStringLiteral("排序"), QStringLiteral("姓名 = ?"),
+                            {QStringLiteral("乙")}),
               QStringLiteral("30000"));
     QStringList names;
     GetKhList(kLevelClient, names);
@@ -161,7 +165,8 @@ TEST_P(AccountsTest, MoveAndRenumber)
     QStringList stored;
     GetKhList(kLevelClient, stored);
     EXPECT_EQ(stored, (QStringList{kClient, QStringLiteral("乙"), QStringLiteral("甲")}));
-    EXPECT_EQ(GetFieldValue(QStringLiteral("khlb"), QStringLiteral("排序"), QStringLiteral("姓名 = ?"), {QStringLiteral("甲")}),
+    EXPECT_EQ(GetFieldValue(QStringLiteral("khlb"), QStringLiteral("排序"), QStringLiteral("姓名 = ?"),
+                            {QStringLiteral("甲")}),
               QStringLiteral("2"));
     EXPECT_EQ(GetFieldValue(QStringLiteral("khlb"), QStringLiteral("排序"), QStringLiteral("姓名 = ?"), {kDealer}),
               QStringLiteral("0"))

@@ -54,8 +54,8 @@ QString post(const TXzRec &o)
 
 DrawNumbers draw(const char *special)
 {
-    return CheckDraw(QStringLiteral("2026"), QStringLiteral("7"), QString::fromLatin1("01,02,03,04,05,06").split(QLatin1Char(',')),
-                     QString::fromLatin1(special))
+    return CheckDraw(QStringLiteral("2026"), QStringLiteral("7"),
+                     QString::fromLatin1("01,02,03,04,05,06").split(QLatin1Char(',')), QString::fromLatin1(special))
         .draw;
 }
 
@@ -93,51 +93,126 @@ TEST_P(AuditActionsTest, EveryActionIsRecordedWithItsFigures)
     };
     const QString client = kDefaultClient, dealer = kDefaultDealer;
     const QList<Step> steps = {
-        {"single-number order", [&] { firstOrder = post(order(QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01,02,01"), 10, 30)); },
-         AuditAction::OrderPosted, client, {}, QStringLiteral("上报散码数据:\n01=20 02=10")},
-        {"bundle-special order", [&] { post(order(QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 100, 100)); },
-         AuditAction::OrderPosted, client, {}, QStringLiteral("上报包特数据:\n二肖鼠牛=100")},
-        {"linked-number order", [&] { post(order(QStringLiteral("特平|三中二"), QStringLiteral("每注"), QStringLiteral("\"02,03,04\""), 50, 50)); },
-         AuditAction::OrderPosted, client, {}, QStringLiteral("上报平码数据:\n三中二 02 03 04=50")},
-        {"any-position order", [&] { post(order(QStringLiteral("特平|平特一肖"), QStringLiteral("每注"), QStringLiteral("龙"), 30, 30)); },
-         AuditAction::OrderPosted, client, {}, QStringLiteral("上报特平数据:\n一肖龙=30")},
-        {"order withdrawn", [&] { ASSERT_TRUE(DeleteOrder(firstOrder)); },
-         AuditAction::OrderDeleted, client, QStringLiteral("上报散码数据:\n01=20 02=10"), {}},
-        {"undo", [&] { ASSERT_TRUE(UndoLastOrder().has_value()); },
-         AuditAction::OrderUndone, client, QStringLiteral("上报特平数据:\n一肖龙=30"), {}},
-        {"lines cleared", [&] { ASSERT_TRUE(ClearOrdersOfKind(client, LineKind::Linked)); },
-         AuditAction::LinesDeleted, client, QStringLiteral("三中二 02 03 04=50"), {}},
-        {"report batch", [&] {
-             const ReportBatchOutcome out = postReportBatch({}, dealer, {false, true, false, false}, postingOrderChannel());
+        {"single-number order",
+         [&] {
+             firstOrder = post(
+                 order(QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01,02,01"), 10, 30));
+         },
+         AuditAction::OrderPosted,
+         client,
+         {},
+         QStringLiteral("上报散码数据:\n01=20 02=10")},
+        {"bundle-special order",
+         [&] { post(order(QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 100, 100)); },
+         AuditAction::OrderPosted,
+         client,
+         {},
+         QStringLiteral("上报包特数据:\n二肖鼠牛=100")},
+        {"linked-number order",
+         [&] {
+             post(order(QStringLiteral("特平|三中二"), QStringLiteral("每注"), QStringLiteral("\"02,03,04\""), 50, 50));
+         },
+         AuditAction::OrderPosted,
+         client,
+         {},
+         QStringLiteral("上报平码数据:\n三中二 02 03 04=50")},
+        {"any-position order",
+         [&] { post(order(QStringLiteral("特平|平特一肖"), QStringLiteral("每注"), QStringLiteral("龙"), 30, 30)); },
+         AuditAction::OrderPosted,
+         client,
+         {},
+         QStringLiteral("上报特平数据:\n一肖龙=30")},
+        {"order withdrawn",
+         [&] { ASSERT_TRUE(DeleteOrder(firstOrder)); },
+         AuditAction::OrderDeleted,
+         client,
+         QStringLiteral("上报散码数据:\n01=20 02=10"),
+         {}},
+        {"undo",
+         [&] { ASSERT_TRUE(UndoLastOrder().has_value()); },
+         AuditAction::OrderUndone,
+         client,
+         QStringLiteral("上报特平数据:\n一肖龙=30"),
+         {}},
+        {"lines cleared",
+         [&] { ASSERT_TRUE(ClearOrdersOfKind(client, LineKind::Linked)); },
+         AuditAction::LinesDeleted,
+         client,
+         QStringLiteral("三中二 02 03 04=50"),
+         {}},
+        {"report batch",
+         [&] {
+             const ReportBatchOutcome out = postReportBatch({}, dealer, {false, true, false, false},
+                                                            postingOrderChannel());
              ASSERT_EQ(out.status, ReportBatchOutcome::Posted) << out.message.toStdString();
              sbdh = out.sbdh;
          },
-         AuditAction::ReportPosted, dealer, {}, QStringLiteral("上报包特数据:\r\n二肖鼠牛=100")},
-        {"report withdrawn", [&] { ASSERT_TRUE(withdrawReportBatch(sbdh)); },
-         AuditAction::ReportWithdrawn, dealer, QStringLiteral("二肖鼠牛=100"), {}},
-        {"settlement", [&] { settled = Settle(draw("07")); ASSERT_TRUE(settled.ok); },
-         AuditAction::SettlementRun, {}, {}, QStringLiteral("01-02-03-04-05-06 特:07")},
-        {"bills posted", [&] { ASSERT_TRUE(PostToBills(settled, {}).ok); },
-         AuditAction::BillPosted, client, {}, QStringLiteral("应收")},
-        {"bills replaced", [&] {
+         AuditAction::ReportPosted,
+         dealer,
+         {},
+         QStringLiteral("上报包特数据:\r\n二肖鼠牛=100")},
+        {"report withdrawn",
+         [&] { ASSERT_TRUE(withdrawReportBatch(sbdh)); },
+         AuditAction::ReportWithdrawn,
+         dealer,
+         QStringLiteral("二肖鼠牛=100"),
+         {}},
+        {"settlement",
+         [&] {
+             settled = Settle(draw("07"));
+             ASSERT_TRUE(settled.ok);
+         },
+         AuditAction::SettlementRun,
+         {},
+         {},
+         QStringLiteral("01-02-03-04-05-06 特:07")},
+        {"bills posted",
+         [&] { ASSERT_TRUE(PostToBills(settled, {}).ok); },
+         AuditAction::BillPosted,
+         client,
+         {},
+         QStringLiteral("应收")},
+        {"bills replaced",
+         [&] {
              settled = Settle(draw("09")); // 鼠 wins
              ASSERT_TRUE(PostToBills(settled, [](const QString &) { return true; }).ok);
          },
          AuditAction::BillReplaced, client, QStringLiteral("应收"), QStringLiteral("应付")},
-        {"payment received", [&] { ASSERT_TRUE(RecordPayment(kLevelClient, client, PaymentKind::Receive, QStringLiteral("500"), confirm).written); },
-         AuditAction::PaymentReceived, client, {}, QStringLiteral("收款 500")},
-        {"payment made", [&] {
-             ASSERT_TRUE(RecordPayment(kLevelClient, client, PaymentKind::Pay, QStringLiteral("200"), confirm).written);
-             paymentId = GetFieldValue(QStringLiteral("lszd"), QStringLiteral("MAX(ID)"), QStringLiteral("1 = 1")).toInt();
+        {"payment received",
+         [&] {
+             ASSERT_TRUE(
+                 RecordPayment(kLevelClient, client, PaymentKind::Receive, QStringLiteral("500"), confirm).written);
          },
-         AuditAction::PaymentMade, client, {}, QStringLiteral("付款 200")},
-        {"bill deleted", [&] { ASSERT_TRUE(DeleteBillRow(paymentId)); },
-         AuditAction::BillDeleted, client, QStringLiteral("付款 200"), {}},
-        {"bills cleared", [&] { ASSERT_TRUE(ClearBills(client)); },
-         AuditAction::BillsCleared, client, QStringLiteral("收款 500"), {}},
-        {"odds", [&] { ASSERT_TRUE(setOdds(client, QStringLiteral("特码"), 41.5, 9)); },
-         AuditAction::OddsChanged, client, QStringLiteral("特码 赔率="), QStringLiteral("特码 赔率=41.5 回水=9 可用=是")},
-        {"network", [&] {
+         AuditAction::PaymentReceived,
+         client,
+         {},
+         QStringLiteral("收款 500")},
+        {"payment made",
+         [&] {
+             ASSERT_TRUE(RecordPayment(kLevelClient, client, PaymentKind::Pay, QStringLiteral("200"), confirm).written);
+             paymentId =
+                 GetFieldValue(QStringLiteral("lszd"), QStringLiteral("MAX(ID)"), QStringLiteral("1 = 1")).toInt();
+         },
+         AuditAction::PaymentMade,
+         client,
+         {},
+         QStringLiteral("付款 200")},
+        {"bill deleted",
+         [&] { ASSERT_TRUE(DeleteBillRow(paymentId)); },
+         AuditAction::BillDeleted,
+         client,
+         QStringLiteral("付款 200"),
+         {}},
+        {"bills cleared",
+         [&] { ASSERT_TRUE(ClearBills(client)); },
+         AuditAction::BillsCleared,
+         client,
+         QStringLiteral("收款 500"),
+         {}},
+        {"odds", [&] { ASSERT_TRUE(setOdds(client, QStringLiteral("特码"), 41.5, 9)); }, AuditAction::OddsChanged,
+         client, QStringLiteral("特码 赔率="), QStringLiteral("特码 赔率=41.5 回水=9 可用=是")},
+        {"network",
+         [&] {
              AccountSettings s = accountSettings(client);
              s.network = true;
              s.userName = QStringLiteral("kh1");
@@ -146,38 +221,85 @@ TEST_P(AuditActionsTest, EveryActionIsRecordedWithItsFigures)
              s.credit = QStringLiteral("1000.5"); // a decimal credit, kept as it is
              ASSERT_TRUE(saveAccountSettings(client, s));
          },
-         AuditAction::NetworkChanged, client, QStringLiteral("网络=否"), QStringLiteral("网络=是 用户名=kh1 密码已更改")},
+         AuditAction::NetworkChanged, client, QStringLiteral("网络=否"),
+         QStringLiteral("网络=是 用户名=kh1 密码已更改")},
         {"credit (the record before the network one)", [] {}, AuditAction::CreditChanged, client,
          QStringLiteral("不限额度 0"), QStringLiteral("限制额度 1000.5")},
-        {"account added", [&] { ASSERT_TRUE(addAccount(QStringLiteral("新客"), kLevelClient)); },
-         AuditAction::AccountAdded, QStringLiteral("新客"), {}, QStringLiteral("新客")},
+        {"account added",
+         [&] { ASSERT_TRUE(addAccount(QStringLiteral("新客"), kLevelClient)); },
+         AuditAction::AccountAdded,
+         QStringLiteral("新客"),
+         {},
+         QStringLiteral("新客")},
         {"account renamed", [&] { ASSERT_TRUE(renameAccount(QStringLiteral("新客"), QStringLiteral("老客"))); },
          AuditAction::AccountRenamed, QStringLiteral("老客"), QStringLiteral("新客"), QStringLiteral("老客")},
-        {"account deleted", [&] { ASSERT_TRUE(deleteAccount(QStringLiteral("老客"))); },
-         AuditAction::AccountDeleted, QStringLiteral("老客"), QStringLiteral("下注 0 单"), {}},
-        {"alert line", [&] { ASSERT_TRUE(saveAlertLines({{1, QStringLiteral("500")}})); },
-         AuditAction::SettingChanged, {}, QStringLiteral("01="), QStringLiteral("01=500")},
-        {"Config.ini", [&] { ASSERT_TRUE(writeSettings({{Key::DHHS, QStringLiteral("0")}})); },
-         AuditAction::SettingChanged, {}, QStringLiteral("DHHS=1"), QStringLiteral("DHHS=0")},
-        {"bundle spread", [&] {
+        {"account deleted",
+         [&] { ASSERT_TRUE(deleteAccount(QStringLiteral("老客"))); },
+         AuditAction::AccountDeleted,
+         QStringLiteral("老客"),
+         QStringLiteral("下注 0 单"),
+         {}},
+        {"alert line",
+         [&] {
+             ASSERT_TRUE(saveAlertLines({{1, QStringLiteral("500")}}));
+         },
+         AuditAction::SettingChanged,
+         {},
+         QStringLiteral("01="),
+         QStringLiteral("01=500")},
+        {"Config.ini",
+         [&] {
+             ASSERT_TRUE(writeSettings({{Key::DHHS, QStringLiteral("0")}}));
+         },
+         AuditAction::SettingChanged,
+         {},
+         QStringLiteral("DHHS=1"),
+         QStringLiteral("DHHS=0")},
+        {"bundle spread",
+         [&] {
              QList<SpreadRow> rows = spreadRows();
              rows.first().rate = 77;
              ASSERT_TRUE(saveSpreadRows({rows.first()}));
          },
-         AuditAction::SettingChanged, {}, QStringLiteral("摊入率:"), QStringLiteral("摊入率:77")},
-        {"short code", [&] { ASSERT_TRUE(saveShortCodes({{QStringLiteral("鼠"), QStringLiteral("987")}})); },
-         AuditAction::SettingChanged, {}, QStringLiteral("鼠="), QStringLiteral("鼠=987")},
-        {"operator added", [&] { ASSERT_TRUE(addOperator(QStringLiteral("小李"), QStringLiteral("1234"))); },
-         AuditAction::OperatorAdded, {}, {}, {}},
-        {"password changed", [&] {
-             ASSERT_TRUE(setOperatorPassword(OperatorAccess::All, kOperator, QStringLiteral("小李"), QStringLiteral("5678"),
-                                             QStringLiteral("5678")));
+         AuditAction::SettingChanged,
+         {},
+         QStringLiteral("摊入率:"),
+         QStringLiteral("摊入率:77")},
+        {"short code",
+         [&] {
+             ASSERT_TRUE(saveShortCodes({{QStringLiteral("鼠"), QStringLiteral("987")}}));
          },
-         AuditAction::PasswordChanged, {}, {}, {}},
-        {"operator removed", [&] { ASSERT_TRUE(deleteOperator(QStringLiteral("小李"), kOperator)); },
-         AuditAction::OperatorRemoved, {}, {}, {}},
-        {"period cleared", [&] { ASSERT_TRUE(ClearPeriodData()); },
-         AuditAction::PeriodCleared, {}, QStringLiteral("下注 1 单"), {}},
+         AuditAction::SettingChanged,
+         {},
+         QStringLiteral("鼠="),
+         QStringLiteral("鼠=987")},
+        {"operator added",
+         [&] { ASSERT_TRUE(addOperator(QStringLiteral("小李"), QStringLiteral("1234"))); },
+         AuditAction::OperatorAdded,
+         {},
+         {},
+         {}},
+        {"password changed",
+         [&] {
+             ASSERT_TRUE(setOperatorPassword(OperatorAccess::All, kOperator, QStringLiteral("小李"),
+                                             QStringLiteral("5678"), QStringLiteral("5678")));
+         },
+         AuditAction::PasswordChanged,
+         {},
+         {},
+         {}},
+        {"operator removed",
+         [&] { ASSERT_TRUE(deleteOperator(QStringLiteral("小李"), kOperator)); },
+         AuditAction::OperatorRemoved,
+         {},
+         {},
+         {}},
+        {"period cleared",
+         [&] { ASSERT_TRUE(ClearPeriodData()); },
+         AuditAction::PeriodCleared,
+         {},
+         QStringLiteral("下注 1 单"),
+         {}},
     };
 
     QSet<AuditAction> seen;
@@ -247,13 +369,16 @@ TEST_P(AuditActionsTest, FailedChangesLeaveNoRecord)
                  return post(o);
              };
              return postReportBatch({}, kDefaultDealer, ReportKinds::everything(), channel).status ==
-                    ReportBatchOutcome::Posted;
+                 ReportBatchOutcome::Posted;
          }},
         {"a settlement cancelled", [] { return Settle(draw("07"), [](qint64, qint64) { return false; }).ok; }},
         {"an account under a name that is taken", [] { return addAccount(kDefaultDealer, kLevelClient); }},
         {"the last dealer deleted", [] { return deleteAccount(kDefaultDealer); }},
         {"a payment that is no whole number",
-         [] { return RecordPayment(kLevelClient, kDefaultClient, PaymentKind::Receive, QStringLiteral("1.5"), confirm).written; }},
+         [] {
+             return RecordPayment(kLevelClient, kDefaultClient, PaymentKind::Receive, QStringLiteral("1.5"), confirm)
+                 .written;
+         }},
         {"odds of a play type the client lacks", [] { return setOdds(kDefaultClient, QStringLiteral("没有"), 1, 1); }},
     };
     for (const Case &c : cases) {

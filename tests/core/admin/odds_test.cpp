@@ -56,7 +56,8 @@ TEST_P(OddsTest, CompletionAppendsOnlyMissingPlayTypesAfterTheAccountsOwn)
 {
     addBareAccount(QStringLiteral("甲"), kLevelClient);
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES ('甲', '平码', 8, 1, 0)")));
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES ('甲', '特码', 40, 12, -1)")));
+    ASSERT_TRUE(
+        ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES ('甲', '特码', 40, 12, -1)")));
     const QList<OddsRow> defaults = oddsRows(kDefaultScheme);
     EXPECT_EQ(completeOdds(QStringLiteral("甲")), defaults.size() - 2);
 
@@ -99,8 +100,10 @@ TEST_P(OddsTest, SetAsDefaultPairsByPlayType)
     addBareAccount(QStringLiteral("甲"), kLevelClient);
     // Rows in another order than the default, one play type the default lacks, one missing.
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES ('甲', '平码', 8, 1, 0)")));
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES ('甲', '新玩法', 3, 0, -1)")));
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES ('甲', '特码', 40, 12, -1)")));
+    ASSERT_TRUE(
+        ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES ('甲', '新玩法', 3, 0, -1)")));
+    ASSERT_TRUE(
+        ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES ('甲', '特码', 40, 12, -1)")));
     const QList<OddsRow> before = oddsRows(kDefaultScheme);
 
     ASSERT_TRUE(setAsDefaultScheme(QStringLiteral("甲")));
@@ -141,13 +144,15 @@ TEST_P(OddsTest, PlayTypesAreOpenedAndClosedForNetworkOrders)
 {
     completeOdds(kDefaultClient);
     QString message;
-    ASSERT_TRUE(setPlayTypesAvailable(kDefaultClient, {QStringLiteral("特码"), QStringLiteral("平码")}, false, &message))
+    ASSERT_TRUE(
+        setPlayTypesAvailable(kDefaultClient, {QStringLiteral("特码"), QStringLiteral("平码")}, false, &message))
         << message.toStdString();
     int closed = 0;
     for (const OddsRow &r : oddsRows(kDefaultClient))
         closed += r.available ? 0 : 1;
     EXPECT_EQ(closed, 2);
-    EXPECT_FALSE(setPlayTypesAvailable(kDefaultClient, {QStringLiteral("特码"), QStringLiteral("无此玩法")}, true, &message));
+    EXPECT_FALSE(
+        setPlayTypesAvailable(kDefaultClient, {QStringLiteral("特码"), QStringLiteral("无此玩法")}, true, &message));
     EXPECT_EQ(message, kDefaultClient + QStringLiteral(" 没有玩法 无此玩法。"));
     closed = 0;
     for (const OddsRow &r : oddsRows(kDefaultClient))

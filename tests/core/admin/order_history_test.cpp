@@ -34,12 +34,9 @@ TEST(OrderHistoryExport, FileNamesGetTheFormatsExtensionOnce)
         const char *expected;
     };
     const Case cases[] = {
-        {"report", ExportFormat::Text, "report.txt"},
-        {"report.TXT", ExportFormat::Text, "report.TXT"},
-        {"report.txt", ExportFormat::Csv, "report.txt.csv"},
-        {"a.b", ExportFormat::Html, "a.b.htm"},
-        {"x.XLSX", ExportFormat::Excel, "x.XLSX"},
-        {"x", ExportFormat::Rtf, "x.rtf"},
+        {"report", ExportFormat::Text, "report.txt"},        {"report.TXT", ExportFormat::Text, "report.TXT"},
+        {"report.txt", ExportFormat::Csv, "report.txt.csv"}, {"a.b", ExportFormat::Html, "a.b.htm"},
+        {"x.XLSX", ExportFormat::Excel, "x.XLSX"},           {"x", ExportFormat::Rtf, "x.rtf"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(exportFileName(QString::fromUtf8(c.name), c.format), QString::fromUtf8(c.expected)) << c.name;
@@ -52,16 +49,19 @@ TEST(OrderHistoryExport, WritesEachFormat)
     QString message;
     const QString text = dir.filePath(QStringLiteral("r.txt"));
     ASSERT_TRUE(exportGrid(kGrid, text, ExportFormat::Text, false, &message)) << message.toStdString();
-    EXPECT_EQ(QString::fromUtf8(readAll(text)), QStringLiteral("时间\t总额\t摘要\r\n"
-                                                               "2026-12-12 20:00:00\t30\t01,02 各15\r\n"
-                                                               "2026-12-12 20:01:00\t5\ta \"b\" <c>\r\n"));
+    EXPECT_EQ(QString::fromUtf8(readAll(text)),
+              QStringLiteral("时间\t总额\t摘要\r\n"
+                             "2026-12-12 20:00:00\t30\t01,02 各15\r\n"
+                             "2026-12-12 20:01:00\t5\ta \"b\" <c>\r\n"));
 
     const QString csv = dir.filePath(QStringLiteral("r.csv"));
     ASSERT_TRUE(exportGrid(kGrid, csv, ExportFormat::Csv, false, &message));
-    EXPECT_EQ(readAll(csv), QByteArray("\xEF\xBB\xBF") + QStringLiteral("时间,总额,摘要\r\n"
-                                                                        "2026-12-12 20:00:00,30,\"01,02 各15\"\r\n"
-                                                                        "2026-12-12 20:01:00,5,\"a \"\"b\"\"\n<c>\"\r\n")
-                                                              .toUtf8());
+    EXPECT_EQ(readAll(csv),
+              QByteArray("\xEF\xBB\xBF") +
+                  QStringLiteral("时间,总额,摘要\r\n"
+                                 "2026-12-12 20:00:00,30,\"01,02 各15\"\r\n"
+                                 "2026-12-12 20:01:00,5,\"a \"\"b\"\"\n<c>\"\r\n")
+                      .toUtf8());
 
     const QString html = dir.filePath(QStringLiteral("r.htm"));
     ASSERT_TRUE(exportGrid(kGrid, html, ExportFormat::Html, false, &message));
@@ -70,7 +70,8 @@ TEST(OrderHistoryExport, WritesEachFormat)
     const QString rtf = dir.filePath(QStringLiteral("r.rtf"));
     ASSERT_TRUE(exportGrid(kGrid, rtf, ExportFormat::Rtf, false, &message));
     EXPECT_TRUE(readAll(rtf).startsWith("{\\rtf1"));
-    EXPECT_TRUE(readAll(rtf).contains("{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}")) << "a CJK font for word processors";
+    EXPECT_TRUE(readAll(rtf).contains("{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}"))
+        << "a CJK font for word processors";
     EXPECT_TRUE(readAll(rtf).contains("\\u26102?")) << "时 as a unicode escape";
 
     const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
@@ -90,9 +91,9 @@ TEST(OrderHistoryExport, CsvCellsThatReadAsFormulasAreWrittenAsText)
         {"-2+3+cmd|' /C calc'!A0", "'-2+3+cmd|' /C calc'!A0"},
         {"@SUM(A1)", "'@SUM(A1)"},
         {"=HYPERLINK(\"x\",\"y\")", "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\""},
-        {"-5", "-5"},       // a plain number stays a number
+        {"-5", "-5"}, // a plain number stays a number
         {"-12.5", "-12.5"},
-        {"a=b", "a=b"},     // only the first character counts
+        {"a=b", "a=b"}, // only the first character counts
         {"", ""},
     };
     QTemporaryDir dir;
@@ -159,8 +160,10 @@ TEST_P(OrderHistoryTest, ListsByLevelOrNameInEntryOrder)
         const char *id, *level, *name, *source;
         double total;
     };
-    const Row rows[] = {{"A", "玩家", "散客", "本机", 10}, {"B", "上庄", "上家", "网络", 4},
-                        {"C", "玩家", "甲", "网络", 2.5}, {"D", "玩家", "散客", "本机", 1}};
+    const Row rows[] = {{"A", "玩家", "散客", "本机", 10},
+                        {"B", "上庄", "上家", "网络", 4},
+                        {"C", "玩家", "甲", "网络", 2.5},
+                        {"D", "玩家", "散客", "本机", 1}};
     for (const Row &r : rows)
         ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO xzlb (ID, 时间, 操作员, 级别, 姓名, 来源, 总额, 摘要) "
                                          "VALUES (?, '2026-12-12 20:00:00', '主机', ?, ?, ?, ?, 'x')"),
@@ -178,13 +181,15 @@ TEST_P(OrderHistoryTest, ListsByLevelOrNameInEntryOrder)
     EXPECT_EQ(ids(historyOrders(QStringLiteral("玩家"), QStringLiteral("散客"))), QStringLiteral("AD"));
 
     const GridData all = orderHistoryGrid(historyOrders(), true);
-    EXPECT_EQ(all.titles, (QStringList{QStringLiteral("时间"), QStringLiteral("操作员"), QStringLiteral("姓名"),
-                                       QStringLiteral("总额"), QStringLiteral("来源"), QStringLiteral("摘要")}));
+    EXPECT_EQ(all.titles,
+              (QStringList{QStringLiteral("时间"), QStringLiteral("操作员"), QStringLiteral("姓名"),
+                           QStringLiteral("总额"), QStringLiteral("来源"), QStringLiteral("摘要")}));
     EXPECT_EQ(all.rows.at(2).at(3), QStringLiteral("2.5"));
     const GridData one = orderHistoryGrid(historyOrders({}, QStringLiteral("甲")), false);
     EXPECT_EQ(one.titles.size(), 5) << "the name column is hidden when one name is shown";
-    EXPECT_EQ(one.rows.first(), (QStringList{QStringLiteral("2026-12-12 20:00:00"), QStringLiteral("主机"),
-                                             QStringLiteral("2.5"), QStringLiteral("网络"), QStringLiteral("x")}));
+    EXPECT_EQ(one.rows.first(),
+              (QStringList{QStringLiteral("2026-12-12 20:00:00"), QStringLiteral("主机"), QStringLiteral("2.5"),
+                           QStringLiteral("网络"), QStringLiteral("x")}));
 }
 
 LHC_INSTANTIATE_BACKENDS(OrderHistoryTest);

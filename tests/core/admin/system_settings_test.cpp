@@ -108,7 +108,8 @@ TEST_P(OperatorsTest, IdentityDecidesWhoseThePasswordsCanChange)
     EXPECT_TRUE(storedPassword(QStringLiteral("小王")).startsWith(QStringLiteral("pbkdf2-sha256$")));
     EXPECT_FALSE(storedPassword(QStringLiteral("小王")).contains(QStringLiteral("新密码")));
     QString who;
-    EXPECT_EQ(checkLogin(LoginType::Shared, QStringLiteral("小王"), QStringLiteral("新密码"), &who), LoginOutcome::Operator);
+    EXPECT_EQ(checkLogin(LoginType::Shared, QStringLiteral("小王"), QStringLiteral("新密码"), &who),
+              LoginOutcome::Operator);
 }
 
 TEST_P(OperatorsTest, AddAndDeleteKeepTheHostTheCurrentAndTheLastOperator)
@@ -116,7 +117,8 @@ TEST_P(OperatorsTest, AddAndDeleteKeepTheHostTheCurrentAndTheLastOperator)
     QString message;
     ASSERT_TRUE(addOperator(QStringLiteral(" 甲 "), kDefaultOperatorPassword, &message)) << message.toStdString();
     EXPECT_TRUE(operatorNames().contains(QStringLiteral("甲")));
-    for (const QString &name : {QStringLiteral("甲"), QStringLiteral(""), QStringLiteral("Admin"), QStringLiteral("admin")}) {
+    for (const QString &name :
+         {QStringLiteral("甲"), QStringLiteral(""), QStringLiteral("Admin"), QStringLiteral("admin")}) {
         EXPECT_FALSE(addOperator(name, QStringLiteral("p"), &message)) << name.toStdString();
         EXPECT_EQ(message, QStringLiteral("新增操作员失败。"));
     }
@@ -190,7 +192,8 @@ TEST_P(ShortCodesTest, CodesCanChangePlacesAndBeEmptied)
     EXPECT_EQ(codes.value(QStringLiteral("牛")), QStringLiteral("51"));
     EXPECT_EQ(codes.value(QStringLiteral("虎")), QString());
     // Any number of groups may have no code.
-    ASSERT_TRUE(saveShortCodes({{QStringLiteral("兔"), QStringLiteral("")}, {QStringLiteral("龙"), QStringLiteral("")}}));
+    ASSERT_TRUE(
+        saveShortCodes({{QStringLiteral("兔"), QStringLiteral("")}, {QStringLiteral("龙"), QStringLiteral("")}}));
 }
 
 LHC_INSTANTIATE_BACKENDS(ShortCodesTest);
@@ -227,7 +230,8 @@ TEST_P(SpreadSettingsTest, RowsComeInTheirOwnOrderAndBadValuesAreRefused)
 TEST_P(SpreadSettingsTest, AChangedSpreadReachesTheStoredBundleBets)
 {
     // 大小 spreads 40 per mille per number with half a share on the tie number 49.
-    TXzRec order = makeOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("大小"), QStringLiteral("小"), 100, 100);
+    TXzRec order = makeOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("大小"), QStringLiteral("小"), 100,
+                             100);
     ASSERT_TRUE(PrepareOrder(order));
     ASSERT_TRUE(PostOrder(order).Success);
     EXPECT_EQ(sanmaColumn(order.XzGuid, 1), 4);
@@ -235,7 +239,8 @@ TEST_P(SpreadSettingsTest, AChangedSpreadReachesTheStoredBundleBets)
 
     QString message;
     ASSERT_TRUE(setSpreadField(QStringLiteral("大小"), QStringLiteral("摊入率"), QStringLiteral("30"), &message));
-    ASSERT_TRUE(setSpreadField(QStringLiteral("大小"), QStringLiteral("打和码摊入率"), QStringLiteral("100"), &message));
+    ASSERT_TRUE(
+        setSpreadField(QStringLiteral("大小"), QStringLiteral("打和码摊入率"), QStringLiteral("100"), &message));
     ASSERT_TRUE(RespreadAll(&message)) << message.toStdString();
     EXPECT_EQ(sanmaColumn(order.XzGuid, 1), 3);
     EXPECT_EQ(sanmaColumn(order.XzGuid, 49), 3);
@@ -260,7 +265,8 @@ TEST_P(AlertLinesTest, EmptyBoxesWriteZeroAndBadTextWritesNothing)
     EXPECT_FALSE(saveAlertLines({{3, QStringLiteral("-5")}}, &refused, &message));
     EXPECT_EQ(alertLineTexts().at(0), QStringLiteral("5000")) << "nothing written";
 
-    ASSERT_TRUE(saveAlertLines({{1, QStringLiteral(" 100 ")}, {2, QString()}}, nullptr, &message)) << message.toStdString();
+    ASSERT_TRUE(saveAlertLines({{1, QStringLiteral(" 100 ")}, {2, QString()}}, nullptr, &message))
+        << message.toStdString();
     const QHash<int, double> lines = LoadAlertLines();
     EXPECT_EQ(lines.value(1), 100);
     EXPECT_EQ(lines.value(2), 0);

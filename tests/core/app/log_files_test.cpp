@@ -81,7 +81,8 @@ TEST_F(LogFiles, ProgramLogIsDatedAndRotatedBySize)
     setProgramLogLimit(4 * 1024 * 1024);
 
     const QString path = programLogPath();
-    for (const QString &file : QStringList{path, path + QStringLiteral(".1"), path + QStringLiteral(".2"), path + QStringLiteral(".3")}) {
+    for (const QString &file :
+         QStringList{path, path + QStringLiteral(".1"), path + QStringLiteral(".2"), path + QStringLiteral(".3")}) {
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
         EXPECT_LE(QFile(file).size(), 2000) << file.toStdString();
         for (const QString &line : fileLines(file))
@@ -114,7 +115,11 @@ TEST_F(LogFiles, ProgramLogFollowsTheFileAnotherProcessRotated)
         std::function<void()> act;
     };
     const Case cases[] = {
-        {"rotated", [&] { QFile::remove(path + QStringLiteral(".1")); QFile::rename(path, path + QStringLiteral(".1")); }},
+        {"rotated",
+         [&] {
+             QFile::remove(path + QStringLiteral(".1"));
+             QFile::rename(path, path + QStringLiteral(".1"));
+         }},
         {"removed", [&] { QFile::remove(path); }},
     };
     for (const Case &c : cases) {

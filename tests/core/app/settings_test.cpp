@@ -44,8 +44,8 @@ TEST(Settings, HandWrittenValuesConvertOrFallBack)
     Settings &s = Settings::instance();
     s.open(path);
     EXPECT_EQ(s.text(Key::KJJ), QStringLiteral("1,0,2,3,4,5,6,7,8,9,10,11")); // unquoted commas stay one value
-    EXPECT_EQ(s.integer(Key::DECLEN), -1);                                      // not a number: the default
-    EXPECT_TRUE(s.flag(Key::JJXSET));                                           // any non-zero integer is true
+    EXPECT_EQ(s.integer(Key::DECLEN), -1);                                    // not a number: the default
+    EXPECT_TRUE(s.flag(Key::JJXSET));                                         // any non-zero integer is true
     EXPECT_EQ(s.time(Key::DISTIME), QTime(21, 0));
     EXPECT_EQ(s.integer(Key::DLLX), 2);
 }
@@ -89,8 +89,9 @@ TEST(Settings, OutOfRangeValuesFallBackAndAreNamed)
         if (problem.isEmpty())
             EXPECT_TRUE(s.problems().isEmpty()) << c.written;
         else
-            EXPECT_EQ(s.problems(), QStringList{problem + QStringLiteral("，已改用默认值 ") +
-                                                Settings::defaultValue(c.key).toString() + QStringLiteral("。")});
+            EXPECT_EQ(s.problems(),
+                      QStringList{problem + QStringLiteral("，已改用默认值 ") +
+                                  Settings::defaultValue(c.key).toString() + QStringLiteral("。")});
         EXPECT_EQ(Settings::problem(c.key, QString::fromUtf8(c.written)), problem);
     }
     Settings::instance().open(QString());
@@ -175,21 +176,45 @@ TEST(Settings, EveryKeyChecksTypedValues)
         const char *stored; // nullptr: refused
     };
     const Case cases[] = {
-        {Key::DECLEN, "0", "0"},          {Key::DECLEN, "-1", "-1"},       {Key::DECLEN, "-2", "-2"},
-        {Key::DECLEN, "1", nullptr},      {Key::DECLEN, "-5", nullptr},    {Key::DECLEN, "abc", nullptr},   {Key::PORT, " 2892 ", "2892"},
-        {Key::PORT, "0", nullptr},        {Key::PORT, "65536", nullptr},   {Key::ENTERSET, "2", "2"},
-        {Key::ENTERSET, "3", nullptr},    {Key::BTBKYENTERSET, "2", nullptr}, {Key::LOGPX, "1", "1"},
-        {Key::FXPGPL, "41", "41"},        {Key::FXPGPL, "4.5", nullptr},   {Key::FXPGPL, "", nullptr},
-        {Key::FXPGPL, "0", nullptr},      {Key::NETMAXCONN, "4097", nullptr},
-        {Key::FXPGHS, "101", nullptr},    {Key::JSF, "1", "1"},            {Key::DLLX, "3", nullptr},
-        {Key::TRBT, "0", "0"},            {Key::TRBT, "yes", "1"},         {Key::TRBT, "OFF", "0"},
-        {Key::JJXSET, "5", "1"},          {Key::KSCOLOR, "maybe", nullptr}, {Key::DISTIME, "21:5", "21:05:00"},
-        {Key::DISTIME, "9:30:15", "09:30:15"}, {Key::DISTIME, "25:00", nullptr},
+        {Key::DECLEN, "0", "0"},
+        {Key::DECLEN, "-1", "-1"},
+        {Key::DECLEN, "-2", "-2"},
+        {Key::DECLEN, "1", nullptr},
+        {Key::DECLEN, "-5", nullptr},
+        {Key::DECLEN, "abc", nullptr},
+        {Key::PORT, " 2892 ", "2892"},
+        {Key::PORT, "0", nullptr},
+        {Key::PORT, "65536", nullptr},
+        {Key::ENTERSET, "2", "2"},
+        {Key::ENTERSET, "3", nullptr},
+        {Key::BTBKYENTERSET, "2", nullptr},
+        {Key::LOGPX, "1", "1"},
+        {Key::FXPGPL, "41", "41"},
+        {Key::FXPGPL, "4.5", nullptr},
+        {Key::FXPGPL, "", nullptr},
+        {Key::FXPGPL, "0", nullptr},
+        {Key::NETMAXCONN, "4097", nullptr},
+        {Key::FXPGHS, "101", nullptr},
+        {Key::JSF, "1", "1"},
+        {Key::DLLX, "3", nullptr},
+        {Key::TRBT, "0", "0"},
+        {Key::TRBT, "yes", "1"},
+        {Key::TRBT, "OFF", "0"},
+        {Key::JJXSET, "5", "1"},
+        {Key::KSCOLOR, "maybe", nullptr},
+        {Key::DISTIME, "21:5", "21:05:00"},
+        {Key::DISTIME, "9:30:15", "09:30:15"},
+        {Key::DISTIME, "25:00", nullptr},
         {Key::KJJ, "1, 0,2,3,4,5,6,7,8,9,10,11", "1,0,2,3,4,5,6,7,8,9,10,11"},
         {Key::KJJ, "0,0,2,3,4,5,6,7,8,9,10,11", nullptr}, // F1 and F2 both 鼠
-        {Key::KJJ, "0,1,2", nullptr},     {Key::KJJ, "0,1,2,3,4,5,6,7,8,9,10,12", nullptr},
-        {Key::FXSORT, "风险 desc", "风险 DESC"}, {Key::FXSORT, "HM", "HM ASC"}, {Key::FXSORT, "ID ASC", nullptr},
-        {Key::SOFTNAME, "  我的软件 ", "我的软件"}, {Key::TITLE, "两行\n标题", nullptr}, {Key::WZ, "", ""},
+        {Key::KJJ, "0,1,2", nullptr},
+        {Key::KJJ, "0,1,2,3,4,5,6,7,8,9,10,12", nullptr},
+        {Key::FXSORT, "风险 desc", "风险 DESC"},
+        {Key::FXSORT, "HM", "HM ASC"},
+        {Key::FXSORT, "ID ASC", nullptr},
+        {Key::SOFTNAME, "  我的软件 ", "我的软件"},
+        {Key::TITLE, "两行\n标题", nullptr},
+        {Key::WZ, "", ""},
     };
     for (const Case &c : cases) {
         QString stored, message;

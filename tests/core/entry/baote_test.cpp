@@ -84,16 +84,16 @@ TEST_P(BaoteTest, TieNumberAndRuleLookup)
     setRule(QStringLiteral("大小"), true, QStringLiteral("49"), 50, 40, false);
     EXPECT_EQ(SpreadBaote(QStringLiteral("大小"), QStringLiteral("大"), 100).numbers.count(49), 1);
     // 小 gets 49 added with the tie share
-    EXPECT_TRUE(spreadText(SpreadBaote(QStringLiteral("大小"), QStringLiteral("小"), 100)).endsWith(QStringLiteral(",T49|") +
-                                                                                                 QStringLiteral("4,").repeated(24) +
-                                                                                                 QStringLiteral("2")));
+    EXPECT_TRUE(spreadText(SpreadBaote(QStringLiteral("大小"), QStringLiteral("小"), 100))
+                    .endsWith(QStringLiteral(",T49|") + QStringLiteral("4,").repeated(24) + QStringLiteral("2")));
 
     // 猴 holds 49; its type is not a tie type, yet 49 gets the tie share as the tie number
     setRule(QStringLiteral("一肖"), true, QStringLiteral("49"), 50, 40, false);
     EXPECT_EQ(spreadText(SpreadBaote(QStringLiteral("一肖"), QStringLiteral("猴"), 100)),
               QStringLiteral("T01,T13,T25,T37,T49|4,4,4,4,2"));
     // a non-tie type never gets 49 added
-    EXPECT_EQ(spreadText(SpreadBaote(QStringLiteral("一肖"), QStringLiteral("鼠"), 100)), QStringLiteral("T09,T21,T33,T45|4,4,4,4"));
+    EXPECT_EQ(spreadText(SpreadBaote(QStringLiteral("一肖"), QStringLiteral("鼠"), 100)),
+              QStringLiteral("T09,T21,T33,T45|4,4,4,4"));
 
     // no row of the type: the row named like the items, then "其它"
     ASSERT_TRUE(ExSql(QStringLiteral("DELETE FROM btdh WHERE 包特类型 = '波段'")));
@@ -106,7 +106,8 @@ TEST_P(BaoteTest, TieNumberAndRuleLookup)
     ASSERT_TRUE(ExSql(QStringLiteral("DELETE FROM btdh")));
     EXPECT_EQ(spreadText(SpreadBaote(QStringLiteral("单双"), QStringLiteral("单"), 100)).section(QLatin1Char('|'), 1),
               QStringLiteral("4,").repeated(24) + QStringLiteral("4"));
-    EXPECT_EQ(spreadText(SpreadBaote(QStringLiteral("一肖"), QStringLiteral("猴"), 10)), QStringLiteral("T01,T13,T25,T37,T49|2,2,2,2,2"));
+    EXPECT_EQ(spreadText(SpreadBaote(QStringLiteral("一肖"), QStringLiteral("猴"), 10)),
+              QStringLiteral("T01,T13,T25,T37,T49|2,2,2,2,2"));
     const BaoteSpread none = SpreadBaote(QStringLiteral("一肖"), QStringLiteral("麒麟"), 10);
     EXPECT_FALSE(none.success);
     EXPECT_TRUE(none.columns.isEmpty());
@@ -126,8 +127,10 @@ TEST_P(BaoteTest, SharesAreRoundedHalfAwayFromZero)
 TEST_P(BaoteTest, RespreadUsesExactStakeAndClearsDroppedNumbers)
 {
     setRule(QStringLiteral("大小"), true, QStringLiteral("49"), 50, 40, false);
-    const TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("大小"), QStringLiteral("小"), 102.5, 102.5);
-    const TXzRec other = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("49"), 7, 7);
+    const TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("大小"), QStringLiteral("小"),
+                                   102.5, 102.5);
+    const TXzRec other = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"),
+                                       QStringLiteral("49"), 7, 7);
     ASSERT_TRUE(PostOrder(o).Success);
     ASSERT_TRUE(PostOrder(other).Success);
     EXPECT_TRUE(sanmaColumns(o.XzGuid, QStringLiteral("包特摊入")).endsWith(QStringLiteral("t24=4.1,t49=2.1")));
@@ -148,12 +151,15 @@ TEST_P(BaoteTest, RespreadWritesEveryBetOfAChangedTypeAndLeavesTheOthers)
     setRule(QStringLiteral("大小"), false, QString(), 50, 40, false);
     QStringList ids;
     for (int i = 0; i < 401; ++i) {
-        const TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("大小"), QStringLiteral("小"), 100, 100);
+        const TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("大小"),
+                                       QStringLiteral("小"), 100, 100);
         ASSERT_TRUE(PostOrder(o).Success);
         ids << o.XzGuid;
     }
-    const TXzRec odd = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("大小"), QStringLiteral("小"), 50, 50);
-    const TXzRec sign = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 80, 80);
+    const TXzRec odd = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("大小"),
+                                     QStringLiteral("小"), 50, 50);
+    const TXzRec sign = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("二肖"),
+                                      QStringLiteral("鼠,牛"), 80, 80);
     ASSERT_TRUE(PostOrder(odd).Success);
     ASSERT_TRUE(PostOrder(sign).Success);
     const QString signBefore = sanmaColumns(sign.XzGuid, QStringLiteral("包特摊入"));

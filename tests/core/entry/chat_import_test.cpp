@@ -8,11 +8,17 @@
 
 using namespace lhc;
 
-static void PrintTo(const QString &text, std::ostream *os) { *os << text.toStdString(); }
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << text.toStdString();
+}
 
 namespace {
 
-QString u8(const char *text) { return QString::fromUtf8(text); }
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 const char *const kHelpText = "上报散码数据:\n"
                               "01=20 02=30 42=50 49=60 龙=100\n"
@@ -64,7 +70,9 @@ TEST(BuildChatOrders, EveryHeaderKindReadsAGroupKeyItsOwnWay)
     };
     const Case cases[] = {
         {"01=20 02=30 龙=100 三肖鼠牛虎=50",
-         {{"散码", "异额", "01=20,02=30", 0, 50}, {"包特", "一肖", "龙", 100, 100}, {"包特", "三肖", "鼠,牛,虎", 50, 50}}},
+         {{"散码", "异额", "01=20,02=30", 0, 50},
+          {"包特", "一肖", "龙", 100, 100},
+          {"包特", "三肖", "鼠,牛,虎", 50, 50}}},
         {"大=100", {{"包特", "大小", "大", 100, 100}}},
         {"上报散码数据:\n大=100", {{"散码", "异额", "大=100", 0, 2500}}},
         {"上报包特数据:\n大=100", {{"包特", "大小", "大", 100, 100}}},
@@ -134,7 +142,8 @@ TEST(BuildChatOrders, ARefusedEntryAnywhereGivesNoOrdersAtAll)
     const ChatOrders c = BuildChatOrders(u8("张三"), u8("01=20 02=30\n上报平码数据:\n三中二 02 03=300"), ChatFormat{});
     EXPECT_FALSE(c.ok);
     EXPECT_TRUE(c.orders.isEmpty());
-    EXPECT_EQ(c.message.text, u8("平码部份 三中二|02,03|300 描述的项目个数与实际个数不符，或者字符有误，请查证！三中二"));
+    EXPECT_EQ(c.message.text,
+              u8("平码部份 三中二|02,03|300 描述的项目个数与实际个数不符，或者字符有误，请查证！三中二"));
 }
 
 struct TotalCase {
@@ -151,29 +160,26 @@ TEST_P(SingleNumberTotalTest, RoundsEveryEntryAsStored)
 }
 
 // One decimal is kept (the default): each entry's product is rounded half away from zero.
-INSTANTIATE_TEST_SUITE_P(Halves, SingleNumberTotalTest, testing::Values(
-    TotalCase{"", 0},
-    TotalCase{"01=0.25", 0.3},
-    TotalCase{"01=-0.25", -0.3},
-    TotalCase{"01=0.04", 0},
-    TotalCase{"猴=0.05", 0.3},      // 5 numbers: 0.25 rounded, not 0.1 x 5
-    TotalCase{"01=0.15,02=0.15", 0.4},
-    TotalCase{"01=0.1,02=0.2", 0.3},
-    TotalCase{"红波=1", 17},
-    TotalCase{"龙=100,01=20", 420}));
+INSTANTIATE_TEST_SUITE_P(Halves, SingleNumberTotalTest,
+                         testing::Values(TotalCase{"", 0}, TotalCase{"01=0.25", 0.3}, TotalCase{"01=-0.25", -0.3},
+                                         TotalCase{"01=0.04", 0},
+                                         TotalCase{"猴=0.05", 0.3}, // 5 numbers: 0.25 rounded, not 0.1 x 5
+                                         TotalCase{"01=0.15,02=0.15", 0.4}, TotalCase{"01=0.1,02=0.2", 0.3},
+                                         TotalCase{"红波=1", 17}, TotalCase{"龙=100,01=20", 420}));
 
 TEST(ChatPreview, ShowsWhatReceivingWouldBookOrWhyNot)
 {
-    const ChatOrders built =
-        BuildChatOrders(u8("张三"), u8("01=20 大=100\n上报散码数据:\n龙=10\n上报平码数据:\n二全中 01 02=5 总双=3"), ChatFormat{});
+    const ChatOrders built = BuildChatOrders(
+        u8("张三"), u8("01=20 大=100\n上报散码数据:\n龙=10\n上报平码数据:\n二全中 01 02=5 总双=3"), ChatFormat{});
     const ChatPreview preview = PreviewChatOrders(built);
     ASSERT_TRUE(preview.ok);
-    EXPECT_EQ(ChatPreviewText(preview), u8("类型\t项目\t每注\t总额\n"
-                                           "散码 异额\t01=20,龙=10\t\t60\n"
-                                           "包特 大小\t大\t100\t100\n"
-                                           "二全中\t01,02\t5\t5\n"
-                                           "总双\t\t3\t3\n"
-                                           "合计\t\t\t168"));
+    EXPECT_EQ(ChatPreviewText(preview),
+              u8("类型\t项目\t每注\t总额\n"
+                 "散码 异额\t01=20,龙=10\t\t60\n"
+                 "包特 大小\t大\t100\t100\n"
+                 "二全中\t01,02\t5\t5\n"
+                 "总双\t\t3\t3\n"
+                 "合计\t\t\t168"));
     const ChatPreview refused = PreviewChatOrders(BuildChatOrders(u8("张三"), u8("01=20 50=5"), ChatFormat{}));
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(ChatPreviewText(refused), u8("散码部份 50=5 有误，请查证！"));

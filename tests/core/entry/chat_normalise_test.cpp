@@ -7,11 +7,17 @@
 
 using namespace lhc;
 
-static void PrintTo(const QString &text, std::ostream *os) { *os << text.toStdString(); }
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << text.toStdString();
+}
 
 namespace {
 
-QString u8(const char *text) { return QString::fromUtf8(text); }
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 // The strict text of a lenient reading, or "!" and the refusal.
 QString strictOf(const char *text, char16_t separator = u'=', char16_t terminator = u' ')
@@ -247,7 +253,8 @@ TEST(ParseChatText, TheStrictRulesDecideTheRewrittenText)
     lenient.lenient = true;
     const Case refused[] = {
         {"01=5\n二中二 01 02 03=10",
-         "第2行 二中二 01 02 03=10 无法接收：平码部份 二全中|01,02,03|10 描述的项目个数与实际个数不符，或者字符有误，请查证！二全中"},
+         "第2行 二中二 01 02 03=10 无法接收：平码部份 二全中|01,02,03|10 "
+         "描述的项目个数与实际个数不符，或者字符有误，请查证！二全中"},
         {"01 02各10000000", "第1行 01 02各10000000 无法接收：散码部份 01=10000000 的下注金额过大，不符合常规。"},
         {"01=5\n特段01-23=100", "第2行 特段01-23=100 无法接收：包特部份： 特段01-23=100 不符合要求，请查证！"},
         {"01各一千万", "第1行 01各一千万 无法接收：散码部份 01=10000000 的下注金额过大，不符合常规。"},

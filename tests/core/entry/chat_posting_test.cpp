@@ -11,7 +11,10 @@ using namespace lhc;
 using lhc::test::DatabaseTest;
 
 namespace {
-QString u8(const char *text) { return QString::fromUtf8(text); }
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 } // namespace
 
 class ChatPosting : public DatabaseTest {
@@ -25,8 +28,9 @@ protected:
 
 TEST_P(ChatPosting, EveryOrderOfTheTextIsWrittenForTheName)
 {
-    const ChatOrders built = BuildChatOrders(kDefaultClient, u8("上报散码数据:\n01=20 02=30 龙=100\n上报包特数据:\n大=50\n"
-                                                                "上报平码数据:\n二全中 01 02=10 总双=5"),
+    const ChatOrders built = BuildChatOrders(kDefaultClient,
+                                             u8("上报散码数据:\n01=20 02=30 龙=100\n上报包特数据:\n大=50\n"
+                                                "上报平码数据:\n二全中 01 02=10 总双=5"),
                                              ChatFormat{});
     ASSERT_TRUE(built.ok);
     const QList<ChatPostResult> results = PostChatOrders(built.orders);
@@ -41,12 +45,10 @@ TEST_P(ChatPosting, EveryOrderOfTheTextIsWrittenForTheName)
     EXPECT_EQ(GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额"), QStringLiteral("WHERE 姓名 = ?"),
                           {kDefaultClient}),
               450 + 50 + 10 + 5);
-    EXPECT_EQ(GetRecordCount(QStringLiteral("BaoTe"), QStringLiteral("方法 = ? AND 项目 = ?"),
-                             {u8("大小"), u8("大")}),
+    EXPECT_EQ(GetRecordCount(QStringLiteral("BaoTe"), QStringLiteral("方法 = ? AND 项目 = ?"), {u8("大小"), u8("大")}),
               1);
-    EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("方法 = ? AND 项目 = ?"),
-                             {u8("二全中"), u8("01,02")}),
-              1);
+    EXPECT_EQ(
+        GetRecordCount(QStringLiteral("Plm"), QStringLiteral("方法 = ? AND 项目 = ?"), {u8("二全中"), u8("01,02")}), 1);
     EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("方法 = ?"), {u8("总双")}), 1);
 }
 
@@ -60,7 +62,8 @@ TEST_P(ChatPosting, ARefusedOrderDoesNotStopTheNextOnes)
         }
         return true;
     });
-    const ChatOrders built = BuildChatOrders(kDefaultDealer, u8("01=20 三肖龙虎兔=50\n上报平码数据:\n总双=5"), ChatFormat{});
+    const ChatOrders built = BuildChatOrders(kDefaultDealer, u8("01=20 三肖龙虎兔=50\n上报平码数据:\n总双=5"),
+                                             ChatFormat{});
     ASSERT_TRUE(built.ok);
     const QList<ChatPostResult> results = PostChatOrders(built.orders);
     ASSERT_EQ(results.size(), 3);

@@ -45,7 +45,7 @@ TEST(ChineseAmount, ReadsWholeFormsOnly)
         {"一万五", -1},
         {"三千五", -1},
         // not a number in standard form
-        {"一百十", -1},  // 一百一十
+        {"一百十", -1},     // 一百一十
         {"一千零五百", -1}, // no place skipped: no 零
         {"一千五百零", -1},
         {"零", -1},

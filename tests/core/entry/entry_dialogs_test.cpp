@@ -10,11 +10,17 @@
 
 using namespace lhc;
 
-static void PrintTo(const QString &text, std::ostream *os) { *os << text.toStdString(); }
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << text.toStdString();
+}
 
 namespace {
 
-QString u8(const char *text) { return QString::fromUtf8(text); }
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 // Short codes of a small xmdm: 61 is 红波.
 QString codeOf(const QString &code)
@@ -118,9 +124,9 @@ TEST(DifferentAmounts, QuickEntriesAreCheckedAndKeptAsTyped)
 TEST(DifferentAmounts, GridAndQuickEntriesMakeOneOrder)
 {
     QStringList boxes(49);
-    boxes[4] = QStringLiteral("10");  // 05
-    boxes[6] = QStringLiteral("0");   // 07: no entry
-    boxes[7] = QStringLiteral("abc"); // 08: not a number, skipped
+    boxes[4] = QStringLiteral("10");   // 05
+    boxes[6] = QStringLiteral("0");    // 07: no entry
+    boxes[7] = QStringLiteral("abc");  // 08: not a number, skipped
     boxes[8] = QStringLiteral("0.04"); // 09: 0 after rounding
     QStringList entries = GridEntries(boxes);
     EXPECT_EQ(entries, QStringList{QStringLiteral("05=10")});
@@ -139,10 +145,10 @@ TEST(DifferentAmounts, ArrowsMoveAsTheColumnsLieOnScreen)
         Arrow arrow;
         int to;
     } cases[] = {
-        {1, Arrow::Down, 2},   {49, Arrow::Down, 1},  {1, Arrow::Up, 49},    {13, Arrow::Up, 12},
+        {1, Arrow::Down, 2},   {49, Arrow::Down, 1},   {1, Arrow::Up, 49},     {13, Arrow::Up, 12},
         {1, Arrow::Right, 13}, {37, Arrow::Right, 49}, {48, Arrow::Right, 49}, {49, Arrow::Right, 2},
-        {38, Arrow::Right, 3}, {47, Arrow::Right, 12}, {13, Arrow::Left, 1},  {49, Arrow::Left, 37},
-        {1, Arrow::Left, 48},  {2, Arrow::Left, 37},  {12, Arrow::Left, 47},
+        {38, Arrow::Right, 3}, {47, Arrow::Right, 12}, {13, Arrow::Left, 1},   {49, Arrow::Left, 37},
+        {1, Arrow::Left, 48},  {2, Arrow::Left, 37},   {12, Arrow::Left, 47},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ArrowTarget(c.from, c.arrow), c.to) << c.from << ' ' << int(c.arrow);

@@ -39,7 +39,8 @@ QString outcome(const EntryResult &r)
 {
     if (r.message)
         return r.message->text;
-    return r.orders.isEmpty() ? QStringLiteral("nothing") : QStringLiteral("posted ") + formatAmount(r.orders.first().XzZe);
+    return r.orders.isEmpty() ? QStringLiteral("nothing")
+                              : QStringLiteral("posted ") + formatAmount(r.orders.first().XzZe);
 }
 
 QString outcome(const DialogOutcome &o)
@@ -81,8 +82,8 @@ TEST(EntryLimit, HoldsFiniteAmountsUpToTheLimitRoundedToWholeNumbers)
         bool within;
     };
     const Case cases[] = {
-        {9999999, true},   {-9999999, true}, {9999999.4, true}, {9999999.5, false}, {10000000, false},
-        {-10000000, false}, {1e300, false},  {kInf, false},     {-kInf, false},     {kNaN, false},
+        {9999999, true},    {-9999999, true}, {9999999.4, true}, {9999999.5, false}, {10000000, false},
+        {-10000000, false}, {1e300, false},   {kInf, false},     {-kInf, false},     {kNaN, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(WithinEntryLimit(c.amount), c.within) << c.amount;
@@ -103,32 +104,79 @@ TEST_F(EntryLimitPaths, EveryEntryAsksTheOneRule)
     };
     const Case cases[] = {
         // The amount box with the group buttons.
-        {"每注 over groups", [&] { return outcome(SelectionOrder(name, EntryButton::Each, true, {u8("鼠")}, u8("99999999"))); }, tooLarge},
-        {"平摊 over numbers", [&] { return outcome(SelectionOrder(name, EntryButton::Share, false, {u8("01"), u8("02")}, u8("99999999"))); }, tooLarge},
-        {"每注 at the limit", [&] { return outcome(SelectionOrder(name, EntryButton::Each, false, {u8("01"), u8("02")}, u8("9999999"))); }, u8("posted 19999998")},
-        {"包特", [&] { return outcome(BundleOrder(name, {u8("鼠"), u8("牛")}, u8("99999999"))); }, tooLarge},
-        {"平特", [&] { return outcome(AnyPositionOrder(name, {u8("鼠"), u8("牛")}, u8("99999999"))); }, tooLarge},
+        {"每注 over groups",
+         [&] { return outcome(SelectionOrder(name, EntryButton::Each, true, {u8("鼠")}, u8("99999999"))); }, tooLarge},
+        {"平摊 over numbers",
+         [&] {
+             return outcome(SelectionOrder(name, EntryButton::Share, false, {u8("01"), u8("02")}, u8("99999999")));
+         },
+         tooLarge},
+        {"每注 at the limit",
+         [&] {
+             return outcome(SelectionOrder(name, EntryButton::Each, false, {u8("01"), u8("02")}, u8("9999999")));
+         },
+         u8("posted 19999998")},
+        {"包特",
+         [&] {
+             return outcome(BundleOrder(name, {u8("鼠"), u8("牛")}, u8("99999999")));
+         },
+         tooLarge},
+        {"平特",
+         [&] {
+             return outcome(AnyPositionOrder(name, {u8("鼠"), u8("牛")}, u8("99999999")));
+         },
+         tooLarge},
         {"合包特", [&] { return outcome(CombinedBundleOrders(name, {u8("鼠")}, u8("99999999"))); }, tooLarge},
         {"合平特", [&] { return outcome(CombinedAnyPositionOrders(name, {u8("鼠")}, u8("99999999"))); }, tooLarge},
         // A per-number box: the change it books.
         {"number box", [&] { return outcome(NumberBoxOrder(name, u8("01"), QString(), u8("99999999"))); }, tooLarge},
-        {"number box, a huge expression", [&] { return outcome(NumberBoxOrder(name, u8("01"), QString(), u8("1e300"), [](const QString &t) { return t; })); }, tooLarge},
-        {"number box at the limit", [&] { return outcome(NumberBoxOrder(name, u8("01"), u8("1"), u8("10000000"))); }, u8("posted 9999999")},
+        {"number box, a huge expression",
+         [&] {
+             return outcome(NumberBoxOrder(name, u8("01"), QString(), u8("1e300"), [](const QString &t) { return t; }));
+         },
+         tooLarge},
+        {"number box at the limit", [&] { return outcome(NumberBoxOrder(name, u8("01"), u8("1"), u8("10000000"))); },
+         u8("posted 9999999")},
         // The quick-input line keeps its own bound, one below the limit.
         {"quick line", [&] { return outcome(QuickInputOrder(name, u8("059999999"), false, 0)); }, tooLarge},
         // The entry dialogs.
-        {"多号同额", [&] { return outcome(SameAmountSubmit(name, u8("0102"), {u8("01"), u8("02")}, u8("1e20"), false, u8("下注"))); }, tooLarge},
-        {"多号同额 kept", [&] { return outcome(SameAmountSubmit(name, u8("01"), {u8("01")}, u8("1e20"), false, u8("吃码"))); }, tooLarge},
-        {"特段", [&] { return outcome(RangeSubmit(name, u8("01"), u8("24"), u8("1e20"), RangeButton::Each, u8("下注"))); }, tooLarge},
-        {"特段 包特", [&] { return outcome(RangeSubmit(name, u8("01"), u8("24"), u8("99999999"), RangeButton::Bundle, u8("下注"))); }, tooLarge},
-        {"平码/平特", [&] { return outcome(LinkedSubmit(name, *findPlayType(u8("平码")), oneNumber(), u8("99999999"), false)); }, tooLarge},
-        {"平码/平特 总大", [&] { return outcome(LinkedSubmit(name, *findPlayType(u8("总大")), {}, u8("1e300"), false)); }, tooLarge},
+        {"多号同额",
+         [&] {
+             return outcome(SameAmountSubmit(name, u8("0102"), {u8("01"), u8("02")}, u8("1e20"), false, u8("下注")));
+         },
+         tooLarge},
+        {"多号同额 kept",
+         [&] { return outcome(SameAmountSubmit(name, u8("01"), {u8("01")}, u8("1e20"), false, u8("吃码"))); },
+         tooLarge},
+        {"特段",
+         [&] { return outcome(RangeSubmit(name, u8("01"), u8("24"), u8("1e20"), RangeButton::Each, u8("下注"))); },
+         tooLarge},
+        {"特段 包特",
+         [&] {
+             return outcome(RangeSubmit(name, u8("01"), u8("24"), u8("99999999"), RangeButton::Bundle, u8("下注")));
+         },
+         tooLarge},
+        {"平码/平特",
+         [&] { return outcome(LinkedSubmit(name, *findPlayType(u8("平码")), oneNumber(), u8("99999999"), false)); },
+         tooLarge},
+        {"平码/平特 总大",
+         [&] { return outcome(LinkedSubmit(name, *findPlayType(u8("总大")), {}, u8("1e300"), false)); }, tooLarge},
         {"多号异额 quick box", [&] { return outcome(ReadQuickEntry(u8("0299999999"))); }, tooLarge},
-        {"多号异额, entries adding up", [&] { return outcome(DifferentAmountSubmit(name, {u8("02=9000000"), u8("02=9000000")})); }, tooLarge},
-        {"多号异额 at the limit", [&] { return outcome(DifferentAmountSubmit(name, {u8("02=9000000"), u8("02=999999")})); }, u8("posted 9999999")},
+        {"多号异额, entries adding up",
+         [&] {
+             return outcome(DifferentAmountSubmit(name, {u8("02=9000000"), u8("02=9000000")}));
+         },
+         tooLarge},
+        {"多号异额 at the limit",
+         [&] {
+             return outcome(DifferentAmountSubmit(name, {u8("02=9000000"), u8("02=999999")}));
+         },
+         u8("posted 9999999")},
         // Chat text: entries that pass one by one but add up on one number.
-        {"chat", [&] { return outcome(BuildChatOrders(name, u8("01=9000000 01=9000000"), ChatFormat{})); }, u8("散码部份 01 的下注金额合计 18000000 过大，不符合常规。")},
-        {"chat at the limit", [&] { return outcome(BuildChatOrders(name, u8("01=9000000 01=999999"), ChatFormat{})); }, u8("posted 9999999")},
+        {"chat", [&] { return outcome(BuildChatOrders(name, u8("01=9000000 01=9000000"), ChatFormat{})); },
+         u8("散码部份 01 的下注金额合计 18000000 过大，不符合常规。")},
+        {"chat at the limit", [&] { return outcome(BuildChatOrders(name, u8("01=9000000 01=999999"), ChatFormat{})); },
+         u8("posted 9999999")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.run(), c.expected) << c.entry;
@@ -166,8 +214,8 @@ TEST_P(EntryLimitFloor, NothingBeyondTheLimitIsBooked)
         EXPECT_EQ(submitted.status, SubmitOutcome::Failed);
         EXPECT_EQ(submitted.message, u8(c.refusal));
 
-        const TXzInfo posted = PostOrder(test::preparedOrder(kDefaultClient, u8(c.type), u8(c.method), u8(c.item),
-                                                            c.amount, c.total));
+        const TXzInfo posted = PostOrder(
+            test::preparedOrder(kDefaultClient, u8(c.type), u8(c.method), u8(c.item), c.amount, c.total));
         EXPECT_FALSE(posted.Success);
         EXPECT_EQ(posted.ErrInfo, u8(c.refusal));
 

@@ -31,7 +31,7 @@ QString evaluate(const QString &expr)
 QString describe(const TXzRec &o)
 {
     return o.XzType + QLatin1Char(' ') + o.XzMethod + QLatin1Char(' ') + o.XzItem + QLatin1Char(' ') +
-           QString::number(o.XzJe) + QLatin1Char(' ') + QString::number(o.XzZe);
+        QString::number(o.XzJe) + QLatin1Char(' ') + QString::number(o.XzZe);
 }
 
 QString describe(const EntryResult &r)
@@ -94,9 +94,11 @@ TEST_F(EntryRulesTest, QuickInputLines)
                   QString::fromUtf8(c.expected))
             << c.text;
 
-    EXPECT_EQ(describe(QuickInputOrder(kDefaultClient, QStringLiteral("05100"), false)), QStringLiteral("散码 每注 05 100 100"));
+    EXPECT_EQ(describe(QuickInputOrder(kDefaultClient, QStringLiteral("05100"), false)),
+              QStringLiteral("散码 每注 05 100 100"));
     ASSERT_TRUE(QuickInputOrder(kDefaultClient, QStringLiteral("05100"), false).message == std::nullopt);
-    EXPECT_EQ(QuickInputOrder(QStringLiteral("甲"), QStringLiteral("05100"), false).orders.first().KhName, QStringLiteral("甲"));
+    EXPECT_EQ(QuickInputOrder(QStringLiteral("甲"), QStringLiteral("05100"), false).orders.first().KhName,
+              QStringLiteral("甲"));
 }
 
 TEST_F(EntryRulesTest, QuickInputPreviewAndCodes)
@@ -133,9 +135,11 @@ TEST_F(EntryRulesTest, NumberBoxPostsTheDifference)
         EXPECT_EQ(r.restoreText, r.message.has_value());
     }
     // the program's own evaluator by default
-    EXPECT_EQ(describe(NumberBoxOrder(kDefaultClient, QStringLiteral("08"), QStringLiteral("100"), QStringLiteral("(100+50)*2"))),
+    EXPECT_EQ(describe(NumberBoxOrder(kDefaultClient, QStringLiteral("08"), QStringLiteral("100"),
+                                      QStringLiteral("(100+50)*2"))),
               QStringLiteral("散码 每注 08 200 200"));
-    EXPECT_TRUE(NumberBoxOrder(kDefaultClient, QStringLiteral("08"), QStringLiteral("100"), QStringLiteral("1/0")).message);
+    EXPECT_TRUE(
+        NumberBoxOrder(kDefaultClient, QStringLiteral("08"), QStringLiteral("100"), QStringLiteral("1/0")).message);
 }
 
 TEST_F(EntryRulesTest, SelectionBets)
@@ -157,7 +161,8 @@ TEST_F(EntryRulesTest, SelectionBets)
         {EntryButton::Each, false, "01", " 0 ", "提示:请输入下注金额。"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(describe(SelectionOrder(kDefaultClient, c.button, c.groupMode, names(c.selection), QString::fromUtf8(c.amount))),
+        EXPECT_EQ(describe(SelectionOrder(kDefaultClient, c.button, c.groupMode, names(c.selection),
+                                          QString::fromUtf8(c.amount))),
                   QString::fromUtf8(c.expected))
             << c.selection << ' ' << c.amount;
     EXPECT_EQ(SelectionOrder(kDefaultClient, EntryButton::Each, false, {QStringLiteral("01")}, QString()).focus,
@@ -182,7 +187,8 @@ TEST_F(EntryRulesTest, BundleAndAnyPositionBets)
         {AnyPositionOrder, "红波,鼠", "10", "提示:您所选择的组合不符合平特规则！"},
         {AnyPositionOrder, "红波", "10", "提示:无效的平特项目，暂时只支持生肖和尾数平特！"},
         {CombinedBundleOrders, "鼠,牛", "100", "包特 一肖 鼠 100 100;包特 一肖 牛 100 100"},
-        {CombinedBundleOrders, "红波,尾1,单", "12.34", "包特 波段 红波 12.3 12.3;包特 一尾 尾1 12.3 12.3;包特 单双 单 12.3 12.3"},
+        {CombinedBundleOrders, "红波,尾1,单", "12.34",
+         "包特 波段 红波 12.3 12.3;包特 一尾 尾1 12.3 12.3;包特 单双 单 12.3 12.3"},
         {CombinedBundleOrders, "鼠,合3", "100", "提示:暂不支持 合数 的包特！"},
         {CombinedBundleOrders, "鼠", "0.04", "提示:请输入下注数！"},
         {CombinedBundleOrders, "", "100", "提示:请选择包特项目"},
@@ -191,9 +197,11 @@ TEST_F(EntryRulesTest, BundleAndAnyPositionBets)
         {CombinedAnyPositionOrders, "", "5", "提示:请选择包特项目。"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(describe(c.build(kDefaultClient, names(c.groups), QString::fromUtf8(c.amount))), QString::fromUtf8(c.expected))
+        EXPECT_EQ(describe(c.build(kDefaultClient, names(c.groups), QString::fromUtf8(c.amount))),
+                  QString::fromUtf8(c.expected))
             << c.groups;
-    EXPECT_EQ(CombinedAnyPositionOrders(kDefaultClient, names("红波"), QStringLiteral("5")).message->icon, MsgIcon::Information);
+    EXPECT_EQ(CombinedAnyPositionOrders(kDefaultClient, names("红波"), QStringLiteral("5")).message->icon,
+              MsgIcon::Information);
 }
 
 TEST_F(EntryRulesTest, EnterAndPlusKeys)
@@ -205,10 +213,8 @@ TEST_F(EntryRulesTest, EnterAndPlusKeys)
         EntryButton enter, plus;
     };
     const Case cases[] = {
-        {0, true, 1, EntryButton::Each, EntryButton::Share},
-        {1, true, 0, EntryButton::Share, EntryButton::Each},
-        {2, true, 0, EntryButton::Bundle, EntryButton::Share},
-        {2, false, 0, EntryButton::Each, EntryButton::Share},
+        {0, true, 1, EntryButton::Each, EntryButton::Share},   {1, true, 0, EntryButton::Share, EntryButton::Each},
+        {2, true, 0, EntryButton::Bundle, EntryButton::Share}, {2, false, 0, EntryButton::Each, EntryButton::Share},
         {2, false, 1, EntryButton::Share, EntryButton::Share},
     };
     for (const Case &c : cases) {
@@ -222,7 +228,8 @@ TEST_F(EntryRulesTest, SubmittedOrdersArePostedOrRefused)
     const EntryResult r = QuickInputOrder(kDefaultClient, QStringLiteral("0512.20"), false, 0);
     const SubmitOutcome posted = SubmitOrder(r.orders.first());
     ASSERT_EQ(posted.status, SubmitOutcome::Posted);
-    EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("摘要"), QStringLiteral("ID = ?"), {posted.order.XzGuid}),
+    EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("摘要"), QStringLiteral("ID = ?"),
+                            {posted.order.XzGuid}),
               QStringLiteral("05,12=20"));
 
     TXzRec unknown = r.orders.first();

@@ -19,7 +19,8 @@ struct CorpusCase {
 QString unescaped(const QString &text)
 {
     QString out = text;
-    return out.replace(QStringLiteral("\\n"), QStringLiteral("\n")).replace(QStringLiteral("\\r"), QStringLiteral("\r"));
+    return out.replace(QStringLiteral("\\n"), QStringLiteral("\n"))
+        .replace(QStringLiteral("\\r"), QStringLiteral("\r"));
 }
 
 QList<CorpusCase> corpus()

@@ -17,11 +17,17 @@
 
 using namespace lhc;
 
-static void PrintTo(const QString &text, std::ostream *os) { *os << text.toStdString(); }
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << text.toStdString();
+}
 
 namespace {
 
-QString u8(const char *text) { return QString::fromUtf8(text); }
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 QStringList list(const char *text)
 {
@@ -54,8 +60,8 @@ TEST(LinkedPlayTypes, TableGivesSizeKindAndRule)
         int k;
         ItemKind kind;
     } cases[] = {
-        {"平码", 1, ItemKind::Numbers},    {"三中二", 3, ItemKind::Numbers},  {"十不中", 10, ItemKind::Numbers},
-        {"总双", 0, ItemKind::None},       {"平特六肖", 6, ItemKind::Animals}, {"平特五尾", 5, ItemKind::Tails},
+        {"平码", 1, ItemKind::Numbers}, {"三中二", 3, ItemKind::Numbers},   {"十不中", 10, ItemKind::Numbers},
+        {"总双", 0, ItemKind::None},    {"平特六肖", 6, ItemKind::Animals}, {"平特五尾", 5, ItemKind::Tails},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(type(c.caption).k, c.k) << c.caption;
@@ -87,8 +93,8 @@ TEST(LinkedPlayTypes, EnablingFollowsSizeKindAndMode)
     };
     for (const auto &c : cases) {
         const LinkedEnabling e = KjEnabled(c.k, c.kind, c.mode);
-        const bool got[] = {e.inputModes,  e.multiModes, e.bankerAnimals,  e.bankerTails,    e.bankerOthers,
-                            e.dragAnimals, e.dragTails,  e.dragOthers,     e.bankerReadOnly, e.dragReadOnly,
+        const bool got[] = {e.inputModes,  e.multiModes,   e.bankerAnimals, e.bankerTails,    e.bankerOthers,
+                            e.dragAnimals, e.dragTails,    e.dragOthers,    e.bankerReadOnly, e.dragReadOnly,
                             e.deletePanel, e.addDragGroup, e.focusAmount};
         QString flags;
         for (bool on : got)
@@ -301,7 +307,8 @@ TEST_P(LinkedPosting, OneOrderWritesALinePerCombination)
     ASSERT_TRUE(PrepareOrder(order));
     const TXzInfo info = PostOrder(order);
     ASSERT_TRUE(info.Success) << info.ErrInfo.toStdString();
-    EXPECT_EQ(GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额"), QStringLiteral("WHERE ID = ?"), {order.XzGuid}),
+    EXPECT_EQ(GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额"), QStringLiteral("WHERE ID = ?"),
+                          {order.XzGuid}),
               30);
     EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("ID = ? AND 方法 = ? AND 金额 = 10"),
                              {order.XzGuid, u8("二全中")}),

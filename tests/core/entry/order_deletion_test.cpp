@@ -12,8 +12,8 @@ using lhc::test::preparedOrder;
 
 class OrderDeletionTest : public DatabaseTest {
 protected:
-    static TXzRec post(const QString &name, const QString &type, const QString &method, const QString &item, double amount,
-                       const QString &source = kSourceLocal)
+    static TXzRec post(const QString &name, const QString &type, const QString &method, const QString &item,
+                       double amount, const QString &source = kSourceLocal)
     {
         TXzRec o = preparedOrder(name, type, method, item, amount, amount);
         o.XzLy = source;
@@ -30,14 +30,16 @@ TEST_P(OrderDeletionTest, UndoTakesTheNewestLocalOrderOnly)
 {
     EXPECT_FALSE(UndoLastOrder().has_value());
     const TXzRec first = post(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 10);
-    const TXzRec local = post(kDefaultClient, QStringLiteral("包特"), QStringLiteral("单双"), QStringLiteral("单"), 100);
+    const TXzRec local = post(kDefaultClient, QStringLiteral("包特"), QStringLiteral("单双"), QStringLiteral("单"),
+                              100);
     post(kDefaultDealer, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("02"), 5, kSourceNetwork);
 
     const auto last = LastLocalOrder();
     ASSERT_TRUE(last.has_value());
     EXPECT_EQ(last->id, local.XzGuid);
-    EXPECT_EQ(UndoQuestion(*last), QStringLiteral("上一次操作：\r\r下注对象：散客         \r下注摘要：包特 单双 单=100         \r"
-                                                  "下注总额：100         \r\r确定要撤销此操作吗？        "));
+    EXPECT_EQ(UndoQuestion(*last),
+              QStringLiteral("上一次操作：\r\r下注对象：散客         \r下注摘要：包特 单双 单=100         \r"
+                             "下注总额：100         \r\r确定要撤销此操作吗？        "));
     EXPECT_EQ(UndoLogLine(*last), QStringLiteral("撤消上一单[散客][100][包特 单双 单=100]"));
 
     const auto undone = UndoLastOrder();
@@ -84,17 +86,23 @@ TEST_P(OrderDeletionTest, ClearingOneKindLeavesTheOthers)
 
 TEST_P(OrderDeletionTest, DeletingOneLinkedLineKeepsTheHeader)
 {
-    const TXzRec o = post(kDefaultClient, QStringLiteral("特平|平特一肖"), QStringLiteral("每注"), QStringLiteral("鼠,牛"), 10);
+    const TXzRec o = post(kDefaultClient, QStringLiteral("特平|平特一肖"), QStringLiteral("每注"),
+                          QStringLiteral("鼠,牛"), 10);
     ASSERT_TRUE(DeleteLinkedLine(o.XzGuid, QStringLiteral("平特一肖"), QStringLiteral("鼠"), 10));
     EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("ID = ?"), {o.XzGuid}), 1);
-    EXPECT_EQ(GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额"), QStringLiteral("WHERE 姓名 = ?"), {kDefaultClient}), 10);
+    EXPECT_EQ(GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额"), QStringLiteral("WHERE 姓名 = ?"),
+                          {kDefaultClient}),
+              10);
 }
 
 TEST_P(OrderDeletionTest, WithdrawingRefusesOnlineDealerOrders)
 {
-    const TXzRec online = post(kDefaultDealer, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 10, kSourceNetwork);
-    const TXzRec fromClient = post(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 10, kSourceNetwork);
-    const TXzRec dealer = post(kDefaultDealer, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 10);
+    const TXzRec online = post(kDefaultDealer, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 10,
+                               kSourceNetwork);
+    const TXzRec fromClient = post(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"),
+                                   10, kSourceNetwork);
+    const TXzRec dealer = post(kDefaultDealer, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"),
+                               10);
     QString message;
     EXPECT_FALSE(WithdrawOrder(online.XzGuid, &message));
     EXPECT_EQ(message, QStringLiteral("不允许撤销在线上庄的单据！"));

@@ -53,7 +53,7 @@ TEST_P(PostingTest, SingleNumberOrdersWriteHeaderAndOneRow)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.item);
         const TXzRec o = preparedOrder(kDefaultClient, QString::fromUtf8(c.type), QString::fromUtf8(c.method),
-                                   QString::fromUtf8(c.item), c.amount, 40);
+                                       QString::fromUtf8(c.item), c.amount, 40);
         ASSERT_TRUE(PostOrder(o).Success);
         EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("摘要"), QStringLiteral("ID = ?"), {o.XzGuid}),
                   QString::fromUtf8(c.summary));
@@ -64,11 +64,13 @@ TEST_P(PostingTest, SingleNumberOrdersWriteHeaderAndOneRow)
 
 TEST_P(PostingTest, HeaderCarriesTheOrder)
 {
-    TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("08"), 12.5, 12.5);
+    TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("08"), 12.5,
+                             12.5);
     o.Sbdh = QStringLiteral("R1");
     ASSERT_TRUE(PostOrder(o).Success);
     QSqlQuery q = Database::instance().exec(
-        QStringLiteral("SELECT 上报单号, 时间, 操作员, 级别, 类型, 姓名, 来源, 总额 FROM xzlb WHERE ID = ?"), {o.XzGuid});
+        QStringLiteral("SELECT 上报单号, 时间, 操作员, 级别, 类型, 姓名, 来源, 总额 FROM xzlb WHERE ID = ?"),
+        {o.XzGuid});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("R1"));
     EXPECT_EQ(q.value(1).toString(), dbTimeText(o.XzTime));
@@ -89,20 +91,23 @@ TEST_P(PostingTest, HeaderCarriesTheOrder)
 
 TEST_P(PostingTest, BundleSpecialOrderWritesBaoteAndSpreadRow)
 {
-    const TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 100, 100);
+    const TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("二肖"),
+                                   QStringLiteral("鼠,牛"), 100, 100);
     ASSERT_TRUE(PostOrder(o).Success);
     EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("摘要"), QStringLiteral("ID = ?"), {o.XzGuid}),
               QStringLiteral("包特 二肖 鼠,牛=100"));
     EXPECT_EQ(rows("BaoTe", o.XzGuid), 1);
     EXPECT_EQ(GetFieldValue(QStringLiteral("BaoTe"), QStringLiteral("号码"), QStringLiteral("ID = ?"), {o.XzGuid}),
               QStringLiteral("09,21,33,45,08,20,32,44"));
-    EXPECT_EQ(GetFieldValue(QStringLiteral("BaoTe"), QStringLiteral("方法 || '/' || 项目"), QStringLiteral("ID = ?"), {o.XzGuid}),
+    EXPECT_EQ(GetFieldValue(QStringLiteral("BaoTe"), QStringLiteral("方法 || '/' || 项目"), QStringLiteral("ID = ?"),
+                            {o.XzGuid}),
               QStringLiteral("二肖/鼠,牛"));
     // the default 二肖 row spreads evenly: 100 / 8
     EXPECT_EQ(sanmaColumns(o.XzGuid, QStringLiteral("包特摊入")),
               QStringLiteral("t08=12.5,t09=12.5,t20=12.5,t21=12.5,t32=12.5,t33=12.5,t44=12.5,t45=12.5"));
 
-    const TXzRec range = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("特段"), QStringLiteral("47-49"), 100, 100);
+    const TXzRec range = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("特段"),
+                                       QStringLiteral("47-49"), 100, 100);
     ASSERT_TRUE(PostOrder(range).Success);
     EXPECT_EQ(GetFieldValue(QStringLiteral("BaoTe"), QStringLiteral("号码"), QStringLiteral("ID = ?"), {range.XzGuid}),
               QStringLiteral("47,48,49"));
@@ -111,7 +116,8 @@ TEST_P(PostingTest, BundleSpecialOrderWritesBaoteAndSpreadRow)
 
     // items that cover no number: header and BaoTe row, no spread row
     // (entry refuses them before posting: this is what posting itself does with them)
-    TXzRec none = makeOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("一肖"), QStringLiteral("麒麟"), 100, 100);
+    TXzRec none = makeOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("一肖"), QStringLiteral("麒麟"), 100,
+                            100);
     none.XzGuid = NewGuidStr();
     none.KhGrad = kLevelClient;
     ASSERT_TRUE(PostOrder(none).Success);
@@ -122,18 +128,20 @@ TEST_P(PostingTest, BundleSpecialOrderWritesBaoteAndSpreadRow)
 
 TEST_P(PostingTest, AnyPositionOrdersWriteOnePlmRowPerItem)
 {
-    const TXzRec total = preparedOrder(kDefaultClient, QStringLiteral("特平|总大"), QStringLiteral("每注"), QString(), 50, 50);
+    const TXzRec total = preparedOrder(kDefaultClient, QStringLiteral("特平|总大"), QStringLiteral("每注"), QString(),
+                                       50, 50);
     ASSERT_TRUE(PostOrder(total).Success);
     EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("摘要"), QStringLiteral("ID = ?"), {total.XzGuid}),
               QStringLiteral("总大=50"));
     EXPECT_EQ(rows("Plm", total.XzGuid), 1);
-    EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("ID = ? AND 方法 = '总大' AND 项目 = '' AND 号码 = '' AND 金额 = 50"),
+    EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"),
+                             QStringLiteral("ID = ? AND 方法 = '总大' AND 项目 = '' AND 号码 = '' AND 金额 = 50"),
                              {total.XzGuid}),
               1);
 
     // a quoted combination stays one item
     const TXzRec combo = preparedOrder(kDefaultClient, QStringLiteral("特平|平特二肖"), QStringLiteral("每注"),
-                                   QStringLiteral("\"鼠,牛\""), 20, 20);
+                                       QStringLiteral("\"鼠,牛\""), 20, 20);
     ASSERT_TRUE(PostOrder(combo).Success);
     EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("摘要"), QStringLiteral("ID = ?"), {combo.XzGuid}),
               QStringLiteral("平特二肖 鼠,牛|=20"));
@@ -142,19 +150,21 @@ TEST_P(PostingTest, AnyPositionOrdersWriteOnePlmRowPerItem)
               QStringLiteral("09,21,33,45,08,20,32,44"));
 
     const TXzRec each = preparedOrder(kDefaultClient, QStringLiteral("特平|平特一肖"), QStringLiteral("平摊"),
-                                  QStringLiteral("鼠,牛,尾1"), 10, 30);
+                                      QStringLiteral("鼠,牛,尾1"), 10, 30);
     ASSERT_TRUE(PostOrder(each).Success);
     EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("摘要"), QStringLiteral("ID = ?"), {each.XzGuid}),
               QStringLiteral("平特一肖 鼠,牛,尾1|/10"));
     EXPECT_EQ(rows("Plm", each.XzGuid), 3);
-    EXPECT_EQ(GetFieldValue(QStringLiteral("Plm"), QStringLiteral("号码"), QStringLiteral("ID = ? AND 项目 = '尾1'"), {each.XzGuid}),
+    EXPECT_EQ(GetFieldValue(QStringLiteral("Plm"), QStringLiteral("号码"), QStringLiteral("ID = ? AND 项目 = '尾1'"),
+                            {each.XzGuid}),
               QStringLiteral("01,11,21,31,41"));
 }
 
 TEST_P(PostingTest, FailedPostingLeavesNothing)
 {
     // a bad amount in a different-amount list
-    const TXzRec bad = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=5,02=x"), 0, 5);
+    const TXzRec bad = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("异额"),
+                                     QStringLiteral("01=5,02=x"), 0, 5);
     const TXzInfo badInfo = PostOrder(bad);
     EXPECT_FALSE(badInfo.Success);
     EXPECT_FALSE(badInfo.ErrInfo.isEmpty());
@@ -164,7 +174,8 @@ TEST_P(PostingTest, FailedPostingLeavesNothing)
     ASSERT_TRUE(ExSql(QStringLiteral("DROP TABLE SanMa")));
     QStringList log;
     setOrderLogSink([&log](const QString &line) { log << line; });
-    const TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 10, 10);
+    const TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"),
+                                   10, 10);
     const TXzInfo info = PostOrder(o);
     EXPECT_FALSE(info.Success);
     EXPECT_FALSE(info.ErrInfo.isEmpty());
@@ -174,13 +185,17 @@ TEST_P(PostingTest, FailedPostingLeavesNothing)
 
 TEST_P(PostingTest, DeleteOrderRemovesEveryRowOfTheOrderOnly)
 {
-    const TXzRec bundle = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("单双"), QStringLiteral("单"), 100, 100);
-    const TXzRec any = preparedOrder(kDefaultClient, QStringLiteral("特平|平特一肖"), QStringLiteral("每注"), QStringLiteral("鼠"), 10, 10);
-    const TXzRec other = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 10, 10);
+    const TXzRec bundle = preparedOrder(kDefaultClient, QStringLiteral("包特"), QStringLiteral("单双"),
+                                        QStringLiteral("单"), 100, 100);
+    const TXzRec any = preparedOrder(kDefaultClient, QStringLiteral("特平|平特一肖"), QStringLiteral("每注"),
+                                     QStringLiteral("鼠"), 10, 10);
+    const TXzRec other = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"),
+                                       QStringLiteral("01"), 10, 10);
     for (const TXzRec &o : {bundle, any, other})
         ASSERT_TRUE(PostOrder(o).Success);
     // settlement would have stored results; a stray Plm line with the bundle's ID goes too
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO Plm (ID, 姓名, 方法) VALUES (?, ?, '平特一肖')"), {bundle.XzGuid, kDefaultClient}));
+    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO Plm (ID, 姓名, 方法) VALUES (?, ?, '平特一肖')"),
+                      {bundle.XzGuid, kDefaultClient}));
 
     ASSERT_TRUE(DeleteOrder(bundle.XzGuid));
     for (const char *table : {"xzlb", "SanMa", "BaoTe", "Plm"})
@@ -196,7 +211,8 @@ TEST_P(PostingTest, DeleteOrderRemovesEveryRowOfTheOrderOnly)
 
 TEST_P(PostingTest, DeleteOrderIsAllOrNothing)
 {
-    const TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 10, 10);
+    const TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"),
+                                   10, 10);
     ASSERT_TRUE(PostOrder(o).Success);
     // the last statement fails: the line rows deleted before it come back
     ASSERT_TRUE(ExSql(QStringLiteral("ALTER TABLE xzlb RENAME TO xzlb_old")));
@@ -208,7 +224,8 @@ TEST_P(PostingTest, LogLineFollowsTheDisplaySettings)
 {
     QStringList log;
     setOrderLogSink([&log](const QString &line) { log << line; });
-    TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01,02"), 10, 20);
+    TXzRec o = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01,02"),
+                             10, 20);
     o.XzTime = QDateTime(QDate(2026, 1, 2), QTime(20, 25, 0));
 
     struct Case {
@@ -241,7 +258,8 @@ TEST_P(PostingTest, ThreadsPostSideBySide)
         QMutexLocker lock(&mutex);
         log << line;
     });
-    const TXzRec base = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01,02"), 1, 2);
+    const TXzRec base = preparedOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"),
+                                      QStringLiteral("01,02"), 1, 2);
     constexpr int kThreads = 3, kOrders = 15;
     std::vector<std::unique_ptr<QThread>> threads;
     for (int t = 0; t < kThreads; ++t) {

@@ -36,7 +36,8 @@ protected:
 TEST_F(PrepareOrderTest, FillsTheIdentityOfLocalAccounts)
 {
     runtime().operatorName = QStringLiteral("小王");
-    for (const auto &[name, level] : {std::pair{kDefaultClient, kLevelClient}, std::pair{kDefaultDealer, kLevelDealer}}) {
+    for (const auto &[name, level] :
+         {std::pair{kDefaultClient, kLevelClient}, std::pair{kDefaultDealer, kLevelDealer}}) {
         TXzRec o = orderFor(name);
         QString message;
         ASSERT_TRUE(PrepareOrder(o, &message)) << message.toStdString();

@@ -6,7 +6,10 @@ using namespace lhc;
 using lhc::test::DatabaseTest;
 
 namespace {
-QString u8(const char *text) { return QString::fromUtf8(text); }
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 } // namespace
 
 TEST(TextFormatRules, ExampleLineAndSelection)
@@ -55,7 +58,8 @@ TEST_P(TextFormatStore, AddEditAndDelete)
     ASSERT_TRUE(SaveTextFormat(u8("微信"), u8("/x"), u8(";"), true, &message)) << message.toStdString();
     QList<TextFormat> formats = LoadTextFormats();
     ASSERT_EQ(formats.size(), 2);
-    const auto added = std::find_if(formats.begin(), formats.end(), [](const TextFormat &f) { return f.name == u8("微信"); });
+    const auto added = std::find_if(formats.begin(), formats.end(),
+                                    [](const TextFormat &f) { return f.name == u8("微信"); });
     ASSERT_NE(added, formats.end());
     EXPECT_EQ(added->separator, u8("/"));
     EXPECT_EQ(added->terminator, u8(";"));
@@ -65,7 +69,8 @@ TEST_P(TextFormatStore, AddEditAndDelete)
     ASSERT_TRUE(SaveTextFormat(u8("微信"), u8(":"), u8(","), false, &message));
     formats = LoadTextFormats();
     ASSERT_EQ(formats.size(), 2);
-    const auto edited = std::find_if(formats.begin(), formats.end(), [](const TextFormat &f) { return f.name == u8("微信"); });
+    const auto edited = std::find_if(formats.begin(), formats.end(),
+                                     [](const TextFormat &f) { return f.name == u8("微信"); });
     ASSERT_NE(edited, formats.end());
     EXPECT_EQ(edited->separator, u8(":"));
     EXPECT_EQ(edited->terminator, u8(","));

@@ -19,8 +19,8 @@ inline void addSanMa(const QString &id, const QString &level, const QString &nam
                       {id, sbdh, QStringLiteral("2026-12-11 20:00:00"), level, name, note, spread, amount}));
 }
 
-inline void addBaoTe(const QString &id, const QString &level, const QString &method, const QString &item,
-                     double amount, int spread = 0, const QString &sbdh = {},
+inline void addBaoTe(const QString &id, const QString &level, const QString &method, const QString &item, double amount,
+                     int spread = 0, const QString &sbdh = {},
                      const QString &time = QStringLiteral("2026-12-11 20:00:00"))
 {
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO BaoTe (ID, 上报单号, 时间, 级别, 姓名, 方法, 项目, 金额, 是否摊入) "
@@ -28,8 +28,8 @@ inline void addBaoTe(const QString &id, const QString &level, const QString &met
                       {id, sbdh, time, level, QStringLiteral("甲"), method, item, amount, spread}));
 }
 
-inline void addPlm(const QString &id, const QString &level, const QString &method, const QString &item,
-                   double amount, const QString &sbdh = {}, const QString &time = QStringLiteral("2026-12-11 20:00:00"))
+inline void addPlm(const QString &id, const QString &level, const QString &method, const QString &item, double amount,
+                   const QString &sbdh = {}, const QString &time = QStringLiteral("2026-12-11 20:00:00"))
 {
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO Plm (ID, 上报单号, 时间, 级别, 姓名, 方法, 项目, 金额) "
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -15,8 +15,8 @@ namespace lhc::test::rows {
 
 // One SanMa row: `amounts` maps numbers to stakes; `spread` marks a "包特摊入" row and
 // `countedIn` its 是否摊入.
-inline void addSanMa(const QString &level, const QString &name, const QMap<int, double> &amounts,
-                     bool spread = false, bool countedIn = false)
+inline void addSanMa(const QString &level, const QString &name, const QMap<int, double> &amounts, bool spread = false,
+                     bool countedIn = false)
 {
     QStringList columns{QStringLiteral("ID"), QStringLiteral("级别"), QStringLiteral("姓名"), QStringLiteral("备注"),
                         QStringLiteral("是否摊入")};
@@ -29,24 +29,28 @@ inline void addSanMa(const QString &level, const QString &name, const QMap<int, 
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO SanMa (") + columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
-                          marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO SanMa (") + columns.join(QLatin1Char(',')) +
+                          QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                       values));
 }
 
 inline void addBaoTe(const QString &level, const QString &name, const QString &method, const QString &item,
                      double amount)
 {
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO BaoTe (ID, 时间, 级别, 姓名, 方法, 项目, 号码, 金额) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {QStringLiteral("B"), QStringLiteral("2026-12-12 20:00:00"), level, name, method, item,
-                       GroupNumbers(item), amount}));
+    ASSERT_TRUE(
+        ExSql(QStringLiteral(
+                  "INSERT INTO BaoTe (ID, 时间, 级别, 姓名, 方法, 项目, 号码, 金额) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              {QStringLiteral("B"), QStringLiteral("2026-12-12 20:00:00"), level, name, method, item,
+               GroupNumbers(item), amount}));
 }
 
 inline void addPlm(const QString &level, const QString &name, const QString &method, const QString &item, double amount)
 {
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO Plm (ID, 时间, 级别, 姓名, 方法, 项目, 号码, 金额) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {QStringLiteral("P"), QStringLiteral("2026-12-12 20:00:00"), level, name, method, item,
-                       GroupNumbers(item), amount}));
+    ASSERT_TRUE(
+        ExSql(QStringLiteral(
+                  "INSERT INTO Plm (ID, 时间, 级别, 姓名, 方法, 项目, 号码, 金额) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              {QStringLiteral("P"), QStringLiteral("2026-12-12 20:00:00"), level, name, method, item,
+               GroupNumbers(item), amount}));
 }
 
 inline void setAlertLine(int number, int line)

@@ -91,7 +91,8 @@ TEST_P(CopyTextTest, MenuEntriesOfOneName)
 
     const CopyOutcome sm = CopyNameData(PlayKind::Single, kName);
     EXPECT_TRUE(sm.copied);
-    EXPECT_EQ(sm.clipboard, QStringLiteral("上报散码数据:\r\n05=100\r\n------------------------\r\n散码个数:1   金额:100"));
+    EXPECT_EQ(sm.clipboard,
+              QStringLiteral("上报散码数据:\r\n05=100\r\n------------------------\r\n散码个数:1   金额:100"));
     EXPECT_EQ(sm.message, QStringLiteral("已将 甲 的散码数据复制到剪贴板。"));
 
     const CopyOutcome bt = CopyNameData(PlayKind::Bundle, kName);
@@ -100,9 +101,10 @@ TEST_P(CopyTextTest, MenuEntriesOfOneName)
 
     const CopyOutcome all = CopyAllNameData(kName);
     EXPECT_TRUE(all.copied);
-    EXPECT_EQ(all.clipboard, QStringLiteral("上报散码数据:\r\n05=100\r\n上报特平数据:\r\n一肖鼠=20\r\n"
-                                            "------------------------\r\n散码个数:1   金额:100\r\n平特注数:1   金额:20\r\n"
-                                            "------------------------\r\n总计金额:120"));
+    EXPECT_EQ(all.clipboard,
+              QStringLiteral("上报散码数据:\r\n05=100\r\n上报特平数据:\r\n一肖鼠=20\r\n"
+                             "------------------------\r\n散码个数:1   金额:100\r\n平特注数:1   金额:20\r\n"
+                             "------------------------\r\n总计金额:120"));
     EXPECT_EQ(all.message, QStringLiteral("已将 甲 的所有数据复制到剪贴板。"));
     EXPECT_EQ(CopyAllNameData(QStringLiteral("乙")).message, QStringLiteral("没有 乙 的数据可供复制。"));
 }
@@ -112,7 +114,8 @@ TEST_P(CopyTextTest, MenuEntriesOfViewsAndLevels)
     addBaoTe(kDealer, QStringLiteral("庄"), QStringLiteral("一肖"), QStringLiteral("鼠"), 10);
     const CopyOutcome bt = CopyViewData(PlayKind::Bundle, kDealer);
     EXPECT_TRUE(bt.copied);
-    EXPECT_EQ(bt.clipboard, QStringLiteral("上报包特数据:\r\n 一肖鼠=10\r\n------------------------\r\n包特注数:1   金额:10"));
+    EXPECT_EQ(bt.clipboard,
+              QStringLiteral("上报包特数据:\r\n 一肖鼠=10\r\n------------------------\r\n包特注数:1   金额:10"));
     EXPECT_EQ(bt.message, QStringLiteral("已将数据复制到剪贴板。"));
 
     const CopyOutcome pm = CopyViewData(PlayKind::Regular, kClient);

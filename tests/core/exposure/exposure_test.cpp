@@ -44,15 +44,16 @@ TEST(KeepAlert, ColourAndOverAlertListFollowTheLine)
     };
     const Case cases[] = {
         {999, 1000, true, TextColour::Normal, ""},
-        {1000, 1000, true, TextColour::Alert, ""},      // at the line: purple, not listed
+        {1000, 1000, true, TextColour::Alert, ""},       // at the line: purple, not listed
         {1150, 1000, true, TextColour::Alert, "07=150"}, // above: listed with the excess
         {1150.5, 1000, true, TextColour::Alert, "07=150.5"},
-        {1150, 1000, false, TextColour::Normal, ""},    // JJXSET off
-        {0, -5, true, TextColour::Normal, ""},          // an empty box is never coloured or listed
+        {1150, 1000, false, TextColour::Normal, ""}, // JJXSET off
+        {0, -5, true, TextColour::Normal, ""},       // an empty box is never coloured or listed
         {-200, -300, true, TextColour::Alert, "07=100"},
     };
     for (const Case &c : cases) {
-        const KeepSummary s = buildKeepSummary(QStringLiteral("吃码"), figuresOf({{7, c.value}}), c.jjxset, {{7, c.line}});
+        const KeepSummary s = buildKeepSummary(QStringLiteral("吃码"), figuresOf({{7, c.value}}), c.jjxset,
+                                               {{7, c.line}});
         EXPECT_EQ(s.cells.at(6).colour, c.colour) << c.value << " line " << c.line;
         EXPECT_EQ(s.overAlert.join(QLatin1Char(';')), QString::fromUtf8(c.listed)) << c.value << " line " << c.line;
     }
@@ -95,12 +96,10 @@ TEST(NumberBoxes, BoxBeingEditedIsNotRewritten)
         const char *newText;
     };
     const Case cases[] = {
-        {"20", "20", false, ""},
-        {" 20 ", "20", false, ""},
-        {"", "0", false, ""},   // an empty box already shows nothing
-        {"20", "0", true, ""},  // emptied
-        {"", "15.5", true, "15.5"},
-        {"1", "10", true, "10"},
+        {"20", "20", false, ""},    {" 20 ", "20", false, ""},
+        {"", "0", false, ""},  // an empty box already shows nothing
+        {"20", "0", true, ""}, // emptied
+        {"", "15.5", true, "15.5"}, {"1", "10", true, "10"},
     };
     for (const Case &c : cases) {
         const auto update = boxUpdate(QString::fromUtf8(c.current), QString::fromUtf8(c.value));
@@ -244,8 +243,10 @@ TEST_P(ExposureTest, PostedOrdersReachTheFigures)
     const double spread = GetFieldSum(QStringLiteral("SanMa"), QStringLiteral("t09+t21+t33+t45+t08+t20+t32+t44"),
                                       QStringLiteral(" WHERE 备注 = '包特摊入'"));
     EXPECT_EQ(LoadNumberFigures(QStringLiteral("吃码"), QString(), true).total, 200 + spread);
-    EXPECT_EQ(CopyBtStr(QStringLiteral("单个"), QStringLiteral("甲")).text, QStringLiteral("上报包特数据:\r\n 二肖鼠牛=100"));
-    EXPECT_EQ(CopyPmStr(QStringLiteral("单个"), QStringLiteral("甲")).text, QStringLiteral("上报平码数据:\r\n三中二 01 02 03=10"));
+    EXPECT_EQ(CopyBtStr(QStringLiteral("单个"), QStringLiteral("甲")).text,
+              QStringLiteral("上报包特数据:\r\n 二肖鼠牛=100"));
+    EXPECT_EQ(CopyPmStr(QStringLiteral("单个"), QStringLiteral("甲")).text,
+              QStringLiteral("上报平码数据:\r\n三中二 01 02 03=10"));
 }
 
 LHC_INSTANTIATE_BACKENDS(ExposureTest);

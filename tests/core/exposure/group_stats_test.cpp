@@ -1,5 +1,5 @@
-#include "TestDatabase.h"
 #include "AllocFixtures.h"
+#include "TestDatabase.h"
 
 #include "exposure/GroupStats.h"
 

@@ -75,15 +75,16 @@ struct FakeChannel {
 void addOpenBets()
 {
     addBaoTe(QStringLiteral("B1"), QStringLiteral("玩家"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 60);
-    addBaoTe(QStringLiteral("B2"), QStringLiteral("玩家"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 40,
-             0, {}, QStringLiteral("2026-12-11 20:01:00"));
-    addBaoTe(QStringLiteral("B3"), QStringLiteral("玩家"), QStringLiteral("单双"), QStringLiteral("单"), 100,
-             0, {}, QStringLiteral("2026-12-11 20:02:00"));
+    addBaoTe(QStringLiteral("B2"), QStringLiteral("玩家"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 40, 0, {},
+             QStringLiteral("2026-12-11 20:01:00"));
+    addBaoTe(QStringLiteral("B3"), QStringLiteral("玩家"), QStringLiteral("单双"), QStringLiteral("单"), 100, 0, {},
+             QStringLiteral("2026-12-11 20:02:00"));
     addBaoTe(QStringLiteral("S1"), QStringLiteral("玩家"), QStringLiteral("大小"), QStringLiteral("大"), 70, -1);
     addBaoTe(QStringLiteral("X1"), QStringLiteral("上庄"), QStringLiteral("单双"), QStringLiteral("双"), 80);
     addBaoTe(QStringLiteral("X2"), QStringLiteral("玩家"), QStringLiteral("单双"), QStringLiteral("双"), 90, 0,
              QStringLiteral("OLD"));
-    addPlm(QStringLiteral("P1"), QStringLiteral("玩家"), QStringLiteral("五不中"), QStringLiteral("03,04,05,06,07"), 100);
+    addPlm(QStringLiteral("P1"), QStringLiteral("玩家"), QStringLiteral("五不中"), QStringLiteral("03,04,05,06,07"),
+           100);
     addPlm(QStringLiteral("P2"), QStringLiteral("玩家"), QStringLiteral("总大"), QString(), 50, {},
            QStringLiteral("2026-12-11 20:01:00"));
     addPlm(QStringLiteral("T1"), QStringLiteral("玩家"), QStringLiteral("平特二肖"), QStringLiteral("鼠,牛"), 30);
@@ -108,8 +109,9 @@ TEST(ReportTexts, CopiesUseTheChosenSeparator)
     const ReportText t = LoadSmsj(proposal());
     const CopyOutcome comma = copyReportText(t, QLatin1Char(','));
     EXPECT_TRUE(comma.copied);
-    EXPECT_EQ(comma.clipboard, QStringLiteral("上报散码数据:\r\n07=200,12=150\r\n------------------------\r\n"
-                                              "散码个数:2   金额:350"));
+    EXPECT_EQ(comma.clipboard,
+              QStringLiteral("上报散码数据:\r\n07=200,12=150\r\n------------------------\r\n"
+                             "散码个数:2   金额:350"));
     EXPECT_EQ(comma.message, QStringLiteral("已将散码数据复制到剪贴板。"));
     EXPECT_EQ(copyReportText(t, QLatin1Char(' ')).clipboard.section(QStringLiteral("\r\n"), 1, 1),
               QStringLiteral("07=200 12=150"));
@@ -152,23 +154,25 @@ TEST_P(ReportBatchTest, TextsOfOpenClientBets)
     EXPECT_EQ(texts.regular.text(), QStringLiteral("上报平码数据:\r\n五不中 03 04 05 06 07=100 总大=50"));
     EXPECT_EQ(texts.anyPosition.text(), QStringLiteral("上报特平数据:\r\n二肖鼠牛=30"));
     EXPECT_EQ(texts.anyPosition.summary(), QStringLiteral("平特注数:1   金额:30"));
-    EXPECT_EQ(texts.memo(), QStringLiteral("上报散码数据:\r\n07=200 12=150\r\n上报包特数据:\r\n二肖鼠牛=100 单=100\r\n"
-                                           "上报平码数据:\r\n五不中 03 04 05 06 07=100 总大=50\r\n"
-                                           "上报特平数据:\r\n二肖鼠牛=30"));
+    EXPECT_EQ(texts.memo(),
+              QStringLiteral("上报散码数据:\r\n07=200 12=150\r\n上报包特数据:\r\n二肖鼠牛=100 单=100\r\n"
+                             "上报平码数据:\r\n五不中 03 04 05 06 07=100 总大=50\r\n"
+                             "上报特平数据:\r\n二肖鼠牛=30"));
 }
 
 TEST_P(ReportBatchTest, BatchPostsTheCheckedKindsAndStampsWhatItReported)
 {
     addOpenBets();
     FakeChannel fake;
-    const ReportBatchOutcome out =
-        postReportBatch(proposal(), kDealer, ReportKinds::everything(), fake.channel());
+    const ReportBatchOutcome out = postReportBatch(proposal(), kDealer, ReportKinds::everything(), fake.channel());
     ASSERT_EQ(out.status, ReportBatchOutcome::Posted) << out.message.toStdString();
     ASSERT_EQ(out.sbdh.size(), 32);
 
-    EXPECT_EQ(GetFieldValue(QStringLiteral("Ysbsj"), QStringLiteral("上庄姓名"), QStringLiteral("上报单号 = ?"), {out.sbdh}),
+    EXPECT_EQ(GetFieldValue(QStringLiteral("Ysbsj"), QStringLiteral("上庄姓名"), QStringLiteral("上报单号 = ?"),
+                            {out.sbdh}),
               kDealer);
-    EXPECT_EQ(GetFieldValue(QStringLiteral("Ysbsj"), QStringLiteral("上报明细"), QStringLiteral("上报单号 = ?"), {out.sbdh}),
+    EXPECT_EQ(GetFieldValue(QStringLiteral("Ysbsj"), QStringLiteral("上报明细"), QStringLiteral("上报单号 = ?"),
+                            {out.sbdh}),
               out.text);
     EXPECT_TRUE(out.text.startsWith(QStringLiteral("上报散码数据:\r\n07=200 12=150\r\n上报包特数据:")));
 
@@ -224,7 +228,8 @@ TEST_P(ReportBatchTest, OnlyBundleSpecialsCheckedStillSubmitsTheSingleNumberOrde
     EXPECT_EQ(fake.posted[0].XzZe, 0);
     EXPECT_EQ(out.text, QStringLiteral("上报包特数据:\r\n二肖鼠牛=100 单=100"));
     // The spread bundle-special row is stamped whatever was checked; linked-number rows stay open.
-    EXPECT_EQ(GetFieldValue(QStringLiteral("BaoTe"), QStringLiteral("上报单号"), QStringLiteral("ID = 'S1'")), out.sbdh);
+    EXPECT_EQ(GetFieldValue(QStringLiteral("BaoTe"), QStringLiteral("上报单号"), QStringLiteral("ID = 'S1'")),
+              out.sbdh);
     EXPECT_EQ(countRows(QStringLiteral("Plm"), QStringLiteral("上报单号 = ''")), 3);
 }
 
@@ -233,8 +238,7 @@ TEST_P(ReportBatchTest, AFailedPostingLeavesNothingOfTheBatch)
     addOpenBets();
     FakeChannel fake;
     fake.failType = QStringLiteral("特平|五不中");
-    const ReportBatchOutcome out =
-        postReportBatch(proposal(), kDealer, ReportKinds::everything(), fake.channel());
+    const ReportBatchOutcome out = postReportBatch(proposal(), kDealer, ReportKinds::everything(), fake.channel());
     EXPECT_EQ(out.status, ReportBatchOutcome::Failed);
     EXPECT_EQ(out.caption, QStringLiteral("下注失败"));
     EXPECT_EQ(out.message, QStringLiteral("database is locked"));
@@ -250,8 +254,7 @@ TEST_P(ReportBatchTest, ARefusedOrderIsLeftOutAndTheBatchGoesOn)
     addOpenBets();
     FakeChannel fake;
     fake.refuseTypes << QStringLiteral("包特");
-    const ReportBatchOutcome out =
-        postReportBatch(proposal(), kDealer, ReportKinds::everything(), fake.channel());
+    const ReportBatchOutcome out = postReportBatch(proposal(), kDealer, ReportKinds::everything(), fake.channel());
     ASSERT_EQ(out.status, ReportBatchOutcome::Posted);
     EXPECT_EQ(out.refusals.size(), 2);
     EXPECT_EQ(fake.posted.size(), 4);
@@ -276,7 +279,8 @@ TEST_P(ReportBatchTest, NothingToReport)
     EXPECT_EQ(postReportBatch({}, kDealer, ReportKinds::everything(), fake.channel()).status,
               ReportBatchOutcome::Nothing);
 
-    addPlm(QStringLiteral("P1"), QStringLiteral("玩家"), QStringLiteral("五不中"), QStringLiteral("03,04,05,06,07"), 100);
+    addPlm(QStringLiteral("P1"), QStringLiteral("玩家"), QStringLiteral("五不中"), QStringLiteral("03,04,05,06,07"),
+           100);
     const ReportBatchOutcome out = postReportBatch({}, kDealer, ReportKinds{true, true, false, true}, fake.channel());
     EXPECT_EQ(out.status, ReportBatchOutcome::NoData);
     EXPECT_EQ(out.caption, QStringLiteral("上报失败"));
@@ -330,8 +334,8 @@ TEST_P(ReportBatchPostingTest, AfterABatchTheRemainingDropsAndWithdrawalRestores
     a.WriteCmsb(true, QStringLiteral("07"), AllocMode::Fixed, 100);
     ASSERT_EQ(LoadSmsj(a.rows()).text(), QStringLiteral("上报散码数据:\r\n07=200 12=150"));
 
-    const ReportBatchOutcome out =
-        postReportBatch(a.rows(), kDealer, ReportKinds{true, true, false, false}, postingOrderChannel());
+    const ReportBatchOutcome out = postReportBatch(a.rows(), kDealer, ReportKinds{true, true, false, false},
+                                                   postingOrderChannel());
     ASSERT_EQ(out.status, ReportBatchOutcome::Posted) << out.message.toStdString();
     EXPECT_EQ(out.postedOrders, 2);
     EXPECT_EQ(countRows(QStringLiteral("xzlb"), QStringLiteral("级别 = '上庄' AND 上报单号 = ?"), {out.sbdh}), 2);
@@ -411,13 +415,14 @@ TEST_P(ReportedBundleTest, ReportingABundleSpecialLeavesNoNegativeKeepOnNumbersN
     // A client's bundle-special bet counted as a bundle (not spread into the numbers) and a
     // linked-number bet: no single-number stake at all.
     post(kDefaultClient, QStringLiteral("单双"), QStringLiteral("单"));
-    addPlm(QStringLiteral("P1"), QStringLiteral("玩家"), QStringLiteral("五不中"), QStringLiteral("03,04,05,06,07"), 100);
+    addPlm(QStringLiteral("P1"), QStringLiteral("玩家"), QStringLiteral("五不中"), QStringLiteral("03,04,05,06,07"),
+           100);
     Allocation a;
     a.show(true);
     ASSERT_EQ(a.slider().maximum, 0);
 
-    const ReportBatchOutcome out =
-        postReportBatch(a.rows(), kDealer, ReportKinds{false, true, true, false}, postingOrderChannel());
+    const ReportBatchOutcome out = postReportBatch(a.rows(), kDealer, ReportKinds{false, true, true, false},
+                                                   postingOrderChannel());
     ASSERT_EQ(out.status, ReportBatchOutcome::Posted) << out.message.toStdString();
     // The dealer's copy of the bundle is spread over the odd numbers like any bundle order.
     EXPECT_GT(GetFieldSum(QStringLiteral("SanMa"), QStringLiteral("t01"), QStringLiteral("WHERE 级别 = '上庄'")), 0);

@@ -1,10 +1,10 @@
 #include "AllocFixtures.h"
 #include "TestDatabase.h"
 
+#include "entry/Posting.h"
 #include "exposure/Allocation.h"
 #include "exposure/ReportBatch.h"
 #include "exposure/ReportReview.h"
-#include "entry/Posting.h"
 
 using namespace lhc;
 using namespace lhc::test;
@@ -17,12 +17,14 @@ void addBatch(const QString &sbdh, const QString &time)
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO Ysbsj (上报单号, 上报时间, 上庄姓名, 上报明细) VALUES (?, ?, ?, ?)"),
                       {sbdh, time, QStringLiteral("上家"), QStringLiteral("上报散码数据:\r\n07=100")}));
     const QString order = sbdh + QStringLiteral("-D");
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO xzlb (ID, 上报单号, 级别, 姓名, 类型) VALUES (?, ?, '上庄', '上家', '散码')"),
-                      {order, sbdh}));
+    ASSERT_TRUE(
+        ExSql(QStringLiteral("INSERT INTO xzlb (ID, 上报单号, 级别, 姓名, 类型) VALUES (?, ?, '上庄', '上家', '散码')"),
+              {order, sbdh}));
     addSanMa(order, QStringLiteral("上庄"), QStringLiteral("上家"), 7, 100, {}, 0, sbdh);
     addBaoTe(order, QStringLiteral("上庄"), QStringLiteral("单双"), QStringLiteral("单"), 50, 0, sbdh);
     addPlm(order, QStringLiteral("上庄"), QStringLiteral("总大"), QString(), 20, sbdh);
-    addBaoTe(sbdh + QStringLiteral("-C"), QStringLiteral("玩家"), QStringLiteral("单双"), QStringLiteral("单"), 50, 0, sbdh);
+    addBaoTe(sbdh + QStringLiteral("-C"), QStringLiteral("玩家"), QStringLiteral("单双"), QStringLiteral("单"), 50, 0,
+             sbdh);
     addPlm(sbdh + QStringLiteral("-C"), QStringLiteral("玩家"), QStringLiteral("总大"), QString(), 20, sbdh);
 }
 

@@ -51,12 +51,9 @@ TEST(RiskSortOrder, ParsingAndTitleClicks)
         const char *clickAmount; // FXSORT after a click on 金额
     };
     const Case cases[] = {
-        {"HM ASC", "HM ASC", "金额 DESC"},
-        {"金额 DESC", "金额 DESC", "金额 ASC"},
-        {"金额 ASC", "金额 ASC", "金额 DESC"},
-        {"风险 desc", "风险 DESC", "金额 DESC"},
-        {"风险", "风险 ASC", "金额 DESC"},
-        {"x'; DROP", "HM ASC", "金额 DESC"}, // unknown column: number order
+        {"HM ASC", "HM ASC", "金额 DESC"},     {"金额 DESC", "金额 DESC", "金额 ASC"},
+        {"金额 ASC", "金额 ASC", "金额 DESC"}, {"风险 desc", "风险 DESC", "金额 DESC"},
+        {"风险", "风险 ASC", "金额 DESC"},     {"x'; DROP", "HM ASC", "金额 DESC"}, // unknown column: number order
         {"", "HM ASC", "金额 DESC"},
     };
     for (const Case &c : cases) {

@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 
+#include "app/Runtime.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
-#include "app/Runtime.h"
 #include "net/ChangeFeed.h"
 #include "net/WireCodec.h"
 #include "store/Database.h"
@@ -99,7 +99,8 @@ TEST_F(PostgresFeedTest, OnlyCommittedChangesOfOtherStationsArrive)
     {
         // A posting rolled back by the transaction around it.
         Transaction outer;
-        TXzRec order = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("09"), 70, 70);
+        TXzRec order = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("09"),
+                                 70, 70);
         ASSERT_TRUE(PrepareOrder(order));
         ASSERT_TRUE(PostOrder(order).Success);
     }
@@ -112,7 +113,8 @@ TEST_F(PostgresFeedTest, OnlyCommittedChangesOfOtherStationsArrive)
         } // the savepoint is rolled back, its notice with it
         ASSERT_TRUE(tx.commit());
     }
-    TXzRec order = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("09"), 70, 70);
+    TXzRec order = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("09"), 70,
+                             70);
     ASSERT_TRUE(PrepareOrder(order));
     ASSERT_TRUE(PostOrder(order).Success);
     runtime().stationId = kHere;
@@ -186,11 +188,12 @@ TEST(ChangeFeedReconnect, AServerRestartRenewsTheListen)
 {
     if (!test::postgresAvailable())
         GTEST_SKIP() << "LHC_TEST_PG_URL is not set";
-    const QString script = QDir(QStringLiteral(LHC_TEST_SOURCE_DIR)).filePath(QStringLiteral("../../../scripts/pg-test-server.sh"));
+    const QString script =
+        QDir(QStringLiteral(LHC_TEST_SOURCE_DIR)).filePath(QStringLiteral("../../../scripts/pg-test-server.sh"));
     QTemporaryDir dir;
     // The server runs as the user postgres, who must reach its folder inside this one.
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup |
-                                          QFile::ExeOther);
+    QFile::setPermissions(dir.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     auto server = [&](const QString &command) {
         QProcess p;
         p.start(QStringLiteral("bash"), {script, command, dir.filePath(QStringLiteral("pg"))});

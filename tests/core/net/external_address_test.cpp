@@ -25,5 +25,6 @@ TEST(ExternalAddress, ReadsBareAndFramedAnswersAndRefusesAnythingElse)
 TEST(ExternalAddress, UnreachablePagesGiveNoAddress)
 {
     // Port 9 on the loopback refuses at once: no network is needed for this.
-    EXPECT_TRUE(LookupExternalAddress({QStringLiteral("http://127.0.0.1:9/ip"), QStringLiteral("not a url")}, 2000).isEmpty());
+    EXPECT_TRUE(
+        LookupExternalAddress({QStringLiteral("http://127.0.0.1:9/ip"), QStringLiteral("not a url")}, 2000).isEmpty());
 }

@@ -68,8 +68,8 @@ struct Sent {
 
 // What the stations were told, and what the database holds afterwards.
 struct Outcome {
-    QStringList xzlbIds;                       // in booking order
-    std::map<int, QString> figures;            // client -> its 49 totals and summary
+    QStringList xzlbIds;            // in booking order
+    std::map<int, QString> figures; // client -> its 49 totals and summary
     std::map<int, int> credits;
 };
 
@@ -99,9 +99,10 @@ protected:
         for (int c = 0; c < kClients; ++c) {
             ASSERT_TRUE(addAccount(clientName(c), kLevelClient));
             // A password kept as typed (as rows written before hashing are) keeps 32 logins quick.
-            ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 网络 = -1, 用户名 = ?, 密码 = 'p', 额度限制 = -1, 额度 = ? "
-                                             "WHERE 姓名 = ?"),
-                              {userOf(c), kCredit, clientName(c)}));
+            ASSERT_TRUE(
+                ExSql(QStringLiteral("UPDATE khlb SET 网络 = -1, 用户名 = ?, 密码 = 'p', 额度限制 = -1, 额度 = ? "
+                                     "WHERE 姓名 = ?"),
+                      {userOf(c), kCredit, clientName(c)}));
         }
         server = std::make_unique<NetServer>();
         NetLimits limits;
@@ -134,7 +135,7 @@ protected:
                 NetTestStation station;
                 station.setPatience(kPatienceMs);
                 const bool ok = station.connectTo(server->port()) &&
-                                station.login(userOf(client), QStringLiteral("p")).contains(QStringLiteral("可用"));
+                    station.login(userOf(client), QStringLiteral("p")).contains(QStringLiteral("可用"));
                 loggedIn.count_down();
                 go.wait();
                 if (!ok) {
@@ -267,8 +268,8 @@ TEST_P(NetConcurrencyTest, AThousandConnectedStationsOfWhichEightPost)
     // The idle ones are still served, the first and the last connected among them.
     for (const size_t i : {size_t{0}, idle.size() / 2, idle.size() - 1}) {
         const int client = static_cast<int>(i) % kClients;
-        const QString reply =
-            idle[i]->order(userOf(client), singleNumbers(idOf(QStringLiteral("idle-%1").arg(i)), QStringLiteral("01"), 1, 1));
+        const QString reply = idle[i]->order(
+            userOf(client), singleNumbers(idOf(QStringLiteral("idle-%1").arg(i)), QStringLiteral("01"), 1, 1));
         EXPECT_TRUE(reply.startsWith(QStringLiteral("可用余额")) || reply.startsWith(QStringLiteral("Ea:")))
             << i << ' ' << reply.toStdString();
     }

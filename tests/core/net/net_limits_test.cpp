@@ -47,8 +47,9 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         ASSERT_TRUE(addAccount(QStringLiteral("甲"), kLevelClient));
-        ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 网络 = -1, 用户名 = 'u1', 密码 = ?, 额度限制 = 0 WHERE 姓名 = '甲'"),
-                          {hashPassword(QStringLiteral("p1"))}));
+        ASSERT_TRUE(
+            ExSql(QStringLiteral("UPDATE khlb SET 网络 = -1, 用户名 = 'u1', 密码 = ?, 额度限制 = 0 WHERE 姓名 = '甲'"),
+                  {hashPassword(QStringLiteral("p1"))}));
         Settings::instance().set(Key::NETLOGINDELAY, 0);
     }
     void TearDown() override
@@ -75,7 +76,10 @@ protected:
         EXPECT_EQ(s->login(QStringLiteral("u1"), QStringLiteral("p1")), QStringLiteral("可用额：无限制"));
         return s;
     }
-    bool serves(NetTestStation &s) { return s.order(QStringLiteral("u1"), smallOrder()) == QStringLiteral("可用余额:无限制"); }
+    bool serves(NetTestStation &s)
+    {
+        return s.order(QStringLiteral("u1"), smallOrder()) == QStringLiteral("可用余额:无限制");
+    }
 
     std::unique_ptr<NetServer> server;
 };
@@ -90,10 +94,10 @@ TEST_P(NetLimitsTest, TheLoginBlockHoldsOnlyWhatALoginNeeds)
     };
     const QByteArray line(2000, 'x');
     const QByteArray cases[] = {
-        count(100000) + "u1\r\n",                  // the count alone is refused
+        count(100000) + "u1\r\n", // the count alone is refused
         count(3) + "u1\r\np1\r\nmore\r\n",
-        count(2) + line + "\r\np1\r\n",            // a user name no login needs
-        count(2) + "u1\r\n" + line,                // nor such a password, even unfinished
+        count(2) + line + "\r\np1\r\n", // a user name no login needs
+        count(2) + "u1\r\n" + line,     // nor such a password, even unfinished
         count(-1),
     };
     for (const QByteArray &bytes : cases) {
@@ -194,11 +198,13 @@ TEST_P(NetLimitsTest, WrongPasswordsSlowTheGuesserNotTheUser)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(connected(QStringLiteral("127.0.0.2"))->login(QStringLiteral("u1"), QStringLiteral("guess")),
                   QStringLiteral("Ea"));
-    EXPECT_GE(clock.elapsed(), 100 + 200 + 400 + 800 + 1600) << "each further guess from the address waited twice as long";
+    EXPECT_GE(clock.elapsed(), 100 + 200 + 400 + 800 + 1600)
+        << "each further guess from the address waited twice as long";
 
     clock.restart();
     auto user = loggedIn(QStringLiteral("127.0.0.1"));
-    EXPECT_LT(clock.elapsed(), 1500) << "the real user, from their own address, is not kept out for the guesser's 3.2 s";
+    EXPECT_LT(clock.elapsed(), 1500)
+        << "the real user, from their own address, is not kept out for the guesser's 3.2 s";
     EXPECT_TRUE(serves(*user));
 
     // Guesses sent together from one address, or for one user name from many: one after another.
@@ -209,7 +215,8 @@ TEST_P(NetLimitsTest, WrongPasswordsSlowTheGuesserNotTheUser)
         for (int i = 0; i < 5; ++i)
             guesses.emplace_back([&, i] {
                 NetTestStation s;
-                s.connectTo(server->port(), oneAddress ? QStringLiteral("127.0.0.4") : QStringLiteral("127.0.1.%1").arg(i + 1));
+                s.connectTo(server->port(),
+                            oneAddress ? QStringLiteral("127.0.0.4") : QStringLiteral("127.0.1.%1").arg(i + 1));
                 if (s.login(QStringLiteral("u1"), QStringLiteral("guess")) == QStringLiteral("Ea"))
                     ++answered;
             });
@@ -234,13 +241,13 @@ TEST(LoginThrottle, AddressesDoubleUserNamesOnlyTakeTurns)
         qint64 checkedAt;
     };
     const Step steps[] = {
-        {"u1", "a1", 0, true, 0},       // the first attempt is checked at once
-        {"u1", "a1", 10, true, 100},    // one failure from the address: 100 ms after it
-        {"u1", "a1", 110, true, 300},   // two: 200 ms
-        {"u1", "a2", 310, false, 400},  // the user from elsewhere waits one first delay, no more
-        {"u1", "a2", 500, false, 500},  // and after a success not at all
-        {"u2", "a1", 500, true, 700},   // the guessing address is slowed for any user name
-        {"u3", "a3", 500, false, 500},  // others are not held back
+        {"u1", "a1", 0, true, 0},      // the first attempt is checked at once
+        {"u1", "a1", 10, true, 100},   // one failure from the address: 100 ms after it
+        {"u1", "a1", 110, true, 300},  // two: 200 ms
+        {"u1", "a2", 310, false, 400}, // the user from elsewhere waits one first delay, no more
+        {"u1", "a2", 500, false, 500}, // and after a success not at all
+        {"u2", "a1", 500, true, 700},  // the guessing address is slowed for any user name
+        {"u3", "a3", 500, false, 500}, // others are not held back
     };
     for (const Step &s : steps) {
         const QString user = QString::fromLatin1(s.user), address = QString::fromLatin1(s.address);
@@ -271,7 +278,8 @@ TEST(LoginThrottle, OneAttemptAtATimePerAddressAndPerUserName)
     EXPECT_FALSE(t.takeTurn(QStringLiteral("u1"), QStringLiteral("a4"), 109));
     EXPECT_TRUE(t.takeTurn(QStringLiteral("u1"), QStringLiteral("a4"), 110));
     t.abandoned(QStringLiteral("u1"), QStringLiteral("a4"));
-    EXPECT_TRUE(t.takeTurn(QStringLiteral("u1"), QStringLiteral("a5"), 110)) << "an attempt without a verdict gives its turn back";
+    EXPECT_TRUE(t.takeTurn(QStringLiteral("u1"), QStringLiteral("a5"), 110))
+        << "an attempt without a verdict gives its turn back";
 }
 
 LHC_INSTANTIATE_BACKENDS(NetLimitsTest);

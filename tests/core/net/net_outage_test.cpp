@@ -65,8 +65,9 @@ TEST(NetServerOutage, AnswersStayTrueWhenThePostgresServerDiesDuringCommits)
     runtime().stationId = NewGuidStr();
     ASSERT_TRUE(ConnectDb(LoginType::Shared, pg.url(), &error)) << error.toStdString();
     ASSERT_TRUE(addAccount(QStringLiteral("甲"), kLevelClient));
-    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 网络 = -1, 用户名 = 'u1', 密码 = ?, 额度限制 = -1, 额度 = ? WHERE 姓名 = '甲'"),
-                      {hashPassword(QStringLiteral("p1")), kCredit}));
+    ASSERT_TRUE(ExSql(
+        QStringLiteral("UPDATE khlb SET 网络 = -1, 用户名 = 'u1', 密码 = ?, 额度限制 = -1, 额度 = ? WHERE 姓名 = '甲'"),
+        {hashPassword(QStringLiteral("p1")), kCredit}));
     QMutex logMutex;
     int logLines = 0;
     setOrderLogSink([&](const QString &) {
@@ -90,7 +91,7 @@ TEST(NetServerOutage, AnswersStayTrueWhenThePostgresServerDiesDuringCommits)
             NetTestStation s;
             s.setPatience(kLoginPatienceMs);
             const bool in = s.connectTo(server.port()) &&
-                            s.login(QStringLiteral("u1"), QStringLiteral("p1")).contains(QStringLiteral("可用"));
+                s.login(QStringLiteral("u1"), QStringLiteral("p1")).contains(QStringLiteral("可用"));
             s.setPatience(NetTestStation::kWaitMs);
             loggedIn.count_down();
             if (!in) {
@@ -102,8 +103,7 @@ TEST(NetServerOutage, AnswersStayTrueWhenThePostgresServerDiesDuringCommits)
                 s.send(encodeNetOrder(QStringLiteral("u1"), o));
                 QString reply;
                 // The reply may wait for the database to come back.
-                for (int wait = 0; wait < 6 && (reply = s.line()) == QStringLiteral("<none>"); ++wait) {
-                }
+                for (int wait = 0; wait < 6 && (reply = s.line()) == QStringLiteral("<none>"); ++wait) {}
                 sent[i].push_back({o, reply});
             }
         });

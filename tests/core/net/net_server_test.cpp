@@ -26,9 +26,10 @@ TXzInfo bookHeader(const TXzRec &o)
 {
     Transaction tx;
     TXzInfo info;
-    info.Success = ExSql(QStringLiteral("INSERT INTO xzlb (ID, 级别, 姓名, 类型, 来源, 总额, 摘要) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+    info.Success = ExSql(QStringLiteral(
+                             "INSERT INTO xzlb (ID, 级别, 姓名, 类型, 来源, 总额, 摘要) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                          {o.XzGuid, o.KhGrad, o.KhName, o.XzType, o.XzLy, o.XzZe, o.XzItem}) &&
-                   tx.commit(&info.ErrInfo);
+        tx.commit(&info.ErrInfo);
     return info;
 }
 
@@ -78,7 +79,8 @@ protected:
     static void addClient(const QString &name, const QString &user, const QString &password, bool limited, int credit)
     {
         ASSERT_TRUE(addAccount(name, kLevelClient));
-        ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 网络 = -1, 用户名 = ?, 密码 = ?, 额度限制 = ?, 额度 = ? WHERE 姓名 = ?"),
+        ASSERT_TRUE(ExSql(QStringLiteral(
+                              "UPDATE khlb SET 网络 = -1, 用户名 = ?, 密码 = ?, 额度限制 = ?, 额度 = ? WHERE 姓名 = ?"),
                           {user, hashPassword(password), yesNo(limited), credit, name}));
     }
     void startServer(BookingFn book = bookHeader)
@@ -104,10 +106,7 @@ protected:
     {
         return GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("姓名 = ?"), {name});
     }
-    static double credit(const QString &name)
-    {
-        return GetKhzlByName(name).Ed;
-    }
+    static double credit(const QString &name) { return GetKhzlByName(name).Ed; }
 
     std::unique_ptr<NetServer> server;
 };
@@ -122,10 +121,8 @@ TEST_P(NetServerTest, LoginRefusalsCloseTheConnection)
         const char *reply;
     };
     const Case cases[] = {
-        {"nobody", "p1", "Eb"},
-        {"u1", "p2", "Ea"},
-        {"u1", "", "Ea"},
-        {"u2", "p2", "Eb"}, // a client that takes no network orders is no account here
+        {"nobody", "p1", "Eb"}, {"u1", "p2", "Ea"},
+        {"u1", "", "Ea"},       {"u2", "p2", "Eb"}, // a client that takes no network orders is no account here
         {"", "", "Eb"},
     };
     for (const Case &c : cases) {
@@ -170,7 +167,8 @@ TEST_P(NetServerTest, CreditDecidesAndIsLowered)
     EXPECT_EQ(s->order(QStringLiteral("u1"), singleNumbers(400, 800)), QStringLiteral("可用余额：200"));
     EXPECT_EQ(booked(QStringLiteral("甲")), 1);
     EXPECT_EQ(credit(QStringLiteral("甲")), 200);
-    EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("来源"), QStringLiteral("姓名 = ?"), {QStringLiteral("甲")}),
+    EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("来源"), QStringLiteral("姓名 = ?"),
+                            {QStringLiteral("甲")}),
               kSourceNetwork);
 
     auto u2 = station(QStringLiteral("u2"), QStringLiteral("p2"));
@@ -197,16 +195,18 @@ TEST_P(NetServerTest, RefusalsNameThePlayType)
     auto u2 = station(QStringLiteral("u2"), QStringLiteral("p2"));
     EXPECT_EQ(s->order(QStringLiteral("u1"), singleNumbers(-50, -100)), QStringLiteral("Eb:散码"));
     EXPECT_EQ(u2->order(QStringLiteral("u2"), singleNumbers(-50, -100)), QStringLiteral("Eb:散码"));
-    EXPECT_EQ(s->order(QStringLiteral("u1"), netOrder(QStringLiteral("包特"), QStringLiteral("二肖"),
-                                                      QStringLiteral("鼠,牛"), 10, 10)),
+    EXPECT_EQ(s->order(QStringLiteral("u1"),
+                       netOrder(QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 10, 10)),
               QStringLiteral("Ec:二肖(包特或特平)"));
-    EXPECT_EQ(s->order(QStringLiteral("u1"), netOrder(QStringLiteral("特平|平特一肖"), QStringLiteral("每注"),
-                                                      QStringLiteral("鼠"), 10, 10)),
+    EXPECT_EQ(s->order(QStringLiteral("u1"),
+                       netOrder(QStringLiteral("特平|平特一肖"), QStringLiteral("每注"), QStringLiteral("鼠"), 10, 10)),
               QStringLiteral("Ec:平特一肖(包特或特平)"));
-    EXPECT_EQ(s->order(QStringLiteral("u1"), netOrder(QStringLiteral("特平|平特二肖"), QStringLiteral("每注"),
-                                                      QStringLiteral("\"鼠,牛\""), 10, 10)),
+    EXPECT_EQ(s->order(QStringLiteral("u1"),
+                       netOrder(QStringLiteral("特平|平特二肖"), QStringLiteral("每注"), QStringLiteral("\"鼠,牛\""),
+                                10, 10)),
               QStringLiteral("可用余额：990"));
-    ASSERT_TRUE(ExSql(QStringLiteral("UPDATE pl SET 可用 = 0 WHERE 姓名 = ? AND 玩法 = '特码'"), {QStringLiteral("甲")}));
+    ASSERT_TRUE(
+        ExSql(QStringLiteral("UPDATE pl SET 可用 = 0 WHERE 姓名 = ? AND 玩法 = '特码'"), {QStringLiteral("甲")}));
     EXPECT_EQ(s->order(QStringLiteral("u1"), singleNumbers(5, 10)), QStringLiteral("Ec:散码"));
     EXPECT_EQ(booked(QStringLiteral("甲")), 1);
     EXPECT_EQ(credit(QStringLiteral("甲")), 990);
@@ -232,27 +232,47 @@ TEST_P(NetServerTest, HostileRecordsAreRefusedAndBookNothing)
     };
     const Case cases[] = {
         {"negative total raising the credit", singleNumbers(10, -1000), "Eb:散码"},
-        {"total below its lines", netOrder(QStringLiteral("散码"), QStringLiteral("每注"), all49, 1000, 0.1), "Ed:总额"},
+        {"total below its lines", netOrder(QStringLiteral("散码"), QStringLiteral("每注"), all49, 1000, 0.1),
+         "Ed:总额"},
         {"total above its lines", singleNumbers(10, 500), "Ed:总额"},
-        {"shared total below its lines", netOrder(QStringLiteral("散码"), QStringLiteral("平摊"), all49, 4900, 49), "Ed:总额"},
-        {"negative entry at 0 per number", netOrder(QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=-5"), 0, -5), "Eb:散码"},
-        {"negative entry beside a larger one", netOrder(QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=10,02=-5"), 0, 5), "Eb:散码"},
-        {"negative bundle", netOrder(QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), -10, -10), "Eb:"},
-        {"unknown type", netOrder(QStringLiteral("ZZZ"), QStringLiteral("每注"), QStringLiteral("01"), 100, 100), "Ed:未知的下注类型"},
-        {"unknown method", netOrder(QStringLiteral("散码"), QStringLiteral("ZZZ"), QStringLiteral("01"), 100, 100), "Ed:未知的下注类型"},
-        {"unknown bundle type", netOrder(QStringLiteral("包特"), QStringLiteral("七肖"), QStringLiteral("鼠"), 10, 10), "Ed:未知的下注类型"},
-        {"unknown any-position kind", netOrder(QStringLiteral("特平|平特七肖"), QStringLiteral("每注"), QStringLiteral("鼠"), 10, 10), "Ed:未知的下注类型"},
+        {"shared total below its lines", netOrder(QStringLiteral("散码"), QStringLiteral("平摊"), all49, 4900, 49),
+         "Ed:总额"},
+        {"negative entry at 0 per number",
+         netOrder(QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=-5"), 0, -5), "Eb:散码"},
+        {"negative entry beside a larger one",
+         netOrder(QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=10,02=-5"), 0, 5), "Eb:散码"},
+        {"negative bundle", netOrder(QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), -10, -10),
+         "Eb:"},
+        {"unknown type", netOrder(QStringLiteral("ZZZ"), QStringLiteral("每注"), QStringLiteral("01"), 100, 100),
+         "Ed:未知的下注类型"},
+        {"unknown method", netOrder(QStringLiteral("散码"), QStringLiteral("ZZZ"), QStringLiteral("01"), 100, 100),
+         "Ed:未知的下注类型"},
+        {"unknown bundle type", netOrder(QStringLiteral("包特"), QStringLiteral("七肖"), QStringLiteral("鼠"), 10, 10),
+         "Ed:未知的下注类型"},
+        {"unknown any-position kind",
+         netOrder(QStringLiteral("特平|平特七肖"), QStringLiteral("每注"), QStringLiteral("鼠"), 10, 10),
+         "Ed:未知的下注类型"},
         {"huge amount", singleNumbers(1e300, 2e300), "Ed:单项金额超过9999999"},
-        {"one over the line limit", netOrder(QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 10000000, 10000000), "Ed:单项金额超过"},
-        {"huge shared amount", netOrder(QStringLiteral("散码"), QStringLiteral("平摊"), QStringLiteral("01,02"), 1e300, 1e300), "Ed:单项金额超过"},
-        {"huge entry", netOrder(QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=1e300"), 0, 1e300), "Ed:单项金额超过"},
-        {"infinite entry", netOrder(QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=inf"), 0, 10), "Ed:金额无效"},
-        {"entry that is no number", netOrder(QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=abc"), 0, 10), "Ed:"},
+        {"one over the line limit",
+         netOrder(QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), 10000000, 10000000),
+         "Ed:单项金额超过"},
+        {"huge shared amount",
+         netOrder(QStringLiteral("散码"), QStringLiteral("平摊"), QStringLiteral("01,02"), 1e300, 1e300),
+         "Ed:单项金额超过"},
+        {"huge entry", netOrder(QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=1e300"), 0, 1e300),
+         "Ed:单项金额超过"},
+        {"infinite entry", netOrder(QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=inf"), 0, 10),
+         "Ed:金额无效"},
+        {"entry that is no number",
+         netOrder(QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=abc"), 0, 10), "Ed:"},
         {"infinite amount", singleNumbers(inf, inf), "Ed:金额无效"},
         {"NaN total", singleNumbers(10, nan), "Ed:金额无效"},
-        {"no number at all", netOrder(QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("xyz"), 10, 0), "Ed:没有可下注"},
-        {"empty range", netOrder(QStringLiteral("特段"), QStringLiteral("每注"), QStringLiteral("24-01"), 10, 0), "Ed:无效的特段"},
-        {"bundle of nothing", netOrder(QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("xyz"), 10, 10), "Ed:没有找到项目"},
+        {"no number at all", netOrder(QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("xyz"), 10, 0),
+         "Ed:没有可下注"},
+        {"empty range", netOrder(QStringLiteral("特段"), QStringLiteral("每注"), QStringLiteral("24-01"), 10, 0),
+         "Ed:无效的特段"},
+        {"bundle of nothing", netOrder(QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("xyz"), 10, 10),
+         "Ed:没有找到项目"},
     };
     for (const Case &c : cases) {
         TXzRec order = c.order;
@@ -302,7 +322,8 @@ TEST_P(NetServerTest, BetsOutsideTheirKindsRulesAreRefused)
         netOrder(QStringLiteral("特平|五不中"), QStringLiteral("每注"), QStringLiteral("\"01,02,03,04,05\""), 10, 10),
     };
     for (const TXzRec &o : accepted)
-        EXPECT_TRUE(s->order(QStringLiteral("u1"), o).startsWith(QStringLiteral("可用余额："))) << o.XzMethod.toStdString();
+        EXPECT_TRUE(s->order(QStringLiteral("u1"), o).startsWith(QStringLiteral("可用余额：")))
+            << o.XzMethod.toStdString();
     EXPECT_EQ(booked(QStringLiteral("甲")), 6);
     EXPECT_EQ(credit(QStringLiteral("甲")), 940);
 }
@@ -330,14 +351,16 @@ TEST_P(NetServerTest, FractionalStakesKeepTheCreditExact)
         auto s = station();
         QString reply;
         for (int i = 0; i < c.orders; ++i)
-            reply = s->order(QStringLiteral("u1"), netOrder(QStringLiteral("散码"), QStringLiteral("每注"),
-                                                            QStringLiteral("01"), c.stake, c.stake));
+            reply = s->order(QStringLiteral("u1"),
+                             netOrder(QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01"), c.stake,
+                                      c.stake));
         EXPECT_EQ(reply, QString::fromUtf8(c.lastReply)) << c.stake;
         EXPECT_EQ(credit(QStringLiteral("甲")), c.creditAfter) << c.stake << " x " << c.orders;
         EXPECT_EQ(booked(QStringLiteral("甲")), c.orders);
         EXPECT_EQ(GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额")), c.bookedTotal);
-        EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("MIN(总额)"), QStringLiteral("1 = 1")).toDouble(),
-                  c.stake);
+        EXPECT_EQ(
+            GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("MIN(总额)"), QStringLiteral("1 = 1")).toDouble(),
+            c.stake);
     }
 }
 
@@ -401,10 +424,12 @@ TEST_P(NetServerTest, OrdersThatCostNothingAreRefused)
         netOrder(QStringLiteral("特平|二全中"), QStringLiteral("每注"), QStringLiteral("\"01,02\""), 0.04, 0.04),
     };
     for (const TXzRec &o : cases) {
-        EXPECT_EQ(s->order(QStringLiteral("u1"), o), QStringLiteral("Ed:下注金额为0")) << o.XzItem.left(20).toStdString();
+        EXPECT_EQ(s->order(QStringLiteral("u1"), o), QStringLiteral("Ed:下注金额为0"))
+            << o.XzItem.left(20).toStdString();
         TXzRec again = o;
         again.XzGuid = NewGuidStr();
-        EXPECT_EQ(u2->order(QStringLiteral("u2"), again), QStringLiteral("Ed:下注金额为0")) << "without a credit limit too";
+        EXPECT_EQ(u2->order(QStringLiteral("u2"), again), QStringLiteral("Ed:下注金额为0"))
+            << "without a credit limit too";
     }
     EXPECT_EQ(GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")), 0);
     EXPECT_EQ(credit(QStringLiteral("甲")), 1000);
@@ -426,17 +451,21 @@ TEST_P(NetServerTest, TheLinesDecideTheStake)
         {netOrder(QStringLiteral("特段"), QStringLiteral("每注"), QStringLiteral("05-07"), 10, 30), 30},
         {netOrder(QStringLiteral("散码"), QStringLiteral("异额"), QStringLiteral("01=5,鼠=10"), 0, 45), 45},
         {netOrder(QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 20, 20), 20},
-        {netOrder(QStringLiteral("特平|二全中"), QStringLiteral("平摊"), QStringLiteral("\"01,02\",\"03,04\",\"05,06\""), 3.3, 10), 9.9},
+        {netOrder(QStringLiteral("特平|二全中"), QStringLiteral("平摊"),
+                  QStringLiteral("\"01,02\",\"03,04\",\"05,06\""), 3.3, 10),
+         9.9},
         {netOrder(QStringLiteral("特平|总大"), QStringLiteral("每注"), QStringLiteral("总大"), 7, 7), 7},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(u2->order(QStringLiteral("u2"), c.order), QStringLiteral("可用余额:无限制"))
             << c.order.XzType.toStdString() << ' ' << c.order.XzItem.toStdString();
-        EXPECT_DOUBLE_EQ(GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额"), QStringLiteral("WHERE ID = ?"), {c.order.XzGuid}),
+        EXPECT_DOUBLE_EQ(GetFieldSum(QStringLiteral("xzlb"), QStringLiteral("总额"), QStringLiteral("WHERE ID = ?"),
+                                     {c.order.XzGuid}),
                          c.stake);
     }
     auto s = station();
-    EXPECT_EQ(s->order(QStringLiteral("u1"), netOrder(QStringLiteral("分组"), QStringLiteral("每注"), QStringLiteral("鼠"), 5, 20)),
+    EXPECT_EQ(s->order(QStringLiteral("u1"),
+                       netOrder(QStringLiteral("分组"), QStringLiteral("每注"), QStringLiteral("鼠"), 5, 20)),
               QStringLiteral("可用余额：980"));
     EXPECT_EQ(credit(QStringLiteral("甲")), 980);
 }
@@ -529,9 +558,11 @@ TEST_P(NetServerTest, AcceptedOrdersAreBookedByThePosting)
     EXPECT_EQ(reloads, QStringList{QStringLiteral("甲")}) << "the owner reloads afterwards";
     server->stop();
     setOrderLogSink({});
-    EXPECT_EQ(GetFieldValue(QStringLiteral("SanMa"), QStringLiteral("t02"), QStringLiteral("姓名 = ?"), {QStringLiteral("甲")}),
+    EXPECT_EQ(GetFieldValue(QStringLiteral("SanMa"), QStringLiteral("t02"), QStringLiteral("姓名 = ?"),
+                            {QStringLiteral("甲")}),
               QStringLiteral("10"));
-    EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("操作员"), QStringLiteral("姓名 = ?"), {QStringLiteral("甲")}),
+    EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("操作员"), QStringLiteral("姓名 = ?"),
+                            {QStringLiteral("甲")}),
               runtime().operatorName);
     ASSERT_EQ(logLines.size(), 1) << "the posting logs the order; the server adds no line of its own";
     EXPECT_TRUE(logLines[0].contains(QStringLiteral("甲 01,02=10"))) << logLines[0].toStdString();
@@ -548,8 +579,8 @@ TEST(NetServerAutoStop, StopTimeIsSeenEvenWhenASecondIsSkipped)
     };
     const Case cases[] = {
         {QTime(20, 24, 59), QTime(20, 25, 0), true},
-        {QTime(20, 24, 59), QTime(20, 25, 1), true},  // the timer skipped 20:25:00
-        {QTime(20, 25, 0), QTime(20, 25, 1), false},  // started at, or just after, the stop time
+        {QTime(20, 24, 59), QTime(20, 25, 1), true}, // the timer skipped 20:25:00
+        {QTime(20, 25, 0), QTime(20, 25, 1), false}, // started at, or just after, the stop time
         {QTime(20, 30, 0), QTime(20, 30, 1), false},
         {QTime(23, 59, 59), QTime(0, 0, 0), false},
         {QTime(20, 24, 0), QTime(20, 24, 59), false},

@@ -82,7 +82,8 @@ TEST_P(ServerLogTest, EveryOrderConnectionAndRefusalIsLoggedWithItsDate)
     for (int i = 0; i < kStations; ++i)
         stations.emplace_back([&] {
             NetTestStation s;
-            if (!s.connectTo(server.port()) || !s.login(QStringLiteral("u1"), kPassword).contains(QStringLiteral("可用")))
+            if (!s.connectTo(server.port()) ||
+                !s.login(QStringLiteral("u1"), kPassword).contains(QStringLiteral("可用")))
                 return;
             for (int k = 0; k < kOrders; ++k)
                 if (s.order(QStringLiteral("u1"), singleNumber(1)).contains(QStringLiteral("可用余额")))
@@ -114,7 +115,8 @@ TEST_P(ServerLogTest, EveryOrderConnectionAndRefusalIsLoggedWithItsDate)
     const QString log = fileText(programLogPath());
     const QStringList lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString &line : lines)
-        EXPECT_TRUE(QDateTime::fromString(line.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid()) << line.toStdString();
+        EXPECT_TRUE(QDateTime::fromString(line.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid())
+            << line.toStdString();
     EXPECT_EQ(log.count(QStringLiteral(" 已连接")), kStations + 2);
     EXPECT_EQ(log.count(QStringLiteral(" 登录成功：甲（用户名 u1）")), kStations);
     EXPECT_EQ(log.count(QStringLiteral("）的注单已接受：")), kStations * kOrders);
@@ -183,8 +185,8 @@ TEST_P(ServerLogTest, FailuresAreLoggedWithTheirCauseFoldedAndWithoutSecrets)
               1)
         << log.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("的注单被拒绝：Ed:下注金额为0")), 1);
-    EXPECT_EQ(log.count(QStringLiteral("登录被拒绝：用户名验证错误（Eb），用户名 ") + QString::number(kPassword.size()) +
-                        QStringLiteral(" 个字符")),
+    EXPECT_EQ(log.count(QStringLiteral("登录被拒绝：用户名验证错误（Eb），用户名 ") +
+                        QString::number(kPassword.size()) + QStringLiteral(" 个字符")),
               1)
         << log.toStdString();
     EXPECT_FALSE(QString(log + fileText(operationLogPath())).contains(kPassword));

@@ -109,7 +109,9 @@ TEST(WireCodec, OrderRecordLayout)
     const TXzRec o = order(QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("01,02,03"), 10, 30);
     const QByteArray r = encodeNetOrder(QStringLiteral("ab"), o);
     ASSERT_EQ(r.size(), 1248);
-    EXPECT_EQ(r.mid(0, 3), QByteArrayLiteral("\x02" "ab"));
+    EXPECT_EQ(r.mid(0, 3),
+              QByteArrayLiteral("\x02"
+                                "ab"));
     EXPECT_EQ(r[51], 32);
     EXPECT_EQ(r.mid(52, 32), o.XzGuid.toLatin1());
     EXPECT_EQ(r[102], 4); // 散码 is two GBK characters
@@ -158,8 +160,8 @@ TEST(WireCodec, TextsAreGbkWithLengthBytesAndCutAtFiftyBytes)
 
 TEST(WireCodec, DecodingGivesTheOrderBack)
 {
-    const TXzRec o = order(QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,\"牛,虎\"") + QChar(0xD83D),
-                           -12.5, 1e9 + 0.1);
+    const TXzRec o = order(QStringLiteral("包特"), QStringLiteral("二肖"),
+                           QStringLiteral("鼠,\"牛,虎\"") + QChar(0xD83D), -12.5, 1e9 + 0.1);
     const QByteArray r = encodeNetOrder(QStringLiteral("张三"), o);
     NetOrder back;
     ASSERT_TRUE(decodeNetOrder(r.constData(), r.size(), &back));

@@ -9,11 +9,11 @@ TEST(GroupTable, HasEveryRowInOrder)
     const auto &t = groupTable();
     ASSERT_EQ(t.size(), 154);
     const std::pair<int, const char *> rows[] = {
-        {1, "鼠"}, {12, "猪"}, {13, "家禽"}, {15, "家禽大"}, {23, "家大单"}, {31, "男肖"}, {35, "天肖"},
-        {37, "天肖大"}, {45, "天大单"}, {53, "前六"}, {55, "单"}, {59, "大单"}, {63, "尾大"}, {65, "头0"},
-        {70, "尾0"}, {80, "红波"}, {83, "红单"}, {89, "红大"}, {95, "红单大"}, {107, "合单"}, {109, "合大"},
-        {111, "合单单"}, {115, "合单大"}, {119, "内围"}, {121, "内围大"}, {125, "内围单"}, {129, "内大单"},
-        {137, "金"}, {142, "合1"}, {154, "合13"}};
+        {1, "鼠"},       {12, "猪"},      {13, "家禽"},    {15, "家禽大"},  {23, "家大单"},  {31, "男肖"},
+        {35, "天肖"},    {37, "天肖大"},  {45, "天大单"},  {53, "前六"},    {55, "单"},      {59, "大单"},
+        {63, "尾大"},    {65, "头0"},     {70, "尾0"},     {80, "红波"},    {83, "红单"},    {89, "红大"},
+        {95, "红单大"},  {107, "合单"},   {109, "合大"},   {111, "合单单"}, {115, "合单大"}, {119, "内围"},
+        {121, "内围大"}, {125, "内围单"}, {129, "内大单"}, {137, "金"},     {142, "合1"},    {154, "合13"}};
     for (const auto &[row, name] : rows)
         EXPECT_EQ(t.at(row - 1).name, QString::fromUtf8(name)) << "row " << row;
     EXPECT_EQ(categoryTable().size(), 23);
@@ -36,8 +36,10 @@ TEST(GroupTable, NumbersFollowTheRules)
     for (const auto &[name, numbers] : cases)
         EXPECT_EQ(findGroup(QString::fromUtf8(name))->numbersText(), QString::fromUtf8(numbers)) << name;
     // 猪 is in neither 男肖 nor 女肖; the other pairs cover all 49 numbers.
-    EXPECT_EQ(findGroup(QStringLiteral("男肖"))->numbers.size() + findGroup(QStringLiteral("女肖"))->numbers.size(), 45);
-    EXPECT_EQ(findGroup(QStringLiteral("家禽"))->numbers.size() + findGroup(QStringLiteral("野兽"))->numbers.size(), 49);
+    EXPECT_EQ(findGroup(QStringLiteral("男肖"))->numbers.size() + findGroup(QStringLiteral("女肖"))->numbers.size(),
+              45);
+    EXPECT_EQ(findGroup(QStringLiteral("家禽"))->numbers.size() + findGroup(QStringLiteral("野兽"))->numbers.size(),
+              49);
 }
 
 TEST(GroupNumbers, ExpandsInInputOrderKeepingDuplicates)
@@ -55,8 +57,8 @@ TEST(GroupNumbers, ExpandsInInputOrderKeepingDuplicates)
 TEST(GroupOfNumber, LastMatchOfTheCategory)
 {
     const std::tuple<const char *, const char *, const char *> cases[] = {
-        {"05", "生肖", "龙"}, {"05", "波段", "绿波"}, {"49", "生肖", "猴"},
-        {"49", "男女肖", "男肖"}, {"10", "男女肖", ""}, {"50", "生肖", ""},
+        {"05", "生肖", "龙"},     {"05", "波段", "绿波"}, {"49", "生肖", "猴"},
+        {"49", "男女肖", "男肖"}, {"10", "男女肖", ""},   {"50", "生肖", ""},
     };
     for (const auto &[n, cat, group] : cases)
         EXPECT_EQ(GroupOfNumber(QString::fromUtf8(n), QString::fromUtf8(cat)), QString::fromUtf8(group)) << n << cat;
@@ -97,4 +99,3 @@ TEST(ListSplitting, OneRuleEverywhere)
     EXPECT_EQ(GetListItem(QStringLiteral("a,b"), 3), QString());
     EXPECT_EQ(GetListItem(QStringLiteral("a,b"), 0), QString());
 }
-

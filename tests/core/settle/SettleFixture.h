@@ -33,7 +33,8 @@ protected:
 
     void addPerson(const char *level, const char *name, std::initializer_list<Odds> odds = {})
     {
-        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO khlb (级别, 姓名, 排序) VALUES (?, ?, 30000)"), {u(level), u(name)}));
+        ASSERT_TRUE(
+            ExSql(QStringLiteral("INSERT INTO khlb (级别, 姓名, 排序) VALUES (?, ?, 30000)"), {u(level), u(name)}));
         for (const Odds &o : odds)
             ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES (?, ?, ?, ?, -1)"),
                               {u(name), u(o.playType), o.odds, o.rebate}));

@@ -27,7 +27,7 @@ TEST_P(BillsTest, BalancesOfPeopleSidesAndTheWhole)
     bill("上庄", "庄", "应付", 400);
     bill("上庄", "庄二", "应收", 50);
     bill("玩家", "丙", "输", 70); // the older word for 应付
-    bill("玩家", "丙", "赢", 20);  // any other kind counts negative
+    bill("玩家", "丙", "赢", 20); // any other kind counts negative
 
     struct Case {
         const char *name;
@@ -37,10 +37,8 @@ TEST_P(BillsTest, BalancesOfPeopleSidesAndTheWhole)
         int rows;
     };
     const Case cases[] = {
-        {"甲", "玩家", "甲 在我们这的余额:", 0, 2},
-        {"乙", "玩家", "乙 在我们这的余额:", 200, 2},
-        {"庄", "上庄", "我们在 庄 那的余额:", -400, 1},
-        {"庄二", "上庄", "我们在 庄二 那的余额:", 50, 1},
+        {"甲", "玩家", "甲 在我们这的余额:", 0, 2},     {"乙", "玩家", "乙 在我们这的余额:", 200, 2},
+        {"庄", "上庄", "我们在 庄 那的余额:", -400, 1}, {"庄二", "上庄", "我们在 庄二 那的余额:", 50, 1},
         {"丙", "玩家", "丙 在我们这的余额:", 50, 2},
     };
     for (const Case &c : cases) {
@@ -92,14 +90,15 @@ TEST_P(BillsTest, PaymentsNeedAWholePositiveAmount)
         {"120", true, "收款成功！", ""},
     };
     for (const Case &c : cases) {
-        const PaymentResult r =
-            RecordPayment(QStringLiteral("玩家"), QStringLiteral("甲"), PaymentKind::Receive, QString::fromUtf8(c.text), yes);
+        const PaymentResult r = RecordPayment(QStringLiteral("玩家"), QStringLiteral("甲"), PaymentKind::Receive,
+                                              QString::fromUtf8(c.text), yes);
         EXPECT_EQ(r.written, c.written) << c.text;
         EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.text;
         EXPECT_EQ(r.caption, QString::fromUtf8(c.caption)) << c.text;
     }
     EXPECT_EQ(GetRecordCount(QStringLiteral("lszd"), QStringLiteral("1 = 1")), 1);
-    EXPECT_EQ(RecordPayment(QStringLiteral("上庄"), QStringLiteral("庄"), PaymentKind::Pay, QStringLiteral("30"), yes).message,
+    EXPECT_EQ(RecordPayment(QStringLiteral("上庄"), QStringLiteral("庄"), PaymentKind::Pay, QStringLiteral("30"), yes)
+                  .message,
               QStringLiteral("付款成功！"));
     EXPECT_EQ(RecordPayment(QStringLiteral("玩家"), QString(), PaymentKind::Pay, QStringLiteral("30"), yes).message,
               QStringLiteral("请先选择要操作的玩家或上庄。"));
@@ -117,8 +116,8 @@ TEST_P(BillsTest, PaymentsNeedAWholePositiveAmount)
 // after it; declined, nothing is written.
 TEST_P(BillsTest, PaymentsBeyondTheBalanceAskFirst)
 {
-    bill("玩家", "甲", "应付", 936);  // we owe 甲 936
-    bill("上庄", "庄", "应收", 400);  // 庄 owes us 400
+    bill("玩家", "甲", "应付", 936); // we owe 甲 936
+    bill("上庄", "庄", "应收", 400); // 庄 owes us 400
     struct Case {
         const char *level, *name;
         PaymentKind kind;
@@ -127,10 +126,13 @@ TEST_P(BillsTest, PaymentsBeyondTheBalanceAskFirst)
     };
     const Case cases[] = {
         {"玩家", "甲", PaymentKind::Pay, "936", ""},
-        {"玩家", "甲", PaymentKind::Pay, "5000", "甲 的余额是 936，付款 5000 后余额将是 -4064，超出了现有余额。确定要付款吗？"},
-        {"玩家", "甲", PaymentKind::Receive, "10", "甲 的余额是 936，收款 10 后余额将是 946，超出了现有余额。确定要收款吗？"},
+        {"玩家", "甲", PaymentKind::Pay, "5000",
+         "甲 的余额是 936，付款 5000 后余额将是 -4064，超出了现有余额。确定要付款吗？"},
+        {"玩家", "甲", PaymentKind::Receive, "10",
+         "甲 的余额是 936，收款 10 后余额将是 946，超出了现有余额。确定要收款吗？"},
         {"上庄", "庄", PaymentKind::Receive, "400", ""},
-        {"上庄", "庄", PaymentKind::Receive, "401", "庄 的余额是 400，收款 401 后余额将是 -1，超出了现有余额。确定要收款吗？"},
+        {"上庄", "庄", PaymentKind::Receive, "401",
+         "庄 的余额是 400，收款 401 后余额将是 -1，超出了现有余额。确定要收款吗？"},
         {"上庄", "庄", PaymentKind::Pay, "1", "庄 的余额是 400，付款 1 后余额将是 401，超出了现有余额。确定要付款吗？"},
     };
     for (const Case &c : cases) {
@@ -149,7 +151,9 @@ TEST_P(BillsTest, PaymentsBeyondTheBalanceAskFirst)
             EXPECT_TRUE(r.message.isEmpty());
     }
     // Answered yes, the payment is written.
-    EXPECT_TRUE(RecordPayment(QStringLiteral("玩家"), QStringLiteral("甲"), PaymentKind::Pay, QStringLiteral("5000"), yes).written);
+    EXPECT_TRUE(
+        RecordPayment(QStringLiteral("玩家"), QStringLiteral("甲"), PaymentKind::Pay, QStringLiteral("5000"), yes)
+            .written);
     EXPECT_DOUBLE_EQ(PersonBills(QStringLiteral("甲"), QStringLiteral("玩家")).balance, -4064);
 }
 
@@ -186,14 +190,14 @@ TEST_P(BillsTest, WithdrawingAnOrderOfAPostedBillWarns)
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO lszd (级别, 姓名, 日期, 期号, 开奖号码, 操作摘要, 金额) "
                                      "VALUES ('玩家', ?, '2026-02-10 21:30:00', ?, '', '应收', 80)"),
                       {QStringLiteral("乙"), QStringLiteral("2026016")}));
-    const QString warning = QStringLiteral("注意：甲 第 2026017 期的帐单已经过帐，撤销此单不会改变帐单，撤销后请重新对奖并过帐。");
+    const QString warning = QStringLiteral(
+        "注意：甲 第 2026017 期的帐单已经过帐，撤销此单不会改变帐单，撤销后请重新对奖并过帐。");
     struct Case {
         const char *name, *orderTime;
         bool warns;
     };
     const Case cases[] = {
-        {"甲", "2026-02-10 20:00:00", true},
-        {"甲", "2026-02-10 21:30:00", true},
+        {"甲", "2026-02-10 20:00:00", true},  {"甲", "2026-02-10 21:30:00", true},
         {"甲", "2026-02-10 21:31:00", false}, // entered after the bill
         {"乙", "2026-02-10 20:00:00", false}, // a bill of an earlier period
         {"丙", "2026-02-10 20:00:00", false},
@@ -201,7 +205,9 @@ TEST_P(BillsTest, WithdrawingAnOrderOfAPostedBillWarns)
     for (const Case &c : cases) {
         const QString question = WithBillWarning(QStringLiteral("确定要撤销此操作吗？"), QString::fromUtf8(c.name),
                                                  QString::fromLatin1(c.orderTime));
-        EXPECT_EQ(question, c.warns ? warning + QStringLiteral("\r\r确定要撤销此操作吗？") : QStringLiteral("确定要撤销此操作吗？"))
+        EXPECT_EQ(question,
+                  c.warns ? warning + QStringLiteral("\r\r确定要撤销此操作吗？")
+                          : QStringLiteral("确定要撤销此操作吗？"))
             << c.name << " " << c.orderTime;
     }
 }

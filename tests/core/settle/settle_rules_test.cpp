@@ -89,9 +89,9 @@ TEST(PlmSettlement, OddsRebatesAndResults)
     odds.add(s("三中二中三"), 100, 7);
     odds.add(s("平码"), 7.8, 5);
     odds.add(s("平特一肖"), 2, 1);
-    odds.add(s("平特一肖猴"), 0, 3);  // 0 odds: the plain sign's odds apply
+    odds.add(s("平特一肖猴"), 0, 3); // 0 odds: the plain sign's odds apply
     odds.add(s("平特一尾"), 1.9, 0);
-    odds.add(s("平特一尾尾0"), 2.2, 0); // 0 rebate: the plain tail's rebate (0) applies
+    odds.add(s("平特一尾尾0"), 2.2, 0);            // 0 rebate: the plain tail's rebate (0) applies
     odds.add(s("总大"), QStringLiteral("abc"), 2); // unreadable odds count as 0
 
     struct Case {
@@ -164,8 +164,8 @@ TEST(BaoteSettlement, WinsTiesAndOdds)
         {&kDraw, "二肖", "鼠,牛", "10,22", "", true, false, false, 5, 4, 0, 96},
     };
     for (const Case &c : cases) {
-        const RowOutcome o =
-            SettleBaoteRow(*c.draw, s(c.method), s(c.item), s(c.numbers), 100, odds, s(c.tieNumber), c.noRebateOnTie);
+        const RowOutcome o = SettleBaoteRow(*c.draw, s(c.method), s(c.item), s(c.numbers), 100, odds, s(c.tieNumber),
+                                            c.noRebateOnTie);
         const std::string where = std::string(c.method) + ' ' + c.item + " special " + c.draw->special.toStdString();
         EXPECT_EQ(o.won, c.won) << where;
         EXPECT_EQ(o.tied, c.tied) << where;
@@ -209,7 +209,8 @@ TEST(DrawCheckTest, MessagesAndPadding)
         {"1,2,3,4,5,6", "x", false, "\"x\" 不是有效的数字。", 0},
     };
     for (const Case &c : cases) {
-        const DrawCheck check = CheckDraw(QStringLiteral("2016"), QStringLiteral("5"), s(c.regular).split(QLatin1Char(',')), s(c.special));
+        const DrawCheck check = CheckDraw(QStringLiteral("2016"), QStringLiteral("5"),
+                                          s(c.regular).split(QLatin1Char(',')), s(c.special));
         EXPECT_EQ(check.ok, c.ok) << c.special;
         EXPECT_EQ(check.message, s(c.message)) << c.special;
         EXPECT_EQ(check.field, c.field) << c.special;
@@ -241,8 +242,8 @@ TEST(DrawCheckTest, PeriodKeyIsAFourDigitYearAndAPeriodOfAtMostThreeDigits)
         {"20266", "5", "无效的年份，请重输。"},
     };
     for (const Case &c : cases) {
-        const DrawCheck check =
-            CheckDraw(s(c.year), s(c.period), s("1,2,3,4,5,6").split(QLatin1Char(',')), QStringLiteral("7"));
+        const DrawCheck check = CheckDraw(s(c.year), s(c.period), s("1,2,3,4,5,6").split(QLatin1Char(',')),
+                                          QStringLiteral("7"));
         EXPECT_EQ(check.ok, *c.message == 0) << c.year << ' ' << c.period;
         EXPECT_EQ(check.message, s(c.message)) << c.year << ' ' << c.period;
         if (check.ok)

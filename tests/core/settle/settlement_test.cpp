@@ -66,8 +66,8 @@ QStringList bills()
     QSqlQuery q = Database::instance().exec(
         QStringLiteral("SELECT 级别, 姓名, 期号, 开奖号码, 操作摘要, 金额 FROM lszd ORDER BY ID"));
     while (q.next())
-        out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                           q.value(4).toString(), formatAmount(q.value(5).toDouble())}
+        out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                           q.value(3).toString(), q.value(4).toString(), formatAmount(q.value(5).toDouble())}
                    .join(QLatin1Char(' '));
     return out;
 }
@@ -80,14 +80,14 @@ protected:
     static bool addClientWithOdds(const QString &name)
     {
         return ExSql(QStringLiteral("INSERT INTO khlb (级别, 姓名) VALUES ('玩家', ?)"), {name}) &&
-               ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES (?, ?, ?, ?, -1)"),
-                     {name, QStringLiteral("特码"), 42.0, 10.0}) &&
-               ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES (?, ?, ?, ?, -1)"),
-                     {name, QStringLiteral("二肖"), 5.7, 0.0}) &&
-               ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES (?, ?, ?, ?, -1)"),
-                     {name, QStringLiteral("三中二中二"), 20.0, 10.0}) &&
-               ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES (?, ?, ?, ?, -1)"),
-                     {name, QStringLiteral("三中二中三"), 100.0, 10.0});
+            ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES (?, ?, ?, ?, -1)"),
+                  {name, QStringLiteral("特码"), 42.0, 10.0}) &&
+            ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES (?, ?, ?, ?, -1)"),
+                  {name, QStringLiteral("二肖"), 5.7, 0.0}) &&
+            ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES (?, ?, ?, ?, -1)"),
+                  {name, QStringLiteral("三中二中二"), 20.0, 10.0}) &&
+            ExSql(QStringLiteral("INSERT INTO pl (姓名, 玩法, 赔率, 回水, 可用) VALUES (?, ?, ?, ?, -1)"),
+                  {name, QStringLiteral("三中二中三"), 100.0, 10.0});
     }
 };
 
@@ -174,8 +174,11 @@ TEST_P(SettlementTest, ManyRowsAreWrittenInListsAndEachGetsItsOwnResult)
     const SettleResult r = Settle(drawOf("01,02,03,04,05,06", "07"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     // Won on 01: stake - 2 x stake = -stake; lost on 10: +stake.
-    EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("是否中奖 = -1 AND 中奖类型 = '平码' AND 输赢 = -金额")), 126);
-    EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("是否中奖 = 0 AND 中奖类型 = '' AND 输赢 = 金额")), 125);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"),
+                             QStringLiteral("是否中奖 = -1 AND 中奖类型 = '平码' AND 输赢 = -金额")),
+              126);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("是否中奖 = 0 AND 中奖类型 = '' AND 输赢 = 金额")),
+              125);
 }
 
 TEST_P(SettlementTest, TieNumberComesFromTheBundleSettings)
@@ -205,8 +208,9 @@ TEST_P(SettlementTest, ResultTableHasPeopleInOrderAndTheThreeSummaryRows)
 
     const SettleResult r = Settle(drawOf("01,02,03,04,05,06", "07"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(names(r), (QStringList{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("玩家统计"),
-                                     QStringLiteral("庄"), QStringLiteral("上庄统计"), QStringLiteral("自己输赢")}));
+    EXPECT_EQ(names(r),
+              (QStringList{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("玩家统计"), QStringLiteral("庄"),
+                           QStringLiteral("上庄统计"), QStringLiteral("自己输赢")}));
 
     auto texts = [](const ResultRow *row) {
         QStringList out;
@@ -239,7 +243,7 @@ TEST_P(SettlementTest, WholeNumbersRoundHalfAwayAndTotalsUseTheUnroundedSums)
     const ResultRow *clients = rowNamed(r, "玩家统计");
     EXPECT_DOUBLE_EQ(clients->values[BtResult], 0.5);
     EXPECT_DOUBLE_EQ(clients->values[AllResult], 1); // 0.5 unrounded, not 1 + 1 - 1
-    EXPECT_EQ(rowNamed(r, "上庄统计"), nullptr);       // no dealer, no dealer totals
+    EXPECT_EQ(rowNamed(r, "上庄统计"), nullptr);     // no dealer, no dealer totals
     EXPECT_DOUBLE_EQ(rowNamed(r, "自己输赢")->values[BtResult], 1);
     EXPECT_DOUBLE_EQ(rowNamed(r, "自己输赢")->values[AllResult], 1);
 }
@@ -260,9 +264,10 @@ TEST_P(SettlementTest, PostingWritesOneBillPerPersonWithAResult)
     EXPECT_TRUE(post.ok);
     EXPECT_EQ(post.message, QStringLiteral("过帐成功。"));
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(bills(), (QStringList{QStringLiteral("玩家 甲 2016005 01-02-03-04-05-06 特:07 应付 250"),
-                                    QStringLiteral("上庄 庄 2016005 01-02-03-04-05-06 特:07 应收 250"),
-                                    QStringLiteral("上庄 赢庄 2016005 01-02-03-04-05-06 特:07 应付 80")}));
+    EXPECT_EQ(bills(),
+              (QStringList{QStringLiteral("玩家 甲 2016005 01-02-03-04-05-06 特:07 应付 250"),
+                           QStringLiteral("上庄 庄 2016005 01-02-03-04-05-06 特:07 应收 250"),
+                           QStringLiteral("上庄 赢庄 2016005 01-02-03-04-05-06 特:07 应付 80")}));
     const QString date = GetFieldValue(QStringLiteral("lszd"), QStringLiteral("日期"), QStringLiteral("姓名 = ?"),
                                        {QStringLiteral("甲")});
     EXPECT_TRUE(QDateTime::fromString(date, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid()) << date.toStdString();
@@ -287,19 +292,22 @@ TEST_P(SettlementTest, ReplaceQuestionAnsweredNoKeepsRowsAndAsksForEach)
     EXPECT_TRUE(post.ok);
     EXPECT_EQ(post.declined, 2);
     EXPECT_EQ(post.message, QStringLiteral("过帐成功。2 人已有的帐单没有替换。")) << "丙 is posted";
-    EXPECT_EQ(questions, (QStringList{QStringLiteral("甲 已经存在第 2016005 期的帐单，替换后将不可恢复，替换吗？"),
-                                      QStringLiteral("庄 已经存在第 2016005 期的帐单，替换后将不可恢复，替换吗？")}));
-    EXPECT_EQ(bills(), (QStringList{QStringLiteral("玩家 甲 2016005 old 应收 1"), QStringLiteral("玩家 庄 2016005 old 应收 1"),
-                                    QStringLiteral("玩家 丙 2016005 01-02-03-04-05-06 特:07 应收 10")}));
+    EXPECT_EQ(questions,
+              (QStringList{QStringLiteral("甲 已经存在第 2016005 期的帐单，替换后将不可恢复，替换吗？"),
+                           QStringLiteral("庄 已经存在第 2016005 期的帐单，替换后将不可恢复，替换吗？")}));
+    EXPECT_EQ(bills(),
+              (QStringList{QStringLiteral("玩家 甲 2016005 old 应收 1"), QStringLiteral("玩家 庄 2016005 old 应收 1"),
+                           QStringLiteral("玩家 丙 2016005 01-02-03-04-05-06 特:07 应收 10")}));
 
     // Yes once replaces that row and every later one without asking; the level stays.
     questions.clear();
     post = PostToBills(r, [&](const QString &q) { return questions << q, true; });
     EXPECT_TRUE(post.ok);
     EXPECT_EQ(questions.size(), 1);
-    EXPECT_EQ(bills(), (QStringList{QStringLiteral("玩家 甲 2016005 01-02-03-04-05-06 特:07 应付 250"),
-                                    QStringLiteral("玩家 庄 2016005 01-02-03-04-05-06 特:07 应付 40"),
-                                    QStringLiteral("玩家 丙 2016005 01-02-03-04-05-06 特:07 应收 10")}));
+    EXPECT_EQ(bills(),
+              (QStringList{QStringLiteral("玩家 甲 2016005 01-02-03-04-05-06 特:07 应付 250"),
+                           QStringLiteral("玩家 庄 2016005 01-02-03-04-05-06 特:07 应付 40"),
+                           QStringLiteral("玩家 丙 2016005 01-02-03-04-05-06 特:07 应收 10")}));
 }
 
 TEST_P(SettlementTest, ResettlingACorrectedDrawLeavesTheBillsOfTheCorrectedResultOnly)
@@ -329,14 +337,20 @@ TEST_P(SettlementTest, ResettlingACorrectedDrawLeavesTheBillsOfTheCorrectedResul
     const QString d3 = QStringLiteral(" 2016005 01-02-03-04-05-06 特:07 ");
     const QList<Step> steps = {
         // Both bundle bets lose or win on an even special number.
-        {"01,02,03,04,05,06", "08", 0,
-         {QStringLiteral("玩家 甲") + d1 + QStringLiteral("应收 100"), QStringLiteral("玩家 乙") + d1 + QStringLiteral("应收 50"),
+        {"01,02,03,04,05,06",
+         "08",
+         0,
+         {QStringLiteral("玩家 甲") + d1 + QStringLiteral("应收 100"),
+          QStringLiteral("玩家 乙") + d1 + QStringLiteral("应收 50"),
           QStringLiteral("上庄 庄") + d1 + QStringLiteral("应收 40")}},
         // Corrected: 49 ties both bundle bets (result 0, their bills go); 乙's 10 is drawn.
         {"10,02,03,04,05,06", "49", 1, {QStringLiteral("玩家 乙") + d2 + QStringLiteral("应付 50")}},
         // Corrected again: 甲 and 庄 get new bills, 乙's is replaced.
-        {"01,02,03,04,05,06", "07", 1,
-         {QStringLiteral("玩家 乙") + d3 + QStringLiteral("应收 50"), QStringLiteral("玩家 甲") + d3 + QStringLiteral("应付 100"),
+        {"01,02,03,04,05,06",
+         "07",
+         1,
+         {QStringLiteral("玩家 乙") + d3 + QStringLiteral("应收 50"),
+          QStringLiteral("玩家 甲") + d3 + QStringLiteral("应付 100"),
           QStringLiteral("上庄 庄") + d3 + QStringLiteral("应付 40")}},
     };
     for (const Step &step : steps) {
@@ -374,13 +388,15 @@ TEST_P(SettlementTest, ABillWrittenElsewhereWhileAskingIsNotDoubled)
     addPerson("玩家", "丙");
     addBaote("玩家", "甲", "单双", "双", "02", 10);
     addBaote("玩家", "丙", "单双", "双", "02", 20);
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO lszd (级别, 姓名, 期号, 操作摘要, 金额) VALUES ('玩家', ?, '2016005', '应收', 1)"),
-                      {QStringLiteral("甲")}));
+    ASSERT_TRUE(ExSql(
+        QStringLiteral("INSERT INTO lszd (级别, 姓名, 期号, 操作摘要, 金额) VALUES ('玩家', ?, '2016005', '应收', 1)"),
+        {QStringLiteral("甲")}));
     const SettleResult r = Settle(drawOf("01,02,03,04,05,06", "07"));
 
     const PostBillsResult post = PostToBills(r, [](const QString &) {
         // Another station posts 丙 while the operator is being asked about 甲.
-        ExSql(QStringLiteral("INSERT INTO lszd (级别, 姓名, 期号, 操作摘要, 金额) VALUES ('玩家', ?, '2016005', '应收', 20)"),
+        ExSql(QStringLiteral(
+                  "INSERT INTO lszd (级别, 姓名, 期号, 操作摘要, 金额) VALUES ('玩家', ?, '2016005', '应收', 20)"),
               {QStringLiteral("丙")});
         return true;
     });
@@ -450,7 +466,8 @@ TEST_P(SettlementTest, ProgressCountsEveryRowAndACancelWritesNothing)
     EXPECT_EQ(Settings::instance().text(Key::KJHM), QStringLiteral("2016,004,01,02,03,04,05,06,07"));
 
     reports.clear();
-    r = Settle(drawOf("01,02,03,04,05,06", "07"), [&](qint64 done, qint64 total) { return reports << done << total, true; });
+    r = Settle(drawOf("01,02,03,04,05,06", "07"),
+               [&](qint64 done, qint64 total) { return reports << done << total, true; });
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(reports, (QList<qint64>{1000, 1501, 1501, 1501}));
     EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("是否中奖 <> 0")), 1500);

@@ -107,7 +107,9 @@ TEST_P(TrendTest, ReplacingOrDeletingAPeriodCountsTheFollowingPeriodsAgain)
     for (const char *key : {"2015149", "2015150", "2016001", "2016002", "2016003"})
         add(draw(QString::fromLatin1(key), {}, 12));
     add(draw(QStringLiteral("2016005"), {}, 12)); // after a gap
-    auto t07 = [](const char *key) { return cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t07"), QString::fromLatin1(key)); };
+    auto t07 = [](const char *key) {
+        return cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t07"), QString::fromLatin1(key));
+    };
     auto fx = [](const char *column, const char *key) {
         return cell(QStringLiteral("Zst_fx"), QString::fromUtf8(column), QString::fromLatin1(key));
     };
@@ -121,8 +123,11 @@ TEST_P(TrendTest, ReplacingOrDeletingAPeriodCountsTheFollowingPeriodsAgain)
         const char *t07;
         const char *odd; // the 单双 column "单"
     };
-    const Case replaced[] = {{"2015150", "2", "2"}, {"2016001", "07\t", "单"}, {"2016002", "1", "1"},
-                             {"2016003", "2", "2"}, {"2016005", "1", "1"}};
+    const Case replaced[] = {{"2015150", "2", "2"},
+                             {"2016001", "07\t", "单"},
+                             {"2016002", "1", "1"},
+                             {"2016003", "2", "2"},
+                             {"2016005", "1", "1"}};
     for (const Case &c : replaced) {
         EXPECT_EQ(t07(c.key), QString::fromUtf8(c.t07)) << c.key;
         EXPECT_EQ(fx("单", c.key), QString::fromUtf8(c.odd)) << c.key;
@@ -146,7 +151,8 @@ TEST_P(TrendTest, ImportedListsCountInPeriodOrderWhateverTheirLineOrder)
                                         "201500101020304050607\n");
     QString message;
     ASSERT_EQ(importDrawList(list, &message), 4) << message.toStdString();
-    EXPECT_EQ(cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t07"), QStringLiteral("2015001")), QStringLiteral("07\t"));
+    EXPECT_EQ(cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t07"), QStringLiteral("2015001")),
+              QStringLiteral("07\t"));
     EXPECT_EQ(cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t08"), QStringLiteral("2015001")), QStringLiteral("1"));
     EXPECT_EQ(cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t07"), QStringLiteral("2015003")), QStringLiteral("2"));
     EXPECT_EQ(cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t12"), QStringLiteral("2015003")), QStringLiteral("1"));
@@ -227,7 +233,8 @@ TEST_P(TrendTest, RangesSelectPeriods)
     };
     for (const Case &c : cases)
         for (int view : {0, 1, 4, 12})
-            EXPECT_EQ(keysOf(loadTrendView(view, c.range)), QString::fromLatin1(c.keys).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_EQ(keysOf(loadTrendView(view, c.range)),
+                      QString::fromLatin1(c.keys).split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 << view << ' ' << c.range.kind;
 }
 
@@ -259,9 +266,9 @@ TEST_P(TrendTest, ViewsShowTheirColumns)
         QString third;
     };
     const QList<Case> cases = {
-        {0, 19, QStringLiteral("P2")},  {1, 50, QStringLiteral("02")},   {2, 50, QStringLiteral("02")},
-        {3, 14, QStringLiteral("鼠")},  {4, 20, QStringLiteral("P2")},   {5, 10, QStringLiteral("大")},
-        {6, 7, QStringLiteral("头0")},  {7, 12, QStringLiteral("尾0")},  {8, 29, QStringLiteral("红波")},
+        {0, 19, QStringLiteral("P2")},   {1, 50, QStringLiteral("02")},    {2, 50, QStringLiteral("02")},
+        {3, 14, QStringLiteral("鼠")},   {4, 20, QStringLiteral("P2")},    {5, 10, QStringLiteral("大")},
+        {6, 7, QStringLiteral("头0")},   {7, 12, QStringLiteral("尾0")},   {8, 29, QStringLiteral("红波")},
         {9, 14, QStringLiteral("合单")}, {10, 20, QStringLiteral("内围")}, {11, 20, QStringLiteral("家禽")},
         {12, 7, QStringLiteral("金")},
     };
@@ -338,7 +345,8 @@ TEST_P(TrendTest, ImportAppliesFixedWidthLinesUntilAFaultyOne)
     EXPECT_EQ(cell(QStringLiteral("Zst_KJJL"), QStringLiteral("P1"), QStringLiteral("2015002")), QString());
     EXPECT_EQ(cell(QStringLiteral("Zst_KJJL"), QStringLiteral("P2"), QStringLiteral("2015002")), QStringLiteral("33"));
     EXPECT_EQ(cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t07"), QStringLiteral("2015002")), QStringLiteral("1"));
-    EXPECT_EQ(cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t12"), QStringLiteral("2015002")), QStringLiteral("12\t"));
+    EXPECT_EQ(cell(QStringLiteral("Zst_TMZST"), QStringLiteral("t12"), QStringLiteral("2015002")),
+              QStringLiteral("12\t"));
 
     QString error;
     EXPECT_TRUE(parseDrawList(QStringLiteral("201500501020304050655\n"), &error).isEmpty()) << "55 is no number";
@@ -390,7 +398,8 @@ TEST(TrendBands, OneBandPerCategoryOverItsGroups)
 TEST(TrendHint, NamesTheGroupsNumbers)
 {
     EXPECT_EQ(trendHint(0, QStringLiteral("生肖"), QStringLiteral("鼠")), QStringLiteral("鼠：09,21,33,45"));
-    EXPECT_EQ(trendHint(6, QStringLiteral("头4"), QStringLiteral("3")), QStringLiteral("头4：40,41,42,43,44,45,46,47,48,49"));
+    EXPECT_EQ(trendHint(6, QStringLiteral("头4"), QStringLiteral("3")),
+              QStringLiteral("头4：40,41,42,43,44,45,46,47,48,49"));
     EXPECT_EQ(trendHint(0, QStringLiteral("P1"), QStringLiteral("07")), QStringLiteral("P1：07"));
     EXPECT_EQ(trendHint(0, QStringLiteral("期号"), QStringLiteral("2015001")), QString());
     EXPECT_EQ(trendHint(1, QStringLiteral("07"), QStringLiteral("2")), QString());

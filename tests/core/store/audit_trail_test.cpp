@@ -94,7 +94,8 @@ TEST_P(AuditTrailTest, VerifyFindsTheFirstBrokenLink)
         {"the operator altered", {QStringLiteral("UPDATE audit SET 操作员 = 'Admin' WHERE 序号 = 2")}, 2},
         {"two records swapped", {move.arg(0).arg(2), move.arg(2).arg(3), move.arg(3).arg(0)}, 2},
         {"a record removed and the rest renumbered",
-         {QStringLiteral("DELETE FROM audit WHERE 序号 = 2"), move.arg(2).arg(3), move.arg(3).arg(4), move.arg(4).arg(5)},
+         {QStringLiteral("DELETE FROM audit WHERE 序号 = 2"), move.arg(2).arg(3), move.arg(3).arg(4),
+          move.arg(4).arg(5)},
          2},
         {"the last record removed", {QStringLiteral("DELETE FROM audit WHERE 序号 = 5")}, 5},
         {"the last record altered", {QStringLiteral("UPDATE audit SET 姓名 = '李四' WHERE 序号 = 5")}, 5},
@@ -149,12 +150,12 @@ TEST_P(AuditTrailTest, ConcurrentAppendsKeepOneChain)
 
 TEST_P(AuditTrailTest, FiltersSelectRecords)
 {
-    appendAudit({AuditAction::OrderPosted, QStringLiteral("张三"), QStringLiteral("A"), QString(), QStringLiteral("01=1"),
-                 QStringLiteral("甲")});
-    appendAudit({AuditAction::OrderDeleted, QStringLiteral("张三"), QStringLiteral("A"), QStringLiteral("01=1"), QString(),
-                 QStringLiteral("乙")});
-    appendAudit({AuditAction::OrderPosted, QStringLiteral("李四"), QStringLiteral("B"), QString(), QStringLiteral("02=1"),
-                 QStringLiteral("甲")});
+    appendAudit({AuditAction::OrderPosted, QStringLiteral("张三"), QStringLiteral("A"), QString(),
+                 QStringLiteral("01=1"), QStringLiteral("甲")});
+    appendAudit({AuditAction::OrderDeleted, QStringLiteral("张三"), QStringLiteral("A"), QStringLiteral("01=1"),
+                 QString(), QStringLiteral("乙")});
+    appendAudit({AuditAction::OrderPosted, QStringLiteral("李四"), QStringLiteral("B"), QString(),
+                 QStringLiteral("02=1"), QStringLiteral("甲")});
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
@@ -178,8 +179,8 @@ TEST_P(AuditTrailTest, FiltersSelectRecords)
         for (const AuditRecord &r : auditRecords(c.filter))
             got << r.position;
         EXPECT_EQ(got, c.positions) << c.filter.since.toStdString() << "|" << c.filter.until.toStdString() << "|"
-                                    << c.filter.operatorName.toStdString() << "|" << c.filter.client.toStdString() << "|"
-                                    << c.filter.action.toStdString();
+                                    << c.filter.operatorName.toStdString() << "|" << c.filter.client.toStdString()
+                                    << "|" << c.filter.action.toStdString();
     }
     QList<qint64> latest;
     for (const AuditRecord &r : auditRecords({}, 2))
@@ -190,7 +191,8 @@ TEST_P(AuditTrailTest, FiltersSelectRecords)
 TEST(AuditFilter, RefusesWhatItCannotRead)
 {
     QString message;
-    EXPECT_TRUE(checkAuditFilter({QStringLiteral("2026-12-01"), QStringLiteral("2026-12-01 20:30"), {}, {}, {}}, &message));
+    EXPECT_TRUE(
+        checkAuditFilter({QStringLiteral("2026-12-01"), QStringLiteral("2026-12-01 20:30"), {}, {}, {}}, &message));
     EXPECT_FALSE(checkAuditFilter({QStringLiteral("12/01/2026"), {}, {}, {}, {}}, &message));
     EXPECT_TRUE(message.contains(QStringLiteral("起始时间")));
     EXPECT_FALSE(checkAuditFilter({{}, QStringLiteral("明天"), {}, {}, {}}, &message));
@@ -241,8 +243,8 @@ TEST_F(AuditTrailLayout, OpeningAnOlderLayoutUpgradesIt)
         bool sound;
         qint64 position;
     };
-    for (const Case &c : {Case{"the head at the last record", 3, true, 0},
-                          Case{"a record cut off before the upgrade", 4, false, 4}}) {
+    for (const Case &c :
+         {Case{"the head at the last record", 3, true, 0}, Case{"a record cut off before the upgrade", 4, false, 4}}) {
         SCOPED_TRACE(c.what);
         exec(QStringLiteral("DELETE FROM audit"));
         exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = 'audit'"));
@@ -250,10 +252,11 @@ TEST_F(AuditTrailLayout, OpeningAnOlderLayoutUpgradesIt)
             appendAudit({AuditAction::PaymentReceived, QStringLiteral("王五"), QString(), QString(),
                          QStringLiteral("收款 %1").arg(i), QString()});
         exec(QStringLiteral("ALTER TABLE audit RENAME TO audit_keyed"));
-        exec(QStringLiteral("CREATE TABLE audit (序号 INTEGER NOT NULL DEFAULT 0, 时间 TEXT NOT NULL DEFAULT '', "
-                            "站点 TEXT NOT NULL DEFAULT '', 操作员 TEXT NOT NULL DEFAULT '', 动作 TEXT NOT NULL DEFAULT '', "
-                            "姓名 TEXT NOT NULL DEFAULT '', 对象 TEXT NOT NULL DEFAULT '', 变更前 TEXT NOT NULL DEFAULT '', "
-                            "变更后 TEXT NOT NULL DEFAULT '', 前哈希 TEXT NOT NULL DEFAULT '', 哈希 TEXT NOT NULL DEFAULT '')"));
+        exec(QStringLiteral(
+            "CREATE TABLE audit (序号 INTEGER NOT NULL DEFAULT 0, 时间 TEXT NOT NULL DEFAULT '', "
+            "站点 TEXT NOT NULL DEFAULT '', 操作员 TEXT NOT NULL DEFAULT '', 动作 TEXT NOT NULL DEFAULT '', "
+            "姓名 TEXT NOT NULL DEFAULT '', 对象 TEXT NOT NULL DEFAULT '', 变更前 TEXT NOT NULL DEFAULT '', "
+            "变更后 TEXT NOT NULL DEFAULT '', 前哈希 TEXT NOT NULL DEFAULT '', 哈希 TEXT NOT NULL DEFAULT '')"));
         exec(QStringLiteral("INSERT INTO audit SELECT * FROM audit_keyed"));
         exec(QStringLiteral("DROP TABLE audit_keyed"));
         exec(QStringLiteral("CREATE UNIQUE INDEX ux_audit_position ON audit(序号)"));
@@ -296,14 +299,15 @@ TEST(AuditAppendOnly, TheStationsRoleCanAppendButNotRewrite)
     const QString role = QStringLiteral("lhc_station_") + stamp;
     const QString name = QStringLiteral("lhc_book_") + stamp;
     ASSERT_TRUE(lhc::test::adminExec(admin, QStringLiteral("CREATE ROLE ") + role + QStringLiteral(" LOGIN"), nullptr));
-    ASSERT_TRUE(lhc::test::adminExec(admin, QStringLiteral("CREATE DATABASE ") + name + QStringLiteral(" OWNER ") + role,
-                                     nullptr));
+    ASSERT_TRUE(lhc::test::adminExec(
+        admin, QStringLiteral("CREATE DATABASE ") + name + QStringLiteral(" OWNER ") + role, nullptr));
     QTemporaryDir dir;
     ASSERT_TRUE(initDataDir(dir.path()));
     const QString url = lhc::test::postgresUrl(name, role);
     QString message;
     ASSERT_TRUE(ConnectDb(LoginType::Shared, url, &message)) << message.toStdString();
-    appendAudit({AuditAction::PaymentReceived, QStringLiteral("散客"), QString(), QString(), QStringLiteral("收款 1"), {}});
+    appendAudit(
+        {AuditAction::PaymentReceived, QStringLiteral("散客"), QString(), QString(), QStringLiteral("收款 1"), {}});
 
     // What the installation guide has the database's administrator run.
     // (The database's owner owns its schema and may drop any table in it, so the database goes
@@ -319,10 +323,10 @@ TEST(AuditAppendOnly, TheStationsRoleCanAppendButNotRewrite)
     Database::instance().close();
     ASSERT_TRUE(ConnectDb(LoginType::Shared, url, &message)) << message.toStdString();
     appendAudit({AuditAction::PaymentMade, QStringLiteral("散客"), QString(), QString(), QStringLiteral("付款 1"), {}});
-    for (const QString &sql : {QStringLiteral("DELETE FROM audit WHERE 序号 = 1"),
-                               QStringLiteral("UPDATE audit SET 变更后 = '收款 1000' WHERE 序号 = 1"),
-                               QStringLiteral("TRUNCATE audit"), QStringLiteral("DROP TABLE audit"),
-                               QStringLiteral("ALTER TABLE audit DISABLE TRIGGER audit_head")}) {
+    for (const QString &sql :
+         {QStringLiteral("DELETE FROM audit WHERE 序号 = 1"),
+          QStringLiteral("UPDATE audit SET 变更后 = '收款 1000' WHERE 序号 = 1"), QStringLiteral("TRUNCATE audit"),
+          QStringLiteral("DROP TABLE audit"), QStringLiteral("ALTER TABLE audit DISABLE TRIGGER audit_head")}) {
         try {
             Database::instance().exec(sql);
             ADD_FAILURE() << sql.toStdString() << " went through";

@@ -24,8 +24,8 @@ TEST(ConnectDb, LocalDatabaseIsCreatedWithDefaultRows)
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("lhc.db"))));
     EXPECT_EQ(runtime().loginType, LoginType::Local);
     EXPECT_TRUE(verifyPassword(QStringLiteral(" 9263 "),
-                               GetFieldValue(QStringLiteral("users"), QStringLiteral("密码"), QStringLiteral("操作员 = ?"),
-                                             {QStringLiteral("主机")})));
+                               GetFieldValue(QStringLiteral("users"), QStringLiteral("密码"),
+                                             QStringLiteral("操作员 = ?"), {QStringLiteral("主机")})));
     Database::instance().close();
 }
 
@@ -53,7 +53,8 @@ TEST(ConnectDb, RefusesBadAddressesWithTheirMessages)
 
 TEST(ConnectDb, PasswordNeverLeavesTheUrl)
 {
-    EXPECT_EQ(urlWithoutPassword(QStringLiteral("postgresql://u:secret@h:5432/db")), QStringLiteral("postgresql://u@h:5432/db"));
+    EXPECT_EQ(urlWithoutPassword(QStringLiteral("postgresql://u:secret@h:5432/db")),
+              QStringLiteral("postgresql://u@h:5432/db"));
 }
 
 TEST(ConnectDb, ReadOnlySharedDatabaseReportsMissingWritePermission)
@@ -103,7 +104,8 @@ TEST(ConnectDb, ASharedDatabaseThatCannotBeReachedKeepsTheServersReason)
         QString url;
         QString reason;
     } cases[] = {
-        {lhc::test::postgresUrl(QStringLiteral("lhc_no_such_database")), QStringLiteral("database \"lhc_no_such_database\" does not exist")},
+        {lhc::test::postgresUrl(QStringLiteral("lhc_no_such_database")),
+         QStringLiteral("database \"lhc_no_such_database\" does not exist")},
         {lhc::test::postgresUrl(QStringLiteral("postgres"), QStringLiteral("lhc_no_such_user")),
          QStringLiteral("role \"lhc_no_such_user\" does not exist")},
     };
@@ -184,14 +186,17 @@ TEST(ConnectDb, DataFilesAreReadableByTheirOwnerOnly)
     const QString saved = parent.filePath(QStringLiteral("saved.Lqx"));
     ASSERT_TRUE(SavePeriodFile(saved, false));
     const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
-    for (const QString &name : {QStringLiteral("lhc.db"), QStringLiteral("lhc.db-wal"), QStringLiteral("lhc.db-shm"),
-                                QStringLiteral("Config.ini"), QStringLiteral("Czjl.Log"), QStringLiteral("../saved.Lqx")}) {
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+        QFileDevice::WriteOther;
+    for (const QString &name :
+         {QStringLiteral("lhc.db"), QStringLiteral("lhc.db-wal"), QStringLiteral("lhc.db-shm"),
+          QStringLiteral("Config.ini"), QStringLiteral("Czjl.Log"), QStringLiteral("../saved.Lqx")}) {
         const QFileInfo info(dir + QLatin1Char('/') + name);
         ASSERT_TRUE(info.exists()) << name.toStdString();
         EXPECT_EQ(info.permissions() & (owner | others), owner) << name.toStdString();
     }
-    EXPECT_EQ(QFileInfo(dir).permissions() & (others | QFileDevice::ExeGroup | QFileDevice::ExeOther), QFileDevice::Permissions())
+    EXPECT_EQ(QFileInfo(dir).permissions() & (others | QFileDevice::ExeGroup | QFileDevice::ExeOther),
+              QFileDevice::Permissions())
         << "the data folder the program made";
     Database::instance().close();
 

@@ -40,9 +40,11 @@ TEST_P(DataAccessTest, EmptySanMaGives49ZeroLines)
 
 TEST_P(DataAccessTest, ViewsSelectTheirRows)
 {
-    auto insert = [](const QString &level, const QString &name, const QString &note, int spread, double t01, double t02) {
-        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, 备注, 是否摊入, t01, t02) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                          {QStringLiteral("X"), level, name, note, spread, t01, t02}));
+    auto insert = [](const QString &level, const QString &name, const QString &note, int spread, double t01,
+                     double t02) {
+        ASSERT_TRUE(ExSql(
+            QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, 备注, 是否摊入, t01, t02) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("X"), level, name, note, spread, t01, t02}));
     };
     insert(QStringLiteral("玩家"), QStringLiteral("甲"), QString(), 0, 10, 0.04);
     insert(QStringLiteral("玩家"), QStringLiteral("甲"), QStringLiteral("包特摊入"), -1, 5, 0);
@@ -59,10 +61,8 @@ TEST_P(DataAccessTest, ViewsSelectTheirRows)
         {"散码", true, "01=10", "1,10"},      // the spread rows never count for one client
         {"包特选项", false, "01=15", "1,15"}, // spread rows only when counted in
         {"吃码", true, "01=-8", "1,-8"},      // client 22 less dealer 30, negative counted
-        {"吃码", false, "01=-20", "1,-20"},
-        {"玩家", true, "01=22", "1,22"},
-        {"玩家", false, "01=10", "1,10"},
-        {"上庄", true, "01=30", "1,30"},
+        {"吃码", false, "01=-20", "1,-20"},   {"玩家", true, "01=22", "1,22"},
+        {"玩家", false, "01=10", "1,10"},     {"上庄", true, "01=30", "1,30"},
     };
     for (const Case &c : cases) {
         QStringList list;
@@ -76,7 +76,8 @@ TEST_P(DataAccessTest, ViewsSelectTheirRows)
 
 TEST_P(DataAccessTest, MissingRowsGiveEmptyResults)
 {
-    EXPECT_EQ(GetFieldValue(QStringLiteral("khlb"), QStringLiteral("姓名"), QStringLiteral("姓名 = ?"), {QStringLiteral("无")}),
+    EXPECT_EQ(GetFieldValue(QStringLiteral("khlb"), QStringLiteral("姓名"), QStringLiteral("姓名 = ?"),
+                            {QStringLiteral("无")}),
               QString());
     const Tkhzl k = GetKhzlByName(QStringLiteral("无此人"));
     EXPECT_EQ(k.ID, 0);
@@ -89,7 +90,8 @@ TEST_P(DataAccessTest, MissingRowsGiveEmptyResults)
 TEST_P(DataAccessTest, NamesAreBoundNotSpliced)
 {
     const QString hostile = QStringLiteral("x\" OR 1=1 --'; DROP TABLE khlb; --");
-    EXPECT_TRUE(ExSql(QStringLiteral("INSERT INTO khlb (级别, 姓名) VALUES (?, ?)"), {QStringLiteral("玩家"), hostile}));
+    EXPECT_TRUE(
+        ExSql(QStringLiteral("INSERT INTO khlb (级别, 姓名) VALUES (?, ?)"), {QStringLiteral("玩家"), hostile}));
     EXPECT_EQ(GetKhzlByName(hostile).Name, hostile);
     EXPECT_EQ(GetRecordCount(QStringLiteral("khlb"), QStringLiteral("姓名 = ?"), {hostile}), 1);
 }
@@ -112,15 +114,18 @@ TEST_P(DataAccessTest, UpgradeMakesOlderAmountColumnsExact)
     Database &db = Database::instance();
     db.exec(QStringLiteral("ALTER TABLE khlb ALTER COLUMN 额度 TYPE INTEGER"));
     db.exec(QStringLiteral("ALTER TABLE xzlb ALTER COLUMN 总额 TYPE DOUBLE PRECISION"));
-    db.exec(QStringLiteral("ALTER TABLE SanMa ALTER COLUMN t01 TYPE DOUBLE PRECISION, ALTER COLUMN t49 TYPE DOUBLE PRECISION"));
+    db.exec(QStringLiteral(
+        "ALTER TABLE SanMa ALTER COLUMN t01 TYPE DOUBLE PRECISION, ALTER COLUMN t49 TYPE DOUBLE PRECISION"));
     db.exec(QStringLiteral("ALTER TABLE SanMaSum ALTER COLUMN t01 TYPE DOUBLE PRECISION"));
     db.exec(QStringLiteral("ALTER TABLE lszd ALTER COLUMN 金额 TYPE DOUBLE PRECISION"));
     ASSERT_TRUE(ExSql(QStringLiteral("UPDATE khlb SET 额度 = 9697 WHERE 级别 = '玩家'")));
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO xzlb (ID, 姓名, 总额) VALUES ('A', '甲', 0.1)")));
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, t01, t49) VALUES ('A', '玩家', '甲', 0.3, 2.675)")));
+    ASSERT_TRUE(
+        ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, t01, t49) VALUES ('A', '玩家', '甲', 0.3, 2.675)")));
     const auto notNumeric = [&] {
         QSqlQuery q = db.exec(QStringLiteral(
-            "SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = current_schema() AND data_type <> 'numeric' "
+            "SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = current_schema() AND data_type <> "
+            "'numeric' "
             "AND (column_name IN ('额度', '总额', '金额', '应付回水', '应付赔金', '输赢') OR column_name LIKE 't__') "
             "AND table_name IN ('khlb', 'xzlb', 'sanma', 'sanmasum', 'baote', 'plm', 'lszd')"));
         return q.next() ? q.value(0).toInt() : -1;
@@ -129,12 +134,16 @@ TEST_P(DataAccessTest, UpgradeMakesOlderAmountColumnsExact)
     UpgradeSchema();
     EXPECT_EQ(notNumeric(), 0);
     UpgradeSchema(); // nothing left to do
-    EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("总额"), QStringLiteral("ID = 'A'")).toDouble(), 0.1);
-    EXPECT_EQ(GetFieldValue(QStringLiteral("SanMa"), QStringLiteral("t49"), QStringLiteral("ID = 'A'")).toDouble(), 2.675);
-    EXPECT_EQ(GetFieldValue(QStringLiteral("SanMaSum"), QStringLiteral("SUM(t01)"), QStringLiteral("姓名 = '甲'")).toDouble(),
-              0.3);
-    EXPECT_EQ(GetFieldValue(QStringLiteral("khlb"), QStringLiteral("MAX(额度)"), QStringLiteral("级别 = '玩家'")).toDouble(),
-              9697);
+    EXPECT_EQ(GetFieldValue(QStringLiteral("xzlb"), QStringLiteral("总额"), QStringLiteral("ID = 'A'")).toDouble(),
+              0.1);
+    EXPECT_EQ(GetFieldValue(QStringLiteral("SanMa"), QStringLiteral("t49"), QStringLiteral("ID = 'A'")).toDouble(),
+              2.675);
+    EXPECT_EQ(
+        GetFieldValue(QStringLiteral("SanMaSum"), QStringLiteral("SUM(t01)"), QStringLiteral("姓名 = '甲'")).toDouble(),
+        0.3);
+    EXPECT_EQ(
+        GetFieldValue(QStringLiteral("khlb"), QStringLiteral("MAX(额度)"), QStringLiteral("级别 = '玩家'")).toDouble(),
+        9697);
 }
 
 // A database of an earlier version has text formats without the lenient-reading flag.
@@ -179,13 +188,15 @@ TEST_P(DataAccessTest, KeptStatementsBindAndReadBackEveryKindOfValue)
                   {QStringLiteral("K0"), name, 0.1 + 0.2});
     db.execCached(QStringLiteral("INSERT INTO khlb (级别, 姓名, 排序) VALUES (?, ?, ?)"),
                   {QStringLiteral("玩家"), name, 2.5});
-    CachedQuery q = db.cached(QStringLiteral("SELECT x.姓名, x.总额, k.排序, 'a?b' FROM xzlb x JOIN khlb k ON k.姓名 = x.姓名 "
-                                             "WHERE x.ID = ?"),
+    CachedQuery q = db.cached(QStringLiteral(
+                                  "SELECT x.姓名, x.总额, k.排序, 'a?b' FROM xzlb x JOIN khlb k ON k.姓名 = x.姓名 "
+                                  "WHERE x.ID = ?"),
                               {QStringLiteral("K0")});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), name);
     EXPECT_EQ(q.value(1).toDouble(), 0.1 + 0.2); // every bit of the double
-    EXPECT_EQ(q.value(2).toDouble(), GetParam() == lhc::test::Backend::Sqlite ? 2.5 : 3.0); // PostgreSQL rounds as for a numeric
+    EXPECT_EQ(q.value(2).toDouble(),
+              GetParam() == lhc::test::Backend::Sqlite ? 2.5 : 3.0); // PostgreSQL rounds as for a numeric
     EXPECT_EQ(q.value(3).toString(), QStringLiteral("a?b"));
     EXPECT_FALSE(q.next());
 }
@@ -209,11 +220,13 @@ LHC_INSTANTIATE_BACKENDS(DataAccessTest);
 
 TEST(SortLines, ByNumberAndByAmount)
 {
-    QStringList list = {QStringLiteral("03=5"), QStringLiteral("01=5"), QStringLiteral("02=9"), QStringLiteral("04=-1")};
+    QStringList list = {QStringLiteral("03=5"), QStringLiteral("01=5"), QStringLiteral("02=9"),
+                        QStringLiteral("04=-1")};
     SortByAmount(list);
-    EXPECT_EQ(list, (QStringList{QStringLiteral("02=9"), QStringLiteral("01=5"), QStringLiteral("03=5"), QStringLiteral("04=-1")}));
+    EXPECT_EQ(list,
+              (QStringList{QStringLiteral("02=9"), QStringLiteral("01=5"), QStringLiteral("03=5"),
+                           QStringLiteral("04=-1")}));
     SortByNumber(list);
     EXPECT_EQ(list.first(), QStringLiteral("01=5"));
     EXPECT_EQ(list.last(), QStringLiteral("04=-1"));
 }
-

@@ -10,9 +10,9 @@ const QString kStation = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 
 TEST(DatabaseNotice, PayloadReadsBackAsItWasSent)
 {
-    for (const DataChange &change : {DataChange{ChangeKind::Orders, QStringLiteral("张三")},
-                                     DataChange{ChangeKind::Accounts, QString()},
-                                     DataChange{ChangeKind::Period, QStringLiteral("a \"quoted\" name\n")}}) {
+    for (const DataChange &change :
+         {DataChange{ChangeKind::Orders, QStringLiteral("张三")}, DataChange{ChangeKind::Accounts, QString()},
+          DataChange{ChangeKind::Period, QStringLiteral("a \"quoted\" name\n")}}) {
         const QString payload = changePayload(kStation, change);
         const std::optional<StationNotice> notice = readChangePayload(payload);
         ASSERT_TRUE(notice) << payload.toStdString();
@@ -27,7 +27,8 @@ TEST(DatabaseNotice, PayloadReadsBackAsItWasSent)
 
 TEST(DatabaseNotice, AnOverlongClientNameIsLeftOutSoThePayloadStaysShort)
 {
-    const QString payload = changePayload(kStation, {ChangeKind::Orders, QString(kMaxNoticeClient + 1, QLatin1Char('x'))});
+    const QString payload = changePayload(kStation,
+                                          {ChangeKind::Orders, QString(kMaxNoticeClient + 1, QLatin1Char('x'))});
     EXPECT_LT(payload.size(), 100);
     const std::optional<StationNotice> notice = readChangePayload(payload);
     ASSERT_TRUE(notice);

@@ -1,7 +1,7 @@
 #include "admin/Operators.h"
-#include "store/OperatorLogin.h"
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
+#include "store/OperatorLogin.h"
 #include "store/Password.h"
 
 #include "TestDatabase.h"
@@ -12,14 +12,16 @@ class OperatorLoginTest : public test::DatabaseTest {
 protected:
     void addOperator(const QString &name, const QString &password)
     {
-        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO users (操作员, 密码) VALUES (?, ?)"), {name, hashPassword(password)}));
+        ASSERT_TRUE(
+            ExSql(QStringLiteral("INSERT INTO users (操作员, 密码) VALUES (?, ?)"), {name, hashPassword(password)}));
     }
 };
 
 TEST_P(OperatorLoginTest, LocalLoginChecksTheHostWhateverIsChosen)
 {
     QString who;
-    EXPECT_EQ(checkLogin(LoginType::Local, QStringLiteral("张三"), QStringLiteral("  9263 "), &who), LoginOutcome::Operator);
+    EXPECT_EQ(checkLogin(LoginType::Local, QStringLiteral("张三"), QStringLiteral("  9263 "), &who),
+              LoginOutcome::Operator);
     EXPECT_EQ(who, kHostOperator);
     EXPECT_EQ(checkLogin(LoginType::Local, QString(), QStringLiteral("1234"), &who), LoginOutcome::WrongPassword);
 }
@@ -38,7 +40,8 @@ TEST_P(OperatorLoginTest, ShareLoginNeedsAnOperatorUnlessTheAdminPasswordIsTyped
     EXPECT_EQ(who, kAdminOperator);
     EXPECT_EQ(checkLogin(LoginType::Shared, QStringLiteral("张三"), QStringLiteral("9263"), &who),
               LoginOutcome::WrongPassword);
-    EXPECT_EQ(checkLogin(LoginType::Shared, QStringLiteral("张三"), QStringLiteral("abc"), &who), LoginOutcome::Operator);
+    EXPECT_EQ(checkLogin(LoginType::Shared, QStringLiteral("张三"), QStringLiteral("abc"), &who),
+              LoginOutcome::Operator);
     EXPECT_EQ(who, QStringLiteral("张三"));
 }
 

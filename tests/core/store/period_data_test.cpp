@@ -27,9 +27,11 @@ int count(const QString &table)
 void addOrder(const QString &name, double total)
 {
     const QString id = NewGuidStr();
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO xzlb (ID, 级别, 姓名, 类型, 来源, 总额) VALUES (?, '玩家', ?, '散码', '本机', ?)"),
-                      {id, name, total}));
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, t07) VALUES (?, '玩家', ?, ?)"), {id, name, total}));
+    ASSERT_TRUE(ExSql(
+        QStringLiteral("INSERT INTO xzlb (ID, 级别, 姓名, 类型, 来源, 总额) VALUES (?, '玩家', ?, '散码', '本机', ?)"),
+        {id, name, total}));
+    ASSERT_TRUE(
+        ExSql(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, t07) VALUES (?, '玩家', ?, ?)"), {id, name, total}));
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO BaoTe (ID, 级别, 姓名) VALUES (?, '玩家', ?)"), {id, name}));
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO Plm (ID, 级别, 姓名) VALUES (?, '玩家', ?)"), {id, name}));
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO Ysbsj (上报单号, 上庄姓名) VALUES ('R1', '上家')")));
@@ -42,16 +44,17 @@ class PeriodDataTest : public DatabaseTest {};
 TEST_P(PeriodDataTest, ClearKeepsMasterDataHistoryAndTheOperationLog)
 {
     addOrder(kDefaultClient, 20);
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO lszd (级别, 姓名, 期号, 操作摘要, 金额) VALUES ('玩家', '散客', '2026001', '输', 5)")));
+    ASSERT_TRUE(ExSql(QStringLiteral(
+        "INSERT INTO lszd (级别, 姓名, 期号, 操作摘要, 金额) VALUES ('玩家', '散客', '2026001', '输', 5)")));
     ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO Zst_KJJL (期号, 特码) VALUES ('2026001', '07')")));
     {
         QFile log(operationLogPath());
         ASSERT_TRUE(log.open(QIODevice::WriteOnly));
         log.write("12:00 散客 散码 20\n");
     }
-    const QStringList kept = {QStringLiteral("khlb"), QStringLiteral("pl"), QStringLiteral("lszd"),
-                              QStringLiteral("Zst_KJJL"), QStringLiteral("JJX"), QStringLiteral("btdh"),
-                              QStringLiteral("xmdm"), QStringLiteral("users")};
+    const QStringList kept = {QStringLiteral("khlb"),     QStringLiteral("pl"),   QStringLiteral("lszd"),
+                              QStringLiteral("Zst_KJJL"), QStringLiteral("JJX"),  QStringLiteral("btdh"),
+                              QStringLiteral("xmdm"),     QStringLiteral("users")};
     QHash<QString, int> before;
     for (const QString &t : kept)
         before[t] = count(t);
@@ -121,7 +124,8 @@ TEST_P(PeriodDataTest, SavedFileReopensWithTheDataAndTakesNewBets)
     EXPECT_TRUE(periodFileTitle(file).contains(QStringLiteral("          载入文件：\"")));
 
     ASSERT_TRUE(RestoreMainData(&message)) << message.toStdString();
-    EXPECT_EQ(Database::instance().engine(), GetParam() == lhc::test::Backend::Sqlite ? Engine::Sqlite : Engine::Postgres);
+    EXPECT_EQ(Database::instance().engine(),
+              GetParam() == lhc::test::Backend::Sqlite ? Engine::Sqlite : Engine::Postgres);
     EXPECT_EQ(count(QStringLiteral("xzlb")), 2);
     EXPECT_EQ(GetFieldSum(QStringLiteral("SanMa"), QStringLiteral("t07")), 25);
 }
@@ -157,7 +161,8 @@ TEST_P(PeriodDataTest, AFileOfAnEarlierVersionIsUpgradedWhenOpened)
     ASSERT_TRUE(RestoreMainData(&message)) << message.toStdString();
 
     ASSERT_TRUE(OpenPeriodFile(file, &message)) << message.toStdString();
-    EXPECT_GE(Database::instance().connection().record(QStringLiteral("StrJgf")).indexOf(QStringLiteral("宽松识别")), 0);
+    EXPECT_GE(Database::instance().connection().record(QStringLiteral("StrJgf")).indexOf(QStringLiteral("宽松识别")),
+              0);
 }
 
 LHC_INSTANTIATE_BACKENDS(PeriodDataTest);

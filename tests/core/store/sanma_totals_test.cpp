@@ -49,8 +49,8 @@ void expectTotalsMatchSanMa(const char *step)
 {
     const QString spread = QStringLiteral("CASE WHEN COALESCE(备注, '') = '包特摊入' THEN -1 ELSE 0 END");
     const QString key = QStringLiteral("级别, 姓名, ") + spread + QStringLiteral(", 是否摊入");
-    const Totals expected =
-        totalsOf(QStringLiteral("SELECT ") + key + QLatin1Char(',') + sums() + QStringLiteral(" FROM SanMa GROUP BY ") + key);
+    const Totals expected = totalsOf(QStringLiteral("SELECT ") + key + QLatin1Char(',') + sums() +
+                                     QStringLiteral(" FROM SanMa GROUP BY ") + key);
     const QString keptKey = QStringLiteral("级别, 姓名, 包特摊入, 是否摊入");
     const Totals kept = totalsOf(QStringLiteral("SELECT ") + keptKey + QLatin1Char(',') + sums() +
                                  QStringLiteral(" FROM SanMaSum GROUP BY ") + keptKey);
@@ -72,9 +72,14 @@ TEST_P(SanMaTotalsTest, TotalsFollowEveryChangeOfSanMa)
         QVariantList params;
     };
     const Step steps[] = {
-        {"insert", "INSERT INTO SanMa (ID, 级别, 姓名, t01, t02) VALUES (?, '玩家', '甲', 10, 2.5)", {QStringLiteral("A")}},
-        {"insert same key", "INSERT INTO SanMa (ID, 级别, 姓名, t01) VALUES (?, '玩家', '甲', 5)", {QStringLiteral("B")}},
-        {"insert spread", "INSERT INTO SanMa (ID, 级别, 姓名, 备注, t03) VALUES (?, '玩家', '甲', '包特摊入', 4)",
+        {"insert",
+         "INSERT INTO SanMa (ID, 级别, 姓名, t01, t02) VALUES (?, '玩家', '甲', 10, 2.5)",
+         {QStringLiteral("A")}},
+        {"insert same key",
+         "INSERT INTO SanMa (ID, 级别, 姓名, t01) VALUES (?, '玩家', '甲', 5)",
+         {QStringLiteral("B")}},
+        {"insert spread",
+         "INSERT INTO SanMa (ID, 级别, 姓名, 备注, t03) VALUES (?, '玩家', '甲', '包特摊入', 4)",
          {QStringLiteral("C")}},
         {"insert dealer", "INSERT INTO SanMa (ID, 级别, 姓名, t01) VALUES (?, '上庄', '庄', 7)", {QStringLiteral("D")}},
         {"respread", "UPDATE SanMa SET t03 = 6, t04 = 1 WHERE ID = ?", {QStringLiteral("C")}},
@@ -97,7 +102,8 @@ TEST_P(SanMaTotalsTest, FailedPostingLeavesNoTotals)
 {
     {
         Transaction tx;
-        Database::instance().exec(QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, t01) VALUES ('X', '玩家', '甲', 10)"));
+        Database::instance().exec(
+            QStringLiteral("INSERT INTO SanMa (ID, 级别, 姓名, t01) VALUES ('X', '玩家', '甲', 10)"));
         // no commit: rolled back together with its totals
     }
     QStringList lines;

@@ -59,14 +59,16 @@ TEST_P(SchemaUpgrade, ThePreviousReleasesDatabaseIsUpgradedInPlaceWithItsData)
         pg = std::make_unique<test::FreshPostgresDatabase>();
         ASSERT_TRUE(pg->ok()) << pg->error().toStdString();
         QString error;
-        ASSERT_TRUE(test::adminExec(pg->url(), fixture("release-2026.12.1-postgres.sql"), &error)) << error.toStdString();
+        ASSERT_TRUE(test::adminExec(pg->url(), fixture("release-2026.12.1-postgres.sql"), &error))
+            << error.toStdString();
         ASSERT_TRUE(ConnectDb(LoginType::Shared, pg->url(), &message)) << message.toStdString();
     } else {
         ASSERT_TRUE(writeSqlite(runtime().defaultDbPath, fixture("release-2026.12.1-sqlite.sql")));
         ASSERT_TRUE(ConnectDb(LoginType::Local, QString(), &message)) << message.toStdString();
     }
     // The older release's layout, as the fixture has it.
-    ASSERT_LT(Database::instance().connection().record(QStringLiteral("strjgf")).indexOf(QStringLiteral("宽松识别")), 0);
+    ASSERT_LT(Database::instance().connection().record(QStringLiteral("strjgf")).indexOf(QStringLiteral("宽松识别")),
+              0);
     UpgradeSchema();
 
     const QSqlRecord formats = Database::instance().connection().record(QStringLiteral("strjgf"));
@@ -77,7 +79,8 @@ TEST_P(SchemaUpgrade, ThePreviousReleasesDatabaseIsUpgradedInPlaceWithItsData)
     EXPECT_EQ(GetRecordCount(QStringLiteral("StrJgf"), QStringLiteral("宽松识别 <> 0")), 0);
     // The client and the bet of the older release are there, and the book goes on.
     EXPECT_EQ(LoadNumberFigures(QStringLiteral("散码"), QStringLiteral("老玩家")).value(9), 70);
-    TXzRec order = makeOrder(QStringLiteral("老玩家"), QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("09"), 30, 30);
+    TXzRec order = makeOrder(QStringLiteral("老玩家"), QStringLiteral("散码"), QStringLiteral("每注"),
+                             QStringLiteral("09"), 30, 30);
     ASSERT_TRUE(PrepareOrder(order));
     ASSERT_TRUE(PostOrder(order).Success);
     EXPECT_EQ(LoadNumberFigures(QStringLiteral("散码"), QStringLiteral("老玩家")).value(9), 100);

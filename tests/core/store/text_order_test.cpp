@@ -3,10 +3,10 @@
 #include "TestDatabase.h"
 
 #include "admin/Operators.h"
-#include "store/Connect.h"
 #include "app/Runtime.h"
 #include "entry/TextFormats.h"
 #include "exposure/ReportBatch.h"
+#include "store/Connect.h"
 #include "store/DataAccess.h"
 #include "store/Database.h"
 #include "store/DefaultData.h"
@@ -36,8 +36,8 @@ protected:
         }
         if (!test::postgresAvailable())
             GTEST_SKIP() << "LHC_TEST_PG_URL is not set";
-        m_pg = std::make_unique<test::FreshPostgresDatabase>(
-            QStringLiteral("TEMPLATE template0 ENCODING 'UTF8' LOCALE 'C.UTF-8' LOCALE_PROVIDER icu ICU_LOCALE 'zh-Hans-CN'"));
+        m_pg = std::make_unique<test::FreshPostgresDatabase>(QStringLiteral(
+            "TEMPLATE template0 ENCODING 'UTF8' LOCALE 'C.UTF-8' LOCALE_PROVIDER icu ICU_LOCALE 'zh-Hans-CN'"));
         ASSERT_TRUE(m_pg->ok()) << m_pg->error().toStdString();
         ASSERT_TRUE(ConnectDb(LoginType::Shared, m_pg->url(), &message)) << message.toStdString();
     }
@@ -88,5 +88,6 @@ TEST_P(TextOrder, TextsSortByTheirCharactersCodes)
 
 INSTANTIATE_TEST_SUITE_P(Servers, TextOrder, testing::Values(Server::Sqlite, Server::ChinesePostgres),
                          [](const testing::TestParamInfo<Server> &info) {
-                             return info.param == Server::Sqlite ? std::string("SQLite") : std::string("ChinesePostgreSQL");
+                             return info.param == Server::Sqlite ? std::string("SQLite")
+                                                                 : std::string("ChinesePostgreSQL");
                          });

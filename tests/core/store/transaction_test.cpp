@@ -124,8 +124,9 @@ TEST_P(AfterCommitTest, ChangesGoOutOncePerTransaction)
         ASSERT_TRUE(tx.commit());
     }
     ASSERT_EQ(heard.size(), 1);
-    EXPECT_EQ(heard[0], (QList<DataChange>{{ChangeKind::Orders, QStringLiteral("甲")},
-                                           {ChangeKind::Odds, QStringLiteral("丙")}}));
+    EXPECT_EQ(heard[0],
+              (QList<DataChange>{{ChangeKind::Orders, QStringLiteral("甲")},
+                                 {ChangeKind::Odds, QStringLiteral("丙")}}));
 
     heard.clear();
     {

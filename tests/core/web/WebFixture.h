@@ -33,8 +33,8 @@ protected:
             return;
         runtime().operatorName = kHostOperator;
         QString message;
-        ASSERT_TRUE(setOperatorPassword(OperatorAccess::All, kHostOperator, kHostOperator, kOwnerPassword, kOwnerPassword,
-                                        &message))
+        ASSERT_TRUE(setOperatorPassword(OperatorAccess::All, kHostOperator, kHostOperator, kOwnerPassword,
+                                        kOwnerPassword, &message))
             << message.toStdString();
         ASSERT_TRUE(addAccount(QStringLiteral("甲"), kLevelClient));
         ASSERT_TRUE(addAccount(QStringLiteral("庄"), kLevelDealer));
@@ -64,8 +64,8 @@ protected:
         EXPECT_EQ(a.status, 200) << a.body.toStdString();
         return a.sessionToken();
     }
-    static void post(const QString &name, const QString &type, const QString &method, const QString &item, double amount,
-                     double total)
+    static void post(const QString &name, const QString &type, const QString &method, const QString &item,
+                     double amount, double total)
     {
         TXzRec order;
         order.XzGuid = NewGuidStr();

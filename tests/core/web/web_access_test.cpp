@@ -11,18 +11,20 @@ namespace {
 class WebAccess : public WebFixture {};
 
 const QStringList kDataPaths = {
-    QStringLiteral("/api/exposure"), QStringLiteral("/api/exposure?level=上庄"), QStringLiteral("/api/risk"),
-    QStringLiteral("/api/keep"),     QStringLiteral("/api/orders?since=0"),      QStringLiteral("/api/events"),
-    QStringLiteral("/api/names"),    QStringLiteral("/api/numbers"),             QStringLiteral("/api/session"),
+    QStringLiteral("/api/exposure"),       QStringLiteral("/api/exposure?level=上庄"),
+    QStringLiteral("/api/risk"),           QStringLiteral("/api/keep"),
+    QStringLiteral("/api/orders?since=0"), QStringLiteral("/api/events"),
+    QStringLiteral("/api/names"),          QStringLiteral("/api/numbers"),
+    QStringLiteral("/api/session"),
 };
 
 TEST_P(WebAccess, EveryDataEndpointAnswers401WithoutASession)
 {
     start();
     const QByteArray strangers[] = {
-        {},                                                 // no cookie
-        "not-a-token",                                      // not even shaped like one
-        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",      // shaped like one, never issued
+        {},                                            // no cookie
+        "not-a-token",                                 // not even shaped like one
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", // shaped like one, never issued
     };
     for (const QString &path : kDataPaths)
         for (const QByteArray &token : strangers) {

@@ -23,7 +23,8 @@ protected:
         postSingles(QStringLiteral("甲"), QStringLiteral("05"), 12.5);
         postSingles(QStringLiteral("庄"), QStringLiteral("05"), 30);
         post(QStringLiteral("甲"), QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 100, 100);
-        post(QStringLiteral("甲"), QStringLiteral("特平|三中二"), QStringLiteral("每注"), QStringLiteral("\"01,02,03\""), 10, 10);
+        post(QStringLiteral("甲"), QStringLiteral("特平|三中二"), QStringLiteral("每注"),
+             QStringLiteral("\"01,02,03\""), 10, 10);
     }
     // What lhc-cli prints with --json on the same database.
     QJsonDocument cliJson(const QStringList &args)
@@ -47,12 +48,15 @@ TEST_P(WebFigures, JsonIsWhatTheCommandLinePrints)
     };
     const Case cases[] = {
         {QStringLiteral("/api/exposure"), {QStringLiteral("exposure")}},
-        {QStringLiteral("/api/exposure?trbt=off"), {QStringLiteral("exposure"), QStringLiteral("--trbt"), QStringLiteral("off")}},
-        {QStringLiteral("/api/exposure?level=上庄"), {QStringLiteral("exposure"), QStringLiteral("--level"), QStringLiteral("上庄")}},
+        {QStringLiteral("/api/exposure?trbt=off"),
+         {QStringLiteral("exposure"), QStringLiteral("--trbt"), QStringLiteral("off")}},
+        {QStringLiteral("/api/exposure?level=上庄"),
+         {QStringLiteral("exposure"), QStringLiteral("--level"), QStringLiteral("上庄")}},
         {QStringLiteral("/api/exposure?name=甲"), {QStringLiteral("exposure"), QStringLiteral("甲")}},
         {QStringLiteral("/api/risk"), {QStringLiteral("risk")}},
         {QStringLiteral("/api/risk?level=玩家&trbt=off"),
-         {QStringLiteral("risk"), QStringLiteral("--level"), QStringLiteral("玩家"), QStringLiteral("--trbt"), QStringLiteral("off")}},
+         {QStringLiteral("risk"), QStringLiteral("--level"), QStringLiteral("玩家"), QStringLiteral("--trbt"),
+          QStringLiteral("off")}},
         {QStringLiteral("/api/orders?since=0"), {QStringLiteral("orders")}},
         {QStringLiteral("/api/orders?name=甲"), {QStringLiteral("orders"), QStringLiteral("甲")}},
     };
@@ -63,7 +67,8 @@ TEST_P(WebFigures, JsonIsWhatTheCommandLinePrints)
     }
     const QJsonArray numbers =
         client->get(QStringLiteral("/api/exposure?trbt=off"), token).json()[QStringLiteral("号码")].toArray();
-    EXPECT_EQ(numbers.at(4)[QStringLiteral("金额")].toDouble(), 100 + 12.5 - 30) << "05: the client's lines less the dealer's";
+    EXPECT_EQ(numbers.at(4)[QStringLiteral("金额")].toDouble(), 100 + 12.5 - 30)
+        << "05: the client's lines less the dealer's";
 }
 
 TEST_P(WebFigures, KeepAndNameFiguresComeFromTheBook)
@@ -129,7 +134,8 @@ TEST_P(WebFigures, OrdersSinceASerialAreTheNewerOnes)
     const QJsonArray all = client->get(QStringLiteral("/api/orders"), token).json().array();
     ASSERT_EQ(all.size(), 5);
     const int third = all.at(2)[QStringLiteral("序号")].toInt();
-    const QJsonArray newer = client->get(QStringLiteral("/api/orders?since=") + QString::number(third), token).json().array();
+    const QJsonArray newer =
+        client->get(QStringLiteral("/api/orders?since=") + QString::number(third), token).json().array();
     ASSERT_EQ(newer.size(), 2);
     EXPECT_EQ(newer.at(0), all.at(3));
     const QJsonArray last = client->get(QStringLiteral("/api/orders?limit=2"), token).json().array();
@@ -145,15 +151,19 @@ TEST_P(WebFigures, LiveStreamFollowsCommittedChanges)
     // Without the bundle spread, so that each booking shows on its own number alone.
     auto stream = client->stream(QStringLiteral("/api/events?trbt=off"), token);
     ASSERT_EQ(stream->status(), 200);
-    EXPECT_EQ(stream->reply()->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("text/event-stream; charset=utf-8"));
+    EXPECT_EQ(stream->reply()->header(QNetworkRequest::ContentTypeHeader).toString(),
+              QStringLiteral("text/event-stream; charset=utf-8"));
     const QJsonObject first = QJsonDocument::fromJson(stream->nextEvent("figures", 5000)).object();
-    EXPECT_EQ(first[QStringLiteral("exposure")], client->get(QStringLiteral("/api/exposure?trbt=off"), token).json().object());
+    EXPECT_EQ(first[QStringLiteral("exposure")],
+              client->get(QStringLiteral("/api/exposure?trbt=off"), token).json().object());
     EXPECT_EQ(first[QStringLiteral("risk")], client->get(QStringLiteral("/api/risk?trbt=off"), token).json().object());
     EXPECT_EQ(first[QStringLiteral("keep")], client->get(QStringLiteral("/api/keep"), token).json().object());
 
     postSingles(QStringLiteral("甲"), QStringLiteral("49"), 77);
     const QJsonObject next = QJsonDocument::fromJson(stream->nextEvent("figures", 5000)).object();
-    EXPECT_EQ(next[QStringLiteral("exposure")][QStringLiteral("号码")].toArray().at(48)[QStringLiteral("金额")].toDouble(), 77);
+    EXPECT_EQ(
+        next[QStringLiteral("exposure")][QStringLiteral("号码")].toArray().at(48)[QStringLiteral("金额")].toDouble(),
+        77);
     EXPECT_EQ(next[QStringLiteral("orders")].toArray().last()[QStringLiteral("总额")].toDouble(), 77);
 
     // Work rolled back is never announced.
@@ -177,7 +187,8 @@ TEST_P(WebFigures, LiveStreamFollowsCommittedChanges)
     }
     EXPECT_GE(updates, 1);
     EXPECT_LE(updates, 2 + postingMs / 200) << postingMs << " ms of posting";
-    EXPECT_EQ(last[QStringLiteral("exposure")][QStringLiteral("号码")].toArray().at(0)[QStringLiteral("金额")].toDouble(), 40)
+    EXPECT_EQ(
+        last[QStringLiteral("exposure")][QStringLiteral("号码")].toArray().at(0)[QStringLiteral("金额")].toDouble(), 40)
         << "the last update has every booking";
 }
 
@@ -189,7 +200,8 @@ TEST_P(WebFigures, StreamOfOneNameCarriesThatName)
     auto stream = client->stream(QStringLiteral("/api/events?name=庄"), token);
     ASSERT_EQ(stream->status(), 200);
     const QJsonObject first = QJsonDocument::fromJson(stream->nextEvent("figures", 5000)).object();
-    EXPECT_EQ(first[QStringLiteral("exposure")], client->get(QStringLiteral("/api/exposure?name=庄"), token).json().object());
+    EXPECT_EQ(first[QStringLiteral("exposure")],
+              client->get(QStringLiteral("/api/exposure?name=庄"), token).json().object());
     EXPECT_EQ(first[QStringLiteral("orders")].toArray().size(), 1);
     EXPECT_EQ(client->stream(QStringLiteral("/api/events?name=无名"), token)->status(), 400);
 }

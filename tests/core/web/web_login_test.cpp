@@ -26,11 +26,14 @@ TEST_P(WebLogin, OperatorsLogInWithTheirOwnPasswords)
     const QString wrong = QStringLiteral("操作员或密码错误！");
     const Case cases[] = {
         {kHostOperator, kOwnerPassword, 200, {}},
-        {kHostOperator, QStringLiteral("  ") + kOwnerPassword + QStringLiteral(" "), 200, {}}, // blanks around do not count
+        {kHostOperator,
+         QStringLiteral("  ") + kOwnerPassword + QStringLiteral(" "),
+         200,
+         {}}, // blanks around do not count
         {QStringLiteral("小李"), QStringLiteral("li-pass"), 200, {}},
-        {kHostOperator, QStringLiteral("li-pass"), 401, wrong},      // another operator's password
+        {kHostOperator, QStringLiteral("li-pass"), 401, wrong}, // another operator's password
         {kHostOperator, QStringLiteral("9263"), 401, wrong},
-        {QStringLiteral("无名"), kOwnerPassword, 401, wrong},        // nobody of that name: the same answer
+        {QStringLiteral("无名"), kOwnerPassword, 401, wrong}, // nobody of that name: the same answer
         {QStringLiteral("小王"), QStringLiteral("9263"), 403, QStringLiteral("默认密码")},
         {QString(), kOwnerPassword, 400, QStringLiteral("请输入操作员和密码。")},
         {kHostOperator, QString(), 400, QStringLiteral("请输入操作员和密码。")},
@@ -45,7 +48,9 @@ TEST_P(WebLogin, OperatorsLogInWithTheirOwnPasswords)
             EXPECT_TRUE(cookie.contains("; SameSite=Strict")) << cookie.toStdString();
             EXPECT_FALSE(cookie.contains("Secure")) << "plain HTTP: a Secure cookie would never come back";
             EXPECT_TRUE(cookie.contains("; Max-Age=43200")) << "12 hours by default";
-            EXPECT_EQ(client->get(QStringLiteral("/api/session"), a.sessionToken()).json()[QStringLiteral("操作员")].toString(),
+            EXPECT_EQ(client->get(QStringLiteral("/api/session"), a.sessionToken())
+                          .json()[QStringLiteral("操作员")]
+                          .toString(),
                       c.name.trimmed());
         } else {
             EXPECT_TRUE(a.header("Set-Cookie").isEmpty());
@@ -68,7 +73,8 @@ TEST_P(WebLogin, OperatorsLogInWithTheirOwnPasswords)
     QFile log(programLogPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("网页登录失败，操作员或密码错误：无名，IP地址：127.0.0.1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("网页登录失败，操作员或密码错误：无名，IP地址：127.0.0.1")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("网页登录被拒绝，仍在使用默认密码：小王"))) << text.toStdString();
     EXPECT_FALSE(text.contains(kOwnerPassword));
     EXPECT_FALSE(text.contains(QStringLiteral("li-pass")));

@@ -22,7 +22,8 @@ QJsonObject scriptData(const QString &script, QString *opening = nullptr)
     if (opening)
         *opening = script.left(start + 3);
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(script.mid(start + 3, script.size() - start - 4).toUtf8(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(script.mid(start + 3, script.size() - start - 4).toUtf8(),
+                                                      &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     return doc.object();
 }
@@ -63,9 +64,10 @@ TEST(FieldScripts, EachModeCarriesAllFortyNineSelectorsAndTheAmountsOfTheItems)
             const QJsonObject f = fields[n - 1].toObject();
             EXPECT_EQ(f.value(QStringLiteral("n")).toInt(), n);
             EXPECT_EQ(f.value(QStringLiteral("sel")).toString(), numberSelector(kMap.numberPattern, n));
-            const QString expected = !c.amounts ? QString() : n == 7 ? QStringLiteral("200")
-                                                           : n == 12 ? QStringLiteral("150.5")
-                                                                     : QString(); // emptied
+            const QString expected = !c.amounts ? QString()
+                : n == 7                        ? QStringLiteral("200")
+                : n == 12                       ? QStringLiteral("150.5")
+                                                : QString(); // emptied
             EXPECT_EQ(f.value(QStringLiteral("value")).toString(), expected) << c.mode << " " << n;
         }
     }
@@ -102,8 +104,8 @@ TEST(FieldScripts, AnswersOfAnotherShapeAreNotBelieved)
     QStringList unknown = allFound();
     unknown[3] = QStringLiteral("maybe");
     const QVariant answers[] = {
-        QVariant(),                                           // no answer: the page was leaving
-        QVariant(42),                                         // not the script's text
+        QVariant(),   // no answer: the page was leaving
+        QVariant(42), // not the script's text
         QVariant(QStringLiteral("not json")),
         QVariant(answer(QStringList(48, QStringLiteral("found")), QStringLiteral("found"))),
         QVariant(answer(unknown, QStringLiteral("found"))),
@@ -130,7 +132,8 @@ TEST(FieldScripts, ReportsAndTheirTexts)
     EXPECT_EQ(missing.foundCount(), 46);
     EXPECT_EQ(missing.problemNumbers(), (QList<int>{3, 7, 45}));
     EXPECT_EQ(missing.fields[6], FieldState::Shared);
-    EXPECT_EQ(checkSummary(missing), QStringLiteral("找到 46/49 个号码输入框，有问题的号码：03 07 45；提交按钮：未设置。"));
+    EXPECT_EQ(checkSummary(missing),
+              QStringLiteral("找到 46/49 个号码输入框，有问题的号码：03 07 45；提交按钮：未设置。"));
     const QList<WebReportItem> items = {{7, QStringLiteral("200"), 200}, {12, QStringLiteral("150.5"), 150.5}};
     EXPECT_EQ(fillSummary(missing, items),
               QStringLiteral("有 3 个号码的输入框找不到或不能用：03 07 45。没有填入任何金额，也没有提交。"));

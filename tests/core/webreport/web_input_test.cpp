@@ -75,8 +75,8 @@ TEST(FieldMap, PatternMustPlaceTheNumber)
     };
     const Case cases[] = {
         {"  #amt_{N} ", " #go ", true},
-        {"", "", true},            // a site only browsed so far
-        {"", "#go", false},        // a button without fields to fill
+        {"", "", true},              // a site only browsed so far
+        {"", "#go", false},          // a button without fields to fill
         {"input.amount", "", false}, // every number would land in one field
         {"#amt_{n}", "", false},
     };

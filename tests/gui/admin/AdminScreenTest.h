@@ -2,8 +2,8 @@
 
 #include "../main/MainWindowFixture.h"
 
-#include "app/InputBox.h"
 #include "Screenshot.h"
+#include "app/InputBox.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,8 +39,7 @@ protected:
 
     // Clicks a main-window button that opens a modal dialog, runs `act` on the dialog once it shows,
     // and returns when the dialog has closed (`act` closes it, or it is rejected afterwards).
-    template <typename Dialog>
-    void drive(const QString &buttonName, const std::function<void(Dialog *)> &act)
+    template <typename Dialog> void drive(const QString &buttonName, const std::function<void(Dialog *)> &act)
     {
         bool ran = false;
         std::function<void()> poll;

@@ -98,7 +98,8 @@ TEST_P(AccountsScreenTest, AddAClientAndGiveItOdds)
         press(d, "btExit");
     });
     const QList<OddsRow> rows = oddsRows(QStringLiteral("甲"));
-    const auto special = std::find_if(rows.begin(), rows.end(), [](const OddsRow &r) { return r.playType == QStringLiteral("特码"); });
+    const auto special = std::find_if(rows.begin(), rows.end(),
+                                      [](const OddsRow &r) { return r.playType == QStringLiteral("特码"); });
     ASSERT_NE(special, rows.end());
     EXPECT_EQ(special->odds, 45);
     EXPECT_EQ(special->rebate, 12.5);

@@ -23,8 +23,7 @@ protected:
         type(QStringLiteral("RzEditKjsr"), line);
         key(QStringLiteral("RzEditKjsr"), Qt::Key_Return);
     }
-    template <typename T>
-    static T *child(QDialog *d, const char *name)
+    template <typename T> static T *child(QDialog *d, const char *name)
     {
         return d->findChild<T *>(QString::fromLatin1(name));
     }
@@ -66,7 +65,8 @@ TEST_P(AuditScreenTest, ListsFiltersAndVerifiesTheTrail)
 
         press(d, "BtnVerify");
         auto *verdict = child<QLabel>(d, "LbVerify");
-        EXPECT_TRUE(verdict->text().startsWith(QStringLiteral("审计记录完好：共 3 条，每条都在链上。 最后一条的哈希：")))
+        EXPECT_TRUE(
+            verdict->text().startsWith(QStringLiteral("审计记录完好：共 3 条，每条都在链上。 最后一条的哈希：")))
             << verdict->text().toStdString();
         grid->setCurrentCell(0, 0);
         test::saveScreenshot(d, QStringLiteral("admin_Tfrm_Sjjl"));
@@ -93,7 +93,8 @@ TEST_P(AuditScreenTest, ExportGuardsCellsThatLookLikeFormulas)
     QFile file(dir.filePath(QStringLiteral("trail.csv")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("序号,时间,站点,操作员,动作,姓名,对象,变更前,变更后,哈希"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("序号,时间,站点,操作员,动作,姓名,对象,变更前,变更后,哈希")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\"'=HYPERLINK(\"\"x\"\")\""))) << text.toStdString();
 
     dialog.exportTo(dir.filePath(QStringLiteral("trail")), ExportFormat::Excel);

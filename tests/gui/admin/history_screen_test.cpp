@@ -32,9 +32,10 @@ TEST_P(HistoryScreenTest, WithdrawAnOrderAndTheMainWindowFollows)
     bet(QStringLiteral("0750"));
     bet(QStringLiteral("0830"));
     // An order reported online to a network dealer.
-    ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO xzlb (ID, 时间, 操作员, 级别, 姓名, 类型, 来源, 总额, 摘要) "
-                                     "VALUES ('D1', '2026-01-01 20:00:00', '主机', '上庄', ?, '散码', '网络', 10, '09各10')"),
-                      {kDefaultDealer}));
+    ASSERT_TRUE(
+        ExSql(QStringLiteral("INSERT INTO xzlb (ID, 时间, 操作员, 级别, 姓名, 类型, 来源, 总额, 摘要) "
+                             "VALUES ('D1', '2026-01-01 20:00:00', '主机', '上庄', ?, '散码', '网络', 10, '09各10')"),
+              {kDefaultDealer}));
     ASSERT_EQ(find<QLineEdit>(QStringLiteral("leSmHz07"))->text(), QStringLiteral("50"));
     drive<Tfrm_Czjl>(QStringLiteral("RzBitBtn15"), [this](Tfrm_Czjl *d) {
         QTableWidget *g = grid(d);

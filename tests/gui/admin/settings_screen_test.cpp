@@ -23,8 +23,7 @@ namespace {
 
 class SettingsScreenTest : public test::AdminScreenTest {
 protected:
-    template <typename T = QWidget>
-    static T *child(QWidget *d, const QString &name)
+    template <typename T = QWidget> static T *child(QWidget *d, const QString &name)
     {
         T *w = d->findChild<T *>(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
@@ -53,7 +52,8 @@ TEST_P(SettingsScreenTest, AnAlertLineChangeRecoloursTheKeepSummary)
     EXPECT_NE(keepColour(7), QColor(128, 0, 128));
     drive<Tfrm_SysSet>(QStringLiteral("RzBitBtn9"), [](Tfrm_SysSet *d) {
         child<QTabWidget>(d, QStringLiteral("RzPageControl1"))->setCurrentIndex(2);
-        EXPECT_EQ(child<QLabel>(d, QStringLiteral("Lb07"))->text(), QStringLiteral("07") + GroupOfNumber(QStringLiteral("07"), QStringLiteral("生肖")));
+        EXPECT_EQ(child<QLabel>(d, QStringLiteral("Lb07"))->text(),
+                  QStringLiteral("07") + GroupOfNumber(QStringLiteral("07"), QStringLiteral("生肖")));
         setText(d, "Et07", QStringLiteral("40"));
         setText(d, "Et08", QString()); // an empty box writes 0
         child<QCheckBox>(d, QStringLiteral("chkJjx"))->setChecked(false);
@@ -102,7 +102,7 @@ TEST_P(SettingsScreenTest, GeneralOptionsAreCheckedBeforeAnythingIsWritten)
         EXPECT_FALSE(child<QGroupBox>(d, QStringLiteral("RgBtbky"))->isEnabled());
         child<QRadioButton>(d, QStringLiteral("RgEnterDef_2"))->click();
         EXPECT_TRUE(child<QGroupBox>(d, QStringLiteral("RgBtbky"))->isEnabled());
-        child<QRadioButton>(d, QStringLiteral("RgDecLen_1"))->click(); // 整数
+        child<QRadioButton>(d, QStringLiteral("RgDecLen_1"))->click();    // 整数
         child<QComboBox>(d, QStringLiteral("CbbF7"))->setCurrentIndex(0); // F1 and F7 both 鼠
         screenshot(d, QStringLiteral("Tfrm_SysSet_general"));
         press(d, "RzButton2");
@@ -179,7 +179,8 @@ TEST_P(SettingsScreenTest, OperatorsAfterTheIdentityCheck)
         EXPECT_EQ(lastMessage(), QStringLiteral("主机操作员不能删除。"));
         press(d, "RzButton3"); // 取消: the operator stays added
     });
-    EXPECT_EQ(checkLogin(LoginType::Shared, QStringLiteral("乙"), QStringLiteral("b2"), nullptr), LoginOutcome::Operator);
+    EXPECT_EQ(checkLogin(LoginType::Shared, QStringLiteral("乙"), QStringLiteral("b2"), nullptr),
+              LoginOutcome::Operator);
 
     // 乙 logged in: only their own password.
     runtime().operatorName = QStringLiteral("乙");

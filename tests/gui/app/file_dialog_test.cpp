@@ -60,7 +60,9 @@ TEST(FileDialog, TheFileListNamesFoldersSizesAndDatesInChinese)
     QStringList titles;
     for (int c = 0; c < 4; ++c)
         titles << model->headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("名称"), QStringLiteral("大小"), QStringLiteral("类型"), QStringLiteral("修改日期")}));
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("名称"), QStringLiteral("大小"), QStringLiteral("类型"),
+                           QStringLiteral("修改日期")}));
     QApplication::processEvents();
     test::saveScreenshot(&dialog, QStringLiteral("file_dialog"));
 }

@@ -1,14 +1,14 @@
 #include "admin/Operators.h"
-#include "store/Connect.h"
 #include "app/LoginDialog.h"
 #include "app/LoginSetDialog.h"
 #include "app/MsgBox.h"
-#include "store/OperatorLogin.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "app/SingleInstance.h"
+#include "store/Connect.h"
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
+#include "store/OperatorLogin.h"
 #include "store/Password.h"
 
 #include "ClippedTexts.h"
@@ -17,15 +17,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QUrl>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 
 using namespace lhc;
 
@@ -46,8 +46,7 @@ struct Messages {
     QMessageBox::StandardButton answer = QMessageBox::No;
 };
 
-template <typename T>
-T *child(QWidget *w, const char *name)
+template <typename T> T *child(QWidget *w, const char *name)
 {
     T *c = w->findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;
@@ -157,7 +156,8 @@ TEST_P(LoginTest, ANewOperatorSetsAPasswordBeforeWorking)
     child<QPushButton>(&dialog, "BitBtn1")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(runtime().operatorName, QStringLiteral("小李"));
-    EXPECT_EQ(checkLogin(LoginType::Shared, QStringLiteral("小李"), QStringLiteral("li-2"), nullptr), LoginOutcome::Operator);
+    EXPECT_EQ(checkLogin(LoginType::Shared, QStringLiteral("小李"), QStringLiteral("li-2"), nullptr),
+              LoginOutcome::Operator);
     runtime().loginType = LoginType::Local;
 }
 

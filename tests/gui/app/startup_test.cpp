@@ -9,11 +9,11 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QRadioButton>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -76,7 +76,8 @@ namespace {
 void driveSharedLogin(const QString &url, QStringList *seen, QStringList *listed)
 {
     QWidget *modal = QApplication::activeModalWidget();
-    const QString key = modal ? modal->objectName() + QStringLiteral("@") + QString::number(quintptr(modal)) : QString();
+    const QString key = modal ? modal->objectName() + QStringLiteral("@") + QString::number(quintptr(modal))
+                              : QString();
     if (modal && !seen->contains(key)) {
         seen->append(key);
         if (modal->objectName() == QStringLiteral("Tfrm_LoginSet")) {
@@ -88,7 +89,8 @@ void driveSharedLogin(const QString &url, QStringList *seen, QStringList *listed
             for (int i = 0; i < list->count(); ++i)
                 listed->append(list->itemText(i));
             list->setCurrentIndex(list->findText(kHostOperator));
-            modal->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/startup_shared_Tfrm_Login.png"));
+            modal->grab().save(QCoreApplication::applicationDirPath() +
+                               QStringLiteral("/startup_shared_Tfrm_Login.png"));
             modal->findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(kDefaultOperatorPassword);
             modal->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
         }
@@ -124,7 +126,8 @@ TEST(StartUp, StandardDialogsSpeakChinese)
     EXPECT_EQ(standardDialogLocale(QLocale(QLocale::German, QLocale::Germany)).name(), QStringLiteral("de_DE"));
     ASSERT_TRUE(installQtTranslations(QLocale(QLocale::Chinese, QLocale::China)));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("是(&Y)"));
-    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("?"), QMessageBox::Yes | QMessageBox::No);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No);
     EXPECT_TRUE(box.button(QMessageBox::Yes)->text().contains(QStringLiteral("是")));
 }
 

@@ -78,7 +78,8 @@ TEST(WindowFit, DialogsOpenWholeOnTheScreen)
             d->move(*c.placedAt);
         d->show();
         QApplication::processEvents();
-        EXPECT_TRUE(screen.contains(frameOf(d.get()))) << c.what << ": " << text(frameOf(d.get())) << " on " << text(screen);
+        EXPECT_TRUE(screen.contains(frameOf(d.get())))
+            << c.what << ": " << text(frameOf(d.get())) << " on " << text(screen);
         // What the operator needs to close it is in view.
         auto *ok = d->findChild<QWidget *>(QStringLiteral("buttons"));
         const QRect at(ok->mapTo(d.get(), QPoint()), ok->size());
@@ -137,8 +138,8 @@ TEST_F(RememberedPlace, AWindowReopensWhereItWasLeft)
 TEST_F(RememberedPlace, APlaceOffEveryScreenOrDamagedIsIgnored)
 {
     for (const char *kept : {"9000,9000,640,430,0", "-5000,100,640,430,0", "150,120,-640,430,0", "damaged"}) {
-        QSettings(Settings::instance().filePath(), QSettings::IniFormat).setValue(QStringLiteral("WINDOWS/Tfrm_Main"),
-                                                                                  QString::fromLatin1(kept));
+        QSettings(Settings::instance().filePath(), QSettings::IniFormat)
+            .setValue(QStringLiteral("WINDOWS/Tfrm_Main"), QString::fromLatin1(kept));
         auto w = window();
         w->show();
         QApplication::processEvents();

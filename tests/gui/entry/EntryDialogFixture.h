@@ -3,11 +3,11 @@
 #include "../main/MainWindowFixture.h"
 #include "ScreenOnDatabase.h"
 
+#include "Screenshot.h"
 #include "entry/Tfrm_Dhte.h"
 #include "exposure/Exposure.h"
 #include "store/DataAccess.h"
 #include "store/DefaultData.h"
-#include "Screenshot.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -21,8 +21,7 @@ namespace lhc::test {
 // A main window on a fresh database with its entry dialogs reached by name.
 class EntryDialogFixture : public MainWindowFixture {
 public:
-    template <typename T = QWidget>
-    T *in(QWidget *dialog, const QString &name) const
+    template <typename T = QWidget> T *in(QWidget *dialog, const QString &name) const
     {
         T *w = dialog->findChild<T *>(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
@@ -45,8 +44,7 @@ public:
     QString label(QWidget *dialog, const QString &name) const { return in<QLabel>(dialog, name)->text(); }
 
     // Opens a main-window dialog by its button and returns it.
-    template <typename T>
-    T *openDialog(const QString &button, const QString &objectName)
+    template <typename T> T *openDialog(const QString &button, const QString &objectName)
     {
         click(button);
         T *d = window->findChild<T *>(objectName);

@@ -20,10 +20,7 @@ namespace {
 class EntryLimitScreens : public test::EntryDialogTest {
 protected:
     int orderCount() const { return GetRecordCount(QStringLiteral("xzlb"), QStringLiteral("1 = 1")); }
-    void group(const char *name)
-    {
-        window->findChild<GroupPanel *>()->groupButton(QString::fromUtf8(name))->click();
-    }
+    void group(const char *name) { window->findChild<GroupPanel *>()->groupButton(QString::fromUtf8(name))->click(); }
 };
 
 TEST_P(EntryLimitScreens, NoEntryBooksAnAmountBeyondTheLimit)

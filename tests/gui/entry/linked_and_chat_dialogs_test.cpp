@@ -5,8 +5,8 @@
 #include "ClippedTexts.h"
 
 #include "app/Settings.h"
-#include "entry/Tfrm_Plm.h"
 #include "entry/TextFormats.h"
+#include "entry/Tfrm_Plm.h"
 #include "entry/Tfrm_QQRec.h"
 
 #include <QCheckBox>
@@ -110,7 +110,8 @@ TEST_P(LinkedAndChatDialogs, LinkedNumbersPostOneOrderOfAllCombinations)
     typeIn(d, QStringLiteral("leJe"), QStringLiteral("100"));
     clickIn(d, QStringLiteral("BtnPt"));
     EXPECT_EQ(total(), 130);
-    EXPECT_EQ(GetRecordCount(QStringLiteral("Plm"), QStringLiteral("方法 = ? AND 金额 = 100"), {QStringLiteral("总大")}), 1);
+    EXPECT_EQ(
+        GetRecordCount(QStringLiteral("Plm"), QStringLiteral("方法 = ? AND 金额 = 100"), {QStringLiteral("总大")}), 1);
 
     // Animals in mode 1: buttons append, "<<--删除一个" removes the last.
     playType(d, "平特二肖");
@@ -218,7 +219,8 @@ TEST_P(LinkedAndChatDialogs, ChatTextIsPreviewedAndBookedAsPreviewed)
     in<QLineEdit>(d, QStringLiteral("LabeledEdit3"))->setText(QStringLiteral(";;"));
     clickIn(d, QStringLiteral("RzBtnSave"));
     ASSERT_EQ(formats->count(), 2);
-    const QList<QListWidgetItem *> added = formats->findItems(QStringLiteral("斜杠★01/20;02/30;猪/40"), Qt::MatchExactly);
+    const QList<QListWidgetItem *> added = formats->findItems(QStringLiteral("斜杠★01/20;02/30;猪/40"),
+                                                              Qt::MatchExactly);
     ASSERT_EQ(added.size(), 1);
     formats->setCurrentItem(added.first());
     text->setPlainText(QStringLiteral("01/20;02/30"));
@@ -251,8 +253,9 @@ TEST_P(LinkedAndChatDialogs, ChatTextReadLenientlyShowsItsStrictTextBesideTheOrd
     EXPECT_TRUE(strict->isVisible());
     text->setPlainText(QStringLiteral("01 02 03各20元\n5号50\n07=10\n鼠马各十\n二中二 01 02=5"));
     ASSERT_TRUE(waitFor([&] { return preview->rowCount() == 4; }));
-    const QStringList lines = {QStringLiteral("01=20 02=20 03=20"), QStringLiteral("05=50"), QStringLiteral("07=10"),
-                               QStringLiteral("鼠=10 马=10"), QStringLiteral("上报平码数据:"), QStringLiteral("二全中 01 02=5")};
+    const QStringList lines = {
+        QStringLiteral("01=20 02=20 03=20"), QStringLiteral("05=50"),         QStringLiteral("07=10"),
+        QStringLiteral("鼠=10 马=10"),       QStringLiteral("上报平码数据:"), QStringLiteral("二全中 01 02=5")};
     const QStringList marks = {QStringLiteral("改"), QStringLiteral("改"), QString(), QStringLiteral("改"), QString(),
                                QStringLiteral("改")};
     ASSERT_EQ(strict->rowCount(), lines.size());

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Screenshot.h"
 #include "app/MsgBox.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
 #include "store/DefaultData.h"
-#include "Screenshot.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -35,10 +35,11 @@ inline void bet(const QString &name, const QString &type, const QString &method,
 inline void seedBook()
 {
     for (const auto &[number, amount] : {std::pair{"07", 300}, std::pair{"12", 150}, std::pair{"25", 80}})
-        bet(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QString::fromLatin1(number), amount, amount);
+        bet(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QString::fromLatin1(number), amount,
+            amount);
     bet(kDefaultClient, QStringLiteral("包特"), QStringLiteral("二肖"), QStringLiteral("鼠,牛"), 100, 100);
-    bet(kDefaultClient, QStringLiteral("特平|五不中"), QStringLiteral("每注"), QStringLiteral("\"03,04,05,06,07\""), 100,
-        100);
+    bet(kDefaultClient, QStringLiteral("特平|五不中"), QStringLiteral("每注"), QStringLiteral("\"03,04,05,06,07\""),
+        100, 100);
 }
 
 // Keys as the operator types them: each to the widget that has the keyboard focus.
@@ -47,7 +48,9 @@ inline void typeKeys(const QString &text)
     for (const QChar ch : text) {
         QWidget *w = QApplication::focusWidget();
         ASSERT_NE(w, nullptr);
-        const Qt::Key key = ch.isDigit() ? Qt::Key(Qt::Key_0 + ch.digitValue()) : ch == QLatin1Char('-') ? Qt::Key_Minus : Qt::Key_A;
+        const Qt::Key key = ch.isDigit() ? Qt::Key(Qt::Key_0 + ch.digitValue())
+            : ch == QLatin1Char('-')     ? Qt::Key_Minus
+                                         : Qt::Key_A;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(w, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));

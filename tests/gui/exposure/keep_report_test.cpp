@@ -55,8 +55,7 @@ public:
         setMsgBoxHandler({});
     }
 
-    template <typename T = QWidget>
-    T *find(const QString &name) const
+    template <typename T = QWidget> T *find(const QString &name) const
     {
         T *w = screen->findChild<T *>(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
@@ -331,9 +330,7 @@ TEST_F(KeepReportTest, TitleClicksSortTheHalves)
 
 TEST_F(KeepReportTest, BundleOptionsSpreadOnlyWhenSaved)
 {
-    auto spreadFlags = [] {
-        return GetRecordCount(QStringLiteral("BaoTe"), QStringLiteral("是否摊入 = -1"));
-    };
+    auto spreadFlags = [] { return GetRecordCount(QStringLiteral("BaoTe"), QStringLiteral("是否摊入 = -1")); };
     whenModal([](QWidget *dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("包特选项"));
         dialog->findChild<QPushButton *>(QStringLiteral("BtnTr"))->click();

@@ -10,14 +10,14 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QTest>
-#include <QWindow>
-#include <QPushButton>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTcpServer>
+#include <QTest>
 #include <QUdpSocket>
+#include <QWindow>
 
 #include <memory>
 
@@ -48,10 +48,10 @@ inline void keyClicks(QWidget *w, const QString &text)
 {
     for (const QChar ch : text) {
         const Qt::Key key = ch.isDigit() ? Qt::Key(Qt::Key_0 + ch.digitValue())
-                            : ch == QLatin1Char('.') ? Qt::Key_Period
-                            : ch == QLatin1Char('+') ? Qt::Key_Plus
-                            : ch == QLatin1Char('-') ? Qt::Key_Minus
-                                                     : Qt::Key_A;
+            : ch == QLatin1Char('.')     ? Qt::Key_Period
+            : ch == QLatin1Char('+')     ? Qt::Key_Plus
+            : ch == QLatin1Char('-')     ? Qt::Key_Minus
+                                         : Qt::Key_A;
         keyClick(w, key, QString(ch));
     }
 }
@@ -123,8 +123,7 @@ public:
         setMsgBoxHandler({});
     }
 
-    template <typename T = QWidget>
-    T *find(const QString &name) const
+    template <typename T = QWidget> T *find(const QString &name) const
     {
         T *w = window->findChild<T *>(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
@@ -145,10 +144,7 @@ public:
         QApplication::processEvents();
         keyClicks(e, text);
     }
-    void key(const QString &name, Qt::Key k)
-    {
-        keyClick(find<QWidget>(name), k);
-    }
+    void key(const QString &name, Qt::Key k) { keyClick(find<QWidget>(name), k); }
     QString text(const QString &name) const { return find<QLineEdit>(name)->text(); }
     QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last(); }
 
@@ -160,8 +156,7 @@ public:
 
 // A test of the main window as the operator finds it after the login, on a database of `Engine`'s
 // (DatabaseTest: each engine in turn).
-template <typename Engine>
-class MainWindowOn : public Engine, public MainWindowFixture {
+template <typename Engine> class MainWindowOn : public Engine, public MainWindowFixture {
 protected:
     void SetUp() override
     {

@@ -48,7 +48,8 @@ TEST_F(HelpMenu, UserGuideOpensWithItsPictures)
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->toPlainText().startsWith(QStringLiteral("lhc — operator's guide")));
     // A picture of the guide is found beside it.
-    const QVariant picture = text->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("images/startup_Tfrm_Login.png")));
+    const QVariant picture = text->loadResource(QTextDocument::ImageResource,
+                                                QUrl(QStringLiteral("images/startup_Tfrm_Login.png")));
     EXPECT_TRUE(picture.isValid());
     test::saveScreenshot(guide, QStringLiteral("main_help_user_guide"));
     guide->close();

@@ -109,7 +109,8 @@ protected:
     }
     void screenshot(const QString &name)
     {
-        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/main_window_") + name + QStringLiteral(".png");
+        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/main_window_") + name +
+            QStringLiteral(".png");
         ASSERT_TRUE(window->grab().save(path)) << path.toStdString();
     }
 };
@@ -155,7 +156,8 @@ TEST_F(MainWindowFitTest, OpensWholeOnItsScreenWithTitleBarAndStatusBar)
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(", ")).toStdString();
     screenshot(QStringLiteral("on_screen_") + screenText());
     std::cout << "main window on " << screenText().toStdString() << ": " << rectText(frame) << " with its frame, "
-              << rectText(window->geometry()) << " inside, needs " << needed.width() << "x" << needed.height() << std::endl;
+              << rectText(window->geometry()) << " inside, needs " << needed.width() << "x" << needed.height()
+              << std::endl;
 }
 
 TEST_F(MainWindowFitTest, LargestFiguresShowWholeAtTheSmallestSize)

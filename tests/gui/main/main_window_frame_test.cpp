@@ -23,11 +23,8 @@ TEST(FontScaleFactor, FollowsTheTighterSideWithinOneAndTwo)
         QSize size;
         qreal factor;
     } cases[] = {
-        {{1016, 742}, 1.0},
-        {{1524, 1113}, 1.5},
-        {{3048, 1113}, 1.5},  // wide but not tall: the height decides
-        {{1524, 2226}, 1.5},
-        {{800, 600}, 1.0},    // below the designed size fonts never shrink
+        {{1016, 742}, 1.0},  {{1524, 1113}, 1.5}, {{3048, 1113}, 1.5}, // wide but not tall: the height decides
+        {{1524, 2226}, 1.5}, {{800, 600}, 1.0},                        // below the designed size fonts never shrink
         {{5000, 5000}, 2.0},
     };
     for (const auto &c : cases)
@@ -102,7 +99,8 @@ TEST_F(MainWindowFrameTest, FontsFollowTheWindowSizeWithTheSetting)
     // The keep summary's number captions stay a point smaller than their boxes.
     const qreal keepBox = find<QLineEdit>(QStringLiteral("leSmHz01"))->font().pointSizeF();
     EXPECT_NEAR(keepBox, button * 1.5, 0.01);
-    EXPECT_NEAR(find<QWidget>(QStringLiteral("PSmHz01"))->findChild<QLabel *>()->font().pointSizeF(), keepBox - 1, 0.01);
+    EXPECT_NEAR(find<QWidget>(QStringLiteral("PSmHz01"))->findChild<QLabel *>()->font().pointSizeF(), keepBox - 1,
+                0.01);
     const QStringList clipped = clippedCaptions();
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(", ")).toStdString();
 

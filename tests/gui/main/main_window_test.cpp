@@ -2,37 +2,37 @@
 #include "WebClient.h"
 #include "admin/Operators.h"
 
+#include "admin/Accounts.h"
+#include "app/OperationLog.h"
+#include "app/Prompts.h"
 #include "entry/OrderDeletion.h"
 #include "entry/Posting.h"
 #include "entry/PrepareOrder.h"
-#include "net/WireCodec.h"
 #include "exposure/Exposure.h"
-#include "app/OperationLog.h"
 #include "main/GroupPanel.h"
 #include "main/LogPane.h"
+#include "net/WireCodec.h"
 #include "numbers/Groups.h"
-#include "admin/Accounts.h"
 #include "store/DataAccess.h"
 #include "store/PeriodData.h"
-#include "app/Prompts.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTcpServer>
-#include <QUdpSocket>
 #include <QFile>
-#include <QMenu>
-#include <QTimer>
 #include <QHeaderView>
 #include <QJsonArray>
-#include <QPlainTextEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTcpServer>
+#include <QTimer>
 #include <QToolButton>
+#include <QUdpSocket>
 
 using namespace lhc;
 
@@ -137,12 +137,20 @@ TEST_P(MainWindowTest, EachAndShareOverGroupsAndNumbersInEveryMode)
         double total;
     };
     const Case cases[] = {
-        {"RzRdbZZ", {QStringLiteral("红波"), QStringLiteral("单")}, "xzbtn_mz", "分组", QStringLiteral("红波,单"),
+        {"RzRdbZZ",
+         {QStringLiteral("红波"), QStringLiteral("单")},
+         "xzbtn_mz",
+         "分组",
+         QStringLiteral("红波,单"),
          10.0 * GetListCount(GroupNumbers(QStringLiteral("红波,单")))},
         {"RzRdbZZ", {QStringLiteral("鼠")}, "xzbtn_pt", "分组", QStringLiteral("鼠"), 10},
         {"RzRdbSnm", {QStringLiteral("鼠")}, "xzbtn_mz", "散码", findGroup(QStringLiteral("鼠"))->numbersText(), 40},
-        {"RzRdbTM", {QStringLiteral("鼠"), QStringLiteral("牛"), QStringLiteral("红波")}, "xzbtn_mz", "散码",
-         QStringLiteral("08,45"), 20},
+        {"RzRdbTM",
+         {QStringLiteral("鼠"), QStringLiteral("牛"), QStringLiteral("红波")},
+         "xzbtn_mz",
+         "散码",
+         QStringLiteral("08,45"),
+         20},
         {"RzRdbSM", {QStringLiteral("鼠")}, "xzbtn_pt", "散码", GetSmjg(QStringLiteral("鼠")), 10},
     };
     for (const Case &c : cases) {
@@ -195,8 +203,8 @@ TEST_P(MainWindowTest, BundleIsRefusedOutsideItsRulesAndDisabledOutsideWholeGrou
 
 TEST_P(MainWindowTest, AnyPositionAndCombinedBundleOrders)
 {
-    select({QStringLiteral("鼠"), QStringLiteral("牛"), QStringLiteral("虎"), QStringLiteral("兔"), QStringLiteral("龙"),
-            QStringLiteral("蛇"), QStringLiteral("马")});
+    select({QStringLiteral("鼠"), QStringLiteral("牛"), QStringLiteral("虎"), QStringLiteral("兔"),
+            QStringLiteral("龙"), QStringLiteral("蛇"), QStringLiteral("马")});
     type(QStringLiteral("RzEditje"), QStringLiteral("10"));
     click(QStringLiteral("xzbtn_pte"));
     EXPECT_EQ(lastMessage(), QStringLiteral("最多只支持平特六肖！"));
@@ -265,7 +273,9 @@ TEST_P(MainWindowTest, QuickInputCompactAndListForms)
         Qt::Key key;
         double total;
     };
-    const Case cases[] = {{"05100", Qt::Key_Return, 100}, {"05100", Qt::Key_Plus, 100}, {"0512.20", Qt::Key_Return, 40}};
+    const Case cases[] = {{"05100", Qt::Key_Return, 100},
+                          {"05100", Qt::Key_Plus, 100},
+                          {"0512.20", Qt::Key_Return, 40}};
     int count = 0;
     for (const Case &c : cases) {
         type(QStringLiteral("RzEditKjsr"), QString::fromLatin1(c.typed));
@@ -435,7 +445,8 @@ TEST_P(MainWindowTest, LogLinesGoFirstOrLastAndAreAppendedToTheFile)
         EXPECT_EQ(lines[1].text, QStringLiteral("二"));
         EXPECT_EQ(lines[1].operatorName, runtime().operatorName);
         EXPECT_FALSE(lines[1].station.isEmpty());
-        EXPECT_EQ(QDateTime::fromString(lines[1].time, QStringLiteral("yyyy-MM-dd HH:mm:ss")).date(), QDate::currentDate());
+        EXPECT_EQ(QDateTime::fromString(lines[1].time, QStringLiteral("yyyy-MM-dd HH:mm:ss")).date(),
+                  QDate::currentDate());
     }
     window->AddLog(QStringLiteral("三"));
     EXPECT_TRUE(memo->toPlainText().endsWith(QStringLiteral("三")));
@@ -462,7 +473,8 @@ TEST_P(MainWindowTest, NetworkReceiveStartsAndStopsFromTheButtonAndTheStatusPane
 TEST_P(MainWindowTest, WebViewRunsWithTheNetworkServer)
 {
     const QString password = QStringLiteral("boss 1");
-    ASSERT_TRUE(setOperatorPassword(OperatorAccess::All, QStringLiteral("主机"), QStringLiteral("主机"), password, password));
+    ASSERT_TRUE(
+        setOperatorPassword(OperatorAccess::All, QStringLiteral("主机"), QStringLiteral("主机"), password, password));
     const quint16 webPort = test::freeTcpPort();
     quint16 port = test::freeTcpPort();
     while (port == webPort)
@@ -479,11 +491,14 @@ TEST_P(MainWindowTest, WebViewRunsWithTheNetworkServer)
     auto stream = browser.stream(QStringLiteral("/api/events?trbt=off"), token);
     ASSERT_EQ(stream->status(), 200);
     ASSERT_FALSE(stream->nextEvent("figures", 5000).isEmpty());
-    TXzRec order = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("11"), 66, 66);
+    TXzRec order = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QStringLiteral("11"), 66,
+                             66);
     ASSERT_TRUE(PrepareOrder(order));
     ASSERT_TRUE(PostOrder(order).Success);
     const QJsonDocument update = QJsonDocument::fromJson(stream->nextEvent("figures", 5000));
-    EXPECT_EQ(update[QStringLiteral("exposure")][QStringLiteral("号码")].toArray().at(10)[QStringLiteral("金额")].toDouble(), 66);
+    EXPECT_EQ(
+        update[QStringLiteral("exposure")][QStringLiteral("号码")].toArray().at(10)[QStringLiteral("金额")].toDouble(),
+        66);
 
     answer = QMessageBox::Yes;
     click(QStringLiteral("BtNet"));
@@ -593,10 +608,12 @@ TEST_P(MainWindowTest, SavingThePeriodSuggestsANameAndSaysWhereItWent)
     setPromptHandler({});
     ASSERT_EQ(m_prompts.size(), 1);
     EXPECT_EQ(m_prompts[0].caption, QStringLiteral("保存本期数据"));
-    EXPECT_EQ(m_prompts[0].path, runtime().dataDir + QStringLiteral("本期数据-") +
-                                     QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".Lqx"));
+    EXPECT_EQ(m_prompts[0].path,
+              runtime().dataDir + QStringLiteral("本期数据-") +
+                  QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".Lqx"));
     EXPECT_TRUE(QFile::exists(saved));
-    EXPECT_EQ(lastMessage(), QStringLiteral("本期数据已保存为 ") + QDir::toNativeSeparators(saved) + QStringLiteral("。"));
+    EXPECT_EQ(lastMessage(),
+              QStringLiteral("本期数据已保存为 ") + QDir::toNativeSeparators(saved) + QStringLiteral("。"));
 }
 
 TEST_P(MainWindowTest, BackingUpTheDatabaseWritesACopyOrNamesPgDump)
@@ -660,8 +677,7 @@ TEST_P(MainWindowTest, ClosingAsksFirst)
 
 TEST_P(MainWindowTest, ScreenshotAfterAFewBets)
 {
-    for (const char *line : {"05100", "12250", "0718.30", "3388"})
-    {
+    for (const char *line : {"05100", "12250", "0718.30", "3388"}) {
         type(QStringLiteral("RzEditKjsr"), QString::fromLatin1(line));
         key(QStringLiteral("RzEditKjsr"), Qt::Key_Return);
     }
@@ -672,9 +688,9 @@ TEST_P(MainWindowTest, ScreenshotAfterAFewBets)
     window->findChild<QTabWidget *>(QStringLiteral("RzPageWJ"))->setCurrentIndex(0);
     // Into the build folder, beside the test program.
     const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/main_window_") +
-                         QString::fromStdString(testing::UnitTest::GetInstance()->current_test_info()->name())
-                             .replace(QLatin1Char('/'), QLatin1Char('_')) +
-                         QStringLiteral(".png");
+        QString::fromStdString(testing::UnitTest::GetInstance()->current_test_info()->name())
+            .replace(QLatin1Char('/'), QLatin1Char('_')) +
+        QStringLiteral(".png");
     ASSERT_TRUE(window->grab().save(path));
 }
 

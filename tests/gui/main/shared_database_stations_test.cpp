@@ -42,7 +42,8 @@ protected:
     }
     test::CliRun postThere(const QString &bet)
     {
-        return test::runCli(there.path(), {QStringLiteral("--db"), db->url(), QStringLiteral("post"), kDefaultClient, bet});
+        return test::runCli(there.path(),
+                            {QStringLiteral("--db"), db->url(), QStringLiteral("post"), kDefaultClient, bet});
     }
 
     std::unique_ptr<test::TestDatabase> db;

@@ -102,8 +102,9 @@ TEST(ConErrorDialog, OpensOnRetryWithLockedFieldsThatAClickOrF2Opens)
 TEST(ConErrorDialog, ShowsEveryCaptionAndTheWholeReason)
 {
     RetryRequest request = unreachable();
-    request.text = QStringLiteral("    无法连接上庄 上家 的服务器 192.168.100.200:2892（对方拒绝连接，可能没有开启网络接收），"
-                                  "可能是还没开盘，或者是网络故障，是否重试？");
+    request.text = QStringLiteral(
+        "    无法连接上庄 上家 的服务器 192.168.100.200:2892（对方拒绝连接，可能没有开启网络接收），"
+        "可能是还没开盘，或者是网络故障，是否重试？");
     Tfrm_ConError dialog(request);
     dialog.show();
     QApplication::processEvents();
@@ -126,7 +127,8 @@ TEST_F(NetControlTest, PortInUseLeavesTheServerStopped)
     net.button()->click();
     ASSERT_EQ(messages.calls.size(), 1);
     EXPECT_EQ(messages.calls[0].caption, QStringLiteral("服务开启失败"));
-    EXPECT_TRUE(messages.calls[0].text.endsWith(QStringLiteral("通常每个套接字地址(协议/网络地址/端口)只允许使用一次。")));
+    EXPECT_TRUE(
+        messages.calls[0].text.endsWith(QStringLiteral("通常每个套接字地址(协议/网络地址/端口)只允许使用一次。")));
     EXPECT_EQ(net.button()->text(), QStringLiteral("开启网络接收"));
     EXPECT_EQ(net.button()->property("tag").toInt(), 0);
     EXPECT_EQ(net.serverPane()->text(), QStringLiteral("网络接收：已关闭"));

@@ -6,8 +6,8 @@
 #include "store/DataAccess.h"
 #include "store/Database.h"
 
-#include "TestDatabase.h"
 #include "Screenshot.h"
+#include "TestDatabase.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -53,8 +53,7 @@ protected:
 
     static QString u(const char *text) { return QString::fromUtf8(text); }
 
-    template <typename T>
-    static T *child(QWidget *parent, const char *name)
+    template <typename T> static T *child(QWidget *parent, const char *name)
     {
         T *w = parent->findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
@@ -63,7 +62,8 @@ protected:
 
     void addPerson(const char *level, const char *name)
     {
-        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO khlb (级别, 姓名, 排序) VALUES (?, ?, 30000)"), {u(level), u(name)}));
+        ASSERT_TRUE(
+            ExSql(QStringLiteral("INSERT INTO khlb (级别, 姓名, 排序) VALUES (?, ?, 30000)"), {u(level), u(name)}));
     }
     void addOdds(const char *name, const char *playType, double odds, double rebate)
     {
@@ -75,7 +75,8 @@ protected:
                   double stake)
     {
         const QString id = QStringLiteral("B%1").arg(++m_orders);
-        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO xzlb (ID, 时间, 级别, 姓名, 类型, 总额) VALUES (?, '2026-01-02 20:00:00', ?, ?, '包特', ?)"),
+        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO xzlb (ID, 时间, 级别, 姓名, 类型, 总额) VALUES (?, '2026-01-02 "
+                                         "20:00:00', ?, ?, '包特', ?)"),
                           {id, u(level), u(name), stake}));
         ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO BaoTe (ID, 时间, 级别, 姓名, 方法, 项目, 号码, 金额) "
                                          "VALUES (?, '2026-01-02 20:00:00', ?, ?, ?, ?, ?, ?)"),
@@ -84,7 +85,8 @@ protected:
     void addPlm(const char *level, const char *name, const char *method, const char *item, double stake)
     {
         const QString id = QStringLiteral("P%1").arg(++m_orders);
-        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO xzlb (ID, 时间, 级别, 姓名, 类型, 总额) VALUES (?, '2026-01-02 20:00:00', ?, ?, '平特', ?)"),
+        ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO xzlb (ID, 时间, 级别, 姓名, 类型, 总额) VALUES (?, '2026-01-02 "
+                                         "20:00:00', ?, ?, '平特', ?)"),
                           {id, u(level), u(name), stake}));
         ASSERT_TRUE(ExSql(QStringLiteral("INSERT INTO Plm (ID, 时间, 级别, 姓名, 方法, 项目, 号码, 金额) "
                                          "VALUES (?, '2026-01-02 20:00:00', ?, ?, ?, ?, '', ?)"),
@@ -127,7 +129,10 @@ protected:
         return done();
     }
 
-    static QString screenshot(QWidget *w, const QString &name) { return saveScreenshot(w, QStringLiteral("settle_") + name); }
+    static QString screenshot(QWidget *w, const QString &name)
+    {
+        return saveScreenshot(w, QStringLiteral("settle_") + name);
+    }
 
     QList<MsgBoxCall> messages;
     QList<PromptCall> prompts;
@@ -139,8 +144,7 @@ private:
 };
 
 // A screen of type T, opened and shown on the database that `seed` fills.
-template <typename T>
-class ScreenTest : public ScreenFixture {
+template <typename T> class ScreenTest : public ScreenFixture {
 protected:
     virtual void seed() {}
     void SetUp() override

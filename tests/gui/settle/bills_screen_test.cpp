@@ -62,7 +62,6 @@ protected:
         Q_EMIT names->itemClicked(found.first());
     }
     void click(const char *name) { child<QPushButton>(screen.get(), name)->click(); }
-
 };
 
 TEST_F(BillsScreenTest, ViewsAndTheirBalances)
@@ -124,8 +123,11 @@ TEST_F(BillsScreenTest, PaymentsAndTheirRefusals)
         const char *typed;
         const char *message; // empty: nothing said
     };
-    const Case refused[] = {{"abc", "请输入一个大于0的整数！"}, {"-5", "请输入一个大于0的整数！"},
-                            {"1.5", "请输入一个大于0的整数！"}, {"0", ""}, {"", ""}};
+    const Case refused[] = {{"abc", "请输入一个大于0的整数！"},
+                            {"-5", "请输入一个大于0的整数！"},
+                            {"1.5", "请输入一个大于0的整数！"},
+                            {"0", ""},
+                            {"", ""}};
     for (const Case &c : refused) {
         messages.clear();
         answers << u(c.typed);

@@ -57,14 +57,14 @@ protected:
     static QStringList bills()
     {
         QStringList out;
-        QSqlQuery q = Database::instance().exec(QStringLiteral("SELECT 姓名, 开奖号码, 操作摘要, 金额 FROM lszd ORDER BY ID"));
+        QSqlQuery q = Database::instance().exec(
+            QStringLiteral("SELECT 姓名, 开奖号码, 操作摘要, 金额 FROM lszd ORDER BY ID"));
         while (q.next())
             out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                                QString::number(q.value(3).toDouble())}
                        .join(QLatin1Char(' '));
         return out;
     }
-
 };
 
 TEST_F(SettlementScreenTest, SettlesPostsAndReplacesTheBillsOfACorrectedDraw)
@@ -95,7 +95,8 @@ TEST_F(SettlementScreenTest, SettlesPostsAndReplacesTheBillsOfACorrectedDraw)
     click("BtGz");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages.last().text, QStringLiteral("过帐成功。"));
-    EXPECT_EQ(bills(), (QStringList{u("甲 01-02-03-04-05-06 特:08 应收 159"), u("庄 01-02-03-04-05-06 特:08 应收 40")}));
+    EXPECT_EQ(bills(),
+              (QStringList{u("甲 01-02-03-04-05-06 特:08 应收 159"), u("庄 01-02-03-04-05-06 特:08 应收 40")}));
 
     // Corrected: 49 ties both bundle bets; 10 is drawn. 庄's result is 0 and its bill goes.
     typeDraw("5", "10,2,3,4,5,6", "49");

@@ -31,7 +31,6 @@ protected:
     }
     QStringList text() { return child<QPlainTextEdit>(screen.get(), "Mmo")->toPlainText().split(QLatin1Char('\n')); }
     void click(const char *name) { child<QPushButton>(screen.get(), name)->click(); }
-
 };
 
 TEST_F(StatementScreenTest, ShowsTheFirstPersonsStatementInEitherLayout)

@@ -18,9 +18,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
-#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,7 +58,10 @@ protected:
     }
     QTableView *grid() { return child<QTableView>(screen, "DBGridEh1"); }
     QTableWidget *counts() { return child<QTableWidget>(screen, "DBGridEh2"); }
-    void chooseView(int view) { child<QRadioButton>(screen, QStringLiteral("RbView%1").arg(view).toLatin1().constData())->click(); }
+    void chooseView(int view)
+    {
+        child<QRadioButton>(screen, QStringLiteral("RbView%1").arg(view).toLatin1().constData())->click();
+    }
     QString gridCell(int row, int column) { return grid()->model()->index(row, column).data().toString(); }
 
     Tfrm_Zst *screen = nullptr;

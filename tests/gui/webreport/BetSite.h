@@ -27,10 +27,11 @@ public:
             page.replace(QByteArrayLiteral("<input type=\"text\" name=\"n07\" inputmode=\"decimal\">"), {});
             return html(page);
         });
-        m_server.route(QStringLiteral("/submit"), QHttpServerRequest::Method::Post, [this](const QHttpServerRequest &r) {
-            m_submissions << QUrlQuery(QString::fromUtf8(r.body()));
-            return html(QByteArrayLiteral("<!DOCTYPE html><meta charset=\"utf-8\"><p>已收到</p>"));
-        });
+        m_server.route(QStringLiteral("/submit"), QHttpServerRequest::Method::Post,
+                       [this](const QHttpServerRequest &r) {
+                           m_submissions << QUrlQuery(QString::fromUtf8(r.body()));
+                           return html(QByteArrayLiteral("<!DOCTYPE html><meta charset=\"utf-8\"><p>已收到</p>"));
+                       });
         m_port = m_server.listen(QHostAddress::LocalHost);
         EXPECT_NE(m_port, 0);
     }

@@ -86,8 +86,7 @@ public:
         ASSERT_TRUE(loaded.first().first().toBool());
     }
 
-    template <typename T = QWidget>
-    T *find(const QString &name) const
+    template <typename T = QWidget> T *find(const QString &name) const
     {
         T *w = web->findChild<T *>(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
@@ -120,7 +119,10 @@ public:
                           "'input[name=\"n' + String(i + 1).padStart(2, '0') + '\"]'); return f ? f.value : '-'; })"))
             .toStringList();
     }
-    QString state(int number) const { return find<QTableWidget>(QStringLiteral("GridFields"))->item(number - 1, 2)->text(); }
+    QString state(int number) const
+    {
+        return find<QTableWidget>(QStringLiteral("GridFields"))->item(number - 1, 2)->text();
+    }
     QString result() const { return find<QLabel>(QStringLiteral("LbResult"))->text(); }
 
     std::unique_ptr<BetSite> site;
@@ -142,8 +144,8 @@ QStringList expectedAmounts(const QList<std::pair<int, const char *>> &items)
 
 void bet(const char *number, double amount)
 {
-    TXzRec order = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"), QString::fromLatin1(number),
-                             amount, amount);
+    TXzRec order = makeOrder(kDefaultClient, QStringLiteral("散码"), QStringLiteral("每注"),
+                             QString::fromLatin1(number), amount, amount);
     QString message;
     ASSERT_TRUE(PrepareOrder(order, &message)) << message.toStdString();
     ASSERT_TRUE(PostOrder(order).Success);
@@ -239,7 +241,10 @@ TEST_P(WebReportTest, AutoSubmitAsksAndSubmitsOnce)
     const QUrlQuery sent = site->submissions().first();
     for (int n = 1; n <= 49; ++n) {
         const QString name = QStringLiteral("n%1").arg(n, 2, 10, QLatin1Char('0'));
-        const QString amount = n == 7 ? QStringLiteral("300") : n == 12 ? QStringLiteral("150") : n == 49 ? QStringLiteral("0.5") : QString();
+        const QString amount = n == 7 ? QStringLiteral("300")
+            : n == 12                 ? QStringLiteral("150")
+            : n == 49                 ? QStringLiteral("0.5")
+                                      : QString();
         EXPECT_EQ(sent.queryItemValue(name), amount) << n;
     }
     EXPECT_EQ(web->browser()->url().path(), QStringLiteral("/submit"));
@@ -255,7 +260,8 @@ TEST_P(WebReportTest, CheckCountsTheFieldsAndASelectorStaysASelector)
 
     // A pattern that would close the script's string and run code if it were pasted in as text.
     WebSite hostile = webSites().constLast();
-    hostile.map = {QStringLiteral("input[name=\"n{NN}\"]'); window.hacked = 1; ('"), QStringLiteral("\"); window.hacked = 2; (\"")};
+    hostile.map = {QStringLiteral("input[name=\"n{NN}\"]'); window.hacked = 1; ('"),
+                   QStringLiteral("\"); window.hacked = 2; (\"")};
     ASSERT_TRUE(saveWebSite(&hostile));
     web->showItems(QStringLiteral("07=1"));
     clickAndWait("BtnFill");
@@ -287,7 +293,8 @@ TEST_P(WebReportTest, OnlyHttpAndHttpsAddressesAreOpenedAndNewWindowsStayInTheVi
     // A window the site opens comes up in the same view.
     inPage(QStringLiteral("const a = document.createElement('a'); a.href = '/bet-without-07'; a.target = '_blank'; "
                           "document.body.appendChild(a); a.click(); 1"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return web->browser()->url().path() == QStringLiteral("/bet-without-07"); }, kPageWait));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return web->browser()->url().path() == QStringLiteral("/bet-without-07"); }, kPageWait));
 }
 
 TEST_P(WebReportTest, SitesAreAddedEditedAndDeletedOnTheScreen)
@@ -325,7 +332,8 @@ TEST_P(WebReportTest, SitesAreAddedEditedAndDeletedOnTheScreen)
     ASSERT_EQ(sites->count(), 2);
     EXPECT_EQ(sites->currentText(), QStringLiteral("缺号站"));
     EXPECT_EQ(Settings::instance().integer(Key::WEBINDEX), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return web->browser()->url().path() == QStringLiteral("/bet-without-07"); }, kPageWait));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return web->browser()->url().path() == QStringLiteral("/bet-without-07"); }, kPageWait));
 
     // "删除" asks first; the list goes back to the first site.
     answer = QMessageBox::Yes;

@@ -46,10 +46,10 @@ struct GridCase {
 TEST(NumberGrid, BothPanelsNameAndPlaceTheirCellsAlike)
 {
     const GridCase cases[] = {
-        {"stakes", [] { return new NumberCells; }, QStringLiteral("FlowPanelwjsm"),
-         QStringLiteral("panw01"), QStringLiteral("Panw49"), QStringLiteral("EtSm"), QStringLiteral("panelsm")},
-        {"keeps", [] { return new KeepCells; }, QStringLiteral("FlowPanelHz"),
-         QStringLiteral("PSmHz01"), QStringLiteral("PSmHz49"), QStringLiteral("leSmHz"), QStringLiteral("PeSmHz")},
+        {"stakes", [] { return new NumberCells; }, QStringLiteral("FlowPanelwjsm"), QStringLiteral("panw01"),
+         QStringLiteral("Panw49"), QStringLiteral("EtSm"), QStringLiteral("panelsm")},
+        {"keeps", [] { return new KeepCells; }, QStringLiteral("FlowPanelHz"), QStringLiteral("PSmHz01"),
+         QStringLiteral("PSmHz49"), QStringLiteral("leSmHz"), QStringLiteral("PeSmHz")},
     };
     for (const GridCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -66,9 +66,10 @@ TEST(NumberGrid, BothPanelsNameAndPlaceTheirCellsAlike)
             QString name;
             std::pair<int, int> place;
         } places[] = {
-            {c.box + QStringLiteral("01"), {0, 0}},          {c.box + QStringLiteral("12"), {11, 0}},        {c.spacer + QStringLiteral("1"), {12, 0}},
-            {c.box + QStringLiteral("13"), {0, 1}},          {c.spacer + QStringLiteral("2"), {12, 1}},      {c.spacer + QStringLiteral("3"), {12, 2}},
-            {c.box + QStringLiteral("37"), {0, 3}},          {c.box + QStringLiteral("49"), {12, 3}},
+            {c.box + QStringLiteral("01"), {0, 0}},    {c.box + QStringLiteral("12"), {11, 0}},
+            {c.spacer + QStringLiteral("1"), {12, 0}}, {c.box + QStringLiteral("13"), {0, 1}},
+            {c.spacer + QStringLiteral("2"), {12, 1}}, {c.spacer + QStringLiteral("3"), {12, 2}},
+            {c.box + QStringLiteral("37"), {0, 3}},    {c.box + QStringLiteral("49"), {12, 3}},
         };
         for (const auto &p : places) {
             QWidget *w = grid->findChild<QWidget *>(p.name);

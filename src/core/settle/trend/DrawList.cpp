@@ -64,13 +64,16 @@ int importDrawList(const QString &text, QString *message, const TrendProgress &p
                 throw DbError(QStringLiteral("已取消，没有导入任何开奖记录。"));
         };
         QString failure;
-        if (!runTransaction([&] {
-                for (qsizetype i = 0; i < draws.size(); ++i) {
-                    writeDrawRecord(draws.at(i));
-                    report(i + 1, 2 * records);
-                }
-                recountTrends(first, false, [&](qint64 done, qint64 total) { report(records + done, records + total); });
-            }, &failure)) {
+        if (!runTransaction(
+                [&] {
+                    for (qsizetype i = 0; i < draws.size(); ++i) {
+                        writeDrawRecord(draws.at(i));
+                        report(i + 1, 2 * records);
+                    }
+                    recountTrends(first, false,
+                                  [&](qint64 done, qint64 total) { report(records + done, records + total); });
+                },
+                &failure)) {
             refuse(message, failure);
             return 0;
         }
@@ -89,7 +92,8 @@ bool fetchDrawList(const QString &url, QString *text, QString *message, int time
         return refuse(message, QStringLiteral("没有设置开奖记录的下载地址。"));
     QNetworkAccessManager manager;
     QNetworkRequest request(address);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"));
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"));
     request.setTransferTimeout(timeoutMs);
     QNetworkReply *reply = manager.get(request);
     QEventLoop loop;

@@ -27,7 +27,7 @@ TrendCellStyle trendCellStyle(int view, int column, const QString &title, const 
         style.ink = Ink::White;
     };
     const bool drawnNumber = trendDrawColumns().contains(title) &&
-                             (v == TrendView::Draws || v == TrendView::SignsWithRegular || title == kTrendSpecialColumn);
+        (v == TrendView::Draws || v == TrendView::SignsWithRegular || title == kTrendSpecialColumn);
     if (drawnNumber) {
         if (title == kTrendSpecialColumn)
             style.fill = Fill::InfoTip;
@@ -43,7 +43,7 @@ TrendCellStyle trendCellStyle(int view, int column, const QString &title, const 
         return style;
     }
     if (v == TrendView::Draws) {
-        static const QStringList kinds = {QStringLiteral("单双"), QStringLiteral("大小"), QStringLiteral("家兽"),
+        static const QStringList kinds = {QStringLiteral("单双"),   QStringLiteral("大小"),   QStringLiteral("家兽"),
                                           QStringLiteral("天地肖"), QStringLiteral("内外围"), QStringLiteral("合单双"),
                                           QStringLiteral("合大小")};
         static const QStringList olive = {QStringLiteral("单"),   QStringLiteral("大"),   QStringLiteral("家禽"),

@@ -37,28 +37,35 @@ bool addDraw(const TrendDraw &draw, QString *message)
     const TrendDrawCheck check = checkTrendDraw(draw);
     if (!check.ok)
         return refuse(message, check.message);
-    return runTransaction([&] {
-        writeDrawRecord(draw);
-        recountTrends(draw.key, true);
-    }, message);
+    return runTransaction(
+        [&] {
+            writeDrawRecord(draw);
+            recountTrends(draw.key, true);
+        },
+        message);
 }
 
 bool deleteDraw(const QString &key, QString *message)
 {
-    return runTransaction([&] {
-        for (const QString &table : trendTables())
-            Database::instance().exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 期号 = ?"), {key});
-        if (isPeriodKey(key))
-            recountTrends(nextPeriodKey(key), true);
-    }, message);
+    return runTransaction(
+        [&] {
+            for (const QString &table : trendTables())
+                Database::instance().exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 期号 = ?"),
+                                          {key});
+            if (isPeriodKey(key))
+                recountTrends(nextPeriodKey(key), true);
+        },
+        message);
 }
 
 bool clearDraws(QString *message)
 {
-    return runTransaction([&] {
-        for (const QString &table : trendTables())
-            Database::instance().exec(QStringLiteral("DELETE FROM ") + table);
-    }, message);
+    return runTransaction(
+        [&] {
+            for (const QString &table : trendTables())
+                Database::instance().exec(QStringLiteral("DELETE FROM ") + table);
+        },
+        message);
 }
 
 QStringList periodKeys()

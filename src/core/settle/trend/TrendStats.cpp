@@ -37,8 +37,9 @@ QList<HitCount> hitsOf(int view, const QList<QStringList> &rows)
     const TrendViewDef def = trendViewDef(view);
     QList<HitCount> counts;
     for (int c = firstCountColumn(view); c < def.columns.size(); ++c) {
-        const int hits = static_cast<int>(
-            std::count_if(rows.begin(), rows.end(), [view, c](const QStringList &row) { return isHit(view, row.at(c)); }));
+        const int hits = static_cast<int>(std::count_if(rows.begin(), rows.end(), [view, c](const QStringList &row) {
+            return isHit(view, row.at(c));
+        }));
         counts.append({def.titles.at(c), hits});
     }
     return counts;
@@ -75,7 +76,8 @@ QList<HitCount> HitCounts(int view, const TrendTable &shown, const TrendRange &r
 
 QList<HitCount> mostFrequentFirst(QList<HitCount> counts)
 {
-    std::stable_sort(counts.begin(), counts.end(), [](const HitCount &a, const HitCount &b) { return a.count > b.count; });
+    std::stable_sort(counts.begin(), counts.end(),
+                     [](const HitCount &a, const HitCount &b) { return a.count > b.count; });
     return counts;
 }
 

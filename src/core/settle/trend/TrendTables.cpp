@@ -32,11 +32,11 @@ const QStringList &groupTrendCategories()
 const QList<QPair<QString, QString>> &drawAttributes()
 {
     static const QList<QPair<QString, QString>> attrs = {
-        {QStringLiteral("生肖"), QStringLiteral("生肖")},     {QStringLiteral("单双"), QStringLiteral("单双")},
-        {QStringLiteral("大小"), QStringLiteral("大小")},     {QStringLiteral("特头"), QStringLiteral("头数")},
-        {QStringLiteral("特尾"), QStringLiteral("尾数")},     {QStringLiteral("合单双"), QStringLiteral("合数单双")},
+        {QStringLiteral("生肖"), QStringLiteral("生肖")},       {QStringLiteral("单双"), QStringLiteral("单双")},
+        {QStringLiteral("大小"), QStringLiteral("大小")},       {QStringLiteral("特头"), QStringLiteral("头数")},
+        {QStringLiteral("特尾"), QStringLiteral("尾数")},       {QStringLiteral("合单双"), QStringLiteral("合数单双")},
         {QStringLiteral("合大小"), QStringLiteral("合数大小")}, {QStringLiteral("内外围"), QStringLiteral("内外围")},
-        {QStringLiteral("家兽"), QStringLiteral("家禽野兽")}, {QStringLiteral("天地肖"), QStringLiteral("天地肖")},
+        {QStringLiteral("家兽"), QStringLiteral("家禽野兽")},   {QStringLiteral("天地肖"), QStringLiteral("天地肖")},
         {QStringLiteral("五行"), QStringLiteral("五行")}};
     return attrs;
 }

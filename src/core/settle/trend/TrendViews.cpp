@@ -73,10 +73,10 @@ QString firstOfLast(const QStringList &keys, int n)
 
 QStringList trendViewNames()
 {
-    return {QStringLiteral("开奖记录"), QStringLiteral("特码走势图"), QStringLiteral("走势图(含平码)"),
+    return {QStringLiteral("开奖记录"), QStringLiteral("特码走势图"),   QStringLiteral("走势图(含平码)"),
             QStringLiteral("生肖"),     QStringLiteral("生肖(含平码)"), QStringLiteral("单双大小"),
-            QStringLiteral("头数"),     QStringLiteral("尾数"),       QStringLiteral("波段"),
-            QStringLiteral("合数"),     QStringLiteral("内外围"),     QStringLiteral("家禽野兽"),
+            QStringLiteral("头数"),     QStringLiteral("尾数"),         QStringLiteral("波段"),
+            QStringLiteral("合数"),     QStringLiteral("内外围"),       QStringLiteral("家禽野兽"),
             QStringLiteral("五行")};
 }
 
@@ -184,8 +184,8 @@ QList<QStringList> selectTrendRange(const QString &table, const QStringList &col
         break;
     }
     Database &db = Database::instance();
-    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + table +
-                              where + QStringLiteral(" ORDER BY 期号"),
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+                              table + where + QStringLiteral(" ORDER BY 期号"),
                           params);
     QList<QStringList> rows;
     while (q.next()) {

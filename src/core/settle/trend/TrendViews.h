@@ -48,13 +48,13 @@ struct TrendRange {
     // Last: N periods counted back from the last key; at period 001 the count goes on from the
     // last period recorded in an earlier year.
     int last = 50;
-    QString from, to;  // FromTo: both included; an empty one is open (the first or the last period)
-    QString year;      // Year: keys beginning with it
+    QString from, to; // FromTo: both included; an empty one is open (the first or the last period)
+    QString year;     // Year: keys beginning with it
 };
 
 struct TrendTable {
-    QStringList titles;       // column titles as shown
-    QList<QStringList> rows;  // cell texts, sorted by 期号
+    QStringList titles;      // column titles as shown
+    QList<QStringList> rows; // cell texts, sorted by 期号
 };
 
 // The rows of a view over a range. No rows for a Last range with N below 1.

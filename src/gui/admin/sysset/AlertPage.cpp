@@ -14,8 +14,7 @@
 
 namespace lhc {
 
-AlertPage::AlertPage(QWidget *parent)
-    : QWidget(parent)
+AlertPage::AlertPage(QWidget *parent) : QWidget(parent)
 {
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(3);

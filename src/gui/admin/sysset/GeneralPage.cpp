@@ -50,8 +50,7 @@ QGroupBox *boxOf(QButtonGroup *group)
 
 } // namespace
 
-GeneralPage::GeneralPage(QWidget *parent)
-    : QWidget(parent)
+GeneralPage::GeneralPage(QWidget *parent) : QWidget(parent)
 {
     auto *signs = new QGroupBox(QStringLiteral("生肖快捷键"), this);
     auto *signGrid = new QGridLayout(signs);
@@ -148,8 +147,8 @@ GeneralPage::GeneralPage(QWidget *parent)
         if (on)
             m_flags[Key::JJXSET]->setChecked(false);
     });
-    auto *fontNote = new QLabel(QStringLiteral("    注意：某些分分辨率可能不支持此项设置，\n如果设置后出现字体错乱，请关闭此项设置。"),
-                                habits);
+    auto *fontNote = new QLabel(
+        QStringLiteral("    注意：某些分分辨率可能不支持此项设置，\n如果设置后出现字体错乱，请关闭此项设置。"), habits);
     fontNote->setEnabled(false);
     checks->addWidget(fontNote, 6, 0, 1, 2);
     h->addLayout(checks);
@@ -223,7 +222,9 @@ QList<QPair<Key, QString>> GeneralPage::values() const
     QList<int> positions;
     for (const QComboBox *c : m_signKeys)
         positions << c->currentIndex();
-    const auto number = [](const QLineEdit *e) { return e->text().trimmed().isEmpty() ? QStringLiteral("0") : e->text(); };
+    const auto number = [](const QLineEdit *e) {
+        return e->text().trimmed().isEmpty() ? QStringLiteral("0") : e->text();
+    };
     QList<QPair<Key, QString>> values = {
         {Key::KJJ, signKeysText(positions)},
         {Key::FXPGPL, number(m_riskOdds)},

@@ -7,8 +7,7 @@
 
 namespace lhc {
 
-NamePage::NamePage(QWidget *parent)
-    : QWidget(parent)
+NamePage::NamePage(QWidget *parent) : QWidget(parent)
 {
     auto *form = new QFormLayout(this);
     struct TextDef {

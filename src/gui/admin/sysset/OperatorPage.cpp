@@ -16,8 +16,7 @@
 
 namespace lhc {
 
-OperatorPage::OperatorPage(QWidget *parent)
-    : QWidget(parent)
+OperatorPage::OperatorPage(QWidget *parent) : QWidget(parent)
 {
     m_identity = namedLineEdit(QStringLiteral("LeZj"), this, true);
     auto *identityOk = pageButton(QStringLiteral("RzButton5"), QStringLiteral("确定"), this);

@@ -29,8 +29,7 @@ public:
 
 } // namespace
 
-SpreadPage::SpreadPage(QWidget *parent)
-    : QWidget(parent)
+SpreadPage::SpreadPage(QWidget *parent) : QWidget(parent)
 {
     m_spread = new QTableWidget(0, spreadFields().size(), this);
     m_spread->setObjectName(QStringLiteral("DBGridEh1"));
@@ -84,9 +83,10 @@ std::optional<QList<SpreadRow>> SpreadPage::checkedRows()
         m_spread->setFocus(); // ends the edit in progress
     QList<SpreadRow> rows;
     for (int r = 0; r < m_spread->rowCount(); ++r) {
-        SpreadRow row{m_spread->item(r, ColType)->text(), m_spread->item(r, ColTie)->checkState() == Qt::Checked,
-                      m_spread->item(r, ColTieNumber)->text(), m_spread->item(r, ColTieRate)->text().toInt(),
-                      m_spread->item(r, ColRate)->text().toInt(), m_spread->item(r, ColEven)->checkState() == Qt::Checked};
+        SpreadRow row{
+            m_spread->item(r, ColType)->text(),         m_spread->item(r, ColTie)->checkState() == Qt::Checked,
+            m_spread->item(r, ColTieNumber)->text(),    m_spread->item(r, ColTieRate)->text().toInt(),
+            m_spread->item(r, ColRate)->text().toInt(), m_spread->item(r, ColEven)->checkState() == Qt::Checked};
         QString message;
         if (!checkSpreadRow(row, &message)) {
             showWarning(message);
