@@ -59,7 +59,8 @@ NetOrderResult NetOrderWriter::bookOnOwnConnection(const NetOrderRequest &reques
     // A failed commit may still have been written (the server can die after writing it, before its
     // answer): then, as when the connection is lost, only the database can say, once it answers.
     const auto outcomeUnknown = [&db](const NetOrderResult &r) { return r.commitUnknown || db.connectionLost(); };
-    NetOrderResult r = handleNetOrder(request, m_book);
+    const QString id = request.order.XzGuid;
+    NetOrderResult r = handleNetOrder(request, m_book, takeUnresolved(id));
     if (!failed(r))
         return r;
     if (!outcomeUnknown(r)) {
@@ -79,7 +80,22 @@ NetOrderResult NetOrderWriter::bookOnOwnConnection(const NetOrderRequest &reques
     }
     r.reply = kReplyResend;
     r.failure = firstFailure;
+    rememberUnresolved(id);
     return r;
+}
+
+bool NetOrderWriter::takeUnresolved(const QString &id)
+{
+    QMutexLocker lock(&m_mutex);
+    return m_unresolved.remove(id);
+}
+
+void NetOrderWriter::rememberUnresolved(const QString &id)
+{
+    QMutexLocker lock(&m_mutex);
+    // Only an outage fills it; the bound keeps a hostile peer from growing it without end.
+    if (m_unresolved.size() < kMaxUnresolved)
+        m_unresolved.insert(id);
 }
 
 void NetOrderWriter::setGivingUp(bool on)

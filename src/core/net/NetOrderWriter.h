@@ -3,6 +3,7 @@
 #include "net/NetSession.h"
 
 #include <QMutex>
+#include <QSet>
 #include <QThread>
 #include <QWaitCondition>
 
@@ -39,6 +40,7 @@ public:
     static constexpr int kMaxBatch = 256;
     static constexpr int kRecoveryMs = 15000;
     static constexpr int kRecoveryPauseMs = 250;
+    static constexpr qsizetype kMaxUnresolved = 100000;
 
     explicit NetOrderWriter(BookingFn book, int capacity = kDefaultCapacity);
     ~NetOrderWriter();
@@ -74,6 +76,8 @@ private:
     NetOrderResult bookOnOwnConnection(const NetOrderRequest &request);
     void writerLoop();
     void bookBatch(const std::deque<std::unique_ptr<Job>> &batch);
+    bool takeUnresolved(const QString &id);
+    void rememberUnresolved(const QString &id);
 
     BookingFn m_book;
     int m_capacity;
@@ -83,6 +87,9 @@ private:
     bool m_stopping = false;
     std::unique_ptr<QThread> m_writer;
     std::atomic<bool> m_givingUp{false};
+    // Orders answered kReplyResend: their lost try may have been written, without its log line and
+    // notice. When the station sends one again and it is found booked, those go out then.
+    QSet<QString> m_unresolved;
 };
 
 } // namespace lhc

@@ -121,6 +121,7 @@ TEST(NetServerOutage, AnswersStayTrueWhenThePostgresServerDiesDuringCommits)
 
     // A station told to send again gets the answer of the order it sent: booked once.
     NetTestStation again;
+    again.setPatience(kLoginPatienceMs);
     ASSERT_TRUE(again.connectTo(server.port()));
     ASSERT_TRUE(again.login(QStringLiteral("u1"), QStringLiteral("p1")).contains(QStringLiteral("可用")));
     int resent = 0;
