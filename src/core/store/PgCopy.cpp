@@ -22,6 +22,11 @@ void finishCommand(PGconn *connection)
     QString error;
     QString state;
     while (PGresult *result = PQgetResult(connection)) {
+        // A connection that failed keeps answering with a copy state: ending it is all there is.
+        if (PQresultStatus(result) == PGRES_COPY_IN && PQputCopyEnd(connection, "lhc: the copy was abandoned") != 1) {
+            PQclear(result);
+            throw DbError(lastError(connection));
+        }
         if (PQresultStatus(result) != PGRES_COMMAND_OK && error.isEmpty()) {
             error = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
             state = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
@@ -111,8 +116,15 @@ void pgCopyIn(const QString &table, const PgCopyRows &rows)
     const bool sent = PQputCopyData(connection, rows.data().constData(), static_cast<int>(rows.data().size())) == 1;
     const QString sendError = sent ? QString() : lastError(connection);
     // Ended with an error when the data did not go: the server then drops the whole COPY.
-    if (PQputCopyEnd(connection, sent ? nullptr : "lhc: sending the rows failed") != 1)
-        throw DbError(lastError(connection));
+    if (PQputCopyEnd(connection, sent ? nullptr : "lhc: sending the rows failed") != 1) {
+        const QString endError = lastError(connection);
+        // What the server still has to say is read, so that a connection that lives on is free.
+        try {
+            finishCommand(connection);
+        } catch (const DbError &) {
+        }
+        throw DbError(endError);
+    }
     finishCommand(connection);
     if (!sent)
         throw DbError(sendError);
