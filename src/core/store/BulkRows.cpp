@@ -80,7 +80,7 @@ bool RowStream::next()
 }
 
 BulkUpdate::BulkUpdate(const QString &table, const QStringList &columns, const QStringList &types)
-    : m_table(table), m_temp(QStringLiteral("bulk_") + table), m_columns(columns), m_types(types)
+    : m_table(table), m_temp(QStringLiteral("bulk_") + table), m_columns(columns)
 {
     QStringList defs{QStringLiteral("rid ") + (postgres() ? QStringLiteral("tid") : QStringLiteral("INTEGER"))};
     for (int i = 0; i < columns.size(); ++i)

@@ -63,7 +63,6 @@ private:
 
     QString m_table, m_temp;
     QStringList m_columns;
-    QStringList m_types;
     QVariantList m_pending; // SQLite: the values of the rows not yet inserted
     PgCopyRows m_copy;      // PostgreSQL: the rows not yet copied
     int m_pendingRows = 0;

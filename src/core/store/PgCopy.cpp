@@ -85,13 +85,11 @@ void PgCopyRows::endRow()
 {
     m_data += '\n';
     m_rowStarted = false;
-    ++m_rows;
 }
 
 void PgCopyRows::clear()
 {
     m_data.clear();
-    m_rows = 0;
     m_rowStarted = false;
 }
 
@@ -121,8 +119,7 @@ void pgCopyIn(const QString &table, const PgCopyRows &rows)
         // What the server still has to say is read, so that a connection that lives on is free.
         try {
             finishCommand(connection);
-        } catch (const DbError &) {
-        }
+        } catch (const DbError &) {}
         throw DbError(endError);
     }
     finishCommand(connection);

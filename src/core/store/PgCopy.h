@@ -11,13 +11,11 @@ class PgCopyRows {
 public:
     void add(const QVariant &value); // the next field of the current row
     void endRow();
-    int rows() const { return m_rows; }
     const QByteArray &data() const { return m_data; }
     void clear();
 
 private:
     QByteArray m_data;
-    int m_rows = 0;
     bool m_rowStarted = false;
 };
 
