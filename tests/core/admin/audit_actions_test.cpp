@@ -282,7 +282,7 @@ TEST_P(AuditActionsTest, EveryActionIsRecordedWithItsFigures)
         {"password changed",
          [&] {
              ASSERT_TRUE(setOperatorPassword(OperatorAccess::All, kOperator, QStringLiteral("小李"),
-                                             QStringLiteral("5678"), QStringLiteral("5678")));
+                                             QStringLiteral("zq5678zq"), QStringLiteral("zq5678zq")));
          },
          AuditAction::PasswordChanged,
          {},
@@ -333,7 +333,7 @@ TEST_P(AuditActionsTest, EveryActionIsRecordedWithItsFigures)
     for (const AuditRecord &r : auditRecords({}))
         for (const QString &field : {r.object, r.before, r.after}) {
             EXPECT_FALSE(field.contains(QStringLiteral("secret-1")));
-            EXPECT_FALSE(field.contains(QStringLiteral("5678")));
+            EXPECT_FALSE(field.contains(QStringLiteral("zq5678zq")));
             EXPECT_FALSE(field.contains(QStringLiteral("pbkdf2")));
         }
     // The orders of the report batch were recorded as orders of the dealer too.
